@@ -278,8 +278,10 @@ class cCountryAI : public cAirRebaseAdvisor {
   cUnit* createPurchasedUnit(int group, int type);
   // The land or the air reserve units onto the map, one at a time.
   void deployReserveUnits(bool air);
-  // Replacement points bought for the unit at the point cost.
-  void applyReplacement(cJednostka& unit, int points, float pointCost);
+  // Replacement points bought for the unit (actions::buyReplacements), and
+  // how many the budget `limit` buys within the unit's limit.
+  void applyReplacement(cJednostka& unit, int points);
+  int replacementPoints(cJednostka& unit, float limit) const;
   // A diplomatic action's outcome shown to the player; returns once closed.
   void announceDiplomacy(const std::wstring& text);
   void deployLandUnits();

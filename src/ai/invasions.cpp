@@ -5,6 +5,7 @@
 #include <climits>
 #include <limits>
 #include <set>
+#include <string_view>
 #include <vector>
 
 #include "ai/country_ai.h"
@@ -268,11 +269,25 @@ void cCountryAI::loadInvasionForce(const cCity& target, const std::vector<cJedno
       screen.centerMapOnHex(u->hexX, u->hexY, true);
       screen.pause(invasionDelayMs(kDelayAIMoveBefore));
     }
-    actions::embark(*u, unit_type::kAmphibiousShip, port->getSeaNodeId(),
-                    {.order = fleet_order::kInvasion,
-                     .destinationNode = targetHex.seaNodeId,
-                     .invasionX = target.x,
-                     .invasionY = target.y});
+    const actions::sFleetOrders orders{.portX = u->aiTargetX,
+                                       .portY = u->aiTargetY,
+                                       .order = fleet_order::kInvasion,
+                                       .destinationNode = targetHex.seaNodeId,
+                                       .invasionX = target.x,
+                                       .invasionY = target.y};
+    if (const actions::Result loaded = actions::loadOntoShip(game_, *u, true, actions::Mode::kExecute, &orders);
+        !loaded) {
+      vsk::logFormat("[AI] %ls: %s is not loaded (%hs)", countryName(), u->name, loaded.refusal);
+      // A unit that could get no closer than a hex away from its port never
+      // boards there: it leaves the force (and its points' request) and is
+      // free for other orders. A unit refused for the moment (its supply)
+      // waits.
+      if (std::string_view(loaded.refusal) == "unitpanel_amph_transport_icon_hint_not_in_or_near_friendly_port") {
+        u->aiOrder = ai_order::kNone;
+        u->aiTargetX = u->aiTargetY = -1;
+        u->aiUltimateTargetX = u->aiUltimateTargetY = -1;
+      }
+    }
     if (shown) screen.pause(invasionDelayMs(kDelayAIMoveAfter));
   }
 }
@@ -403,9 +418,14 @@ bool cCountryAI::harbourHexAfterLanding(bool unloaded, const sHexCoord& landed, 
 }
 
 bool cCountryAI::buildInvasionHarbour(int sx, int sy) {
-  const float price = invasionRule(*country, "Mulberry/CostOfInstallingMulberry");
-  if (country->productionPoints < static_cast<double>(price)) {
-    vsk::logLine(L"Not enough PP for Mulberry purcharse");
+  // The harbour's hex is the country's own coast: the build pays the
+  // country's own price.
+  cHex& hex = *game_.map->getHex(sx, sy);
+  if (const actions::Result test = actions::buildHarbour(game_, hex, *country, actions::Mode::kTest); !test) {
+    if (std::string_view(test.refusal) == "hexpanel_mulberry_hint_not_enough_pp")
+      vsk::logLine(L"Not enough PP for Mulberry purcharse");
+    else
+      vsk::logFormat("[AI] %ls: no artificial harbour at (%d, %d) (%hs)", countryName(), sx, sy, test.refusal);
     return false;
   }
   auto* harbour = new cMulberry();
@@ -425,9 +445,7 @@ bool cCountryAI::buildInvasionHarbour(int sx, int sy) {
   harbour->resetActionPoints();
   harbour->hexX = sx;
   harbour->hexY = sy;
-  // The harbour's hex is the country's own coast: the build pays the
-  // country's own price.
-  if (!actions::buildHarbour(game_, *harbour, *game_.map->getHex(sx, sy), *country)) {
+  if (!actions::buildHarbour(game_, hex, *country, actions::Mode::kExecute, harbour)) {
     delete harbour;
     return false;
   }

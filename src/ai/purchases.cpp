@@ -217,7 +217,7 @@ cCountryAI::ePurchaseOutcome cCountryAI::buyOperationalPoints(int kind, float po
   cCountry& c = *country;
   std::list<int>& queue = c.aiData.PurchaseQueue;
   const auto buy = [&](actions::BoughtPoints lot, float price) {
-    return actions::purchase(game_, c, {}, lot, vsk::Points{price});
+    return actions::purchase(game_, c, {}, lot, vsk::Points{price}).done();
   };
   switch (kind) {
     case kPurchaseAmphibiousPoint: {
@@ -270,7 +270,7 @@ cCountryAI::ePurchaseOutcome cCountryAI::buyLevelOrResearch(int kind, sPurchaseD
     default:  // kPurchaseResearch
       if (decision.researchArea >= 0 && decision.researchArea <= 6) {
         if (!(points >= decision.researchCost) ||
-            !actions::investInResearch(c, decision.researchArea, vsk::Points{decision.researchCost}))
+            !actions::investInResearch(game_, c, decision.researchArea, vsk::Points{decision.researchCost}))
           return ePurchaseOutcome::kNextRequest;
       }
       break;

@@ -37,16 +37,19 @@ int affordableReplacementPoints(float budget, float cost) {
 
 }  // namespace
 
-void cCountryAI::applyReplacement(cJednostka& unit, int points, float pointCost) {
+void cCountryAI::applyReplacement(cJednostka& unit, int points) {
+  if (const actions::Result test = actions::buyReplacements(game_, unit, points, actions::Mode::kTest); !test) {
+    vsk::logFormat("[AI] %ls: no replacements for %s (%hs)", countryName(), unit.name, test.refusal);
+    return;
+  }
   vsk::Presentation& screen = vsk::presentation();
   const bool shown = (unit.visibility == 5 || unit.visibility == 6) && game_.temp.showActions;
   if (shown) {
     screen.centerMapOnHex(unit.hexX, unit.hexY, true);
     screen.pause(replacementDelayMs(kDelayAIReplacementBefore));
   }
-  const float gained =
-      actions::reinforce(unit, points, pointCost > 0.0f ? country : nullptr,
-                         vsk::Points{static_cast<double>(static_cast<float>(points) * pointCost)}, 0);
+  float gained = 0.0f;
+  actions::buyReplacements(game_, unit, points, actions::Mode::kExecute, &gained);
   if (shown) {
     if (cFlyingTextManager* texts = game_.flyingTexts) {
       texts->waitForTexts();
@@ -55,6 +58,14 @@ void cCountryAI::applyReplacement(cJednostka& unit, int points, float pointCost)
     }
     screen.pause(replacementDelayMs(kDelayAIReplacementAfter));
   }
+}
+
+// The points the unit gets: as many as the budget buys at the point's
+// price, within the unit's limit (the replacements' rule).
+int cCountryAI::replacementPoints(cJednostka& unit, float limit) const {
+  const float budget = std::min(limit, static_cast<float>(country->productionPoints));
+  return std::min(affordableReplacementPoints(budget, actions::replacementPrice(unit)),
+                  actions::replacementLimit(game_, unit));
 }
 
 void cCountryAI::reinforceAirUnits(float ratio, float limit) {
@@ -66,17 +77,9 @@ void cCountryAI::reinforceAirUnits(float ratio, float limit) {
     if (type < 20 || type > 22 || !unit->canReinforce(nullptr)) continue;
     const cConsts& rules = unit->getCountry() ? unit->getCountry()->rules : country->rules;
     if (!(static_cast<float>(unit->strength) <= static_cast<float>(air_rules::maxStrength(rules, type)) * ratio)) continue;
-    const float cost = rules.floatAt(ai_rules::airRepairCost(type)) *
-                       (1.0f + static_cast<float>(rules.intAt(ai_rules::kLevelSurchargeAir)) *
-                                   static_cast<float>(unit->level - 1) / 100.0f);
-    const float budget = std::min(limit, static_cast<float>(country->productionPoints));
-    const int affordable = affordableReplacementPoints(budget, cost);
-    int cap = rules.supplyPerformance(ai_rules::kReplacementRowAir, unit->supplyLevel);
-    if (type == 20) cap /= 2;
-    const int room = (type == 20 ? 4 : 8) - unit->strength;
-    const int points = std::min({affordable, cap, room});
+    const int points = replacementPoints(*unit, limit);
     if (points <= 0) continue;
-    applyReplacement(*unit, points, cost);
+    applyReplacement(*unit, points);
   }
 }
 
@@ -89,16 +92,9 @@ void cCountryAI::reinforceLandUnits(float ratio, float limit) {
     const int type = unit->type;
     if (type < 0 || type > 6 || !unit->canReinforce(nullptr)) continue;
     if (!(unit->strength < bound)) continue;
-    const cConsts& rules = unit->getCountry() ? unit->getCountry()->rules : country->rules;
-    const float cost = rules.floatAt(ai_rules::landRepairCost(type)) * unit->getMaxStrengthValue() / 100.0f *
-                       (1.0f + static_cast<float>(rules.intAt(ai_rules::kLevelSurchargeLand)) *
-                                   static_cast<float>(unit->level - 1) / 100.0f);
-    const float budget = std::min(limit, static_cast<float>(country->productionPoints));
-    const int affordable = affordableReplacementPoints(budget, cost);
-    const int cap = rules.supplyPerformance(ai_rules::kReplacementRowLand, unit->supplyLevel);
-    const int points = std::min({affordable, cap, 100 - unit->strength});
+    const int points = replacementPoints(*unit, limit);
     if (points <= 0) continue;
-    applyReplacement(*unit, points, cost);
+    applyReplacement(*unit, points);
   }
 }
 

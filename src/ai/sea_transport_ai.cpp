@@ -196,8 +196,10 @@ bool cCountryAI::loadOntoTransport(cJednostkaLadowa& land, int destination) {
     screen.centerMapOnHex(land.hexX, land.hexY, true);
     screen.pause(transportDelayMs(kDelayAIMoveBefore));
   }
-  const cFleet* fleet = actions::embark(land, unit_type::kCargoShip, port->getSeaNodeId(),
-                                       {.order = fleet_order::kTransport, .destinationNode = destination});
+  const actions::sFleetOrders orders{
+      .portX = px, .portY = py, .order = fleet_order::kTransport, .destinationNode = destination};
+  const actions::Result loaded = actions::loadOntoShip(game_, land, false, actions::Mode::kExecute, &orders);
+  if (!loaded) vsk::logFormat("[AI] %ls: %s is not loaded (%hs)", countryName(), land.name, loaded.refusal);
   if (shown) screen.pause(transportDelayMs(kDelayAIMoveAfter));
-  return fleet != nullptr;
+  return loaded.done();
 }

@@ -74,7 +74,7 @@ class cDialogFlot : public cDialog {
   void disableShipButtons();
   void showShipPicture(const cJednostkaMorska& first, bool one);
   void setShipMove(const cJednostkaMorska& first, const cFleet* fleet);
-  void setShipRepair(const cJednostkaMorska& first, bool one);
+  void setShipRepair(cJednostkaMorska& first, bool one);
   void setShipUnload(const std::vector<cJednostkaMorska*>& ships, const cFleet* fleet);
   void setShipStrike(const cJednostkaMorska& first, bool one, cFleet* fleet);
   void setShipBombard(const std::vector<cJednostkaMorska*>& ships);

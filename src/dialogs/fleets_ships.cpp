@@ -257,18 +257,21 @@ void cDialogFlot::setShipMove(const cJednostkaMorska& first, const cFleet* fleet
             dialogText(destinations > 0 ? "fleets_move_group_hint" : "fleets_move_group_hint_no_possible_destination_fleets"));
 }
 
-void cDialogFlot::setShipRepair(const cJednostkaMorska& first, bool one) {
+void cDialogFlot::setShipRepair(cJednostkaMorska& first, bool one) {
   CDXUTControl* repair = gui().getControlById(kShipRepair);
-  const double cost = gGra ? actions::repairPrice(*gGra, first) : 0.0;
-  const char* why = gGra ? actions::whyNoRepair(*gGra, first) : "fleets_repair_group_hint_move_to_port";
   if (!one) {
     shipSet(repair, false, dialogText("fleets_repair_group_hint_multiple_selection"));
-  } else if (why && std::string_view(why) == "fleets_repair_group_hint_not_enough_pp") {
-    shipSet(repair, false, vsk::format("%s. Repair cost: %.2f", dialogText(why), cost));
-  } else if (why) {
-    shipSet(repair, false, dialogText(why));
+    return;
+  }
+  // The button is what the repair would do.
+  const actions::Result test = gGra ? actions::repairShipForOneTurn(*gGra, first, actions::Mode::kTest)
+                                    : actions::Result{"fleets_repair_group_hint_move_to_port"};
+  if (test) {
+    shipSet(repair, true, vsk::format("%s. Repair cost: %.2f", dialogText("fleets_repair_group_hint"), test.cost));
+  } else if (std::string_view(test.refusal) == "fleets_repair_group_hint_not_enough_pp") {
+    shipSet(repair, false, vsk::format("%s. Repair cost: %.2f", dialogText(test.refusal), test.cost));
   } else {
-    shipSet(repair, true, vsk::format("%s. Repair cost: %.2f", dialogText("fleets_repair_group_hint"), cost));
+    shipSet(repair, false, dialogText(test.refusal));
   }
 }
 

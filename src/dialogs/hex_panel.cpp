@@ -71,8 +71,8 @@ void cHexPanel::moveBy(int dx, int dy) { moveIdRange(401, 421, dx, dy); }
 
 void cHexPanel::refresh() {
   if (deferRefreshWhileCollapsed()) return;
-  const cHex* hex = gGra ? gGra->temp.selectedHex : nullptr;
-  const cCountry* current = gGra ? gGra->temp.currentCountry : nullptr;
+  cHex* hex = gGra ? gGra->temp.selectedHex : nullptr;
+  cCountry* current = gGra ? gGra->temp.currentCountry : nullptr;
   if (!hex) {
     setValue(kNameLabel, L"-");
     for (int id : {kName, kTerrain, kSupply, kProduction, kVictory, kController, kOwner, kFort, kWeather})
@@ -139,15 +139,12 @@ void cHexPanel::refresh() {
                                  (hex->terrain < 8 ? kHexTerrainKeys[hex->terrain] : "unknown");
   setValue(kTerrain, vsk::format(dialogText(terrainKey.c_str()), static_cast<int>(hex->x), static_cast<int>(hex->y)));
 
-  std::wstring tip;
-  if (const char* refusal = current ? actions::whyNoHarbour(*gGra, *hex, *current)
-                                    : "hexpanel_mulberry_hint_not_friendly_hex") {
-    tip = std::string_view(refusal) == "hexpanel_mulberry_hint_not_enough_pp"
-              ? vsk::format(dialogText(refusal), static_cast<float>(actions::harbourPrice(*gGra, *hex)))
-              : dialogText(refusal);
-  }
-  setEnabledState(kBuildHarbour, tip.empty());
-  setTooltip(kBuildHarbour, tip.empty() ? dialogText("hexpanel_mulberry_hint") : tip);
+  // The icon is what the build would do.
+  const actions::Result test = current ? actions::buildHarbour(*gGra, *hex, *current, actions::Mode::kTest)
+                                       : actions::Result{"hexpanel_mulberry_hint_not_friendly_hex"};
+  setEnabledState(kBuildHarbour, test.done());
+  setTooltip(kBuildHarbour,
+             test ? dialogText("hexpanel_mulberry_hint") : vsk::format(dialogText(test.refusal), test.cost));
 }
 
 void cHexPanel::onGUIEvent(int, int controlId, void*) {
@@ -179,16 +176,17 @@ void cHexPanel::onGUIEvent(int, int controlId, void*) {
 }
 
 void cHexPanel::askForHarbour() {
-  const cHex* hex = gGra ? gGra->temp.selectedHex : nullptr;
-  const cCountry* current = gGra ? gGra->temp.currentCountry : nullptr;
-  const cCountry* controller = hex ? gGra->getCountry(hex->controller) : nullptr;
-  if (!hex || !current || !controller) return;
+  cHex* hex = gGra ? gGra->temp.selectedHex : nullptr;
+  cCountry* current = gGra ? gGra->temp.currentCountry : nullptr;
+  if (!hex || !current) return;
+  const actions::Result test = actions::buildHarbour(*gGra, *hex, *current, actions::Mode::kTest);
+  if (!test) return;
   askedX_ = hex->x;
   askedY_ = hex->y;
   auto* question = new cDialogPotwierdzenia(
       dialogText("hexpanel_mulberry_title"),
       vsk::format(dialogText("hexpanel_mulberry_question_%i_%i_%.0f_%.1f"), static_cast<int>(hex->x),
-                  static_cast<int>(hex->y), actions::harbourPrice(*gGra, *hex), current->productionPoints),
+                  static_cast<int>(hex->y), test.cost, current->productionPoints),
       dialogText("hexpanel_mulberry_yes"), dialogText("hexpanel_mulberry_yes_hint"), dialogText("hexpanel_mulberry_no"),
       dialogText("hexpanel_mulberry_no_hint"));
   vsk::pushDialog(question);
@@ -199,7 +197,8 @@ cMulberry* cHexPanel::buildHarbour() {
   cHex* hex = gGra ? gGra->temp.selectedHex : nullptr;
   cCountry* current = gGra ? gGra->temp.currentCountry : nullptr;
   cCountry* controller = hex ? gGra->getCountry(hex->controller) : nullptr;
-  if (!hex || !current || !controller || actions::whyNoHarbour(*gGra, *hex, *current)) return nullptr;  // changed since
+  if (!hex || !current || !controller || !actions::buildHarbour(*gGra, *hex, *current, actions::Mode::kTest))
+    return nullptr;  // changed since
   auto* harbour = new cMulberry();
   harbour->setType(unit_type::kMulberry);
   harbour->countryId = controller->id;
@@ -221,7 +220,7 @@ cMulberry* cHexPanel::buildHarbour() {
   // Seen by its builder, as a harbour read from a save is: a counter with
   // its picture and a unit panel, not an unidentified mark.
   harbour->visibility = 6;
-  if (!actions::buildHarbour(*gGra, *harbour, *hex, *current)) {
+  if (!actions::buildHarbour(*gGra, *hex, *current, actions::Mode::kExecute, harbour)) {
     delete harbour;
     return nullptr;
   }

@@ -292,18 +292,22 @@ void cDialogZakupow::refreshDetails() {
     cost->setText(available ? vsk::format(ppFormat, static_cast<double>(price_)) : std::wstring(L"-"));
   if (auto* pp = gui().get<CDXUTEditBox>(kAvailable, DXUT_CONTROL_EDITBOX))
     pp->setText(vsk::format(ppFormat, c.productionPoints));
+  available_ = available;
   if (CDXUTControl* buy = gui().getControlById(kBuy)) {
-    const bool affordable = static_cast<double>(price_) <= c.productionPoints;
-    buy->setEnabled(available && affordable);
-    buy->setTooltip(!available   ? dialogText("purchase_buy_hint_no_technology")
-                    : affordable ? dialogText("purchase_buy_hint")
-                                 : vsk::format(dialogText("purchase_buy_hint_not_enough_pp_%.2f_%.2f"),
-                                               static_cast<double>(price_), c.productionPoints));
+    // The class the technology does not reach is not offered; the rest is
+    // what the purchase would do.
+    const actions::Result test =
+        gGra ? actions::purchase(*gGra, c, {}, actions::BoughtPoints::kNone, vsk::Points{price_}, actions::Mode::kTest)
+             : actions::Result{"purchase_buy_hint_no_price"};
+    buy->setEnabled(available && test.done());
+    buy->setTooltip(!available ? dialogText("purchase_buy_hint_no_technology")
+                    : test     ? dialogText("purchase_buy_hint")
+                               : vsk::format(dialogText(test.refusal), test.cost, c.productionPoints));
   }
 }
 
 void cDialogZakupow::buy() {
-  if (!country_ || !item_ || !gGra) return;
+  if (!country_ || !item_ || !gGra || !available_) return;
   cCountry& c = *country_;
   const int item = *item_;
   std::function<cUnit*()> make;

@@ -78,4 +78,5 @@ class cDialogZakupow : public cDialog {
   int level_ = 1;
   const int* item_ = nullptr;
   float price_ = 0;
+  bool available_ = false;  // the selected class is within the technology
 };

@@ -1,6 +1,7 @@
 #include "dialogs/research_dialog.h"
 
 #include <string>
+#include <string_view>
 
 #include "core/format.h"
 #include "dialogs/small_dialogs.h"
@@ -120,25 +121,14 @@ void cDialogResearchu::refresh() {
     if (auto* box = gui().get<CDXUTEditBox>(kFirstPrice + r, DXUT_CONTROL_EDITBOX))
       box->setText(priced ? vsk::format(dialogText("%.0f_pp"), static_cast<double>(price[s])) : std::wstring(L"-"));
     CDXUTControl* invest = gui().getControlById(kFirstInvest + r);
-    if (!invest) continue;
-    bool enabled = false;
-    std::wstring hint;
-    if (gGra && gGra->gameOver) {
-      hint = dialogText("research_invest_hint_game_over");  // read only
-    } else if (!priced || level >= researchIntRule(*country, s, "MaxLevel")) {
-      hint = dialogText("research_invest_hint_max_level_reached");
-    } else if (investment >= 3) {
-      hint = dialogText("research_invest_hint_max_investment");
-    } else if (country->productionPoints < static_cast<double>(price[s])) {
-      hint = vsk::format(dialogText("research_invest_hint_not_enough_pp"), static_cast<double>(price[s]));
-    } else {
-      enabled = true;
-      hint = dialogText("research_invest_hint");
-    }
-    invest->setEnabled(enabled);
-    invest->setTooltip(hint);
-    const bool open = !(gGra && gGra->gameOver) && priced && level < researchIntRule(*country, s, "MaxLevel") &&
-                      investment < 3;
+    if (!invest || !gGra) continue;
+    // The button is what the investment would do.
+    const actions::Result test =
+        actions::investInResearch(*gGra, *country, s, vsk::Points{priced ? price[s] : -1.0f}, actions::Mode::kTest);
+    invest->setEnabled(test.done());
+    invest->setTooltip(test ? dialogText("research_invest_hint") : vsk::format(dialogText(test.refusal), test.cost));
+    // The cheapest of the investments refused for the points alone.
+    const bool open = test || std::string_view(test.refusal) == "research_invest_hint_not_enough_pp";
     if (open && (cheapest < 0.0f || price[s] < cheapest)) cheapest = price[s];
   }
   if (auto* points = gui().get<CDXUTStatic>(kPoints, DXUT_CONTROL_STATIC)) {
@@ -155,10 +145,10 @@ void cDialogResearchu::onGUIEvent(int, int controlId, void*) {
     return;
   }
   const int r = controlId - kFirstInvest;
-  if (r < 0 || r >= kRows || !country || (gGra && gGra->gameOver)) return;
+  if (r < 0 || r >= kRows || !country || !gGra) return;
   const int s = kRowSlot[r];
   if (price[s] < 0.0f) return;
-  actions::investInResearch(*country, s, vsk::Points{price[s]});
+  actions::investInResearch(*gGra, *country, s, vsk::Points{price[s]});
   refresh();
 }
 

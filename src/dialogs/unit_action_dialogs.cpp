@@ -29,10 +29,6 @@ constexpr int kReplacementStrengthLabel = 843, kReplacementCostLabel = 845, kRep
 // A formatted tooltip longer than this is refused, as a fixed text buffer would.
 constexpr std::size_t kSplitTooltipLimit = 255;
 
-// The rows of the supply table with the replacement caps.
-constexpr int kReplacementSupplyRowLand = 4;
-constexpr int kReplacementSupplyRowAir = 5;
-
 void unitDialogFrameFixed(cDialog& dialog, int id) {
   if (auto* frame = dynamic_cast<CDXUTFrame*>(dialog.gui().getControlById(id))) frame->setDraggable(false);
 }
@@ -237,58 +233,15 @@ void cDialogUpgradu::onKey(unsigned vk, bool down, bool) {
 
 // --- replacements --------------------------------------------------------------
 
-namespace {
-
-float replacementFloat(const cCountry& c, const std::string& name) { return c.rules.floatAt(ruleSlotByName(name)); }
-int replacementInt(const cCountry& c, const std::string& name) { return c.rules.intAt(ruleSlotByName(name)); }
-
-}  // namespace
-
 cDialogUzupelnien::cDialogUzupelnien(cJednostka* unit)
     : cDialog(kId, dialogRect(kId).x, dialogRect(kId).y, dialogRect(kId).w, dialogRect(kId).h),
       unit_((vsk::logLine(dialogText("constructing_replacements_dialog...")),
              unitDialogRequire(unit, L"Critical error: cannot create replacements dialog - unit is NULL. Exiting."))),
       country_(unit_->getCountry()) {
-  const bool land = unit_->isLand();
-  const float maxValue = unit_->getMaxStrengthValue();
-  // Types outside the rules' tables (the artificial harbour) buy nothing.
-  const bool priced = land ? unit_->type >= 0 && unit_->type <= 6 : unit_->type >= 20 && unit_->type <= 22;
-  if (country_ && priced) {
-    const cCountry& c = *country_;
-    const std::string type = std::to_string(unit_->type);
-    if (land) {
-      price_ = maxValue * replacementFloat(c, "CostOfRepairingOneStrengthPointInLandUnit/UnitType" + type) / 100.0f;
-      price_ += price_ * static_cast<float>(replacementInt(c, "AdditionalCostOfStrengthPointsPerUnitLevel/LandUnits")) *
-                static_cast<float>(unit_->level - 1) / 100.0f;
-    } else {
-      price_ = replacementFloat(c, "CostOfRepairingOneStrengthPointInAirUnit/UnitType" + type);
-      price_ += price_ * static_cast<float>(replacementInt(c, "AdditionalCostOfStrengthPointsPerUnitLevel/AirUnits")) *
-                static_cast<float>(unit_->level - 1) / 100.0f;
-    }
-    long long cap = c.rules.supplyPerformance(land ? kReplacementSupplyRowLand : kReplacementSupplyRowAir,
-                                              unit_->supplyLevel);
-    const cMap* map = gGra ? gGra->map : nullptr;
-    const cHex* hex = map && map->isInside(unit_->hexX, unit_->hexY) ? map->getHex(unit_->hexX, unit_->hexY) : nullptr;
-    const int hexOwner = hex ? hex->owner : 0;
-    if (hexOwner < 1 || !c.isAlliedWith(hexOwner)) {
-      if (land) {
-        cap = std::min<long long>(cap, replacementInt(c, "SupplyLevels/LandUnitMaxSupplyAtEnemyTerritory"));
-      } else {
-        // A divisor of 0 or less lets no replacements through, as the L key.
-        const int perPoint = replacementInt(c, "SupplyLevels/AirUnitMaxSupplyAtEnemyTerritory");
-        cap = perPoint > 0 ? std::min<long long>(cap, static_cast<long long>(maxValue / static_cast<float>(perPoint)))
-                           : 0;
-      }
-    }
-    if (land) cap = std::min<long long>(cap, 100LL - unit_->getStrength());
-    else cap = std::min<long long>(cap, static_cast<long long>(maxValue - unit_->getStrengthValue()));
-    // A price of 0 or less never divides: the purse sets no limit then.
-    if (price_ > 0.0f) {
-      const double affordable = std::floor(c.productionPoints / static_cast<double>(price_));
-      if (affordable < static_cast<double>(cap)) cap = static_cast<long long>(std::max(affordable, -1.0));
-    }
-    cap_ = static_cast<int>(std::clamp<long long>(cap, 0, 1000000));
-  }
+  // The replacements' one rule: the price of a point and the most points
+  // the unit takes that the country pays (0 for a type without a price).
+  price_ = actions::replacementPrice(*unit_);
+  cap_ = gGra ? actions::affordableReplacements(*gGra, *unit_) : 0;
 
   addTitleStatic(gui(), kTitle, vsk::format(dialogText("unit_replacement_title"), unit_->name));
   addLabelledEditBox(&gui(), kStrength, L"-", dialogText("unit_replacement_strength_after_hint"),
@@ -324,15 +277,10 @@ void cDialogUzupelnien::updateReplacementPreview() {
 
 void cDialogUzupelnien::buy(int points) {
   if (!gGra || !country_) return;
-  const float perPoint = replacementFloat(*country_, unit_->isLand()
-                                                          ? "UnitExperience/ExpCostForOneReinforcementPoint_Land"
-                                                          : "UnitExperience/ExpCostForOneReinforcementPoint_Air");
   float gained = 0.0f;
-  // The price the dialog showed, paid whole; a dialog gone stale (the unit
-  // acted meanwhile, the points were spent) buys nothing.
-  if (!actions::buyReplacements(*gGra, *unit_, points, vsk::Points{price_ * static_cast<float>(points)},
-                                static_cast<int>(perPoint * static_cast<float>(points)), gained))
-    return;
+  // A dialog gone stale (the unit acted meanwhile, the points were spent)
+  // buys nothing.
+  if (!actions::buyReplacements(*gGra, *unit_, points, actions::Mode::kExecute, &gained)) return;
   if (gGra->flyingTexts) {
     cFlyingTextManager& texts = *gGra->flyingTexts;
     texts.waitForTexts();

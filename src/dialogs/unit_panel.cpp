@@ -427,14 +427,36 @@ void unitFillEffectiveness(UnitSheet& sheet, cJednostka& j, const cJednostkaLado
   sheet.value(cUnitPanel::kEffectiveness, effectiveness, effectivenessHint);
 }
 
+// The replacements icon: whether the unit would take one point now.
+void unitCheckReplacements(UnitSheet& sheet, cJednostka& j) {
+  const actions::Result test = actions::buyReplacements(*gGra, j, 1, actions::Mode::kTest);
+  sheet.icon(cUnitPanel::kReplacements, test.done(),
+             test ? dialogText("unitpanel_strength_icon_hint") : vsk::format(dialogText(test.refusal), test.cost));
+}
+
+// A load icon: what the loading would do, with the points it costs.
+void unitCheckLoading(UnitSheet& sheet, cJednostka& j, bool amphibious) {
+  const int id = amphibious ? cUnitPanel::kAmphibious : cUnitPanel::kSeaTransport;
+  auto* land = dynamic_cast<cJednostkaLadowa*>(&j);
+  if (!land) {
+    unitCheck(sheet, id, [&](std::wstring* h) { return amphibious ? j.canAmphibiousTransport(h) : j.canSeaTransport(h); });
+    return;
+  }
+  const actions::Result test = actions::loadOntoShip(*gGra, *land, amphibious, actions::Mode::kTest);
+  const auto cost = static_cast<long long>(test.cost);
+  const std::string done = vsk::keyForCount(
+      amphibious ? "unitpanel_amph_transport_icon_hint" : "unitpanel_sea_transport_icon_hint", cost);
+  sheet.icon(id, test.done(), vsk::format(dialogText(test ? done.c_str() : test.refusal), cost));
+}
+
 // The action icons each asked of the unit.
 void unitCheckActions(UnitSheet& sheet, cJednostka& j) {
   unitCheck(sheet, cUnitPanel::kStrategicMove, [&](std::wstring* h) { return j.canMoveStrategically(h); });
   unitCheck(sheet, cUnitPanel::kSplit, [&](std::wstring* h) { return j.canSplit(h); });
   unitCheck(sheet, cUnitPanel::kMerge, [&](std::wstring* h) { return j.canMerge(h); });
   unitCheck(sheet, cUnitPanel::kAirborne, [&](std::wstring* h) { return j.canAirborneAssault(h); });
-  unitCheck(sheet, cUnitPanel::kSeaTransport, [&](std::wstring* h) { return j.canSeaTransport(h); });
-  unitCheck(sheet, cUnitPanel::kAmphibious, [&](std::wstring* h) { return j.canAmphibiousTransport(h); });
+  unitCheckLoading(sheet, j, false);
+  unitCheckLoading(sheet, j, true);
   unitCheck(sheet, cUnitPanel::kNuclear, [&](std::wstring* h) { return j.canNuclearAttack(h); });
   unitCheck(sheet, cUnitPanel::kRecon, [&](std::wstring* h) { return j.canRecon(h); });
   unitCheck(sheet, cUnitPanel::kRebase, [&](std::wstring* h) { return j.canRebase(h); });
@@ -498,7 +520,7 @@ void cUnitPanel::refresh() {
       if (own || (temp->currentCountry && temp->currentCountry->isAlliedWith(ownerId)))
         formatCompositionCsv(j->getComposition(), composition, false);
       strengthBar = unitFillStrength(sheet, *j);
-      unitCheck(sheet, kReplacements, [&](std::wstring* h) { return j->canReinforce(h); });
+      unitCheckReplacements(sheet, *j);
       unitFillEffectiveness(sheet, *j, land, fits);
       unitFillUndo(sheet, *unit);
       unitCheckActions(sheet, *j);

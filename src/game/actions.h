@@ -54,6 +54,22 @@ struct sReportTexts;
 
 namespace actions {
 
+// ---- The checked actions' one shape
+// An action with a button runs in two modes: kTest asks whether it would be
+// done and changes nothing (the button's greyed state and its hint come from
+// it), kExecute checks the same and does it when allowed. The key, the
+// click and the computer call the same action.
+enum class Mode { kTest, kExecute };
+// Done (or, tested, would be done), or refused with the text key of the
+// reason; `cost` is what it costs or would cost (production points; a
+// boarding's transport or invasion points), for the hint to show.
+struct Result {
+  const char* refusal = nullptr;
+  double cost = 0.0;
+  bool done() const { return refusal == nullptr; }
+  explicit operator bool() const { return done(); }
+};
+
 // ---- Moves
 // A land unit's move towards (x, y) over its move range, animated by the
 // main thread (cJednostkaLadowa::moveTo); false when it did not move.
@@ -103,11 +119,6 @@ void nuclearStrike(cJednostkaLotnicza& bomber, cHex& hex, sCombatResultInfo& res
 bool drop(cJednostkaLadowa& unit, int x, int y, std::wstring* report);
 
 // ---- Buying, placing, repairing
-// A purchase: `make` makes the unit and puts it into its reserve pool as one
-// change; the unit made, or null.
-cUnit* buy(const std::function<cUnit*()>& make, const char* sourceFile = nullptr, int sourceLine = 0);
-// Sea transport points bought for a country.
-void buyTransportPoints(cCountry& country, int points);
 // A level bought for a unit.
 void buyLevel(cJednostkaLadowa& unit);
 void buyLevel(cJednostkaLotnicza& unit);
@@ -115,33 +126,23 @@ void buyLevel(cJednostkaLotnicza& unit);
 // when refused.
 bool deployNear(cJednostka& unit, int x, int y);
 bool deployShip(cJednostkaMorska& ship, int nodeId);
-// Replacement points: the unit's action points spent, its strength raised
-// by `points`, `price` paid by `payer` (when given) and `experienceLost`
-// taken off; the effective strength gained (before the experience lost).
-float reinforce(cJednostka& unit, int points, cCountry* payer, vsk::Points price, int experienceLost);
 // A ship's hull repaired by `points`, never beyond its maximum.
 void repairShip(cJednostkaMorska& ship, int points);
 // A commander put in command of a free unit; false when the unit has one.
 bool assignCommander(cUnit& unit, cCommander& commander);
 // The unit's commander sent back to headquarters; false when it has none.
 bool recallCommander(cUnit& unit);
-// One investment of the research dialog in the research `slot` (0..6),
-// `price` paid; false (nothing changed) when the price is not a price or
-// more than the country holds, or the turn's three investments are made.
-bool investInResearch(cCountry& country, int slot, vsk::Points price);
+// One investment in the research `slot` (0..6), `price` paid (the research
+// dialog's and the computer's). Refused for a game that is over, a slot
+// that is no track (2 is unused), a track with nothing to research (its
+// progress needed 0 or less) or a price that is not one
+// ("research_invest_hint_max_level_reached"), a track at its maximum level,
+// the turn's three investments made, and a price above what the country
+// holds.
+Result investInResearch(const cGra& game, cCountry& country, int slot, vsk::Points price,
+                        Mode mode = Mode::kExecute);
 
 // ---- Removals and transfers
-// What the computer gives the fleet a unit boards: its order, the sea node
-// it sails for and, for an invasion, the hex its unit lands on.
-struct sFleetOrders {
-  int order = 0;
-  int destinationNode = -1;
-  int invasionX = -1;
-  int invasionY = -1;
-};
-// A land unit boarding a new fleet of ships of one type at a sea node, the
-// fleet given its orders; the fleet, or null when no ship was free.
-cFleet* embark(cJednostkaLadowa& unit, int shipType, int seaNodeId, const sFleetOrders& orders);
 // A unit killed (off its hex, out of the lists and the countries' sight).
 void kill(cUnit& unit);
 // A fleet without ships taken off the map and freed.
@@ -202,42 +203,55 @@ void upgradeToCorps(cJednostkaLadowa& unit);
 void undoMove(cTemp& temp, cUnit* unit);
 void disband(cJednostka& unit, cCountry* country, vsk::Points refund);
 // The fleets dialog: a ship repaired by one point for the turn, its price
-// paid by its country. Refused (false, nothing changed) for what
-// whyNoRepair names: a ship out of port or in one too small for its type,
-// whole, repaired already this turn, or its country short of the price.
-bool repairShipForOneTurn(cGra& game, cJednostkaMorska& ship);
-const char* whyNoRepair(const cGra& game, const cJednostkaMorska& ship);  // a text key, or null
-double repairPrice(const cGra& game, const cJednostkaMorska& ship);
+// (the cost) paid by its country. Refused for a ship out of port, whole,
+// repaired already this turn, its country short of the price, or in a port
+// too small for its type.
+Result repairShipForOneTurn(cGra& game, cJednostkaMorska& ship, Mode mode = Mode::kExecute);
 // The fleets dialog: the fleet's selected ships split off into a new fleet
 // of the game's list, or handed to another fleet, or disbanded. A fleet left
 // without ships is removed, which `emptied` says; the new fleet, or null.
 cFleet* splitSelectedShips(cGra& game, cFleet& fleet, bool& emptied);
 void transferSelectedShips(cFleet& fleet, cFleet& target, bool& emptied);
 void disbandShips(const std::vector<cJednostkaMorska*>& ships);
-// A purchase of the purchase dialog: the unit `make` makes put into its
-// reserve pool (no `make`: none), or one lot of `points`, and `price` paid
-// whole (production points are never rounded). False, with nothing made or
-// paid, when the price is not a price or more than the country holds.
+// A purchase (the purchase dialog's and the computer's): the unit `make`
+// makes put into its reserve pool (no `make`: none), or one lot of
+// `points`, and `price` paid whole (production points are never rounded).
+// Refused, nothing made or paid, for a price that is not one
+// ("purchase_buy_hint_no_price") or more than the country holds.
 enum class BoughtPoints { kNone, kStrategicMove, kTransport, kAmphibious };
-bool purchase(cGra& game, cCountry& country, const std::function<cUnit*()>& make, BoughtPoints points,
-              vsk::Points price);
-// An artificial harbour built by the player's country `builder` on the
-// hex, at the price of the hex's controller: on the hex and in the land
-// units' list. Refused (false, nothing changed) for what whyNoHarbour names:
-// a sea hex, a hex off the coast, an occupied one, one that is not the
-// builder's or a friendly ally's, or a builder short of the price.
-bool buildHarbour(cGra& game, cMulberry& harbour, cHex& hex, cCountry& builder);
-const char* whyNoHarbour(const cGra& game, const cHex& hex, const cCountry& builder);  // a text key, or null
-double harbourPrice(const cGra& game, const cHex& hex);  // the controller's; 0 without one
-// The unit panel's loading of a land unit of the country in turn onto a new
-// transport ship (with `amphibious`, a landing ship) at the friendly port it
-// stands in or beside (units' boardShip): the ship joins the country's
-// transport fleet waiting at the port's sea node, else a new fleet; the
-// points paid, the selection dropped. Refused (false, nothing changed) for a
-// unit of another country, no port with a sea node, and what
-// canSeaTransport (canAmphibiousTransport) refuses: the action points, the
-// freeze, the points, the supply.
-bool loadOntoShip(cGra& game, cJednostkaLadowa& unit, bool amphibious);
+Result purchase(cGra& game, cCountry& country, const std::function<cUnit*()>& make, BoughtPoints points,
+                vsk::Points price, Mode mode = Mode::kExecute);
+// An artificial harbour built by the country `builder` on the hex (the
+// hex panel's and the computer's), at the price of the hex's controller
+// (the cost): `harbour` on the hex and in the land units' list (a test
+// needs none). Refused for a sea hex, a hex off the coast, an occupied one,
+// one that is not the builder's or a friendly ally's, and a builder short
+// of the price.
+Result buildHarbour(cGra& game, cHex& hex, cCountry& builder, Mode mode = Mode::kExecute,
+                    cMulberry* harbour = nullptr);
+// What the computer gives the fleet a unit boards: the port it boards at
+// (a friendly port the unit stands in or beside), its order, the sea node
+// it sails for and, for an invasion, the hex its unit lands on.
+struct sFleetOrders {
+  int portX = -1;
+  int portY = -1;
+  int order = 0;
+  int destinationNode = -1;
+  int invasionX = -1;
+  int invasionY = -1;
+};
+// The loading of a land unit of the country in turn onto a new transport
+// ship (with `amphibious`, a landing ship) at the friendly port it stands
+// in or beside (units' boardShip), the transport or invasion points (the
+// cost) paid. The player's (the unit panel's icons, no `computer`): the
+// ship joins the country's transport fleet waiting at the port's sea node,
+// else a new fleet, and the selection is dropped. The computer's: a new
+// fleet of its own names at the port it names, given its orders. Refused
+// for a unit of another country, no friendly port in or beside its hex
+// with a sea node, and what the unit's sea transport refuses: the action
+// points, the freeze, the points, a landing's supply.
+Result loadOntoShip(cGra& game, cJednostkaLadowa& unit, bool amphibious, Mode mode = Mode::kExecute,
+                    const sFleetOrders* computer = nullptr);
 // The map's reconnaissance of the hex by an air unit of the country in turn
 // (a land hex and, on a port, its sea zone; a sea hex's zone), and by a
 // carrier of its fleet. Refused (false, nothing changed) for a unit of
@@ -247,14 +261,33 @@ bool loadOntoShip(cGra& game, cJednostkaLadowa& unit, bool amphibious);
 // (isReconTarget).
 bool reconByAir(cGra& game, cJednostkaLotnicza& unit, cHex& hex, sCombatResultInfo& result);
 bool reconByShip(cGra& game, cJednostkaMorska& ship, cHex& hex);
-// The replacements dialog's purchase: `points` replacement points for a
-// unit of the country in turn (reinforce), `price` paid whole, its move
-// range dropped; `gained` is the effective strength gained. Refused (false,
-// nothing changed) for no points, a unit that cannot take replacements now
-// (canReinforce: its strength whole, out of supply, it acted), or a price
-// that is not one or more than the country holds.
-bool buyReplacements(cGra& game, cJednostka& unit, int points, vsk::Points price, int experienceLost,
-                     float& gained);
+// The replacements' rule, one for the dialog, the L key and the computer.
+// The price of one point: land, the type's price per strength point x the
+// unit's maximum strength / 100; air, the type's price; each raised by the
+// level's surcharge per cent for every level above 1 (0 for a type without
+// a price, the artificial harbour; a negative rule value is 0).
+float replacementPrice(cJednostka& unit);
+// The most points the unit may take now, the purse aside: the supply
+// table's cap at its supply level and the room to its full strength. A human
+// country's unit on a hex whose owner is neither its country nor an ally
+// (a hex without an owner too) takes no more than the cap in enemy
+// territory. A computer's air unit takes at most half the cap for a
+// fighter, and strength 4 (a fighter) or 8.
+int replacementLimit(const cGra& game, cJednostka& unit);
+// The most points within that limit whose price the country's production
+// points pay (the player's dialog offers them, his L key buys them).
+int affordableReplacements(const cGra& game, cJednostka& unit);
+// `points` replacement points for a unit of the country in turn: its action
+// points spent, its strength raised, the price (the cost: points x the
+// point's price) paid whole; a human country's unit loses experience for
+// them and its move range is dropped. `gained` (when given) is the
+// effective strength gained. Refused for no points, a unit of another
+// country, one that cannot take replacements now (canReinforce: its
+// strength whole, out of supply, it acted), more points than its limit
+// ("unit_replacement_hint_over_limit"), and a price above what the country
+// holds.
+Result buyReplacements(cGra& game, cJednostka& unit, int points, Mode mode = Mode::kExecute,
+                       float* gained = nullptr);
 // A name the player gives his unit or ship, or his fleet, cut to the game's
 // limit. Refused (false, nothing changed) for one of another country than
 // the one in turn, and a name of blanks only.

@@ -24,6 +24,7 @@
 #include "world/country/diplomacy.h"
 #include "world/country/rule_slots.h"
 #include "world/hex.h"
+#include "world/hex_geometry.h"
 #include "world/map.h"
 #include "world/sea_graph.h"
 #include "world/supply.h"
@@ -180,17 +181,6 @@ void removeAndDelete(cJednostkaLadowa& unit) {
   unit.removeAndDelete();
 }
 
-cFleet* embark(cJednostkaLadowa& unit, int shipType, int seaNodeId, const sFleetOrders& orders) {
-  const vsk::GameAction action("embark");
-  cFleet* fleet = unit.loadOntoNewFleet(shipType, seaNodeId, orders.order);
-  if (fleet) {
-    fleet->aiDestinationNode = orders.destinationNode;
-    fleet->aiInvasionX = orders.invasionX;
-    fleet->aiInvasionY = orders.invasionY;
-  }
-  return fleet;
-}
-
 cFleet* splitFleet(cGra& game, cFleet& fleet, int zone) {
   const vsk::GameAction action("split a fleet");
   fleet.clearShipSelection();
@@ -328,24 +318,63 @@ void disbandShips(const std::vector<cJednostkaMorska*>& ships) {
   for (cJednostkaMorska* s : ships) s->kill(true);
 }
 
-bool loadOntoShip(cGra& game, cJednostkaLadowa& unit, bool amphibious) {
-  const cCountry* current = game.temp.currentCountry;
-  if (!current || unit.countryId != current->id) return false;
+namespace {
+
+// The port the unit boards at: the computer's, when it stands in or beside
+// it and it is a friendly port; else the first friendly port in or beside
+// the unit's hex.
+bool boardingPort(const cGra& game, const cJednostkaLadowa& unit, const actions::sFleetOrders* computer, int& x,
+                  int& y) {
+  if (!unit.findAdjacentFriendlyPort(x, y)) return false;
+  if (!computer || (computer->portX == x && computer->portY == y)) return true;
+  const cMap* map = game.map;
+  if (!map || !map->isInside(computer->portX, computer->portY)) return false;
+  const cHex& port = *map->getHex(computer->portX, computer->portY);
+  const bool beside = vsk::hexDistance(unit.hexX, unit.hexY, port.x, port.y) <= 1;
+  if (!beside || !port.city || !port.city->isPort() || !port.isControlledByFriendOf(unit.countryId)) return false;
+  x = port.x;
+  y = port.y;
+  return true;
+}
+
+}  // namespace
+
+Result loadOntoShip(cGra& game, cJednostkaLadowa& unit, bool amphibious, Mode mode, const sFleetOrders* computer) {
+  cCountry* current = game.temp.currentCountry;
+  if (!current || unit.countryId != current->id) return {"unitpanel_not_owned_unit"};
+  int cost = 0;
+  const char* noPort = amphibious ? "unitpanel_amph_transport_icon_hint_not_in_or_near_friendly_port"
+                                  : "unitpanel_sea_transport_icon_hint_not_in_or_near_friendly_port";
   int portX = -1, portY = -1;
-  if (!unit.findAdjacentFriendlyPort(portX, portY)) {
-    vsk::logLine(L"ERROR! Unit tries to load into transport but isn't in or near friendle port");
-    return false;
+  if (!boardingPort(game, unit, computer, portX, portY)) {
+    if (mode == Mode::kExecute)
+      vsk::logLine(L"ERROR! Unit tries to load into transport but isn't in or near friendle port");
+    unit.seaTransportRefusal(amphibious, cost);
+    return {noPort, static_cast<double>(cost)};
   }
   const int node = game.seaGraph.findNodeIdAtHex(portX, portY);
   if (node == -1) {
-    vsk::logLine(vsk::format(
-        "ERROR! While loading unit to transporter or amphibious, there is no port at coordinates %i %i", portX, portY));
-    return false;
+    if (mode == Mode::kExecute)
+      vsk::logLine(vsk::format(
+          "ERROR! While loading unit to transporter or amphibious, there is no port at coordinates %i %i", portX, portY));
+    unit.seaTransportRefusal(amphibious, cost);
+    return {noPort, static_cast<double>(cost)};
   }
-  if (!(amphibious ? unit.canAmphibiousTransport(nullptr) : unit.canSeaTransport(nullptr))) return false;
-  const vsk::GameAction action("load onto a ship");
+  if (const char* why = unit.seaTransportRefusal(amphibious, cost)) return {why, static_cast<double>(cost)};
+  const Result done{nullptr, static_cast<double>(cost)};
+  if (mode == Mode::kTest) return done;
+  const vsk::GameAction action(computer ? "embark" : "load onto a ship");
+  const int shipType = amphibious ? unit_type::kAmphibiousShip : unit_type::kCargoShip;
+  if (computer) {
+    cFleet* fleet = unit.loadOntoNewFleet(shipType, node, computer->order);
+    if (!fleet) return {noPort, static_cast<double>(cost)};
+    fleet->aiDestinationNode = computer->destinationNode;
+    fleet->aiInvasionX = computer->invasionX;
+    fleet->aiInvasionY = computer->invasionY;
+    return done;
+  }
   sBoarding how;
-  how.shipType = amphibious ? unit_type::kAmphibiousShip : unit_type::kCargoShip;
+  how.shipType = shipType;
   how.seaNodeId = node;
   // The player's transports at a port gather in one fleet.
   how.joins = game.findTransportFleet(node, current->id);
@@ -356,10 +385,10 @@ bool loadOntoShip(cGra& game, cJednostkaLadowa& unit, bool amphibious) {
   how.fleetName = [](int fleetId) {
     return vsk::format(std::wstring_view(textBase().getText("fleet_#%i")), fleetId);
   };
-  if (!unit.boardShip(how)) return false;
+  if (!unit.boardShip(how)) return {noPort, static_cast<double>(cost)};
   deselect(game.temp);
   game.seaGraph.calcNavalVisibility(current->id, true);
-  return true;
+  return done;
 }
 
 namespace {

@@ -14,7 +14,6 @@
 #include "game/flying_texts.h"
 #include "game/gra.h"
 #include "game/info_bar.h"
-#include "game/rule_slot.h"
 #include "platform/presentation.h"
 #include "units/unit.h"
 #include "world/country/country.h"
@@ -45,31 +44,6 @@ void cycleSetting(int& value, int count, const char* key) {
   vsk::settingsStore().setInteger(key, value);
   vsk::settingsStore().save();
 }
-
-struct ReinforceSlots {
-  int landCost[7], airCost[3];
-  int extraLand = ruleSlot("AdditionalCostOfStrengthPointsPerUnitLevel/LandUnits");
-  int extraAir = ruleSlot("AdditionalCostOfStrengthPointsPerUnitLevel/AirUnits");
-  int landEnemyTerritory = ruleSlot("SupplyLevels/LandUnitMaxSupplyAtEnemyTerritory");
-  int airEnemyTerritory = ruleSlot("SupplyLevels/AirUnitMaxSupplyAtEnemyTerritory");
-  int expLand = ruleSlot("UnitExperience/ExpCostForOneReinforcementPoint_Land");
-  int expAir = ruleSlot("UnitExperience/ExpCostForOneReinforcementPoint_Air");
-  ReinforceSlots() {
-    for (int t = 0; t < 7; ++t)
-      landCost[t] = ruleSlot(("CostOfRepairingOneStrengthPointInLandUnit/UnitType" + std::to_string(t)).c_str());
-    for (int t = 0; t < 3; ++t)
-      airCost[t] = ruleSlot(("CostOfRepairingOneStrengthPointInAirUnit/UnitType" + std::to_string(20 + t)).c_str());
-  }
-};
-
-const ReinforceSlots& reinforceSlots() {
-  static const ReinforceSlots s;
-  return s;
-}
-
-// Rows of the supply table with the replacement limits.
-constexpr int kReplacementRowLand = 4;
-constexpr int kReplacementRowAir = 5;
 
 }  // namespace
 
@@ -140,44 +114,11 @@ void cGra::reinforceSelectedUnit() {
   auto* unit = dynamic_cast<cJednostka*>(temp.selectedUnit);
   if (!unit || unit->isNaval()) return;
   cCountry* country = getCountry(unit->countryId);
-  if (!country) return;
-  const ReinforceSlots& slot = reinforceSlots();
-  const cConsts& r = country->rules;
-  const bool land = unit->isLand();
-  const float maxValue = unit->getMaxStrengthValue();
-  float cost = 0.0f;
-  if (land) {
-    if (unit->type < 0 || unit->type > 6) return;
-    cost = maxValue * r.floatAt(slot.landCost[unit->type]) / 100.0f *
-           (1.0f + static_cast<float>(r.intAt(slot.extraLand)) / 100.0f * static_cast<float>(unit->level - 1));
-  } else {
-    if (unit->type < 20 || unit->type > 22) return;
-    cost = r.floatAt(slot.airCost[unit->type - 20]) *
-           (1.0f + static_cast<float>(r.intAt(slot.extraAir)) / 100.0f * static_cast<float>(unit->level - 1));
-  }
-  if (!unit->canReinforce(nullptr) || temp.currentCountry != country || !country->isHumanControlled()) return;
-
-  // A cost of 0 or less never divides: the purse sets no limit then.
-  const long long affordable =
-      cost > 0.0f ? static_cast<long long>(country->productionPoints / static_cast<double>(cost)) : LLONG_MAX;
-  long long limit = r.supplyPerformance(land ? kReplacementRowLand : kReplacementRowAir, unit->supplyLevel);
-  const cHex* hex = map && map->isInside(unit->hexX, unit->hexY) ? map->getHex(unit->hexX, unit->hexY) : nullptr;
-  if (hex && !country->isAlliedWith(hex->owner)) {
-    if (land) {
-      limit = std::min<long long>(limit, r.intAt(slot.landEnemyTerritory));
-    } else {
-      const int perPoint = r.intAt(slot.airEnemyTerritory);
-      limit = perPoint > 0 ? std::min<long long>(limit, static_cast<long long>(maxValue) / perPoint) : 0;
-    }
-    limit = std::min<long long>(limit, 20);
-  }
-  const long long room = land ? 100 - unit->getStrength() : static_cast<long long>(maxValue) - unit->getStrength();
-  const long long points = std::min({affordable, limit, room});
-  if (points <= 0) return;
-
-  const float gained = actions::reinforce(
-      *unit, static_cast<int>(points), country, vsk::Points{static_cast<double>(cost) * static_cast<double>(points)},
-      static_cast<int>(r.floatAt(land ? slot.expLand : slot.expAir) * static_cast<float>(points)));
+  if (!country || temp.currentCountry != country || !country->isHumanControlled()) return;
+  // As many points as the purse pays within the unit's limit.
+  const int points = actions::affordableReplacements(*this, *unit);
+  float gained = 0.0f;
+  if (points <= 0 || !actions::buyReplacements(*this, *unit, points, actions::Mode::kExecute, &gained)) return;
   if (country->isHumanControlled() || vsk::settings().showAlliesActions) {
     flyingTexts->waitForTexts();
     flyingTexts->addText(L"reinforce", vsk::format("+%.1f", gained), unit, unit->hexX, unit->hexY, 0.0f);

@@ -316,13 +316,17 @@ void cJednostkaLotnicza::levelUp() {
   actionPoints = 0;
 }
 
-bool cJednostkaLotnicza::canReinforce(std::wstring* hint) {
+const char* cJednostkaLotnicza::reinforceRefusal() {
   if (actionPoints == 0 || actionPoints != startingActionPoints)
-    return answer(hint, false, "unitpanel_strength_icon_hint_other_action_performed_or_no_ap");
-  if (strength == air_rules::maxStrength(rulesOf(*this), type))
-    return answer(hint, false, "unitpanel_strength_icon_hint_max_strength");
-  if (supplyLevel == 0 || turnsWithoutSupply >= 1) return answer(hint, false, "unitpanel_strength_icon_hint_no_supply");
-  return answer(hint, true, "unitpanel_strength_icon_hint");
+    return "unitpanel_strength_icon_hint_other_action_performed_or_no_ap";
+  if (strength == air_rules::maxStrength(rulesOf(*this), type)) return "unitpanel_strength_icon_hint_max_strength";
+  if (supplyLevel == 0 || turnsWithoutSupply >= 1) return "unitpanel_strength_icon_hint_no_supply";
+  return nullptr;
+}
+
+bool cJednostkaLotnicza::canReinforce(std::wstring* hint) {
+  const char* why = reinforceRefusal();
+  return answer(hint, why == nullptr, why ? why : "unitpanel_strength_icon_hint");
 }
 
 bool cJednostkaLotnicza::canMoveStrategically(std::wstring* hint) {

@@ -216,14 +216,18 @@ bool cJednostkaLadowa::canLevelUp(std::wstring* hint) {
   return answer(hint, true, "unitpanel_levelup_icon_hint", cost);
 }
 
-bool cJednostkaLadowa::canReinforce(std::wstring* hint) {
-  if (strength == 100) return answer(hint, false, "unitpanel_strength_icon_hint_max_strength");
-  if (supplyLevel == 0 || turnsWithoutSupply >= 1) return answer(hint, false, "unitpanel_strength_icon_hint_no_supply");
+const char* cJednostkaLadowa::reinforceRefusal() {
+  if (strength == 100) return "unitpanel_strength_icon_hint_max_strength";
+  if (supplyLevel == 0 || turnsWithoutSupply >= 1) return "unitpanel_strength_icon_hint_no_supply";
   if (freezeTime >= 1 && ownerOfHex(*this) != countryId)
-    return answer(hint, false,
-                  "unitpanel_strength_icon_frozen_units_reinforcement_possible_only_on_owned_terrrain");
-  if (actionPoints == startingActionPoints || freezeTime >= 1) return answer(hint, true, "unitpanel_strength_icon_hint");
-  return answer(hint, false, "unitpanel_strength_icon_hint_other_action_performed_or_frozen");
+    return "unitpanel_strength_icon_frozen_units_reinforcement_possible_only_on_owned_terrrain";
+  if (actionPoints == startingActionPoints || freezeTime >= 1) return nullptr;
+  return "unitpanel_strength_icon_hint_other_action_performed_or_frozen";
+}
+
+bool cJednostkaLadowa::canReinforce(std::wstring* hint) {
+  const char* why = reinforceRefusal();
+  return answer(hint, why == nullptr, why ? why : "unitpanel_strength_icon_hint");
 }
 
 bool cJednostkaLadowa::canMoveStrategically(std::wstring* hint) {
@@ -269,31 +273,39 @@ bool cJednostkaLadowa::canAirborneAssault(std::wstring* hint) {
   return answer(hint, true, "unitpanel_airborne_assault_icon_hint");
 }
 
-bool cJednostkaLadowa::canSeaTransport(std::wstring* hint) {
+const char* cJednostkaLadowa::seaTransportRefusal(bool amphibious, int& cost) {
+  const cConsts& rules = rulesOf(*this);
+  cost = amphibious ? land_rules::amphibiousInvasionCost(rules, type) : land_rules::seaTransportCost(rules, type);
   int px = -1, py = -1;
   if (!findAdjacentFriendlyPort(px, py))
-    return answer(hint, false, "unitpanel_sea_transport_icon_hint_not_in_or_near_friendly_port");
+    return amphibious ? "unitpanel_amph_transport_icon_hint_not_in_or_near_friendly_port"
+                      : "unitpanel_sea_transport_icon_hint_not_in_or_near_friendly_port";
   if (actionPoints == 0 || freezeTime >= 1)
-    return answer(hint, false, "unitpanel_sea_transport_hint_not_enough_ap_or_frozen");
-  const int cost = land_rules::seaTransportCost(rulesOf(*this), type);
+    return amphibious ? "unitpanel_amph_transport_hint_not_enough_ap_or_frozen"
+                      : "unitpanel_sea_transport_hint_not_enough_ap_or_frozen";
   const cCountry* country = land_common::countryOf(*this);
-  if ((country ? country->transportPoints.get() : 0) < cost)
-    return answer(hint, false, "unitpanel_sea_transport_icon_hint_not_enough_sea_transport_points", cost);
+  if (!amphibious) {
+    if ((country ? country->transportPoints.get() : 0) < cost)
+      return "unitpanel_sea_transport_icon_hint_not_enough_sea_transport_points";
+    return nullptr;
+  }
+  if ((country ? country->amphibiousPoints : 0) < cost)
+    return "unitpanel_amph_transport_icon_hint_not_enough_sea_invasion_points";
+  if (supplyLevel < twoThirdsSupply(*this)) return "unitpanel_amph_transport_icon_hint_not_enough_supply";
+  return nullptr;
+}
+
+bool cJednostkaLadowa::canSeaTransport(std::wstring* hint) {
+  int cost = 0;
+  const char* why = seaTransportRefusal(false, cost);
+  if (why) return answer(hint, false, why, cost);
   return answer(hint, true, vsk::keyForCount("unitpanel_sea_transport_icon_hint", cost).c_str(), cost);
 }
 
 bool cJednostkaLadowa::canAmphibiousTransport(std::wstring* hint) {
-  int px = -1, py = -1;
-  if (!findAdjacentFriendlyPort(px, py))
-    return answer(hint, false, "unitpanel_amph_transport_icon_hint_not_in_or_near_friendly_port");
-  if (actionPoints == 0 || freezeTime >= 1)
-    return answer(hint, false, "unitpanel_amph_transport_hint_not_enough_ap_or_frozen");
-  const int cost = land_rules::amphibiousInvasionCost(rulesOf(*this), type);
-  const cCountry* country = land_common::countryOf(*this);
-  if ((country ? country->amphibiousPoints : 0) < cost)
-    return answer(hint, false, "unitpanel_amph_transport_icon_hint_not_enough_sea_invasion_points", cost);
-  if (supplyLevel < twoThirdsSupply(*this))
-    return answer(hint, false, "unitpanel_amph_transport_icon_hint_not_enough_supply");
+  int cost = 0;
+  const char* why = seaTransportRefusal(true, cost);
+  if (why) return answer(hint, false, why, cost);
   return answer(hint, true, vsk::keyForCount("unitpanel_amph_transport_icon_hint", cost).c_str(), cost);
 }
 

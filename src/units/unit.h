@@ -339,6 +339,9 @@ class cJednostka : public cUnit {
   /* 32 */ virtual float getLevelUpCost() = 0;
   /* 33 */ virtual void levelUp() = 0;
   /* 34 */ virtual bool canReinforce(std::wstring* hint) = 0;
+  // What canReinforce refuses: its text key, or null when the unit may take
+  // replacements now.
+  virtual const char* reinforceRefusal() = 0;
   /* 35 */ virtual bool canMoveStrategically(std::wstring* hint) = 0;
   /* 36 */ virtual bool canAirborneAssault(std::wstring* hint) = 0;
   /* 37 */ virtual bool canSeaTransport(std::wstring* hint) = 0;
@@ -450,10 +453,14 @@ class cJednostkaLadowa : public cJednostka {
   float getLevelUpCost() override;
   void levelUp() override;
   bool canReinforce(std::wstring* hint) override;
+  const char* reinforceRefusal() override;
   bool canMoveStrategically(std::wstring* hint) override;
   bool canAirborneAssault(std::wstring* hint) override;
   bool canSeaTransport(std::wstring* hint) override;
   bool canAmphibiousTransport(std::wstring* hint) override;
+  // What canSeaTransport (`amphibious`: canAmphibiousTransport) refuses: its
+  // text key, or null; `cost` is the transport (invasion) points it costs.
+  const char* seaTransportRefusal(bool amphibious, int& cost);
   bool canAirFight(std::wstring* hint) override;
   bool canBombard(std::wstring* hint) override;
   bool canNuclearAttack(std::wstring* hint) override;
@@ -616,6 +623,7 @@ class cJednostkaLotnicza : public cJednostka {
   float getLevelUpCost() override;
   void levelUp() override;
   bool canReinforce(std::wstring* hint) override;
+  const char* reinforceRefusal() override;
   bool canMoveStrategically(std::wstring* hint) override;
   bool canAirborneAssault(std::wstring* hint) override;
   bool canSeaTransport(std::wstring* hint) override;        // never

@@ -5,6 +5,7 @@
 #include "ai/ai_world.h"
 #include "units/fleet.h"
 #include "world/city_graph.h"
+#include "world/hex_geometry.h"
 #include "world/sea_graph.h"
 #include "world/strategic_moves.h"
 
@@ -169,6 +170,57 @@ TEST(AiInvasion, AUnitOnItsPortWaitsThereAndIsLoaded) {
   EXPECT_NE(x->transporter, nullptr);
   EXPECT_EQ(w.hex(1, 0).unit, nullptr);
   EXPECT_EQ(w.country(1).amphibiousPoints, 3) << "paid by type";
+}
+
+// The computer boards through the player's loading: what the unit panel's
+// icon refuses, the invasion's loading refuses too, nothing paid and the
+// unit left ashore. A unit that could get no closer than a hex away from its
+// port leaves the force.
+TEST(AiInvasion, TheLoadingRefusesWhatThePlayersLoadingRefuses) {
+  struct Case {
+    const char* what;
+    void (*set)(InvasionWorld& w, cJednostkaLadowa& unit);
+    const wchar_t* reason;
+  };
+  const Case cases[] = {
+      {"frozen", [](InvasionWorld&, cJednostkaLadowa& u) { u.freezeTime = 3; },
+       L"unitpanel_amph_transport_hint_not_enough_ap_or_frozen"},
+      {"no action points", [](InvasionWorld&, cJednostkaLadowa& u) { u.actionPoints = 0; },
+       L"unitpanel_amph_transport_hint_not_enough_ap_or_frozen"},
+      {"too little supply for a landing",
+       [](InvasionWorld& w, cJednostkaLadowa& u) {
+         w.rule("SupplyLevels/MaximumSupply", 30);  // two thirds: 19
+         u.supplyLevel = 18;
+       },
+       L"unitpanel_amph_transport_icon_hint_not_enough_supply"},
+      {"no port beside it",
+       [](InvasionWorld& w, cJednostkaLadowa& u) {
+         // Marked ready where it could get no closer, two hexes away.
+         ASSERT_GE(vsk::hexDistance(0, 2, 1, 0), 2);
+         u.placeOnHex(0, 2);
+         u.aiOrder = ai_order::kInvasionReady;
+         u.aiTargetX = 1;
+         u.aiTargetY = 0;
+         w.unit(1, 0);  // the force's other unit, on the port, boards
+       },
+       L"unitpanel_amph_transport_icon_hint_not_in_or_near_friendly_port"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    InvasionWorld w;
+    w.country(1).amphibiousPoints = 5;
+    cJednostkaLadowa* x = w.unit(1, 0);
+    c.set(w, *x);
+    const int hexX = x->hexX, hexY = x->hexY;
+    const std::size_t fleetsBefore = w.game.fleets.size();
+    w.plan();
+    EXPECT_EQ(x->transporter, nullptr);
+    EXPECT_EQ(w.hex(hexX, hexY).unit, x) << "left ashore";
+    EXPECT_TRUE(w.log.contains(c.reason));
+    const bool otherBoarded = w.game.fleets.size() > fleetsBefore;
+    EXPECT_EQ(w.country(1).amphibiousPoints, otherBoarded ? 3 : 5) << "the refused unit pays nothing";
+    EXPECT_EQ(x->aiOrder == ai_order::kNone, otherBoarded) << "only the unit beside no port leaves the force";
+  }
 }
 
 TEST(AiInvasion, ShortPointsPutOneRequestAtTheFrontOfTheQueue) {

@@ -89,6 +89,25 @@ TEST(AiSeaTransport, UnitsMarchToTheEmbarkationPortAndBoard) {
   EXPECT_EQ(std::count(ai.ownLandUnits.begin(), ai.ownLandUnits.end(), ready), 0);
 }
 
+// The computer boards through the player's loading: a frozen unit at its
+// port stays ashore and nothing is paid.
+TEST(AiSeaTransport, AFrozenUnitIsNotLoaded) {
+  TransportWorld w;
+  cJednostkaLadowa* frozen = w.unitAt(1, 1, ai_order::kAtTransportPort, 6);
+  frozen->freezeTime = 3;
+  w.unitAt(0, 1, ai_order::kIdle, 0);  // an idle unit sets the step going
+  w.country(1).transportPoints = 5;
+  cCountryAI& ai = w.current(1);
+  ai.buildUnitLists();
+  ai.fronts = {w.front({w.frontPort, w.enemy}, 1.0f)};
+  ai.transportUnitsToFronts();
+  EXPECT_EQ(frozen->transporter, nullptr);
+  EXPECT_EQ(w.hex(1, 1).unit, frozen);
+  EXPECT_EQ(w.country(1).transportPoints, 5);
+  EXPECT_TRUE(w.game.fleets.empty());
+  EXPECT_TRUE(w.log.contains(L"is not loaded (unitpanel_sea_transport_hint_not_enough_ap_or_frozen)"));
+}
+
 TEST(AiSeaTransport, NothingToPlan) {
   struct Case {
     const char* what;

@@ -18,6 +18,7 @@
 #include "framework/game_lock.h"
 #include "framework/framework.h"
 #include "framework/gui_layout.h"
+#include "game/actions.h"
 #include "game/game_fixture.h"
 #include "game/gra.h"
 #include "game/saver.h"
@@ -25,6 +26,7 @@
 #include "platform/app.h"
 #include "platform/messages.h"
 #include "platform/recording_renderer.h"
+#include "core/textbase.h"
 #include "support/ui_driver.h"
 #include "units/fleet.h"
 #include "units/unit.h"
@@ -157,5 +159,18 @@ class GameDialogFixture : public DialogFixture {
   cGra game;
   RecordingGameSaver* saver = new RecordingGameSaver();
 };
+
+
+// A button reads its action's test run: enabled exactly when the action
+// would be done, and when refused its hint opens with the text of the
+// refusal's key (up to the key's first figure).
+inline void expectButtonIsTheTest(CDXUTControl* button, const actions::Result& test) {
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->getEnabled(), test.done()) << (test.refusal ? test.refusal : "done");
+  if (test.done()) return;
+  std::wstring reason(textBase().getText(test.refusal));
+  reason = reason.substr(0, reason.find(L'%'));
+  EXPECT_EQ(button->getTooltip().substr(0, reason.size()), reason) << test.refusal;
+}
 
 }  // namespace vsk::test

@@ -160,6 +160,9 @@ TEST_F(PurchaseDialog, PriceEqualToPPBuysAndOneLessDisablesTheButton) {
     country().productionPoints = c.pp;
     open();  // artillery level 1: 20 PP
     EXPECT_EQ(control(cDialogZakupow::kBuy)->getEnabled(), c.buys);
+    expectButtonIsTheTest(control(cDialogZakupow::kBuy),
+                          actions::purchase(game, country(), {}, actions::BoughtPoints::kNone, vsk::Points{20.0},
+                                            actions::Mode::kTest));
     key(13);
     EXPECT_EQ(game.reservePool.size(), c.buys ? 1u : 0u);
     EXPECT_DOUBLE_EQ(country().productionPoints, c.buys ? 0.0 : c.pp);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "dialog_fixture.h"
@@ -66,9 +67,15 @@ TEST_F(ResearchDialog, PriceAndTheInvestButtonRulesInOrder) {
     EXPECT_EQ(text(cDialogResearchu::kFirstPrice + 1), c.price);
     EXPECT_EQ(invest(1)->getEnabled(), c.enabled);
     EXPECT_EQ(invest(1)->getTooltip(), c.tooltip);
+    const vsk::Points price{std::max(cDialogResearchu::investmentPrice(country(), 1), 0.0f)};
+    expectButtonIsTheTest(invest(1), actions::investInResearch(game, country(), 1, price, actions::Mode::kTest));
     if (!c.enabled) {
       click(cDialogResearchu::kFirstInvest + 1);  // a click on a disabled button pays nothing
       EXPECT_EQ(country().productionPoints, c.pp);
+      // Nor does the investment called for itself (a key, the computer).
+      EXPECT_FALSE(actions::investInResearch(game, country(), 1, price));
+      EXPECT_EQ(country().productionPoints, c.pp);
+      EXPECT_EQ(country().techInvestment[1], c.investment);
     }
     clearDialogStack();
   }

@@ -108,6 +108,14 @@ TEST_F(ShipOps, RepairRulesInOrderThenRepairAddsOneHpAndDisablesItself) {
     game.countries[0]->productionPoints = c.pp;
     open(c.node);
     EXPECT_EQ(button(cDialogFlot::kShipRepair), c.expected);
+    expectButtonIsTheTest(control(cDialogFlot::kShipRepair),
+                          actions::repairShipForOneTurn(game, *s, actions::Mode::kTest));
+    if (!c.expected.first) {
+      // The repair called for itself refuses what the button refuses.
+      EXPECT_FALSE(actions::repairShipForOneTurn(game, *s));
+      EXPECT_EQ(s->hp, c.hp);
+      EXPECT_DOUBLE_EQ(game.countries[0]->productionPoints, c.pp);
+    }
     clearDialogStack();
     deleteFleet(f);
     s->kill(true);

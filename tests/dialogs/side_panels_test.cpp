@@ -649,6 +649,79 @@ TEST_F(SidePanels, LoadingOntoAShipChecksFirstAndPaysOnSuccess) {
   EXPECT_TRUE(log.contains(L"Loading unit: transport will be added to existing fleet"));
 }
 
+// The unit panel's load icons and its replacements icon read their actions'
+// test runs, on a table of the unit's states; a greyed icon's action called
+// for itself (a key, a stale panel) changes nothing.
+TEST_F(SidePanels, TheLoadAndReplacementIconsReadTheirActionsTests) {
+  using P = cUnitPanel;
+  cCountry* me = game.countries[0];
+  me->rules.setIntAt(ruleSlotByName("SeaTransportCost/UnitType0"), 5);
+  me->rules.setIntAt(ruleSlotByName("AmphibiousInvasionCost/UnitType0"), 4);
+  me->rules.setIntAt(ruleSlotByName("SupplyLevels/MaximumSupply"), 30);
+  setRule(1, "CostOfRepairingOneStrengthPointInLandUnit/UnitType0", 10.0f);
+  for (int level = 0; level <= 50; ++level) me->rules.setIntAt(cConsts::supplySlot(4, level), 100);
+  cCity* port = addCity(game, 3, 2, cCity::kPort, 1, 1.0f);
+  port->supplyByCountry.assign(3, 0);
+  addPanelSeaNode(game, sWezelGrafuMorz::kPort, L"Port", 3, 2);
+  for (int y = 0; y < 4; ++y) game.map->getHex(3, y)->seaNodeId = 1;
+  struct Case {
+    const char* what;
+    int x, y;
+    void (*set)(cJednostkaLadowa& unit, cCountry& country);
+  };
+  const Case cases[] = {
+      {"beside the port, weakened", 3, 1, [](cJednostkaLadowa&, cCountry&) {}},
+      {"frozen", 3, 1, [](cJednostkaLadowa& u, cCountry&) { u.freezeTime = 3; }},
+      {"no action points", 3, 1, [](cJednostkaLadowa& u, cCountry&) { u.actionPoints = 0; }},
+      {"too little supply for a landing", 3, 1, [](cJednostkaLadowa& u, cCountry&) { u.supplyLevel = 10; }},
+      {"out of supply", 3, 1, [](cJednostkaLadowa& u, cCountry&) { u.supplyLevel = 0; }},
+      {"no points, no money", 3, 1,
+       [](cJednostkaLadowa&, cCountry& c) {
+         c.transportPoints = 0;
+         c.amphibiousPoints = 0;
+         c.productionPoints = 0.5;
+       }},
+      {"whole", 3, 1, [](cJednostkaLadowa& u, cCountry&) { u.strength = 100; }},
+      {"far from the port", 0, 0, [](cJednostkaLadowa&, cCountry&) {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    me->transportPoints = 20;
+    me->amphibiousPoints = 20;
+    me->productionPoints = 100;
+    cJednostkaLadowa* u = addUnit(0, c.x, c.y);
+    u->actionPoints = u->startingActionPoints = 4;
+    u->strength = 50;
+    u->supplyLevel = 30;
+    u->turnsWithoutSupply = 0;
+    game.map->getHex(c.x, c.y)->owner = 1;
+    c.set(*u, *me);
+    select(c.x, c.y);
+    const actions::Result sea = actions::loadOntoShip(game, *u, false, actions::Mode::kTest);
+    const actions::Result amphibious = actions::loadOntoShip(game, *u, true, actions::Mode::kTest);
+    const actions::Result replacements = actions::buyReplacements(game, *u, 1, actions::Mode::kTest);
+    expectButtonIsTheTest(unitPanel()->gui().getControlById(P::kSeaTransport), sea);
+    expectButtonIsTheTest(unitPanel()->gui().getControlById(P::kAmphibious), amphibious);
+    expectButtonIsTheTest(unitPanel()->gui().getControlById(P::kReplacements), replacements);
+    const int points = me->transportPoints, strength = u->strength;
+    if (!sea) {
+      EXPECT_FALSE(actions::loadOntoShip(game, *u, false));
+    }
+    if (!replacements) {
+      EXPECT_FALSE(actions::buyReplacements(game, *u, 1));
+    }
+    EXPECT_EQ(me->transportPoints, points);
+    EXPECT_EQ(u->strength, strength);
+    game.temp.selectedHex = nullptr;
+    game.temp.selectedUnit = nullptr;
+    if (u->hexX >= 0) {
+      game.map->getHex(u->hexX, u->hexY)->unit = nullptr;
+      game.landUnits.remove(u);
+      delete u;
+    }
+  }
+}
+
 // The player's click on a load icon boards the unit at the port: the panel
 // empties, the points are paid, and the fleets dialog at the port lists the
 // player's transport fleet there and its ships under the player's names (the
@@ -1229,6 +1302,9 @@ TEST_F(SidePanels, HarbourButtonFollowsTheHexAndTheMoney) {
     game.countries[0]->productionPoints = c.pp;
     select(c.x, c.y);
     EXPECT_EQ(tip(hexPanel(), cHexPanel::kBuildHarbour), c.tooltip);
+    expectButtonIsTheTest(
+        hexPanel()->gui().getControlById(cHexPanel::kBuildHarbour),
+        actions::buildHarbour(game, *game.map->getHex(c.x, c.y), *game.countries[0], actions::Mode::kTest));
   }
   // Built for the ally, paid by the player at the ally's price.
   game.countries[1]->setUnitTypeName(cCountry::unitTypeSlot(unit_type::kMulberry), L"unused");

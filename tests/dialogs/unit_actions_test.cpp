@@ -163,6 +163,15 @@ TEST_F(Replacements, CapTable) {
     EXPECT_EQ(d->maximumPoints(), c.cap);
     EXPECT_EQ(range(cDialogUzupelnien::kSlider), std::make_pair(0, c.cap));
     clearDialogStack();
+    // The L key reads the same rule: it buys the dialog's whole cap, and asks
+    // no alliance of a hex without an owner.
+    game.setGameState(game_state::kHumanInput);
+    game.temp.selectHex(1, 1);
+    game.onKey('L', true);
+    EXPECT_EQ(u->strength, c.strength + c.cap);
+    EXPECT_FALSE(log.contains(L"Country ID parameter was 0"));
+    game.temp.selectedHex = nullptr;
+    game.temp.selectedUnit = nullptr;
     delete u;
   }
   units.clear();

@@ -80,7 +80,8 @@ TEST_F(GameKeys, ReinforcementTable) {
   };
   const Case cases[] = {
       {"strength 95: at most 5", 95, 1, 100, "10", 100, 95},
-      {"enemy territory: at most 20", 50, 2, 100, "10", 70, 80},
+      {"enemy territory: its cap", 50, 2, 100, "10", 80, 70},
+      {"a hex without an owner is enemy territory", 50, 0, 100, "10", 80, 70},
       {"cannot pay one point", 50, 1, 0.5, "10", 50, 0.5},
       {"pays 7 points", 50, 1, 7.9, "10", 57, 7.9 - 7},
       {"a free point never divides", 50, 1, 0, "0", 100, 0},
@@ -102,6 +103,7 @@ TEST_F(GameKeys, ReinforcementTable) {
     const int added = c.wantStrength - c.strength;
     EXPECT_EQ(u->experience, 50 - added / 2);
     EXPECT_EQ(u->actionPoints, added > 0 ? 0 : 4);
+    EXPECT_FALSE(log.contains(L"ERROR")) << "an owner of 0 is never asked about";
     delete u;
   }
 }
