@@ -93,19 +93,9 @@ void showMapTo(cTemp& temp, cCountry* viewer) {
   if (viewer) viewer->recalculateUnitsVisibility();
 }
 
-void restoreSidePanels(cTemp& temp, const char* sourceFile, int sourceLine) {
-  const vsk::GameAction action("restore the side panels", sourceFile, sourceLine);
-  temp.restoreSidePanels();
-}
-
 void viewAfterTheEnd(cTemp& temp, cCountry& viewer, const char* sourceFile, int sourceLine) {
   const vsk::GameAction action("hand over", sourceFile, sourceLine);
   temp.currentCountry = &viewer;
-}
-
-void coverForNextPlayer(int countryId, const char* sourceFile, int sourceLine) {
-  const vsk::GameAction action("hand over", sourceFile, sourceLine);
-  vsk::presentation().showHandOverScreen(countryId);
 }
 
 void rememberHumanCountry(cTemp& temp, cCountry& country) {
@@ -113,22 +103,9 @@ void rememberHumanCountry(cTemp& temp, cCountry& country) {
   temp.lastHumanCountry = &country;
 }
 
-void showHumanTurn(cGra& game, cCountry& country, bool banner, const char* sourceFile, int sourceLine) {
+void tellTurnStartNews(cGra& game, cCountry& country, const char* sourceFile, int sourceLine) {
   const vsk::GameAction action("hand over", sourceFile, sourceLine);
-  game.showUnitsReadyIndicator(game.countryHasReadyUnits(country.id));
-  if (banner) vsk::presentation().showNewTurnBanner(country.id);
   game.tellTurnStartNews(country);
-}
-
-void showTheEnd(cGra& game, const char* sourceFile, int sourceLine) {
-  const vsk::GameAction action("hand over", sourceFile, sourceLine);
-  game.showUnitsReadyIndicator(false);
-  vsk::presentation().refreshResources();
-}
-
-void showDate(const char* sourceFile, int sourceLine) {
-  const vsk::GameAction action("show the date", sourceFile, sourceLine);
-  vsk::presentation().refreshDateLabel();
 }
 
 // ---- The impulse's end

@@ -16,6 +16,7 @@
 #include "framework/worker_thread.h"
 #include "game/actions.h"
 #include "game/gra.h"
+#include "game/hand_over_screen.h"
 #include "core/text.h"
 #include "platform/app.h"
 #include "platform/presentation.h"
@@ -80,8 +81,8 @@ void handOverAfterGameOver(cGra& game) {
     actions::showMapTo(temp, viewer);
   }
   actions::deselect(temp);
-  actions::restoreSidePanels(temp, "theads", __LINE__);
-  actions::showTheEnd(game, "theads", __LINE__);
+  hand_over_screen::restoreSidePanels(temp, "theads", __LINE__);
+  hand_over_screen::showTheEnd(game, "theads", __LINE__);
   game.setGameState(game_state::kHumanInput);
   temp.setStatusText(L"");  // the game-over line
 }
@@ -104,7 +105,7 @@ void handOver(cGra& game) {
   const bool coveredAhead = current && temp.handOverCoverFor.load() == current->id;
   const bool betweenPlayers =
       current && !coveredAhead && handsOverBetweenPlayers(game, temp.lastHumanCountry, *current);
-  if (betweenPlayers) actions::coverForNextPlayer(current->id, "theads", __LINE__);
+  if (betweenPlayers) hand_over_screen::coverForNextPlayer(current->id, "theads", __LINE__);
   vsk::logLine(L"rekalkuluje fog of war");
   actions::showMapTo(temp, current);
   const bool human = current && current->isHumanControlled();
@@ -114,10 +115,11 @@ void handOver(cGra& game) {
   } else if (human) {
     temp.firstHumanTurnPending = false;
     temp.centerOnCountry(true);
-    actions::showHumanTurn(game, *current, !betweenPlayers && !coveredAhead, "theads", __LINE__);
+    hand_over_screen::showHumanTurn(game, *current, !betweenPlayers && !coveredAhead, "theads", __LINE__);
+    actions::tellTurnStartNews(game, *current, "theads", __LINE__);
   }
   actions::deselect(temp);
-  actions::restoreSidePanels(temp, "theads", __LINE__);
+  hand_over_screen::restoreSidePanels(temp, "theads", __LINE__);
   // The player's input state comes last: from it on the main thread may end
   // the turn at once, and the hand-over must no longer touch the selection.
   // A pause asked for during the computer turns opens at the main thread's
@@ -178,7 +180,7 @@ void runComputerTurns(cGra& game, const sComputerTurnsOptions& options) {
     // first turn reads as every other.
     temp.beginCountryTurn(first);
     vsk::logLine(L"Updatuje minimape po koncu impulsu");
-    actions::showDate("theads", __LINE__);
+    hand_over_screen::showDate("theads", __LINE__);
     game.setGameState(game_state::kComputerTurn);
     if (stopping()) return;
     holdWhilePaused(game);

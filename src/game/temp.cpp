@@ -7,6 +7,7 @@
 #include "core/paths.h"
 #include "game/actions.h"
 #include "game/gra.h"
+#include "game/hand_over_screen.h"
 #include "platform/app.h"
 #include "platform/presentation.h"
 #include "core/log.h"
@@ -356,7 +357,7 @@ void coverComputerTurns(cGra& game, cCountry& screenHolder) {
     return !c || !c->isActive || !c->isHumanControlled() || c->isDummy() || screenHolder.isAlliedWith(c->id);
   });
   if (oneAlliance) return;
-  actions::coverForNextPlayer(next->id);
+  hand_over_screen::coverForNextPlayer(next->id);
   actions::rememberHumanCountry(temp, *next);
   actions::showMapTo(temp, next);
 }

@@ -185,7 +185,7 @@ class cTemp {
   // Notes the side panels as the country's player leaves them.
   void notePanelsLeftBy(const cCountry& player);
   // The side panels shown again as handOverToAI found them (through
-  // actions::restoreSidePanels).
+  // hand_over_screen::restoreSidePanels).
   void restoreSidePanels();
   // The pause asked for while the computer plays (Esc or the info panel's
   // pause button in states 3, 9 and 10). The main thread opens it at its

@@ -18,6 +18,7 @@
 
 #include "framework/game_lock.h"
 #include "units/composition.h"
+#include "units/fleet.h"
 
 class cCommander;
 class cCountry;
@@ -401,13 +402,13 @@ class cJednostka : public cUnit {
 // How a land unit boards a ship (cJednostkaLadowa::boardShip): what the
 // player or the computer chooses. The ship joins `joins` (a fleet at the
 // node) or, when null, a new fleet at `seaNodeId` with the computer's
-// `aiOrder` (fleet_order, 0: none); the new ship and the new fleet are named
+// `aiOrder` (a fleet_order); the new ship and the new fleet are named
 // by `shipName` and `fleetName`, given the ship and the fleet's ID.
 struct sBoarding {
   int shipType = 0;  // unit_type::kCargoShip or kAmphibiousShip
   int seaNodeId = -1;
   cFleet* joins = nullptr;
-  int aiOrder = 0;
+  int aiOrder = fleet_order::kNone;
   std::function<std::wstring(const cJednostkaMorska& ship)> shipName;
   std::function<std::wstring(int fleetId)> fleetName;
 };

@@ -1,0 +1,130 @@
+#pragma once
+// The actions of the economy (defined in actions_economy.cpp): purchases,
+// levels, deployments, replacements, repairs, commanders, research and
+// harbours. actions.h says what an action is.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/points.h"
+#include "units/unit_steps.h"
+
+class cCity;
+class cCommander;
+class cCountry;
+class cEvent;
+class cFleet;
+class cGra;
+class cHex;
+class cJednostka;
+class cJednostkaLadowa;
+class cJednostkaLotnicza;
+class cJednostkaMorska;
+class cKonwoj;
+class cMap;
+class cMulberry;
+class cSeaGraph;
+class cSupplyCalculator;
+class cTemp;
+class cUnit;
+struct sCombatResultInfo;
+struct sEventEffect;
+struct sReportTexts;
+#include "game/actions_shape.h"
+
+namespace actions {
+
+// ---- Buying, placing, repairing
+// A level bought for a unit.
+void buyLevel(cJednostkaLadowa& unit);
+void buyLevel(cJednostkaLotnicza& unit);
+// A reserve unit placed next to (x, y), a ship into a port's sea node; false
+// when refused.
+bool deployNear(cJednostka& unit, int x, int y);
+bool deployShip(cJednostkaMorska& ship, int nodeId);
+// A ship's hull repaired by `points`, never beyond its maximum.
+void repairShip(cJednostkaMorska& ship, int points);
+// A commander put in command of a free unit; false when the unit has one.
+bool assignCommander(cUnit& unit, cCommander& commander);
+// The unit's commander sent back to headquarters; false when it has none.
+bool recallCommander(cUnit& unit);
+// One investment in the research `slot` (0..6), `price` paid (the research
+// dialog's and the computer's). Refused for a game that is over, a slot
+// that is no track (2 is unused), a track with nothing to research (its
+// progress needed 0 or less) or a price that is not one
+// ("research_invest_hint_max_level_reached"), a track at its maximum level,
+// the turn's three investments made, and a price above what the country
+// holds.
+Result investInResearch(const cGra& game, cCountry& country, int slot, vsk::Points price,
+                        Mode mode = Mode::kExecute);
+
+// ---- The player's orders (the main thread, in the player's turn)
+// The player's unit panel: a level bought, a division upgraded to a corps,
+// the last move taken back, and a unit disbanded (its `refund` paid to
+// `country`, when given).
+void levelUp(cJednostka& unit);
+void upgradeToCorps(cJednostkaLadowa& unit);
+void disband(cJednostka& unit, cCountry* country, vsk::Points refund);
+// The fleets dialog: a ship repaired by one point for the turn, its price
+// (the cost) paid by its country. Refused for a ship out of port, whole,
+// repaired already this turn, its country short of the price, or in a port
+// too small for its type.
+Result repairShipForOneTurn(cGra& game, cJednostkaMorska& ship, Mode mode = Mode::kExecute);
+// A purchase (the purchase dialog's and the computer's): the unit `make`
+// makes put into its reserve pool (no `make`: none), or one lot of
+// `points`, and `price` paid whole (production points are never rounded).
+// Refused, nothing made or paid, for a price that is not one
+// ("purchase_buy_hint_no_price") or more than the country holds.
+enum class BoughtPoints { kNone, kStrategicMove, kTransport, kAmphibious };
+Result purchase(cGra& game, cCountry& country, const std::function<cUnit*()>& make, BoughtPoints points,
+                vsk::Points price, Mode mode = Mode::kExecute);
+// An artificial harbour built by the country `builder` on the hex (the
+// hex panel's and the computer's), at the price of the hex's controller
+// (the cost): `harbour` on the hex and in the land units' list (a test
+// needs none). Refused for a sea hex, a hex off the coast, an occupied one,
+// one that is not the builder's or a friendly ally's, and a builder short
+// of the price.
+Result buildHarbour(cGra& game, cHex& hex, cCountry& builder, Mode mode = Mode::kExecute,
+                    cMulberry* harbour = nullptr);
+// The replacements' rule, one for the dialog, the L key and the computer.
+// The price of one point: land, the type's price per strength point x the
+// unit's maximum strength / 100; air, the type's price; each raised by the
+// level's surcharge per cent for every level above 1 (0 for a type without
+// a price, the artificial harbour; a negative rule value is 0).
+float replacementPrice(cJednostka& unit);
+// The most points the unit may take now, the purse aside: the supply
+// table's cap at its supply level and the room to its full strength. A human
+// country's unit on a hex whose owner is neither its country nor an ally
+// (a hex without an owner too) takes no more than the cap in enemy
+// territory. A computer's air unit takes at most half the cap for a
+// fighter, and strength 4 (a fighter) or 8.
+int replacementLimit(const cGra& game, cJednostka& unit);
+// The most points within that limit whose price the country's production
+// points pay (the player's dialog offers them, his L key buys them).
+int affordableReplacements(const cGra& game, cJednostka& unit);
+// `points` replacement points for a unit of the country in turn: its action
+// points spent, its strength raised, the price (the cost: points x the
+// point's price) paid whole; a human country's unit loses experience for
+// them and its move range is dropped. `gained` (when given) is the
+// effective strength gained. Refused for no points, a unit of another
+// country, one that cannot take replacements now (canReinforce: its
+// strength whole, out of supply, it acted), more points than its limit
+// ("unit_replacement_hint_over_limit"), and a price above what the country
+// holds.
+Result buyReplacements(cGra& game, cJednostka& unit, int points, Mode mode = Mode::kExecute,
+                       float* gained = nullptr);
+
+// ---- Convoys (the player's)
+// A supply convoy between two sea nodes; its ID, or 0 with the reason in
+// `why` when refused.
+int addConvoy(cGra& game, int fromNode, int toNode, int countryId, std::wstring* why);
+// A convoy moved up (-1) or down (1) its country's list; false when it
+// cannot go further.
+bool moveConvoy(cGra& game, int countryId, int convoyId, int step);
+bool deleteConvoy(cGra& game, int countryId, int convoyId);
+// A convoy's cargo: its type and how much of it it carries.
+void loadConvoy(cKonwoj& convoy, int type, int value);
+
+}  // namespace actions

@@ -1,0 +1,198 @@
+#pragma once
+// The actions on units (defined in actions_units.cpp): moves, battles and
+// strikes, removals and transfers, marks and sight, and the player's unit
+// orders. actions.h says what an action is.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/points.h"
+#include "units/unit_steps.h"
+
+class cCity;
+class cCommander;
+class cCountry;
+class cEvent;
+class cFleet;
+class cGra;
+class cHex;
+class cJednostka;
+class cJednostkaLadowa;
+class cJednostkaLotnicza;
+class cJednostkaMorska;
+class cKonwoj;
+class cMap;
+class cMulberry;
+class cSeaGraph;
+class cSupplyCalculator;
+class cTemp;
+class cUnit;
+struct sCombatResultInfo;
+struct sEventEffect;
+struct sReportTexts;
+#include "game/actions_shape.h"
+
+namespace actions {
+
+// ---- Moves
+// A land unit's move towards (x, y) over its move range, animated by the
+// main thread (cJednostkaLadowa::moveTo); false when it did not move.
+bool moveLand(cJednostkaLadowa& unit, int x, int y);
+// Its step towards (x, y), towards its ultimate target, and to the nearest
+// free hex of its range.
+void moveLandTowards(cJednostkaLadowa& unit, int x, int y);
+bool moveLandTowardsUltimateTarget(cJednostkaLadowa& unit);
+bool moveToNearestFreeHex(cJednostka& unit);
+// The land unit along its path to the free hex (x, y); a refused path leaves
+// it standing where it was. True when it moved.
+bool moveLandAlongPath(cJednostkaLadowa& unit, int x, int y);
+// A strategic move to the free hex (x, y), paid from the country's points;
+// `between` runs after the unit left its hex and before it enters the new
+// one.
+void moveStrategically(cUnit& unit, int x, int y, const std::function<void()>& between);
+// A fleet's voyage towards a sea node.
+void sail(cFleet& fleet, int nodeId);
+// An air unit's rebase onto (x, y).
+void rebase(cJednostkaLotnicza& unit, int x, int y);
+
+// ---- Battles and strikes
+// A land unit's landing from its ship onto the coastal hex (x, y). A landing
+// that takes the unit's last strength deletes it.
+void land(cJednostkaLadowa& unit, int x, int y);
+// The land battle of the game's attack plan (the caller clears the plan
+// after it); false when no battle was fought (no plan, no defender).
+bool attack(cTemp& temp, sCombatResultInfo& report);
+// The battle planned: the defender, its hex and the attackers by direction
+// (null where none), as the attack's arrows show it.
+void planAttack(cTemp& temp, cUnit* defender, int x, int y, cJednostka* const attackers[6]);
+// The plan's removal (after the battle, or an attack called off).
+void clearAttackPlan(cTemp& temp, const char* sourceFile = nullptr, int sourceLine = 0);
+// An air strike on a hex, and an air unit's attack on a unit.
+void strikeHex(cHex& hex, cUnit& attacker, sCombatResultInfo& result);
+void strikeUnit(cUnit& target, cUnit& attacker, cHex* hex, sCombatResultInfo& result);
+// An interception of the attacker by a fighter: true when it stopped the
+// attack.
+bool intercept(cUnit& attacker, cUnit& interceptor, sCombatResultInfo& result);
+// A strategic bombing of a city on its hex.
+void bombCity(cCity& city, cUnit& bomber, cHex& hex, sCombatResultInfo& result);
+// An air battle: the attacking air unit against the defending one over a hex.
+void fightInTheAir(cJednostkaLotnicza& defender, cUnit& attacker, cHex* hex, sCombatResultInfo& result);
+// A nuclear bombardment of a hex by a strategic bomber.
+void nuclearStrike(cJednostkaLotnicza& bomber, cHex& hex, sCombatResultInfo& result);
+// A paratroop drop on (x, y): whether it landed, and the report's text.
+bool drop(cJednostkaLadowa& unit, int x, int y, std::wstring* report);
+
+// ---- Removals and transfers
+// A unit killed (off its hex, out of the lists and the countries' sight).
+void kill(cUnit& unit);
+// A fleet without ships taken off the map and freed.
+void removeFleet(cFleet& fleet);
+// A cargo ship's load put ashore at its node and the ship gone with it;
+// false (and nothing changed) when it could not unload.
+bool unloadCargo(cJednostkaMorska& ship);
+// A land unit out of the game at once, lost without a battle.
+void removeAndDelete(cJednostkaLadowa& unit);
+// A fleet's ships of one sea zone split off into a new fleet of the game's
+// list; the new fleet, or null when none of its ships is in the zone.
+cFleet* splitFleet(cGra& game, cFleet& fleet, int zone);
+// A country's first supply convoy dropped, and a new one planned from one
+// city to another; the convoy's index, or -1 when refused.
+void dropFirstConvoy(cGra& game, int countryId);
+int addSupplyConvoy(cGra& game, cCity& from, cCity& to, int countryId);
+
+// ---- Marks and sight
+// A mark on a hex (the computer's action shown on the map), and its removal;
+// a hex left without marks leaves the map's marked list.
+void mark(cHex& hex, std::uint32_t bits, int value);
+void unmark(cHex& hex, std::uint32_t bits);
+// The ships a country sees at a sea node (and, with `neighbours`, at its
+// neighbours), as the counters show them.
+void seeShipsAt(cGra& game, int nodeId, int countryId, bool neighbours);
+
+// ---- The player's orders (the main thread, in the player's turn)
+// An air unit's rebase at once onto (x, y), off the map's other hex.
+void rebaseAtOnce(cJednostkaLotnicza& unit, int x, int y);
+// The start of the player's move of `unit` to (x, y): its path, its trench
+// bonus lost, the selected hex `from` left when it stands there; the move
+// animation walks it on.
+void startMove(cTemp& temp, cJednostka& unit, cHex& from, int x, int y);
+// Two own land units trade places.
+void swap(cJednostkaLadowa& unit, cJednostkaLadowa& other);
+// The player's strategic move to (x, y), with its sound, paid from the
+// country's points.
+void moveStrategically(cUnit& unit, int x, int y);
+// A new unit split off `unit` onto the free hex (x, y), and `unit` merged
+// into `other` (a merge that takes the whole unit removes it).
+void split(cJednostka& unit, int x, int y);
+void merge(cJednostka& unit, cJednostka& other);
+// A ship's cargo put ashore on the friendly hex (x, y) from its node at
+// (nodeX, nodeY), and the ship gone with it.
+void unloadOnto(cJednostkaMorska& ship, int x, int y, int nodeX, int nodeY);
+// The player's landing of a ship's cargo on the coastal hex (x, y); the
+// ship goes, the cargo may fall.
+void landFromShip(cJednostkaLadowa& unit, int x, int y);
+// A fleet's guns fired at the unit on a land hex (the player's: its
+// selected ships; the computer's: `allShips`): false when nothing was there
+// to hit (no enemy, already bombarded).
+bool bombardShore(cFleet& fleet, cHex& hex, sCombatResultInfo& result, bool allShips = false);
+void undoMove(cTemp& temp, cUnit* unit);
+// The fleets dialog: the fleet's selected ships split off into a new fleet
+// of the game's list, or handed to another fleet, or disbanded. A fleet left
+// without ships is removed, which `emptied` says; the new fleet, or null.
+cFleet* splitSelectedShips(cGra& game, cFleet& fleet, bool& emptied);
+void transferSelectedShips(cFleet& fleet, cFleet& target, bool& emptied);
+void disbandShips(const std::vector<cJednostkaMorska*>& ships);
+// What the computer gives the fleet a unit boards: the port it boards at
+// (a friendly port the unit stands in or beside), its order, the sea node
+// it sails for and, for an invasion, the hex its unit lands on.
+struct sFleetOrders {
+  int portX = -1;
+  int portY = -1;
+  int order = 0;
+  int destinationNode = -1;
+  int invasionX = -1;
+  int invasionY = -1;
+};
+// The loading of a land unit of the country in turn onto a new transport
+// ship (with `amphibious`, a landing ship) at the friendly port it stands
+// in or beside (units' boardShip), the transport or invasion points (the
+// cost) paid. The player's (the unit panel's icons, no `computer`): the
+// ship joins the country's transport fleet waiting at the port's sea node,
+// else a new fleet, and the selection is dropped. The computer's: a new
+// fleet of its own names at the port it names, given its orders. Refused
+// for a unit of another country, no friendly port in or beside its hex
+// with a sea node, and what the unit's sea transport refuses: the action
+// points, the freeze, the points, a landing's supply.
+Result loadOntoShip(cGra& game, cJednostkaLadowa& unit, bool amphibious, Mode mode = Mode::kExecute,
+                    const sFleetOrders* computer = nullptr);
+// The map's reconnaissance of the hex by an air unit of the country in turn
+// (a land hex and, on a port, its sea zone; a sea hex's zone), and by a
+// carrier of its fleet. Refused (false, nothing changed) for a unit of
+// another country, an air unit that cannot scout (canRecon: no action
+// points, its recon of the turn made), a ship that is no carrier or has
+// scouted this turn, and a hex that is not the unit's target
+// (isReconTarget).
+bool reconByAir(cGra& game, cJednostkaLotnicza& unit, cHex& hex, sCombatResultInfo& result);
+bool reconByShip(cGra& game, cJednostkaMorska& ship, cHex& hex);
+// A name the player gives his unit or ship, or his fleet, cut to the game's
+// limit. Refused (false, nothing changed) for one of another country than
+// the one in turn, and a name of blanks only.
+bool renameUnit(cGra& game, cUnit& unit, std::wstring_view name);
+bool renameFleet(cGra& game, cFleet& fleet, std::wstring_view name);
+// The player's fleet made regular or raiders (raiders search for no
+// battle: they turn passive), or a regular fleet made active or passive.
+// Refused (false, nothing changed) for another country's fleet, and the
+// activity of raiders.
+bool setFleetFormation(cGra& game, cFleet& fleet, int formation);
+bool setFleetActive(cGra& game, cFleet& fleet, bool active);
+// The player's air unit kept out of interceptions, or let in again;
+// refused for another country's unit.
+bool lockOutOfInterception(cGra& game, cJednostkaLotnicza& unit, bool locked);
+// What the viewer sees of a unit: a deployed unit shown (6) or hidden (0),
+// and what the viewing country's units around it reveal of it.
+void setVisibility(cJednostka& unit, int visibility);
+void updateVisibility(cJednostka& unit, int viewingCountryId);
+
+}  // namespace actions
