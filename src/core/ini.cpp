@@ -6,6 +6,7 @@
 
 #include "core/fatal.h"
 #include "core/format.h"
+#include "core/log_limit.h"
 #include "core/numbers.h"
 #include "core/paths.h"
 #include "core/text.h"
@@ -48,6 +49,9 @@ void cIniFile::logAccess(const char* what, std::string_view key) const {
 
 // Where load() is in the file while it reads the lines.
 struct cIniFile::sLoadState {
+  explicit sLoadState(const std::wstring& file) : lines(vsk::escapedText(file)) {}
+  // A handful of warnings of each kind, then their count.
+  vsk::LogLimit lines;
   std::string pending;  // the comment lines waiting for their entry
   std::string prefix;   // "Section/" of the keys that follow
   int lineNumber = 0;
@@ -75,7 +79,7 @@ bool cIniFile::load(const std::wstring& name) {
   std::string_view text = decodeText(bytes, decoded);
   // A line ends at CR LF, at LF or at CR alone, as editors of every system
   // write them.
-  sLoadState state;
+  sLoadState state(fileName);
   while (!text.empty()) {
     const size_t end = text.find_first_of("\r\n");
     std::string_view line = trim(text.substr(0, end));
@@ -154,12 +158,13 @@ void cIniFile::readDamagedLine(std::string_view line, sLoadState& state, const c
   const size_t bracket = line.find('[');
   const bool heading = bracket != std::string_view::npos && line.substr(0, bracket).find('=') == std::string_view::npos;
   if (heading) {
-    vsk::logLine(vsk::format("WARNING: %s line %i %hs in a section heading; the line and the keys after it up to "
+    if (state.lines.admit(what))
+      vsk::logLine(vsk::format("WARNING: %s line %i %hs in a section heading; the line and the keys after it up to "
                              "the next section are skipped",
                              vsk::escapedText(fileName), state.lineNumber, what));
     state.unknownSection = true;
     state.pending.clear();
-  } else if (!state.unknownSection) {
+  } else if (!state.unknownSection && state.lines.admit(what)) {
     vsk::logLine(vsk::format("WARNING: %s line %i %hs; the line is skipped", vsk::escapedText(fileName),
                              state.lineNumber, what));
   }
@@ -187,7 +192,8 @@ void cIniFile::readKeyLine(std::string_view line, sLoadState& state) {
   key.append(trim(line.substr(0, eq)));
   // A key set twice keeps its last value, said in the log.
   if (const auto [at, first] = state.keyLines.try_emplace(key, state.lineNumber); !first) {
-    vsk::logLine(vsk::format("WARNING: %s line %i sets %s again (first at line %i); the last value is kept",
+    if (state.lines.admit("a key set again"))
+      vsk::logLine(vsk::format("WARNING: %s line %i sets %s again (first at line %i); the last value is kept",
                              vsk::escapedText(fileName), state.lineNumber, vsk::escapedText(vsk::fromUtf8(key)),
                              at->second));
     at->second = state.lineNumber;

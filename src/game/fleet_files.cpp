@@ -90,8 +90,8 @@ void readAll(cCsvReader& csv, List& target, int countryCount) {
       fleet.formation = cFleet::kRegular;
     }
     target.push_back(new cFleet(fleet));
-    vsk::logLine(vsk::format("Added fleet %s (ID=%i CountryID=%i Location=%i)", fleet.name, fleet.id, fleet.countryId,
-                             fleet.seaNodeId));
+    lines.note("a fleet added", vsk::format("Added fleet %s (ID=%i CountryID=%i Location=%i)", fleet.name, fleet.id,
+                                            fleet.countryId, fleet.seaNodeId));
   }
 }
 }  // namespace

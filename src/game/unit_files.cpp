@@ -75,6 +75,7 @@ class Row {
   // An optional trailing flag; false when absent.
   bool optionalFlag(std::size_t col) const { return col < f_.size() && flag(col); }
   int line() const { return line_; }
+  const char* file() const { return file_; }
 
   [[noreturn]] void fail(const std::wstring& what) const { numbers_.fail(what); }
   // Whether a warning of that kind may still be logged.
@@ -199,6 +200,21 @@ void emptyList(vsk::GameList<T*>& target) {
 // the first.
 void checkUnique(std::unordered_set<int>& seen, const Row& r, int id) {
   if (!seen.insert(id).second) r.fail(vsk::format("ID %i is used twice", id));
+}
+
+// The unit takes the commander its record names. A commander leads one unit:
+// a second unit naming him takes him from the first, with a warning.
+void takeCommander(cUnit& unit, const Row& r) {
+  cCommander* c = unit.commander;
+  if (!c) return;
+  if (c->unit) {
+    if (r.admit("a commander who leads another unit"))
+      vsk::logLine(vsk::format("WARNING: %hs line %i: commander %s (ID=%i) leads the unit %s (ID=%i) already; he "
+                               "leads the unit of this line instead",
+                               r.file(), r.line(), c->name, c->id, c->unit->name, c->unit->id));
+    c->assignUnit(nullptr);
+  }
+  c->assignUnit(&unit);
 }
 
 // A land unit's record read into `unit`, a template that keeps what a
@@ -355,7 +371,7 @@ void cGra::loadLandUnits(const std::filesystem::path& folder, vsk::GameList<cJed
       readLandUnit(r, *this, tmpl, id, strength, transporterId);
       auto* unit = new cJednostkaLadowa(tmpl);
       target.push_back(unit);
-      if (unit->commander) unit->commander->assignUnit(unit);
+      takeCommander(*unit, r);
       continue;
     }
     target.push_back(readHarbour(r, *this, id, strength, transporterId).release());
@@ -423,9 +439,10 @@ void cGra::loadAirUnits(const std::filesystem::path& folder, vsk::GameList<cJedn
       continue;
     }
     auto* unit = new cJednostkaLotnicza(tmpl);
-    vsk::logLine(vsk::format("Air unit %s (ID=%i CountryID=%i) added", unit->name, unit->id, unit->countryId));
+    lines.note("a unit added",
+               vsk::format("Air unit %s (ID=%i CountryID=%i) added", unit->name, unit->id, unit->countryId));
     target.push_back(unit);
-    if (unit->commander) unit->commander->assignUnit(unit);
+    takeCommander(*unit, r);
   }
   if (!rejected.empty()) {
     vsk::logLine(L"Invalid entries from air_units.csv:");
@@ -519,9 +536,10 @@ void cGra::loadNavalUnits(const std::filesystem::path& folder, vsk::GameList<cJe
     tmpl.movedInBattle = false;
     tmpl.shownInBattle = false;
     auto* ship = new cJednostkaMorska(tmpl);
-    vsk::logLine(vsk::format("Naval unit %s (ID=%i CountryID=%i) added", ship->name, ship->id, ship->countryId));
+    lines.note("a unit added",
+               vsk::format("Naval unit %s (ID=%i CountryID=%i) added", ship->name, ship->id, ship->countryId));
     target.push_back(ship);
-    if (ship->commander) ship->commander->assignUnit(ship);
+    takeCommander(*ship, r);
   }
 }
 

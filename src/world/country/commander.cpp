@@ -103,7 +103,7 @@ void readAll(cCsvReader& csv, std::vector<cCommander*>& commanders) {
                                int{csv.linesRead}, c.state));
       c.state = cCommander::kNotAssigned;
     }
-    vsk::logLine(vsk::format("Added commander %s (ID=%i CountryID=%i)", c.name, c.id, c.countryId));
+    lines.note("a commander added", vsk::format("Added commander %s (ID=%i CountryID=%i)", c.name, c.id, c.countryId));
     read.push_back(std::make_unique<cCommander>(c));
   }
   commanders.reserve(read.size());
