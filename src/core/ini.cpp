@@ -92,6 +92,7 @@ bool cIniFile::load(const std::wstring& name) {
     ++state.lineNumber;
     readLine(line, state);
   }
+  state.lines.finish();
   loaded = true;
   vsk::logLine(L"Loaded");
   return true;

@@ -321,6 +321,32 @@ TEST(UnitFiles, LandReaderRows) {
   EXPECT_EQ(u->commanderInRangeId, -1);
 }
 
+// Thousands of land units naming one commander, all on one hex: a handful of
+// lines of each kind and their count, the last unit read leading the
+// commander, and the load refused for the hex.
+TEST(UnitFiles, ThousandsOfUnitsOnOneHexUnderOneCommanderWriteAHandfulOfLines) {
+  UnitWorld w;
+  vsk::FatalErrorsThrow throws;
+  w.commander(7, 1, 0, 3);
+  TempDir dir;
+  std::string file = "#Land units";
+  constexpr int kUnits = 5000;
+  for (int id = 1; id <= kUnits; ++id) file += "\r\n" + std::to_string(id) + landRow(15, "7").substr(2);
+  writeFile(dir.path() / "land_units.csv", file);
+  vsk::test::LogCapture::lines().clear();
+  w.game->loadLandUnits(dir.path(), w.game->landUnits);
+  ASSERT_EQ(w.game->landUnits.size(), static_cast<std::size_t>(kUnits));
+  EXPECT_EQ(w.game->commanders[0]->unit, w.game->landUnits.back());
+  EXPECT_EQ(w.game->landUnits.front()->commander, nullptr);
+  EXPECT_EQ(w.log.count(L"leads the unit of this line instead"), 5);
+  EXPECT_TRUE(w.log.contains(L"land_units.csv line 3: commander"));
+  EXPECT_TRUE(w.log.contains(L"land_units.csv: ... and 4,994 more lines like it (a commander who leads another unit)"));
+  EXPECT_THROW(w.game->placeLoadedLandUnits(), vsk::FatalError);
+  EXPECT_EQ(w.log.count(L"ERROR: Trying to place land unit"), 5);
+  EXPECT_TRUE(w.log.contains(L"land_units.csv: ... and 4,994 more lines like it (a unit on an occupied hex)"));
+  EXPECT_LT(vsk::test::LogCapture::lines().size(), 20u);
+}
+
 TEST(UnitFiles, AirValidityAndTheNoInterceptionColumn) {
   UnitWorld w;
   vsk::FatalErrorsThrow throws;
