@@ -2,6 +2,7 @@
 
 #include "core/fatal.h"
 #include "core/format.h"
+#include "core/text.h"
 
 namespace vsk {
 
@@ -48,6 +49,15 @@ void LogLimit::finish() {
   summarise(others_, "of other kinds");
   kinds_.clear();
   others_ = Kind();
+}
+
+std::wstring nameWithin(std::wstring_view name, std::size_t most, int line, LogLimit& lines) {
+  if (name.size() <= most) return std::wstring(name);
+  std::wstring kept(name.substr(0, most));
+  if (lines.admit("a name too long"))
+    logLine(format("WARNING: %s line %i: the name has %hs characters, more than %i; cut to %s", lines.file(), line,
+                   groupedThousands(static_cast<long long>(name.size())), static_cast<int>(most), escapedText(kept)));
+  return kept;
 }
 
 std::string groupedThousands(long long value) {

@@ -39,6 +39,7 @@ class LogLimit {
   long long count(std::string_view kind) const;
   // Logs the lines left out, one line a kind, once.
   void finish();
+  const std::wstring& file() const { return file_; }
 
  private:
   struct Kind {
@@ -53,6 +54,11 @@ class LogLimit {
   std::vector<Kind> kinds_;
   Kind others_;  // the kinds past kMaxKinds
 };
+
+// A name read from the file at that line, cut to `most` characters; a
+// longer one is said through the limit ("WARNING: fleets.csv line 4: the
+// name has 100,000 characters, more than 99; cut to ...").
+std::wstring nameWithin(std::wstring_view name, std::size_t most, int line, LogLimit& lines);
 
 // 5242871 -> "5,242,871".
 std::string groupedThousands(long long value);

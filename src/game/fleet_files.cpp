@@ -79,7 +79,7 @@ void readAll(cCsvReader& csv, List& target, int countryCount) {
     }
     if (!ids.insert(static_cast<int>(id)).second) fail(vsk::format("ID %lld is used twice", id));
     fleet.id = static_cast<int>(id);
-    fleet.name = f[1].substr(0, cFleet::kMaxNameLength);
+    fleet.name = vsk::nameWithin(f[1], cFleet::kMaxNameLength, line, lines);
     if (fleet.countryId < 1 || fleet.countryId > countryCount)
       fail(vsk::format("fleet %s (ID=%i): Country ID is %i, outside 1..%i", fleet.name, fleet.id, fleet.countryId,
                        countryCount));

@@ -52,6 +52,10 @@ class Row {
   int i(std::size_t col) const { return numbers_.anyInt(f_[col], fieldName(col)); }
   bool flag(std::size_t col) const { return numbers_.flag(f_[col], fieldName(col)); }
   const std::wstring& text(std::size_t col) const { return f_[col]; }
+  // The unit's name, cut to the game's limit with a warning.
+  std::wstring name(std::size_t col) const {
+    return vsk::nameWithin(f_[col], cUnit::kMaxNameLength, line_, lines_);
+  }
   std::size_t size() const { return f_.size(); }
   // The optional trailing visibility column (0..6; saves of older versions
   // lack it): the fallback when absent, held in range when not.
@@ -222,7 +226,7 @@ void takeCommander(cUnit& unit, const Row& r) {
 void readLandUnit(const Row& r, cGra& game, cJednostkaLadowa& unit, int id, int strength, int transporterId) {
   using namespace unit_limits;
   unit.id = id;
-  unit.setName(r.text(1));
+  unit.setName(r.name(1));
   unit.countryId = r.i(2);
   unit.hexX = r.i(3);
   unit.hexY = r.i(4);
@@ -292,7 +296,7 @@ std::unique_ptr<cMulberry> readHarbour(const Row& r, cGra& game, int id, int str
   // collide with the file's IDs and change on every reload.
   auto harbour = std::make_unique<cMulberry>();
   harbour->id = id;
-  harbour->setName(r.text(1));
+  harbour->setName(r.name(1));
   harbour->countryId = r.i(2);
   harbour->hexX = r.i(3);
   harbour->hexY = r.i(4);
@@ -399,7 +403,7 @@ void cGra::loadAirUnits(const std::filesystem::path& folder, vsk::GameList<cJedn
     r.checkType(5, &isAirFileType);
     r.checkLevel(6);
     tmpl.id = id;
-    tmpl.setName(r.text(1));
+    tmpl.setName(r.name(1));
     tmpl.countryId = r.i(2);
     tmpl.hexX = r.i(3);
     tmpl.hexY = r.i(4);
@@ -472,7 +476,7 @@ void cGra::loadNavalUnits(const std::filesystem::path& folder, vsk::GameList<cJe
     r.checkCountry(2, *this);
     r.checkType(3, &isNavalFileType);
     tmpl.id = id;
-    tmpl.setName(r.text(1));
+    tmpl.setName(r.name(1));
     tmpl.countryId = r.i(2);
     tmpl.setType(r.i(3));
     tmpl.fleetId = r.i(4);

@@ -85,7 +85,7 @@ void readAll(cCsvReader& csv, std::vector<cCommander*>& commanders) {
     const vsk::NumberReader numbers("commanders.csv", csv.linesRead, &lines);
     cCommander c;
     c.id = static_cast<int>(numbers.integer(f[0], "ID", 1, unit_limits::kMaxId));
-    c.name = f[1].substr(0, 99);
+    c.name = vsk::nameWithin(f[1], 99, csv.linesRead, lines);
     c.countryId = numbers.anyInt(f[2], "Country ID");
     c.kind = numbers.anyInt(f[3], "Type");
     c.skill = numbers.anyInt(f[4], "Skill");
