@@ -6,6 +6,7 @@
 
 #include "core/fatal.h"
 #include "core/format.h"
+#include "core/log_limit.h"
 #include "core/numbers.h"
 #include "core/paths.h"
 #include "core/text.h"
@@ -28,6 +29,11 @@ size_t splitPos(std::string_view key) {
   return slash;
 }
 
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+// U+FFFD in UTF-8: what a UTF-16 unit that is no character (an unpaired
+// surrogate, an odd last byte) was decoded to.
+constexpr std::string_view kNoCharacter = "\xEF\xBF\xBD";
+
 // UTF-16 in the other byte order, turned.
 std::string swappedPairs(std::string_view bytes) {
   std::string out(bytes);
@@ -43,6 +49,9 @@ void cIniFile::logAccess(const char* what, std::string_view key) const {
 
 // Where load() is in the file while it reads the lines.
 struct cIniFile::sLoadState {
+  explicit sLoadState(const std::wstring& file) : lines(vsk::escapedText(file)) {}
+  // A handful of warnings of each kind, then their count.
+  vsk::LogLimit lines;
   std::string pending;  // the comment lines waiting for their entry
   std::string prefix;   // "Section/" of the keys that follow
   int lineNumber = 0;
@@ -56,6 +65,7 @@ bool cIniFile::load(const std::wstring& name) {
   logAccesses_ = false;
   entries_.clear();
   damagedLines_.clear();
+  firstDamage_.clear();
   loaded = false;
   fileName = name;
   vsk::logLine(vsk::format("Loading INI file %s ...", vsk::escapedText(fileName)));
@@ -67,14 +77,22 @@ bool cIniFile::load(const std::wstring& name) {
   }
   std::string decoded;
   std::string_view text = decodeText(bytes, decoded);
-  sLoadState state;
+  // A line ends at CR LF, at LF or at CR alone, as editors of every system
+  // write them.
+  sLoadState state(fileName);
   while (!text.empty()) {
-    const size_t lf = text.find('\n');
-    std::string_view line = trim(text.substr(0, lf));
-    text = lf == std::string_view::npos ? std::string_view() : text.substr(lf + 1);
+    const size_t end = text.find_first_of("\r\n");
+    std::string_view line = trim(text.substr(0, end));
+    if (end == std::string_view::npos) {
+      text = std::string_view();
+    } else {
+      const size_t next = text.compare(end, 2, "\r\n") == 0 ? end + 2 : end + 1;
+      text.remove_prefix(next);
+    }
     ++state.lineNumber;
     readLine(line, state);
   }
+  state.lines.finish();
   loaded = true;
   vsk::logLine(L"Loaded");
   return true;
@@ -85,7 +103,7 @@ std::string_view cIniFile::decodeText(std::string_view bytes, std::string& decod
   // it stays a NUL, and damages its line).
   std::string_view text(bytes);
   encoding_ = Encoding::kUtf8;
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") {
+  if (text.substr(0, 3) == kUtf8Mark) {
     encoding_ = Encoding::kUtf8Marked;
     text.remove_prefix(3);
   } else if (text.substr(0, 2) == "\xFF\xFE") {
@@ -97,15 +115,28 @@ std::string_view cIniFile::decodeText(std::string_view bytes, std::string& decod
     decoded = vsk::toUtf8(vsk::fromUtf16le(swappedPairs(text.substr(2))));
     text = decoded;
   }
+  // A mark written twice (an editor that adds one to a file that has one)
+  // is no text either.
+  while (text.substr(0, 3) == kUtf8Mark) text.remove_prefix(3);
   return text;
 }
 
 void cIniFile::readLine(std::string_view line, sLoadState& state) {
   if (line.find('\0') != std::string_view::npos) {
-    readDamagedLine(line, state);
+    readDamagedLine(line, state, "holds a NUL byte");
+    return;
+  }
+  const bool utf16 = encoding_ == Encoding::kUtf16le || encoding_ == Encoding::kUtf16be;
+  if (utf16 && line.find(kNoCharacter) != std::string_view::npos) {
+    readDamagedLine(line, state, "holds UTF-16 that is no text (an unpaired surrogate)");
     return;
   }
   if (line.empty()) return;
+  if (line.front() != '[' && line.front() != ';' && line.front() != '#' &&
+      line.find('=') == std::string_view::npos && line.find('[') != std::string_view::npos) {
+    readDamagedLine(line, state, "has text before the '['");
+    return;
+  }
   if (state.unknownSection && line.front() != '[') {
     if (line.front() != ';' && line.front() != '#' && line.find('=') != std::string_view::npos)
       damagedLines_.push_back(state.lineNumber);
@@ -121,19 +152,24 @@ void cIniFile::readLine(std::string_view line, sLoadState& state) {
   }
 }
 
-// A NUL is no text: the line is damaged, and only that line is lost, but
-// for a section heading, whose keys go with it.
-void cIniFile::readDamagedLine(std::string_view line, sLoadState& state) {
-  if (line.front() == '[') {
-    vsk::logLine(vsk::format("WARNING: %s line %i holds a NUL byte in a section heading; the line and the keys "
-                             "after it up to the next section are skipped",
-                             vsk::escapedText(fileName), state.lineNumber));
+// A line the game cannot read (a NUL is no text, nor is a UTF-16 unit
+// without its pair; a heading with text before it names no known section):
+// only that line is lost, but for a section heading, whose keys go with it.
+void cIniFile::readDamagedLine(std::string_view line, sLoadState& state, const char* what) {
+  const size_t bracket = line.find('[');
+  const bool heading = bracket != std::string_view::npos && line.substr(0, bracket).find('=') == std::string_view::npos;
+  if (heading) {
+    if (state.lines.admit(what))
+      vsk::logLine(vsk::format("WARNING: %s line %i %hs in a section heading; the line and the keys after it up to "
+                             "the next section are skipped",
+                             vsk::escapedText(fileName), state.lineNumber, what));
     state.unknownSection = true;
     state.pending.clear();
-  } else if (!state.unknownSection) {
-    vsk::logLine(vsk::format("WARNING: %s line %i holds a NUL byte; the line is skipped", vsk::escapedText(fileName),
-                             state.lineNumber));
+  } else if (!state.unknownSection && state.lines.admit(what)) {
+    vsk::logLine(vsk::format("WARNING: %s line %i %hs; the line is skipped", vsk::escapedText(fileName),
+                             state.lineNumber, what));
   }
+  if (damagedLines_.empty()) firstDamage_ = what;
   damagedLines_.push_back(state.lineNumber);
 }
 
@@ -157,7 +193,8 @@ void cIniFile::readKeyLine(std::string_view line, sLoadState& state) {
   key.append(trim(line.substr(0, eq)));
   // A key set twice keeps its last value, said in the log.
   if (const auto [at, first] = state.keyLines.try_emplace(key, state.lineNumber); !first) {
-    vsk::logLine(vsk::format("WARNING: %s line %i sets %s again (first at line %i); the last value is kept",
+    if (state.lines.admit("a key set again"))
+      vsk::logLine(vsk::format("WARNING: %s line %i sets %s again (first at line %i); the last value is kept",
                              vsk::escapedText(fileName), state.lineNumber, vsk::escapedText(vsk::fromUtf8(key)),
                              at->second));
     at->second = state.lineNumber;

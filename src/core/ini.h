@@ -28,13 +28,18 @@ class cIniFile {
   explicit cIniFile(const std::wstring& fileName) { load(fileName); }
 
   // Replaces the whole content by the file's. False (logged) when the file
-  // cannot be read; the store is then empty and not loaded. A line holding a
-  // NUL byte is skipped with a warning naming the file and the line; every
-  // other line is read, but for the keys under a section heading that holds
-  // one: the section is not known, and they are skipped too (one warning).
+  // cannot be read; the store is then empty and not loaded. Lines end at CR
+  // LF, LF or CR. A line the game cannot read (one holding a NUL byte, or in
+  // a UTF-16 file a unit without its pair; a section heading with text
+  // before its '[') is skipped with a warning naming the file and the line;
+  // every other line is read, but for the keys under a section heading that
+  // cannot be read: the section is not known, and they are skipped too (one
+  // warning). A byte order mark written more than once is read as one.
   bool load(const std::wstring& fileName);
   // The numbers of the lines the last load skipped as damaged, from 1.
   const std::vector<int>& damagedLines() const { return damagedLines_; }
+  // What is wrong with the first of them ("holds a NUL byte").
+  const std::string& firstDamage() const { return firstDamage_; }
   // Writes the content to fileName while loaded is set. True when the file
   // was written; false when not loaded (nothing written) or when the write
   // failed (logged; the file keeps its former content).
@@ -83,7 +88,7 @@ class cIniFile {
   struct sLoadState;
   std::string_view decodeText(std::string_view bytes, std::string& decoded);
   void readLine(std::string_view line, sLoadState& state);
-  void readDamagedLine(std::string_view line, sLoadState& state);
+  void readDamagedLine(std::string_view line, sLoadState& state, const char* what);
   void readSectionHeading(std::string_view line, sLoadState& state);
   void readKeyLine(std::string_view line, sLoadState& state);
 
@@ -91,6 +96,7 @@ class cIniFile {
 
   std::map<std::string, sIniEntry, std::less<>> entries_;
   std::vector<int> damagedLines_;
+  std::string firstDamage_;
   Encoding encoding_ = Encoding::kUtf8;
   bool autoCreate_ = true;
   bool logAccesses_ = false;

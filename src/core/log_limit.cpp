@@ -2,6 +2,7 @@
 
 #include "core/fatal.h"
 #include "core/format.h"
+#include "core/text.h"
 
 namespace vsk {
 
@@ -9,17 +10,22 @@ LogLimit::LogLimit(std::wstring_view fileName) : file_(fileName) {}
 
 LogLimit::~LogLimit() { finish(); }
 
-bool LogLimit::admit(std::string_view kind) {
+LogLimit::Kind& LogLimit::kindOf(std::string_view kind, bool note) {
   for (Kind& k : kinds_)
-    if (k.name == kind) return ++k.count <= kLinesPerKind;
-  // A kind past the last one kept shares the last count.
-  if (kinds_.size() == kMaxKinds) return ++kinds_.back().count <= kLinesPerKind;
-  kinds_.push_back({std::string(kind), 1});
-  return true;
+    if (k.name == kind) return k;
+  if (kinds_.size() == kMaxKinds) return others_;
+  kinds_.push_back({std::string(kind), 0, note});
+  return kinds_.back();
 }
+
+bool LogLimit::admit(std::string_view kind) { return ++kindOf(kind, false).count <= kLinesPerKind; }
 
 void LogLimit::log(std::string_view kind, std::wstring_view line) {
   if (admit(kind)) logLine(line);
+}
+
+void LogLimit::note(std::string_view kind, std::wstring_view line) {
+  if (++kindOf(kind, true).count <= kLinesPerKind) logLine(line);
 }
 
 long long LogLimit::count(std::string_view kind) const {
@@ -28,14 +34,30 @@ long long LogLimit::count(std::string_view kind) const {
   return 0;
 }
 
+void LogLimit::summarise(const Kind& k, const char* what) {
+  if (k.count <= kLinesPerKind) return;
+  const std::string more = groupedThousands(k.count - kLinesPerKind);
+  if (k.note)
+    logLine(format("%s: ... and %hs more lines like it (%hs)", file_, more, k.name));
+  else
+    logLine(format("WARNING: %s: ... and %hs more lines %hs (%hs)", file_, more, what, k.name));
+}
+
 void LogLimit::finish() {
-  for (Kind& k : kinds_) {
-    if (k.count > kLinesPerKind)
-      logLine(format("WARNING: %s: ... and %hs more lines like it (%hs)", file_, groupedThousands(k.count - kLinesPerKind),
-                     k.name));
-    k.count = 0;
-  }
+  for (const Kind& k : kinds_) summarise(k, "like it");
+  others_.name = "kinds past the first " + std::to_string(kMaxKinds);
+  summarise(others_, "of other kinds");
   kinds_.clear();
+  others_ = Kind();
+}
+
+std::wstring nameWithin(std::wstring_view name, std::size_t most, int line, LogLimit& lines) {
+  if (name.size() <= most) return std::wstring(name);
+  std::wstring kept(name.substr(0, most));
+  if (lines.admit("a name too long"))
+    logLine(format("WARNING: %s line %i: the name has %hs characters, more than %i; cut to %s", lines.file(), line,
+                   groupedThousands(static_cast<long long>(name.size())), static_cast<int>(most), escapedText(kept)));
+  return kept;
 }
 
 std::string groupedThousands(long long value) {

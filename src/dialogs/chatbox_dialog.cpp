@@ -55,7 +55,7 @@ void cDialogPBEMChatbox::onGUIEvent(int, int controlId, void*) {
     message.senderId = data_.myPlayerId;
     message.notified = 0;
     message.text = std::move(bytes);
-    data_.messages.push_back(std::move(message));
+    data_.addMessage(std::move(message));
     fillMemo();
   } else if (controlId == kChatOk) {
     // The look and the close are one action under the stack's own lock (the

@@ -8,6 +8,7 @@
 
 #include "core/fatal.h"
 #include "core/format.h"
+#include "core/log_limit.h"
 #include "core/numbers.h"
 #include "core/paths.h"
 #include "core/text.h"
@@ -156,6 +157,7 @@ bool wholeInt(std::string_view field, int& out) {
 }  // namespace
 
 void cEventsRepository::dropUnknown(const cEventsManager& events) {
+  vsk::LogLimit lines(L"auto_events.csv");
   std::erase_if(entries_, [&](const std::pair<int, int>& entry) {
     const auto& list = events.getEvents();
     const auto event = std::find_if(list.begin(), list.end(), [&](const cEvent& e) { return e.eventID == entry.first; });
@@ -163,14 +165,17 @@ void cEventsRepository::dropUnknown(const cEventsManager& events) {
                         std::any_of(event->options.begin(), event->options.end(),
                                     [&](const sEventOption& o) { return o.optionID == entry.second; });
     if (option) return false;
-    vsk::logLine(vsk::format("WARNING: auto_events.csv: event %i with option %i is %hs; dropped", entry.first,
-                             entry.second, event == list.end() ? "no event of the scenario" : "no option of that event"));
+    const char* what = event == list.end() ? "no event of the scenario" : "no option of that event";
+    if (lines.admit(what))
+      vsk::logLine(vsk::format("WARNING: auto_events.csv: event %i with option %i is %hs; dropped", entry.first,
+                               entry.second, what));
     return true;
   });
 }
 
 void cEventsRepository::parse(std::string_view bytes) {
   entries_.clear();
+  vsk::LogLimit lines(L"auto_events.csv");
   std::size_t start = 0;
   int lineNumber = 0;
   while (start < bytes.size()) {
@@ -181,7 +186,7 @@ void cEventsRepository::parse(std::string_view bytes) {
     start = end + 1;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.empty()) {
-      vsk::logLine(textBase().getText("empty_line..."));
+      lines.note("an empty line", textBase().getText("empty_line..."));
       continue;
     }
     if (line.front() == '#') continue;
@@ -196,12 +201,13 @@ void cEventsRepository::parse(std::string_view bytes) {
     // Empty fields are dropped, as in every ';'-separated file; a third one
     // is ignored with a warning.
     fields.erase(std::remove(fields.begin(), fields.end(), std::string_view()), fields.end());
-    if (fields.size() >= 3)
+    if (fields.size() >= 3 && lines.admit("more than two fields"))
       vsk::logLine(vsk::format("WARNING: auto_events.csv line %i has %i fields, 2 expected; the rest is ignored",
                                lineNumber, static_cast<int>(fields.size())));
     int id = 0, option = 0;
     if (fields.size() < 2 || !wholeInt(fields[0], id) || !wholeInt(fields[1], option)) {
-      vsk::logLine(vsk::format("auto_events.csv line %i: \"%s\" has no event ID and option ID; skipped", lineNumber,
+      if (lines.admit("no event ID and option ID"))
+        vsk::logLine(vsk::format("auto_events.csv line %i: \"%s\" has no event ID and option ID; skipped", lineNumber,
                                vsk::fromUtf8(line)));
       continue;
     }

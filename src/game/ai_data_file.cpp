@@ -145,10 +145,11 @@ struct AiLine {
   int number;
   std::string key;
   std::vector<std::string_view> values;
+  vsk::LogLimit& lines;  // the file's: a handful of warnings of each kind
 
   [[noreturn]] void fail(const std::wstring& message) const { vsk::fatalError(message, 1, true); }
   std::string field(std::size_t k) const { return key + " value " + std::to_string(k + 1); }
-  vsk::NumberReader numbers() const { return vsk::NumberReader("ai_data.csv", number); }
+  vsk::NumberReader numbers() const { return vsk::NumberReader("ai_data.csv", number, &lines); }
   int i(std::size_t k) const { return numbers().anyInt(values[k], field(k)); }
   bool flag(std::size_t k) const { return numbers().flag(values[k], field(k)); }
   int ranged(std::size_t k, long long lo, long long hi) const {
@@ -168,13 +169,13 @@ struct AiLine {
   }
   template <std::size_t N>
   void wrap(int (&array)[N], long long lo, long long hi) const {
-    if (values.size() < N)
+    if (values.size() < N && lines.admit("a short array given fewer values"))
       vsk::logLine(vsk::format("WARNING: ai_data.csv line %i: %s has %i values, %i expected; the rest keep theirs",
                                number, vsk::fromUtf8(key), static_cast<int>(values.size()), static_cast<int>(N)));
     // Values past the array's end wrap around over the first ones; a list
     // far longer than any the game writes is a damaged file.
     checkLength(values.size(), kMaxWrappedValues, "a short array");
-    if (values.size() > N)
+    if (values.size() > N && lines.admit("a short array given more values"))
       vsk::logLine(vsk::format("WARNING: ai_data.csv line %i: %s has %i values, %i expected; the later ones wrap "
                                "around over the first",
                                number, vsk::fromUtf8(key), static_cast<int>(values.size()), static_cast<int>(N)));
@@ -182,7 +183,7 @@ struct AiLine {
   }
   // A key of a fixed number of values given more: the rest are ignored.
   void ignoreBeyond(std::size_t most) const {
-    if (values.size() > most)
+    if (values.size() > most && lines.admit("a key given more values"))
       vsk::logLine(vsk::format("WARNING: ai_data.csv line %i: %s has %zu values, %zu expected; the rest are ignored",
                                number, vsk::fromUtf8(key), values.size(), most));
   }
@@ -331,7 +332,7 @@ const sAiKey kAiKeys[] = {
        // Values past the ninth have no element: they are ignored.
        const std::size_t n = l.values.size();
        for (std::size_t k = 0; k < n && k < 9; ++k) r.d.CarrierTargetsPriorities[k] = l.clamped(k, 0, kMaxAiWeight);
-       if (n > 9)
+       if (n > 9 && l.lines.admit("CarrierTargetsPriorities given more values"))
          vsk::logLine(vsk::format("WARNING (ai_data.csv, line %i): CarrierTargetsPriorities holds 9 values; %i ignored",
                                   l.number, static_cast<int>(n - 9)));
      }},
@@ -372,12 +373,13 @@ void cGra::loadAIData(const std::filesystem::path& folder) {
   std::vector<std::array<bool, 3>> seen(countries.size(), {false, false, false});
   const std::size_t hexCount = map ? static_cast<std::size_t>(map->getWidth()) * map->getHeight() : 0;
   int number = 0;
+  vsk::LogLimit lines(L"ai_data.csv");
   for (std::string_view text : game_files::splitLines(bytes)) {
     ++number;
     if (text.empty() || text.front() == '#') continue;
     auto fields = game_files::splitFields(text);
     if (fields.empty()) continue;
-    AiLine l{number, std::string(fields[0]), {fields.begin() + 1, fields.end()}};
+    AiLine l{number, std::string(fields[0]), {fields.begin() + 1, fields.end()}, lines};
     const std::string& key = l.key;
     const std::size_t n = l.values.size();
     if (key == "Country") {
@@ -395,7 +397,7 @@ void cGra::loadAIData(const std::filesystem::path& folder) {
     if (n == 0) {
       // A key alone on its line sets nothing (the writer writes no line for an
       // empty list); a known one was cut from its values.
-      if (entry)
+      if (entry && lines.admit("a key without a value"))
         vsk::logLine(vsk::format("WARNING: ai_data.csv line %i: %s has no value; it keeps its value", number,
                                  vsk::fromUtf8(key)));
       continue;

@@ -79,7 +79,7 @@ void readAll(cCsvReader& csv, List& target, int countryCount) {
     }
     if (!ids.insert(static_cast<int>(id)).second) fail(vsk::format("ID %lld is used twice", id));
     fleet.id = static_cast<int>(id);
-    fleet.name = f[1].substr(0, cFleet::kMaxNameLength);
+    fleet.name = vsk::nameWithin(f[1], cFleet::kMaxNameLength, line, lines);
     if (fleet.countryId < 1 || fleet.countryId > countryCount)
       fail(vsk::format("fleet %s (ID=%i): Country ID is %i, outside 1..%i", fleet.name, fleet.id, fleet.countryId,
                        countryCount));
@@ -90,8 +90,8 @@ void readAll(cCsvReader& csv, List& target, int countryCount) {
       fleet.formation = cFleet::kRegular;
     }
     target.push_back(new cFleet(fleet));
-    vsk::logLine(vsk::format("Added fleet %s (ID=%i CountryID=%i Location=%i)", fleet.name, fleet.id, fleet.countryId,
-                             fleet.seaNodeId));
+    lines.note("a fleet added", vsk::format("Added fleet %s (ID=%i CountryID=%i Location=%i)", fleet.name, fleet.id,
+                                            fleet.countryId, fleet.seaNodeId));
   }
 }
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "core/fatal.h"
 #include "core/format.h"
+#include "core/log_limit.h"
 #include "core/text.h"
 #include "game/gra.h"
 #include "units/convoy.h"
@@ -317,7 +318,13 @@ bool cGra::checkInvariants(std::vector<std::wstring>& problems) const {
 void cGra::enforceInvariants(const char* stage) const {
   std::vector<std::wstring> problems;
   if (checkInvariants(problems)) return;
-  for (const std::wstring& line : problems) vsk::logLine(L"ERROR: " + line);
+  // The first of them in the log, then their count: a file of a million
+  // broken records writes a few lines.
+  constexpr std::size_t kLogged = 20;
+  for (std::size_t i = 0; i < problems.size() && i < kLogged; ++i) vsk::logLine(L"ERROR: " + problems[i]);
+  if (problems.size() > kLogged)
+    vsk::logLine(vsk::format("ERROR: ... and %hs more broken rules",
+                             vsk::groupedThousands(static_cast<long long>(problems.size() - kLogged))));
   vsk::fatalError(vsk::format("ERROR: the game in %s is inconsistent %hs: %s%hs", vsk::escapedText(gameFolder), stage,
                               problems.front(), problems.size() > 1 ? " (and more; see the log)" : ""),
                   1);

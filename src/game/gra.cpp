@@ -362,6 +362,17 @@ cGra::sShownDate cGra::shownDate() const {
   return shownDateOf(turnCounter, date.getDayOfMonth(), date.month(), date.year());
 }
 
+const char* cGra::savedDayFault(int day, int month, int year) const {
+  if (!cGameDate::isCalendarDay(day, month, year)) return "no such day";
+  // No day lies after the game's month or before its first turn (a turn is
+  // an impulse, and a month has at least one).
+  const sShownDate today = shownDate();
+  const long long months = static_cast<long long>(year) * 12 + month;
+  const long long now = static_cast<long long>(today.year) * 12 + today.month;
+  if (months > now || months < now - std::max(turnCounter, 1)) return "a day outside the game's turns";
+  return nullptr;
+}
+
 cGra::sShownDate cGra::shownDateOf(int turn, int day, int month, int year) const {
   return {turn == 1 && calendarDay > 0 ? calendarDay : day, month, year};
 }

@@ -241,6 +241,12 @@ class cGra : public cUnitHost, public vsk::GameHooks {
     int day, month, year;
   };
   sShownDate shownDate() const;
+  // Why a day read from a save cannot be one the game wrote there (its
+  // notices and lost countries are dated shownDate()): "no such day" for a
+  // day no calendar has, "a day outside the game's turns" for one after the
+  // game's month or before its first turn; null for a day it could have
+  // written.
+  const char* savedDayFault(int day, int month, int year) const;
   // The same for a report stamped in a turn with that impulse's day, month
   // and year; and the date's text as every screen shows it.
   sShownDate shownDateOf(int turn, int day, int month, int year) const;

@@ -109,7 +109,8 @@ class cInfoIniReader {
   explicit cInfoIniReader(const std::filesystem::path& folder) {
     if (!ini.load(vsk::widePath(folder / "Info.ini"))) vsk::fatalCannotOpen(folder / "Info.ini");
     if (!ini.damagedLines().empty())
-      vsk::fatalError(vsk::format("ERROR: Info.ini line %i holds a NUL byte", ini.damagedLines().front()), 1);
+      vsk::fatalError(
+          vsk::format("ERROR: Info.ini line %i %hs", ini.damagedLines().front(), ini.firstDamage()), 1);
     ini.setAutoCreate(true);
   }
 

@@ -268,7 +268,7 @@ void cGra::completeSavedGame(const sLoadRequest& request) {
   // none.
   std::string lost;
   if (readOptionalSaveFile(folder, "lost_countries.csv", lost, L"no lost country waits to be told"))
-    lostCountries.read(lost, L"lost_countries.csv", static_cast<int>(countries.size()));
+    lostCountries.read(lost, L"lost_countries.csv", *this);
   // The computer players' memory between turns; older saves have none, and
   // the players then start with an empty one.
   std::string memory;

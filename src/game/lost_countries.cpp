@@ -8,6 +8,7 @@
 #include "core/log_limit.h"
 #include "core/numbers.h"
 #include "core/text.h"
+#include "game/gra.h"
 
 void cLostCountries::note(const sLostCountry& lost) {
   if (!waits(lost.country)) lost_.push_back(lost);
@@ -33,7 +34,8 @@ std::string cLostCountries::fileText() const {
   return out;
 }
 
-void cLostCountries::read(std::string_view bytes, std::wstring_view fileName, int countryCount) {
+void cLostCountries::read(std::string_view bytes, std::wstring_view fileName, const cGra& game) {
+  const int countryCount = static_cast<int>(game.countries.size());
   lost_.clear();
   cCsvReader csv;
   csv.openView(bytes);
@@ -46,13 +48,15 @@ void cLostCountries::read(std::string_view bytes, std::wstring_view fileName, in
     bool numbers = count >= 5;
     for (std::size_t i = 0; numbers && i < 5; ++i) numbers = vsk::parseInt(vsk::toUtf8(csv.fields[i]), v[i]);
     const auto isCountry = [&](int id) { return id >= 1 && id <= countryCount; };
-    const char* wrong = !numbers                                             ? "five whole numbers expected"
-                        : !isCountry(v[0]) || (v[1] != 0 && !isCountry(v[1])) ? "no such country"
-                        : v[0] == v[1]                                       ? "a country taken by itself"
-                        : v[2] < 1 || v[2] > 31 || v[3] < 1 || v[3] > 12 || v[4] < 1 || v[4] > 9999
-                            ? "no such day"
-                        : waits(v[0]) ? "the country is named twice"
-                                      : nullptr;
+    const auto fault = [&]() -> const char* {
+      if (!numbers) return "five whole numbers expected";
+      if (!isCountry(v[0]) || (v[1] != 0 && !isCountry(v[1]))) return "no such country";
+      if (v[0] == v[1]) return "a country taken by itself";
+      if (const char* day = game.savedDayFault(v[2], v[3], v[4])) return day;
+      if (waits(v[0])) return "the country is named twice";
+      return nullptr;
+    };
+    const char* wrong = fault();
     if (!wrong) {
       lost_.push_back({v[0], v[1], v[2], v[3], v[4]});
       continue;

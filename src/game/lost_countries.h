@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+class cGra;
+
 struct sLostCountry {
   int country = 0;  // the human country that left the game
   int taker = 0;    // the country that took it; 0: none
@@ -33,11 +35,12 @@ class cLostCountries {
 
   std::string fileText() const;
   // Replaces the records with the file's. A record that does not read, names
-  // a country outside 1..countryCount (a taker outside 0..countryCount, or
-  // the country itself), a day no calendar has, or a country already read is
-  // skipped with a warning naming the line; after countryCount such
-  // warnings the rest of the file is skipped with one more line.
-  void read(std::string_view bytes, std::wstring_view fileName, int countryCount);
+  // no country of the game (a taker other than 0 or a country, or the
+  // country itself), a day the game could not have written
+  // (cGra::savedDayFault), or a country already read is skipped with a
+  // warning naming the line; after as many such warnings as the game has
+  // countries the rest of the file is skipped with one more line.
+  void read(std::string_view bytes, std::wstring_view fileName, const cGra& game);
 
  private:
   std::vector<sLostCountry> lost_;

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "core/format.h"
+#include "core/log_limit.h"
 #include "core/fatal.h"
 #include "core/paths.h"
 #include "core/text.h"
@@ -163,8 +164,16 @@ bool sPBEMGameData::readChat(std::string_view bytes) {
     vsk::logLine(L"ERROR: File \"pbem_chat.cbf\" corrupted");
     return false;
   }
-  messages.reserve(messages.size() + static_cast<std::size_t>(count));
-  for (std::int32_t i = 0; i < count; ++i) {
+  // The newest messages a game keeps; the oldest of a longer file are left out.
+  std::int32_t first = 0;
+  if (static_cast<std::size_t>(count) > kMaxMessages) {
+    first = count - static_cast<std::int32_t>(kMaxMessages);
+    vsk::logLine(vsk::format("WARNING: pbem_chat.cbf holds %hs messages, more than the %hs a game keeps; the oldest "
+                             "%hs are left out",
+                             vsk::groupedThousands(count), vsk::groupedThousands(kMaxMessages),
+                             vsk::groupedThousands(first)));
+  }
+  for (std::int32_t i = first; i < count; ++i) {
     const char* r = bytes.data() + kChatHeaderBytes + static_cast<std::size_t>(i) * sPBEMMessage::kRecordBytes;
     sPBEMMessage m;
     m.senderId = pbemReadInt32(r);
@@ -174,7 +183,13 @@ bool sPBEMGameData::readChat(std::string_view bytes) {
     m.text = std::string(field.substr(0, field.find('\0')));
     messages.push_back(std::move(m));
   }
+  if (messages.size() > kMaxMessages) messages.erase(messages.begin(), messages.end() - kMaxMessages);
   return true;
+}
+
+void sPBEMGameData::addMessage(sPBEMMessage message) {
+  if (messages.size() >= kMaxMessages) messages.erase(messages.begin(), messages.end() - (kMaxMessages - 1));
+  messages.push_back(std::move(message));
 }
 
 bool sPBEMGameData::loadChat(const std::filesystem::path& folder) {

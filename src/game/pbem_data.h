@@ -56,6 +56,13 @@ struct sPBEMGameData {
   // Whether the other player left messages not yet shown; marks them shown.
   bool needChatboxShow();
 
+  // A game keeps the newest kMaxMessages of its chat (dozens a turn for a
+  // long game's turns, 5 MB in the file): the chat box adds through
+  // addMessage, which lets the oldest go, and a file holding more has its
+  // oldest left out, with a warning naming the file.
+  static constexpr std::size_t kMaxMessages = 20000;
+  void addMessage(sPBEMMessage message);
+
   // The two files of a PBEM save folder. Both log and answer false on a
   // missing or damaged file; a damaged chat file appends nothing.
   bool loadPlayers(const std::filesystem::path& folder);

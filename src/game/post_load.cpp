@@ -9,6 +9,7 @@
 
 #include "core/fatal.h"
 #include "core/format.h"
+#include "core/log_limit.h"
 #include "core/textbase.h"
 #include "game/gra.h"
 #include "platform/presentation.h"
@@ -70,9 +71,12 @@ void killWithoutStrength(const std::list<T*>& list) {
   }
 }
 
+// A handful of lines of each kind, then their count: a file of a million
+// units on one hex writes a few.
 template <class T>
-bool placeList(cMap* map, const std::list<T*>& list, const char* line) {
+bool placeList(cMap* map, const std::list<T*>& list, const wchar_t* file, const char* line) {
   bool failed = false;
+  vsk::LogLimit lines(file);
   for (T* u : list) {
     bool carried = false;
     if constexpr (std::is_same_v<T, cJednostkaLadowa>) carried = u->transporterId != -1;
@@ -91,14 +95,16 @@ bool placeList(cMap* map, const std::list<T*>& list, const char* line) {
       continue;
     }
     if (!map || !map->isInside(u->hexX, u->hexY)) {
-      vsk::logLine(vsk::format("ERROR: unit %s (ID=%i) lies outside the map at (%i, %i)", u->name, u->id, u->hexX,
+      if (lines.admit("a unit outside the map"))
+        vsk::logLine(vsk::format("ERROR: unit %s (ID=%i) lies outside the map at (%i, %i)", u->name, u->id, u->hexX,
                                u->hexY));
       failed = true;
       continue;
     }
     cHex* hex = map->getHex(u->hexX, u->hexY);
     if (hex->unit && hex->unit != u) {
-      vsk::logLine(vsk::format(line, u->name, u->id, u->hexX, u->hexY, hex->unit->name, hex->unit->id));
+      if (lines.admit("a unit on an occupied hex"))
+        vsk::logLine(vsk::format(line, u->name, u->id, u->hexX, u->hexY, hex->unit->name, hex->unit->id));
       failed = true;
       continue;
     }
@@ -112,12 +118,12 @@ void cGra::killUnitsWithoutStrength(const std::list<cJednostkaLadowa*>& list) { 
 void cGra::killUnitsWithoutStrength(const std::list<cJednostkaLotnicza*>& list) { killWithoutStrength(list); }
 
 void cGra::placeLoadedLandUnits() {
-  if (!placeList(map, landUnits.items(), "ERROR: Trying to place land unit %s (ID=%i) to hex (%i, %i) occupied by %s (ID=%i)"))
+  if (!placeList(map, landUnits.items(), L"land_units.csv", "ERROR: Trying to place land unit %s (ID=%i) to hex (%i, %i) occupied by %s (ID=%i)"))
     vsk::fatalError(L"ERROR: land units could not be placed", 1, true);
 }
 
 void cGra::placeLoadedAirUnits() {
-  if (!placeList(map, airUnits.items(), "ERROR: Trying to place air unit %s (ID=%i) to hex (%i, %i) occupied by %s (ID=%i)"))
+  if (!placeList(map, airUnits.items(), L"air_units.csv", "ERROR: Trying to place air unit %s (ID=%i) to hex (%i, %i) occupied by %s (ID=%i)"))
     vsk::fatalError(L"ERROR: air units could not be placed", 1, true);
 }
 

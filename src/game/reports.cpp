@@ -147,9 +147,20 @@ cReportsManager::ParseResult cReportsManager::parse(std::string_view bytes) {
   if (!in.getBytes(kTagSize, tag) || std::memcmp(tag.data(), kFileTag, kTagSize) != 0) return ParseResult::OtherTag;
   vsk::logLine(L"Reports file opened OK");
 
+  if (bytes.size() > kMaxFileBytes) {
+    vsk::logLine(vsk::format("ERROR: reports.dat holds %hs bytes, more than the %hs a game writes",
+                             vsk::groupedThousands(static_cast<long long>(bytes.size())),
+                             vsk::groupedThousands(static_cast<long long>(kMaxFileBytes))));
+    return ParseResult::Corrupt;
+  }
   std::int32_t count = 0;
   if (!in.getInt(count)) {
     vsk::logLine(L"ERROR: Reports file is too short for its report count");
+    return ParseResult::Corrupt;
+  }
+  if (count > kMaxReports) {
+    vsk::logLine(vsk::format("ERROR: reports.dat holds %hs reports, more than the %hs a game writes",
+                             vsk::groupedThousands(count), vsk::groupedThousands(kMaxReports)));
     return ParseResult::Corrupt;
   }
   if (count < 0 || static_cast<std::size_t>(count) > in.left() / kRecordFixedSize) {
@@ -174,6 +185,13 @@ cReportsManager::ParseResult cReportsManager::parse(std::string_view bytes) {
       vsk::logLine(vsk::format("ERROR: Reports file: text length %d of report %d exceeds the %u bytes left", length,
                                i + 1, static_cast<unsigned>(in.left())));
       return ParseResult::Corrupt;
+    }
+    if (text.size() > kMaxTextUnits * 2) {
+      if (lines.admit("a text longer than the game writes"))
+        vsk::logLine(vsk::format("WARNING: reports.dat: the text of report %d of %d has %d characters, more than %d; "
+                                 "cut",
+                                 i + 1, count, length, static_cast<int>(kMaxTextUnits)));
+      text = text.substr(0, kMaxTextUnits * 2);
     }
     r.text = vsk::fromUtf16le(text);
     if (!wellFormedUtf16(text) && lines.admit("a text that is not valid UTF-16"))

@@ -2,6 +2,7 @@
 // Turn reports: typed, dated texts addressed to a country, kept for the whole
 // game in the order they were added and saved as "reports.dat".
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -41,6 +42,12 @@ class cReportsManager {
   bool load(std::wstring_view pathFormat, int countryCount = 0);
   // The highest report type the game adds.
   static constexpr int kMaxType = 99;
+  // What a file may hold, twenty times what a whole campaign writes (7,143
+  // reports of at most 771 characters, 3 MB): a larger file, or one of more
+  // reports, is refused as damaged; a longer text is cut with a warning.
+  static constexpr std::size_t kMaxFileBytes = 64u * 1024u * 1024u;
+  static constexpr std::int32_t kMaxReports = 200000;
+  static constexpr std::size_t kMaxTextUnits = 16384;
 
   // The file's bytes and their parsing, without the file system.
   std::string serialize() const;

@@ -52,6 +52,10 @@ class Row {
   int i(std::size_t col) const { return numbers_.anyInt(f_[col], fieldName(col)); }
   bool flag(std::size_t col) const { return numbers_.flag(f_[col], fieldName(col)); }
   const std::wstring& text(std::size_t col) const { return f_[col]; }
+  // The unit's name, cut to the game's limit with a warning.
+  std::wstring name(std::size_t col) const {
+    return vsk::nameWithin(f_[col], cUnit::kMaxNameLength, line_, lines_);
+  }
   std::size_t size() const { return f_.size(); }
   // The optional trailing visibility column (0..6; saves of older versions
   // lack it): the fallback when absent, held in range when not.
@@ -75,6 +79,7 @@ class Row {
   // An optional trailing flag; false when absent.
   bool optionalFlag(std::size_t col) const { return col < f_.size() && flag(col); }
   int line() const { return line_; }
+  const char* file() const { return file_; }
 
   [[noreturn]] void fail(const std::wstring& what) const { numbers_.fail(what); }
   // Whether a warning of that kind may still be logged.
@@ -201,12 +206,27 @@ void checkUnique(std::unordered_set<int>& seen, const Row& r, int id) {
   if (!seen.insert(id).second) r.fail(vsk::format("ID %i is used twice", id));
 }
 
+// The unit takes the commander its record names. A commander leads one unit:
+// a second unit naming him takes him from the first, with a warning.
+void takeCommander(cUnit& unit, const Row& r) {
+  cCommander* c = unit.commander;
+  if (!c) return;
+  if (c->unit) {
+    if (r.admit("a commander who leads another unit"))
+      vsk::logLine(vsk::format("WARNING: %hs line %i: commander %s (ID=%i) leads the unit %s (ID=%i) already; he "
+                               "leads the unit of this line instead",
+                               r.file(), r.line(), c->name, c->id, c->unit->name, c->unit->id));
+    c->assignUnit(nullptr);
+  }
+  c->assignUnit(&unit);
+}
+
 // A land unit's record read into `unit`, a template that keeps what a
 // record does not set from the record before.
 void readLandUnit(const Row& r, cGra& game, cJednostkaLadowa& unit, int id, int strength, int transporterId) {
   using namespace unit_limits;
   unit.id = id;
-  unit.setName(r.text(1));
+  unit.setName(r.name(1));
   unit.countryId = r.i(2);
   unit.hexX = r.i(3);
   unit.hexY = r.i(4);
@@ -276,7 +296,7 @@ std::unique_ptr<cMulberry> readHarbour(const Row& r, cGra& game, int id, int str
   // collide with the file's IDs and change on every reload.
   auto harbour = std::make_unique<cMulberry>();
   harbour->id = id;
-  harbour->setName(r.text(1));
+  harbour->setName(r.name(1));
   harbour->countryId = r.i(2);
   harbour->hexX = r.i(3);
   harbour->hexY = r.i(4);
@@ -355,7 +375,7 @@ void cGra::loadLandUnits(const std::filesystem::path& folder, vsk::GameList<cJed
       readLandUnit(r, *this, tmpl, id, strength, transporterId);
       auto* unit = new cJednostkaLadowa(tmpl);
       target.push_back(unit);
-      if (unit->commander) unit->commander->assignUnit(unit);
+      takeCommander(*unit, r);
       continue;
     }
     target.push_back(readHarbour(r, *this, id, strength, transporterId).release());
@@ -383,7 +403,7 @@ void cGra::loadAirUnits(const std::filesystem::path& folder, vsk::GameList<cJedn
     r.checkType(5, &isAirFileType);
     r.checkLevel(6);
     tmpl.id = id;
-    tmpl.setName(r.text(1));
+    tmpl.setName(r.name(1));
     tmpl.countryId = r.i(2);
     tmpl.hexX = r.i(3);
     tmpl.hexY = r.i(4);
@@ -423,9 +443,10 @@ void cGra::loadAirUnits(const std::filesystem::path& folder, vsk::GameList<cJedn
       continue;
     }
     auto* unit = new cJednostkaLotnicza(tmpl);
-    vsk::logLine(vsk::format("Air unit %s (ID=%i CountryID=%i) added", unit->name, unit->id, unit->countryId));
+    lines.note("a unit added",
+               vsk::format("Air unit %s (ID=%i CountryID=%i) added", unit->name, unit->id, unit->countryId));
     target.push_back(unit);
-    if (unit->commander) unit->commander->assignUnit(unit);
+    takeCommander(*unit, r);
   }
   if (!rejected.empty()) {
     vsk::logLine(L"Invalid entries from air_units.csv:");
@@ -455,7 +476,7 @@ void cGra::loadNavalUnits(const std::filesystem::path& folder, vsk::GameList<cJe
     r.checkCountry(2, *this);
     r.checkType(3, &isNavalFileType);
     tmpl.id = id;
-    tmpl.setName(r.text(1));
+    tmpl.setName(r.name(1));
     tmpl.countryId = r.i(2);
     tmpl.setType(r.i(3));
     tmpl.fleetId = r.i(4);
@@ -519,9 +540,10 @@ void cGra::loadNavalUnits(const std::filesystem::path& folder, vsk::GameList<cJe
     tmpl.movedInBattle = false;
     tmpl.shownInBattle = false;
     auto* ship = new cJednostkaMorska(tmpl);
-    vsk::logLine(vsk::format("Naval unit %s (ID=%i CountryID=%i) added", ship->name, ship->id, ship->countryId));
+    lines.note("a unit added",
+               vsk::format("Naval unit %s (ID=%i CountryID=%i) added", ship->name, ship->id, ship->countryId));
     target.push_back(ship);
-    if (ship->commander) ship->commander->assignUnit(ship);
+    takeCommander(*ship, r);
   }
 }
 

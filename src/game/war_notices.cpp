@@ -5,7 +5,6 @@
 #include "core/csv.h"
 #include "core/format.h"
 #include "core/fatal.h"
-#include "core/gamedate.h"
 #include "core/log_limit.h"
 #include "core/numbers.h"
 #include "core/text.h"
@@ -49,13 +48,7 @@ const char* warNoticeFault(const cCsvReader& csv, int count, const cGra& game, i
   if (!told || !enemy) return "no such country";
   if (told->isDummy() || enemy->isDummy()) return "the dummy country is at war with no one";
   if (v[0] == v[1]) return "a country at war with itself";
-  if (!cGameDate::isCalendarDay(v[2], v[3], v[4])) return "no such day";
-  // No war began after the game's month or before its first turn (a turn
-  // is an impulse, and a month has at least one).
-  const cGra::sShownDate today = game.shownDate();
-  const long long month = static_cast<long long>(v[4]) * 12 + v[3];
-  const long long now = static_cast<long long>(today.year) * 12 + today.month;
-  if (month > now || month < now - std::max(game.turnCounter, 1)) return "a day outside the game's turns";
+  if (const char* wrong = game.savedDayFault(v[2], v[3], v[4])) return wrong;
   if (!game.relations.isAtWarIfKnown(v[0], v[1])) return "the two countries are not at war";
   return nullptr;
 }

@@ -184,6 +184,7 @@ void cSeaGraph::readSeaNodesFile(const std::filesystem::path& path, cMap& map, c
   nodes_.reserve(kReservedNodes);
   map_ = &map;
   int position = 0;
+  vsk::LogLimit lines(L"sea_nodes.csv");
   while (!reader.isAtEnd()) {
     if (reader.readRecord(false) < 10) continue;
     if (reader.malformedText)
@@ -200,7 +201,7 @@ void cSeaGraph::readSeaNodesFile(const std::filesystem::path& path, cMap& map, c
                                   int{reader.linesRead}, position, n.id),
                       1);
     }
-    n.name = f[1].substr(0, sWezelGrafuMorz::kMaxNameLength);
+    n.name = vsk::nameWithin(f[1], sWezelGrafuMorz::kMaxNameLength, reader.linesRead, lines);
     n.sizeMax = numbers.anyInt(f[2], "Size max");
     if (n.sizeMax < 0)
       vsk::fatalError(vsk::format(L"ERROR: sea_nodes.csv line %i: Size max is %i, below 0", int{reader.linesRead},

@@ -60,6 +60,25 @@ TEST(IniFile, ReadsLinesAsWritten) {
   EXPECT_EQ(ini.entries().size(), 11u);
 }
 
+// A key set thousands of times keeps its last value, said in a handful of
+// lines and their count.
+TEST(IniFile, AKeySetAgainAndAgainWritesAHandfulOfLines) {
+  TempDir dir;
+  const auto path = dir.path() / "Info.ini";
+  std::string text = "[Save]";
+  for (int i = 1; i <= 5000; ++i) text += "\r\nTurn = " + std::to_string(i);
+  writeFile(path, text);
+  std::vector<std::wstring> lines;
+  static std::vector<std::wstring>* kept = nullptr;
+  kept = &lines;
+  setLogSink([](std::wstring_view line) { kept->emplace_back(line); });
+  cIniFile ini(wide(path));
+  setLogSink(nullptr);
+  EXPECT_EQ(ini.getInteger("Save/Turn", 0), 5000);
+  ASSERT_EQ(lines.size(), 8u) << "loading, five lines, their count, loaded";
+  EXPECT_NE(lines[6].find(L"Info.ini: ... and 4,994 more lines like it (a key set again)"), std::wstring::npos);
+}
+
 // Getters, auto-create and the C conversion rules.
 TEST(IniFile, GetterConversionsAndAutoCreate) {
   cIniFile ini;

@@ -49,15 +49,26 @@ TEST(LogLimit, AHandfulOfEachKindThenTheirCount) {
   EXPECT_EQ(limitLines()[14], L"WARNING: war_notices.csv: ... and 499,995 more lines like it (no such day)");
 }
 
-// Kinds past the limit's table share one count, so text from a file used as a
-// kind by mistake still writes a bounded log.
-TEST(LogLimit, KindsPastTheTableShareACount) {
+// Kinds past the limit's table share one handful and one count of their own,
+// so text from a file used as a kind by mistake still writes a bounded log,
+// and the last kind kept keeps its own count and name. A note's count is told
+// without the warning's mark.
+TEST(LogLimit, KindsPastTheTableShareACountOfTheirOwn) {
   LimitLog log;
   {
     vsk::LogLimit limit(L"f.csv");
     for (int i = 0; i < 10000; ++i) limit.log(std::to_string(i), L"x");
+    EXPECT_EQ(limit.count(std::to_string(vsk::LogLimit::kMaxKinds - 1)), 1);
+    EXPECT_EQ(limit.count("9999"), 0);
   }
-  EXPECT_EQ(limitLines().size(), vsk::LogLimit::kMaxKinds - 1 + vsk::LogLimit::kLinesPerKind + 1);
+  EXPECT_EQ(limitLines().size(), vsk::LogLimit::kMaxKinds + vsk::LogLimit::kLinesPerKind + 1);
+  EXPECT_EQ(limitLines().back(), L"WARNING: f.csv: ... and 9,963 more lines of other kinds (kinds past the first 32)");
+  limitLines().clear();
+  {
+    vsk::LogLimit limit(L"air_units.csv");
+    for (int i = 0; i < 7; ++i) limit.note("a unit added", L"added");
+  }
+  EXPECT_EQ(limitLines().back(), L"air_units.csv: ... and 2 more lines like it (a unit added)");
   EXPECT_EQ(vsk::groupedThousands(5242871), "5,242,871");
   EXPECT_EQ(vsk::groupedThousands(-1000), "-1,000");
   EXPECT_EQ(vsk::groupedThousands(999), "999");

@@ -246,7 +246,7 @@ TEST(EventCheck, NoEventsEndsAtOnce) {
 }
 
 // Entries that name no event of the scenario, or no option of their event,
-// are dropped with a line each.
+// are dropped with a line each, a handful of each kind, then their count.
 TEST(EventRepository, EntriesOfNoEventOrOptionAreDropped) {
   EventsGame g;
   g.load(docXml(eventXml(5, 1, "<options><option optionID=\"1\"><effects/></option></options>")));
@@ -256,6 +256,20 @@ TEST(EventRepository, EntriesOfNoEventOrOptionAreDropped) {
   EXPECT_EQ(r.getEntries(), (std::vector<std::pair<int, int>>{{5, 1}}));
   EXPECT_TRUE(g.log.contains(L"WARNING: auto_events.csv: event 99999 with option 1 is no event of the scenario; dropped"));
   EXPECT_TRUE(g.log.contains(L"WARNING: auto_events.csv: event 5 with option -5 is no option of that event; dropped"));
+  // Thousands of records of three fields naming no event, and lines that are
+  // no record.
+  std::string many;
+  for (int i = 0; i < 5000; ++i) many += "1;2;3\r\nx\r\n\r\n";
+  vsk::test::LogCapture::lines().clear();
+  r.parse(many);
+  EXPECT_EQ(r.getEntries().size(), 5000u);
+  r.dropUnknown(*g.events);
+  EXPECT_TRUE(r.getEntries().empty());
+  EXPECT_EQ(vsk::test::LogCapture::lines().size(), 4u * 6u);
+  EXPECT_TRUE(g.log.contains(L"WARNING: auto_events.csv: ... and 4,995 more lines like it (no event of the scenario)"));
+  EXPECT_TRUE(g.log.contains(L"WARNING: auto_events.csv: ... and 4,995 more lines like it (more than two fields)"));
+  EXPECT_TRUE(g.log.contains(L"WARNING: auto_events.csv: ... and 4,995 more lines like it (no event ID and option ID)"));
+  EXPECT_TRUE(g.log.contains(L"auto_events.csv: ... and 4,995 more lines like it (an empty line)"));
 }
 
 TEST(EventRepository, SaveLoadAndDamagedLines) {

@@ -217,6 +217,12 @@ TEST_F(Settings, DamagedSkinNamesGiveTheDefaultSkin) {
 // section's). The file keeps what the game could not read: saving the
 // settings (as entering a game does) never writes defaults over it.
 TEST_F(Settings, ADamagedLineIsSkippedAndTheFileKept) {
+  // UTF-16 with its mark, '~' standing for a unit without its pair.
+  const auto utf16 = [](const std::string& ascii) {
+    std::string out = "\xFF\xFE";
+    for (char ch : ascii) out += ch == '~' ? "\x00\xD8"s : std::string{ch, '\0'};
+    return out;
+  };
   const struct {
     const char* what;
     std::string lines;
@@ -231,6 +237,20 @@ TEST_F(Settings, ADamagedLineIsSkippedAndTheFileKept) {
        "[Audio]\r\nMusicVolume = 37\r\n[MapDisplay]\0\r\nZoom = 150\r\nShowGrid = true\r\n[Border]\r\nMode = 1\r\n"s,
        " line 3 holds a NUL byte in a section heading; the line and the keys after it up to the next section are "
        "skipped",
+       1.0f},
+      {"UTF-16 with a unit without its pair in a section heading",
+       utf16("[Audio]\r\nMusicVolume = 37\r\n~[MapDisplay]\r\nZoom = 150\r\nShowGrid = true\r\n[Border]\r\nMode = 1\r\n"),
+       " line 3 holds UTF-16 that is no text (an unpaired surrogate) in a section heading; the line and the keys "
+       "after it up to the next section are skipped",
+       1.0f},
+      {"UTF-16 with a unit without its pair in a value",
+       utf16("[Audio]\r\nMusicVolume = 37\r\n[Delay]\r\nAICombatAfter = 1~\r\n[MapDisplay]\r\nZoom = 150\r\n"
+             "ShowGrid = false\r\n"),
+       " line 4 holds UTF-16 that is no text (an unpaired surrogate); the line is skipped", 1.5f},
+      {"text before a section heading",
+       "[Audio]\r\nMusicVolume = 37\r\nx[MapDisplay]\r\nZoom = 150\r\nShowGrid = true\r\n[Border]\r\nMode = 1\r\n",
+       " line 3 has text before the '[' in a section heading; the line and the keys after it up to the next section "
+       "are skipped",
        1.0f},
   };
   for (const auto& c : cases) {
@@ -255,9 +275,9 @@ TEST_F(Settings, ADamagedLineIsSkippedAndTheFileKept) {
   EXPECT_EQ(settings().borderMode, 1);
 }
 
-// A file an editor wrote as "Unicode" (UTF-16 with its byte order mark) or as
-// UTF-8 with a byte order mark is read whole, and saving writes it back in
-// its own encoding.
+// A file an editor wrote as "Unicode" (UTF-16 with its byte order mark), as
+// UTF-8 with a byte order mark (or two), or with the line ends of any system
+// is read whole, and saving writes it back in its own encoding.
 TEST_F(Settings, AFileInUtf16OrWithAByteOrderMarkIsRead) {
   const std::string lines = "[MapDisplay]\r\nZoom = 150\r\nShowGrid = false\r\n[Audio]\r\nMusicVolume = 37\r\n";
   const auto utf16 = [&](bool little) {
@@ -272,6 +292,9 @@ TEST_F(Settings, AFileInUtf16OrWithAByteOrderMarkIsRead) {
       {"UTF-16, little end first", utf16(true)},
       {"UTF-16, big end first", utf16(false)},
       {"UTF-8 with its mark", "\xEF\xBB\xBF" + lines},
+      {"UTF-8 with its mark twice", "\xEF\xBB\xBF\xEF\xBB\xBF" + lines},
+      {"lines ended by CR alone", "[MapDisplay]\rZoom = 150\rShowGrid = false\r[Audio]\rMusicVolume = 37\r"},
+      {"lines ended by LF alone", "[MapDisplay]\nZoom = 150\nShowGrid = false\n[Audio]\nMusicVolume = 37"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -285,7 +308,14 @@ TEST_F(Settings, AFileInUtf16OrWithAByteOrderMarkIsRead) {
       EXPECT_FLOAT_EQ(settings().musicVolume, 0.37f);
       for (const std::string& line : log.take()) EXPECT_EQ(line.find("WARNING"), std::string::npos) << line;
       saveMapZoom(1.25f);
-      EXPECT_EQ(read(userSettings()).substr(0, 2), c.bytes.substr(0, 2)) << "its own encoding";
+      const std::string saved = read(userSettings());
+      if (c.bytes[0] == '[')
+        EXPECT_NE(saved.find("\r\nZoom = 125\r\n"), std::string::npos) << "UTF-8 without a mark, lines ended by CR LF";
+      const std::size_t mark = c.bytes[0] == '\xEF' ? 3 : 2;
+      if (c.bytes[0] != '[') {
+        EXPECT_EQ(saved.substr(0, mark), c.bytes.substr(0, mark)) << "its own encoding";
+        EXPECT_NE(saved.substr(mark, mark), saved.substr(0, mark)) << "its mark once";
+      }
     }
   }
 }

@@ -4,12 +4,14 @@
 
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <filesystem>
 
 #include "core/csv.h"
 #include "core/ini.h"
 #include "core/paths.h"
 #include "core/save_folder.h"
+#include "core/text.h"
 #include "core/textbase.h"
 #include "fuzz/harness.h"
 #include "langdb.h"
@@ -81,25 +83,44 @@ TEST(FuzzCore, SaveFolderMark) {
   }
 }
 
+// The rules file as written, with lines ended by CR alone, and in UTF-16
+// with its mark written twice: each reads the same entries, and each is
+// mutated from there.
 TEST(FuzzCore, IniFileLoadGetAndSave) {
   fuzz::ScratchFolder dir;
-  fuzz::Options o;
-  o.seed = 102;
-  o.mutations = 300;
   const std::string valid = fuzz::readRepoFile(std::string(kScenarioFolder) + "/consts_Germany.ini");
-  fuzz::run("ini", valid, o, [&](const std::string& b) {
-    const std::wstring path = vsk::widePath(dir.write("test.ini", b));
-    cIniFile ini;
-    if (!ini.load(path)) return false;
-    (void)ini.getInteger("Technology/TanksCostOfInvestment", 0);
-    (void)ini.getFloat("Technology/SubsCostOfInvestment", 0);
-    (void)ini.getString("MovementPointsForLandUnitOnWarfareLevels/UnitType4", L"");
-    (void)ini.getBoolean("Main/Fullscreen", false);
-    ini.fileName = vsk::widePath(dir.path() / "saved.ini");
-    EXPECT_TRUE(ini.save());
-    cIniFile again;
-    return again.load(ini.fileName);
-  });
+  std::string crAlone;
+  for (std::size_t i = 0; i < valid.size(); ++i)
+    if (!(valid[i] == '\n' && i > 0 && valid[i - 1] == '\r')) crAlone += valid[i] == '\n' ? '\r' : valid[i];
+  const std::string utf16 = "\xFF\xFE\xFF\xFE" + vsk::toUtf16le(vsk::fromUtf8(valid));
+  cIniFile asWritten(vsk::widePath(dir.write("valid.ini", valid)));
+  const struct {
+    const char* name;
+    const std::string& bytes;
+    std::uint64_t seed;
+  } shapes[] = {{"ini", valid, 102}, {"ini_cr", crAlone, 103}, {"ini_utf16", utf16, 104}};
+  for (const auto& shape : shapes) {
+    SCOPED_TRACE(shape.name);
+    const cIniFile same(vsk::widePath(dir.write("same.ini", shape.bytes)));
+    EXPECT_EQ(same.text(), asWritten.text());
+    EXPECT_TRUE(same.damagedLines().empty());
+    fuzz::Options o;
+    o.seed = shape.seed;
+    o.mutations = 300;
+    fuzz::run(shape.name, shape.bytes, o, [&](const std::string& b) {
+      const std::wstring path = vsk::widePath(dir.write("test.ini", b));
+      cIniFile ini;
+      if (!ini.load(path)) return false;
+      (void)ini.getInteger("Technology/TanksCostOfInvestment", 0);
+      (void)ini.getFloat("Technology/SubsCostOfInvestment", 0);
+      (void)ini.getString("MovementPointsForLandUnitOnWarfareLevels/UnitType4", L"");
+      (void)ini.getBoolean("Main/Fullscreen", false);
+      ini.fileName = vsk::widePath(dir.path() / "saved.ini");
+      EXPECT_TRUE(ini.save());
+      cIniFile again;
+      return again.load(ini.fileName);
+    });
+  }
 }
 
 TEST(FuzzCore, StringBase) {

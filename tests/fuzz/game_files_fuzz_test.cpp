@@ -171,11 +171,15 @@ TEST(FuzzGameFiles, ShownShips) {
 TEST(FuzzGameFiles, LostCountries) {
   fuzzFile("lost_countries", "lost_countries.csv", "#Lost\r\n#Country ID;Taken by ID;Day;Month;Year\r\n1;3;16;6;1941;\r\n2;0;1;9;1939;",
            640, fuzz::Kind::Text, [](cGra& g, const std::filesystem::path& p) {
+             g.date.set(1, 7, 1941);
+             g.turnCounter = 24;
              std::string bytes;
              if (vsk::readWholeFile(p / "lost_countries.csv", bytes))
-               g.lostCountries.read(bytes, L"lost_countries.csv", static_cast<int>(g.countries.size()));
-             for (const sLostCountry& l : g.lostCountries.all())
+               g.lostCountries.read(bytes, L"lost_countries.csv", g);
+             for (const sLostCountry& l : g.lostCountries.all()) {
                EXPECT_TRUE(g.getCountry(l.country) && (l.taker == 0 || g.getCountry(l.taker)) && l.country != l.taker);
+               EXPECT_FALSE(g.savedDayFault(l.day, l.month, l.year));
+             }
              EXPECT_LE(g.lostCountries.all().size(), g.countries.size());
              return true;
            });

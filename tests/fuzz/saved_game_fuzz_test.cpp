@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
@@ -13,11 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "ai/country_ai.h"
 #include "core/paths.h"
 #include "core/text.h"
 #include "events/events.h"
 #include "fuzz/harness.h"
 #include "core/fatal.h"
+#include "game/ai_thread.h"
 #include "game/gra.h"
 #include "game/reports.h"
 #include "game/saver.h"
@@ -174,3 +177,106 @@ TEST(DamagedSave, WhatIsRepairedOrSkippedIsNamed) {
     std::ofstream(save.folder() / c.file, std::ios::binary | std::ios::trunc) << valid;
   }
 }
+
+namespace {
+
+// The log lines of a load, counted; the lines themselves kept to name a
+// failure.
+std::vector<std::wstring> g_boundedLog;
+void keepBoundedLine(std::wstring_view line) { g_boundedLog.emplace_back(line); }
+
+std::size_t loadCountingLines(const fs::path& folder) {
+  g_boundedLog.clear();
+  vsk::setLogSink(&keepBoundedLine);
+  try {
+    vsk::FatalErrorsThrow throws;
+    std::unique_ptr<cGra> game(loadGame({folder, load_mode::kSavedGame}, &installEvents));
+  } catch (const vsk::FatalError& e) {
+    g_boundedLog.push_back(e.message());
+  }
+  vsk::setLogSink(nullptr);
+  return g_boundedLog.size();
+}
+
+// The record a damaged copy repeats: the file's last line that is neither
+// empty, a comment nor an INI section.
+std::wstring lastRecord(const std::vector<std::wstring>& lines) {
+  for (auto it = lines.rbegin(); it != lines.rend(); ++it)
+    if (!it->empty() && it->front() != L'#' && it->front() != L'[') return *it;
+  return L"x";
+}
+
+// The file with `count` bad records added in one of two shapes: copies of
+// its last record each under a new first field (a new ID, a new event, a new
+// key); or, in turn, its last record cut to its first field and a line that
+// is no record at all. A binary file gets copies of its last bytes, or junk.
+enum class BadRecords { kRenumberedCopies, kCutRecordsAndJunk };
+
+std::string withBadRecords(const std::string& bytes, BadRecords shape, int count) {
+  const bool utf16 = bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE';
+  if (!utf16 && bytes.find('\0') != std::string::npos) {
+    std::string out = bytes;
+    const std::string tail = shape == BadRecords::kRenumberedCopies
+                                 ? bytes.substr(bytes.size() - std::min<std::size_t>(bytes.size(), 16))
+                                 : std::string("x\r\n");
+    for (int i = 0; i < count; ++i) out += tail;
+    return out;
+  }
+  const std::wstring text = utf16 ? vsk::fromUtf16le(bytes.substr(2)) : vsk::fromUtf8(bytes);
+  std::vector<std::wstring> lines;
+  for (std::size_t at = 0; at <= text.size();) {
+    std::size_t end = text.find(L'\n', at);
+    if (end == std::wstring::npos) end = text.size();
+    std::wstring line = text.substr(at, end - at);
+    if (!line.empty() && line.back() == L'\r') line.pop_back();
+    lines.push_back(line);
+    at = end + 1;
+  }
+  const std::wstring record = lastRecord(lines);
+  const std::size_t semicolon = record.find(L';');
+  std::wstring out = text;
+  for (int i = 0; i < count; ++i) {
+    out += L"\r\n";
+    if (shape == BadRecords::kRenumberedCopies)
+      out += std::to_wstring(100000 + i) + (semicolon == std::wstring::npos ? L"" : record.substr(semicolon));
+    else
+      out += i % 2 ? L"x" : record.substr(0, semicolon);
+  }
+  return utf16 ? "\xFF\xFE" + vsk::toUtf16le(out) : vsk::toUtf8(out);
+}
+
+// Every file a save writes, each given many bad records in turn, costs a
+// handful of log lines, not one a record: the list of files is what the
+// saver wrote, so a file added to the save set is covered by itself. The
+// cost of the test is its whole loads (two a file); 5,000 records a load
+// keep each short under the sanitizers while a line for every record, or
+// for one in a hundred, would still show.
+TEST(DamagedSave, ManyBadRecordsInAnyFileWriteAHandfulOfLines) {
+  constexpr int kRecords = 5000;
+  constexpr std::size_t kMoreLines = 20;
+  const sComputerPlayerHooks hooks = computerPlayerHooks();
+  installComputerPlayers();  // the save holds their memory too
+  {
+    SavedGame save;
+    const std::size_t validLines = loadCountingLines(save.folder());
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(save.folder())) files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    EXPECT_GE(files.size(), 30u);
+    for (const fs::path& path : files) {
+      std::string valid;
+      ASSERT_TRUE(vsk::readWholeFile(path, valid)) << path;
+      for (const BadRecords shape : {BadRecords::kRenumberedCopies, BadRecords::kCutRecordsAndJunk}) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << withBadRecords(valid, shape, kRecords);
+        const std::size_t lines = loadCountingLines(save.folder());
+        EXPECT_LE(lines, validLines + kMoreLines)
+            << path.filename() << (shape == BadRecords::kRenumberedCopies ? ", renumbered copies: " : ", cut records: ")
+            << vsk::toUtf8(g_boundedLog[lines / 2]);
+      }
+      std::ofstream(path, std::ios::binary | std::ios::trunc) << valid;
+    }
+  }
+  computerPlayerHooks() = hooks;
+}
+
+}  // namespace

@@ -421,6 +421,16 @@ TEST(GameFiles, AiDataLinesAndContentErrors) {
             (std::vector<int>{6, 2, 3, 4, 5}));
   EXPECT_EQ(d.CurrentTargets, (std::list<sAITarget>{{3, 4, 5}}));
   EXPECT_EQ(d.CarrierTargetsPriorities[8], 9);
+  // Thousands of keys cut from their values: a handful of lines and their count.
+  UnitWorld cut;
+  std::string keys = "Country;2";
+  for (int i = 0; i < 5000; ++i) keys += "\r\nMakesSeaInvasions";
+  writeFile(dir.path() / "ai_data.csv", keys);
+  vsk::test::LogCapture::lines().clear();
+  cut.game->loadAIData(dir.path());
+  EXPECT_EQ(cut.log.count(L"MakesSeaInvasions has no value"), 5);
+  EXPECT_TRUE(cut.log.contains(L"ai_data.csv: ... and 4,995 more lines like it (a key without a value)"));
+  EXPECT_LT(vsk::test::LogCapture::lines().size(), 15u);
 }
 
 }  // namespace

@@ -964,17 +964,31 @@ TEST(WarNotices, AMillionBadRecordsWriteAHandfulOfLines) {
   EXPECT_EQ(LogCapture::lines().size(), 12u);
 }
 
-// A lost country waits in the save for its player's next turn.
+// A game of June 1941 in its 30th turn with that many countries.
+struct LostCountriesGame {
+  cGra game;
+  explicit LostCountriesGame(int countries) {
+    for (int i = 0; i < countries; ++i) addCountries(game, {{.strength = 10, .human = true}});
+    game.date.set(1, 6, 1941);
+    game.turnCounter = 30;
+  }
+};
+
+// A lost country waits in the save for its player's next turn; a day the
+// game could not have written is skipped as the war notices skip it.
 TEST(LostCountries, TheFileKeepsThemAndSkipsWhatNamesNoCountryOrDay) {
   LogCapture log;
+  LostCountriesGame three(3);
   cLostCountries lost;
   lost.note({2, 1, 6, 10, 1939});
   lost.note({2, 3, 7, 10, 1939});  // a country leaves the game once
   lost.note({3, 0, 9, 4, 1940});   // none took it
   cLostCountries loaded;
-  loaded.read(lost.fileText(), L"lost_countries.csv", 3);
+  loaded.read(lost.fileText(), L"lost_countries.csv", three.game);
   EXPECT_EQ(loaded.all(), lost.all());
   ASSERT_EQ(loaded.all().size(), 2u);
+  loaded.read("#x\r\n1;2;29;2;1940;\r\n2;0;1;6;1941;", L"lost_countries.csv", three.game);
+  EXPECT_EQ(loaded.all().size(), 2u) << "a leap day and the game's own month stand";
 
   const struct {
     const char* what;
@@ -982,29 +996,32 @@ TEST(LostCountries, TheFileKeepsThemAndSkipsWhatNamesNoCountryOrDay) {
   } refused[] = {
       {"no such country", "4;1;1;9;1939;"}, {"no such country", "0;2;1;9;1939;"}, {"no such country", "1;4;1;9;1939;"},
       {"a country taken by itself", "2;2;1;9;1939;"}, {"no such day", "1;2;0;9;1939;"},
-      {"no such day", "1;2;1;13;1939;"}, {"five whole numbers expected", "1;2;1;9;1939x;"},
+      {"no such day", "1;2;1;13;1939;"}, {"no such day", "1;2;31;2;1941;"}, {"no such day", "1;2;29;2;1941;"},
+      {"a day outside the game's turns", "1;2;1;1;9999;"}, {"a day outside the game's turns", "1;2;1;7;1941;"},
+      {"a day outside the game's turns", "1;2;30;11;1938;"}, {"five whole numbers expected", "1;2;1;9;1939x;"},
       {"five whole numbers expected", "1;2;1;9;"},
   };
   for (const auto& c : refused) {
     SCOPED_TRACE(c.line);
-    loaded.read(std::string("#x\r\n") + c.line, L"lost_countries.csv", 3);
+    loaded.read(std::string("#x\r\n") + c.line, L"lost_countries.csv", three.game);
     EXPECT_TRUE(loaded.all().empty());
     EXPECT_TRUE(log.contains(vsk::format("lost_countries.csv line 2: %hs; the record is skipped", c.what)));
   }
-  loaded.read("1;2;1;9;1939;\r\n1;3;2;9;1939;", L"lost_countries.csv", 3);
+  loaded.read("1;2;1;9;1939;\r\n1;3;2;9;1939;", L"lost_countries.csv", three.game);
   EXPECT_EQ(loaded.all(), (std::vector<sLostCountry>{{1, 2, 1, 9, 1939}}));
   EXPECT_TRUE(log.contains(L"lost_countries.csv line 2: the country is named twice; the record is skipped"));
   // What a file costs in log lines is bounded by the countries it can name.
   std::string many;
   for (int i = 0; i < 1000; ++i) many += "9;9;9;9;9;\r\n";
   const std::size_t before = LogCapture::lines().size();
-  loaded.read(many, L"lost_countries.csv", 3);
+  loaded.read(many, L"lost_countries.csv", three.game);
   EXPECT_TRUE(loaded.all().empty());
   EXPECT_EQ(LogCapture::lines().size() - before, 4u) << "three records named, then the rest skipped in one line";
   EXPECT_TRUE(log.contains(L"lost_countries.csv line 4: too many records skipped; the rest of the file is skipped"));
   // With forty countries to name, a few lines of a kind and then their count.
+  LostCountriesGame forty(40);
   const std::size_t beforeForty = LogCapture::lines().size();
-  loaded.read(many, L"lost_countries.csv", 40);
+  loaded.read(many, L"lost_countries.csv", forty.game);
   EXPECT_EQ(LogCapture::lines().size() - beforeForty, 7u) << "five lines, the rest of the file skipped, their count";
   EXPECT_TRUE(log.contains(L"lost_countries.csv line 41: too many records skipped; the rest of the file is skipped"));
   EXPECT_TRUE(log.contains(L"and 35 more lines like it (a country taken by itself)"));

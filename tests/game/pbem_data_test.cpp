@@ -161,6 +161,27 @@ TEST(ChatFile, RecordsAreReadInOrderWithTheirTextEndingInsideTheField) {
   EXPECT_TRUE(none.messages.empty());
 }
 
+// A chat longer than a game keeps: the newest messages, a warning naming the
+// file; a message the chat box adds past the bound lets the oldest go.
+TEST(ChatFile, AChatLongerThanAGameKeepsHasItsOldestLeftOut) {
+  LogCapture log;
+  const std::size_t most = sPBEMGameData::kMaxMessages;
+  std::string records;
+  for (std::size_t i = 0; i < most + 2; ++i) records += chatRecord(1, 1, std::to_string(i));
+  sPBEMGameData d;
+  d.messages = {{9, 1, "kept until the file's own fill the chat"}};
+  ASSERT_TRUE(d.readChat(chatFile(static_cast<std::int32_t>(most + 2), records)));
+  ASSERT_EQ(d.messages.size(), most);
+  EXPECT_EQ(d.messages.front().text, "2");
+  EXPECT_EQ(d.messages.back().text, std::to_string(most + 1));
+  EXPECT_TRUE(log.contains(L"WARNING: pbem_chat.cbf holds 20,002 messages, more than the 20,000 a game keeps; the "
+                           L"oldest 2 are left out"));
+  d.addMessage({2, 0, "newest"});
+  ASSERT_EQ(d.messages.size(), most);
+  EXPECT_EQ(d.messages.front().text, "3");
+  EXPECT_EQ(d.messages.back().text, "newest");
+}
+
 TEST(ChatFile, SaveThenLoadKeepsEveryRecord) {
   LogCapture log;
   const auto dir = pbemTestFolder("chat");

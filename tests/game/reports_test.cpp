@@ -191,7 +191,10 @@ TEST(Reports, CorruptFilesAreRefused) {
       {"other tag", "Zufv2" + valid.substr(5), cReportsManager::ParseResult::OtherTag, 0},
       {"tag only", valid.substr(0, 5), cReportsManager::ParseResult::Corrupt, 0},
       {"short count", valid.substr(0, 7), cReportsManager::ParseResult::Corrupt, 0},
-      {"count beyond the bytes", withCount(0x7FFFFFFF), cReportsManager::ParseResult::Corrupt, 0},
+      {"count beyond the bytes", withCount(100000), cReportsManager::ParseResult::Corrupt, 0},
+      {"more reports than a game writes", withCount(200001), cReportsManager::ParseResult::Corrupt, 0},
+      {"larger than a game writes", valid + std::string(cReportsManager::kMaxFileBytes, '\0'),
+       cReportsManager::ParseResult::Corrupt, 0},
       {"negative count", withCount(0xFFFFFFFF), cReportsManager::ParseResult::Corrupt, 0},
       {"count one too many", withCount(3), cReportsManager::ParseResult::Corrupt, 0},
       {"text length beyond the bytes", withFirstLength(0x40000000), cReportsManager::ParseResult::Corrupt, 0},
@@ -206,7 +209,16 @@ TEST(Reports, CorruptFilesAreRefused) {
     EXPECT_EQ(m.parse(c.bytes), c.result) << c.what;
     EXPECT_EQ(m.getCount(), c.count) << c.what;
   }
-  EXPECT_TRUE(log.contains(L"ERROR: Reports file claims 2147483647 reports"));
+  EXPECT_TRUE(log.contains(L"ERROR: Reports file claims 100000 reports"));
+  EXPECT_TRUE(log.contains(L"ERROR: reports.dat holds 200,001 reports, more than the 200,000 a game writes"));
+  EXPECT_TRUE(log.contains(L"bytes, more than the 67,108,864 a game writes"));
+  // A text longer than the game writes is cut, said once.
+  cReportsManager longText;
+  longText.appendStamped(report(3, 4, std::wstring(20000, L'a')));
+  cReportsManager m;
+  ASSERT_EQ(m.parse(longText.serialize()), cReportsManager::ParseResult::Ok);
+  EXPECT_EQ(m.getReports().front().text.size(), cReportsManager::kMaxTextUnits);
+  EXPECT_TRUE(log.contains(L"WARNING: reports.dat: the text of report 1 of 1 has 20000 characters, more than 16384; cut"));
 }
 
 TEST(Reports, UnwritableFolderIsFatal) {

@@ -9,7 +9,9 @@
 #include "core/paths.h"
 #include "core/test_files.h"
 #include "core/text.h"
+#include "game/fleet_files.h"
 #include "game/saver.h"
+#include "world/country/commander.h"
 #include "units/unit_ops_fixture.h"
 #include "world/country/countries_file.h"
 
@@ -319,6 +321,59 @@ TEST(UnitFiles, LandReaderRows) {
   EXPECT_EQ(u->turnsSinceParadrop, 4);
   EXPECT_EQ(u->experience, 10);
   EXPECT_EQ(u->commanderInRangeId, -1);
+}
+
+// Thousands of land units naming one commander, all on one hex: a handful of
+// lines of each kind and their count, the last unit read leading the
+// commander, and the load refused for the hex.
+TEST(UnitFiles, ThousandsOfUnitsOnOneHexUnderOneCommanderWriteAHandfulOfLines) {
+  UnitWorld w;
+  vsk::FatalErrorsThrow throws;
+  w.commander(7, 1, 0, 3);
+  TempDir dir;
+  std::string file = "#Land units";
+  constexpr int kUnits = 5000;
+  for (int id = 1; id <= kUnits; ++id) file += "\r\n" + std::to_string(id) + landRow(15, "7").substr(2);
+  writeFile(dir.path() / "land_units.csv", file);
+  vsk::test::LogCapture::lines().clear();
+  w.game->loadLandUnits(dir.path(), w.game->landUnits);
+  ASSERT_EQ(w.game->landUnits.size(), static_cast<std::size_t>(kUnits));
+  EXPECT_EQ(w.game->commanders[0]->unit, w.game->landUnits.back());
+  EXPECT_EQ(w.game->landUnits.front()->commander, nullptr);
+  EXPECT_EQ(w.log.count(L"leads the unit of this line instead"), 5);
+  EXPECT_TRUE(w.log.contains(L"land_units.csv line 3: commander"));
+  EXPECT_TRUE(w.log.contains(L"land_units.csv: ... and 4,994 more lines like it (a commander who leads another unit)"));
+  EXPECT_THROW(w.game->placeLoadedLandUnits(), vsk::FatalError);
+  EXPECT_EQ(w.log.count(L"ERROR: Trying to place land unit"), 5);
+  EXPECT_TRUE(w.log.contains(L"land_units.csv: ... and 4,994 more lines like it (a unit on an occupied hex)"));
+  EXPECT_LT(vsk::test::LogCapture::lines().size(), 20u);
+}
+
+// A name of 100,000 characters in a unit, fleet or commander record is cut
+// to the game's 99 with a warning naming the file and the line.
+TEST(UnitFiles, ANameLongerThanTheGamesIsCutWithAWarning) {
+  UnitWorld w;
+  vsk::FatalErrorsThrow throws;
+  const std::string longName(100000, 'n');
+  TempDir dir;
+  writeFile(dir.path() / "land_units.csv", "#Land units\r\n" + landRow(1, longName));
+  w.game->loadLandUnits(dir.path(), w.game->landUnits);
+  ASSERT_EQ(w.game->landUnits.size(), 1u);
+  EXPECT_EQ(w.game->landUnits.front()->name, std::wstring(99, L'n'));
+  std::list<cFleet*> fleets;
+  parseFleets("1;" + longName + ";1;2;0;0;-1;-1;-1;-1;1;", fleets, 3);
+  ASSERT_EQ(fleets.size(), 1u);
+  EXPECT_EQ(fleets.front()->name.size(), 99u);
+  for (cFleet* f : fleets) delete f;
+  std::vector<cCommander*> commanders;
+  parseCommanders("#c\r\n#c\r\n1;" + longName + ";1;0;3;0;0;", commanders);
+  ASSERT_EQ(commanders.size(), 1u);
+  EXPECT_EQ(commanders.front()->name.size(), 99u);
+  for (cCommander* c : commanders) delete c;
+  for (const wchar_t* file : {L"land_units.csv line 2", L"fleets.csv line 1", L"commanders.csv line 3"})
+    EXPECT_TRUE(w.log.contains(vsk::format("WARNING: %s: the name has 100,000 characters, more than 99; cut to nnn",
+                                           file)))
+        << vsk::toUtf8(file);
 }
 
 TEST(UnitFiles, AirValidityAndTheNoInterceptionColumn) {

@@ -86,7 +86,7 @@ void readAll(cCsvReader& csv, std::vector<cCommander*>& commanders) {
     const vsk::NumberReader numbers("commanders.csv", csv.linesRead, &lines);
     cCommander c;
     c.id = static_cast<int>(numbers.integer(f[0], "ID", 1, unit_limits::kMaxId));
-    c.name = f[1].substr(0, 99);
+    c.name = vsk::nameWithin(f[1], 99, csv.linesRead, lines);
     c.countryId = numbers.anyInt(f[2], "Country ID");
     c.kind = numbers.anyInt(f[3], "Type");
     // Beyond their ranges they would take the effectiveness of every unit
@@ -110,7 +110,7 @@ void readAll(cCsvReader& csv, std::vector<cCommander*>& commanders) {
                                int{csv.linesRead}, c.state));
       c.state = cCommander::kNotAssigned;
     }
-    vsk::logLine(vsk::format("Added commander %s (ID=%i CountryID=%i)", c.name, c.id, c.countryId));
+    lines.note("a commander added", vsk::format("Added commander %s (ID=%i CountryID=%i)", c.name, c.id, c.countryId));
     read.push_back(std::make_unique<cCommander>(c));
   }
   commanders.reserve(read.size());
