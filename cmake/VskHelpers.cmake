@@ -118,10 +118,23 @@ function(vsk_test name)
     XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-home
     SDL_VIDEODRIVER=offscreen
     SDL_AUDIODRIVER=dummy)
+  # A test on its own skips LeakSanitizer's search at exit (about 0.1 s of
+  # processor time in each of well over a thousand processes): the program's
+  # whole run below ends with that search after every test has run, twice, so
+  # a test that leaks fails there. The tests left out of the whole run keep
+  # the search (tests/order/LeakChecks.cmake.in).
+  set(leaks)
+  if(VSK_SANITIZE AND VSK_WHOLE_RUNS)
+    set(leaks PROPERTIES ENVIRONMENT ASAN_OPTIONS=detect_leaks=0)
+    set_property(GLOBAL APPEND PROPERTY VSK_TEST_PROGRAMS ${name})
+    if(ARG_PROPERTIES)
+      list(REMOVE_AT ARG_PROPERTIES 0)
+    endif()
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    ${ARG_PROPERTIES})
+    ${leaks} ${ARG_PROPERTIES})
   # Beside each test on its own, the program whole: its tests shuffled, twice
   # in one process, so that what one test leaves behind (a cache, a setting,
   # a pending request) meets the others in every order. A failure names the
