@@ -309,8 +309,9 @@ TEST_F(Settings, AFileInUtf16OrWithAByteOrderMarkIsRead) {
       for (const std::string& line : log.take()) EXPECT_EQ(line.find("WARNING"), std::string::npos) << line;
       saveMapZoom(1.25f);
       const std::string saved = read(userSettings());
-      if (c.bytes[0] == '[')
+      if (c.bytes[0] == '[') {
         EXPECT_NE(saved.find("\r\nZoom = 125\r\n"), std::string::npos) << "UTF-8 without a mark, lines ended by CR LF";
+      }
       const std::size_t mark = c.bytes[0] == '\xEF' ? 3 : 2;
       if (c.bytes[0] != '[') {
         EXPECT_EQ(saved.substr(0, mark), c.bytes.substr(0, mark)) << "its own encoding";
