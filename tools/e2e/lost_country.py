@@ -36,8 +36,9 @@ PRESENT_WORDS = "The other countries are playing"
 # The sea-battle screen's buttons: fight to the end, close.
 SEA_FIGHT_ON, SEA_CLOSE = 661, 658
 SAVE_NAME = "poland-falls"
-# vsk-sim's seed 1 saves after this many impulses: Poland has a few turns left.
-SAVE_AFTER = 4
+# vsk-sim's seed 1 saves after this many impulses: Poland has a few turns left
+# (it falls in the fourth).
+SAVE_AFTER = 2
 
 
 def choose_humans(game, humans):
