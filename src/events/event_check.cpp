@@ -232,6 +232,8 @@ class cEventsOwner : public cGameEventsOwner {
     vsk::logLine(L"CHECKING EVENTS FINISHED");
   }
 
+  void showQueuedMessages(cGra& /*game*/) override { showEffectMessages(*manager); }
+
   bool fireEvent(cGra& game, int eventId) override {
     if (!manager->forceFireEvent(eventId)) return false;
     ++fired_;

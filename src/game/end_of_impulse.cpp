@@ -49,8 +49,11 @@ void convoyHumanIsolatedCities(cGra& game) {
 }
 
 // 12. Each job takes its own actions; the events' and the game-over's boxes
-// wait for the player outside them.
+// wait for the player outside them. What the computer players declared during
+// their turns is read before what the impulse's end makes of it (a siege, a
+// surrender).
 void runCountryJobsAndEvents(cGra& game) {
+  if (game.eventsOwner) game.eventsOwner->showQueuedMessages(game);
   game.checkSurrenders();
   game.checkSieges();
   game.calculateProduction();

@@ -108,6 +108,9 @@ class cGameEventsOwner {
  public:
   virtual ~cGameEventsOwner() = default;
   virtual void checkEvents(cGra& game) = 0;
+  // Shows the news the computer players queued during their turns (their
+  // declarations of war) and empties the queue.
+  virtual void showQueuedMessages(cGra& /*game*/) {}
   virtual bool fireEvent(cGra& game, int eventId) = 0;
   // Loading and saving (the events come from the scenario named by the
   // game's Info.ini; the auto events repository from the loaded folder).

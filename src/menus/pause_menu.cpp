@@ -34,6 +34,7 @@ constexpr PauseButton kPauseButtons[] = {
 };
 
 constexpr int kTitleFont = 3;  // the dialog's font for the screen title
+constexpr int kVersionLineHeight = 36;  // what the frame grows by to hold the version line
 
 bool inTutorial() { return gGra && gGra->loadMode == load_mode::kTutorial; }
 
@@ -45,15 +46,17 @@ cPauseMenu::cPauseMenu() {
   vsk::logLine(L"----- Pause Menu -----");
   if (gGra) gGra->pauseGame();
   const vsk::sGuiLayoutRect frame = vsk::layoutRect(270);
-  dialog_.addFrame(270, frame.x, frame.y, frame.w, frame.h);
+  // The frame reaches down over the version line: under it, on the bare
+  // map, the line crossed the units' labels.
+  dialog_.addFrame(270, frame.x, frame.y, frame.w, frame.h + kVersionLineHeight);
   auto& texts = textBase();
   for (const PauseButton& b : kPauseButtons) dialog_.addButtonAt(b.id, texts.getText(b.text), texts.getText(b.hint));
   addTitle();
-  // The game's name and version under the menu's frame: at the screen's
-  // foot it lay over the info bar's flag.
+  // The game's name and version at the foot of the menu's frame, under its
+  // buttons: at the screen's foot it lay over the info bar's flag.
   if (auto* title = dialog_.get<CDXUTStatic>(7001, DXUT_CONTROL_STATIC)) {
-    title->setLocation(frame.x, frame.y + frame.h + 4);
-    title->setSize(frame.w, 30);
+    title->setLocation(frame.x + 4, frame.y + frame.h);
+    title->setSize(frame.w - 8, kVersionLineHeight - 6);
     title->textFormat = vsk::gfx::kTextCenter | vsk::gfx::kTextVCenter;
   }
   // After the PBEM hand-over the turn is the other player's: the game can

@@ -296,3 +296,27 @@ TEST(TextKeys, OneSpellingOneNameNoPossessiveAfterAName) {
       EXPECT_TRUE(typeNames.insert(texts.at(key)).second) << key << " repeats " << vsk::toUtf8(texts.at(key));
     }
 }
+
+
+// A hint of one phrase or one sentence ends without a full stop ("Change the
+// type of the unit", "War cannot be declared on an ally"); a hint of several
+// sentences ends each of them with one ("Hasten the alliance entry of %s.
+// Cost: %i DP."). The hints are the texts under a "hint" key and the reasons
+// and offers the diplomacy panel's buttons show.
+TEST(TextKeys, AHintEndsWithAFullStopOnlyWhenItHoldsSeveralSentences) {
+  const auto texts = englishTextMap();
+  const std::wregex sentenceBreak(LR"([.!?]\s+[A-Z%])");
+  int hints = 0;
+  for (const auto& [key, text] : texts) {
+    const bool hint = (key.find("hint") != std::string::npos && !key.starts_with("statusbar_")) ||
+                      key.starts_with("diplomacy_can_") || key.starts_with("diplomacy_attempt_to_") ||
+                      key.starts_with("diplomacy_elections_not_") || key.starts_with("diplomacy_elections_only_") ||
+                      key == "diplomacy_elections_firm_democracies_only_to_weaker" ||
+                      key == "diplomacy_elections_choose_winning_orientation";
+    if (!hint || text.empty()) continue;
+    ++hints;
+    const bool sentences = std::regex_search(text, sentenceBreak);
+    EXPECT_EQ(text.back() == L'.', sentences) << key << ": \"" << vsk::toUtf8(text) << "\"";
+  }
+  EXPECT_GT(hints, 300);
+}

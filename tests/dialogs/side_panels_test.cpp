@@ -1529,15 +1529,15 @@ TEST_F(SidePanels, DiplomacyButtonsShowTheirPriceAndTheResultKeepsThePerCent) {
   EXPECT_EQ(tip(p, cDiplomacyPanel::kPressure), L"Hasten the alliance entry of C3. Cost: 15 DP.");
   EXPECT_FALSE(in(p, cDiplomacyPanel::kDeclareWar)->getEnabled());
   EXPECT_EQ(text(p, cDiplomacyPanel::kDeclareWar), L"Declare war");
-  EXPECT_EQ(tip(p, cDiplomacyPanel::kDeclareWar), L"War cannot be declared on a country of a similar orientation.");
+  EXPECT_EQ(tip(p, cDiplomacyPanel::kDeclareWar), L"War cannot be declared on a country of a similar orientation");
   EXPECT_FALSE(in(p, cDiplomacyPanel::kCoup)->getEnabled());
-  EXPECT_EQ(tip(p, cDiplomacyPanel::kCoup), L"C3 already has the same orientation.");
+  EXPECT_EQ(tip(p, cDiplomacyPanel::kCoup), L"C3 already has the same orientation");
   // The pointer on a greyed button brings its reason up.
   CDXUTControl* war = in(p, cDiplomacyPanel::kDeclareWar);
   const GuiRect r = war->dialog()->toScreen(war->boundingBox());
   driver.post(Message{msg::MouseMove, 0, msg::makeLParam((r.left + r.right) / 2, (r.top + r.bottom) / 2)});
   step();
-  EXPECT_EQ(guiState().hintBox.text(), L"War cannot be declared on a country of a similar orientation.");
+  EXPECT_EQ(guiState().hintBox.text(), L"War cannot be declared on a country of a similar orientation");
 
   PanelDraws draws({0, 0});
   click(cDiplomacyPanel::kPressure);
@@ -1572,7 +1572,7 @@ TEST_F(SidePanels, AStalePressureButtonIsRefusedWithItsReason) {
   EXPECT_EQ(neutral.allianceEntry, 0);
   ASSERT_NE(topAs<cDialogTekstowy>(), nullptr);
   EXPECT_EQ(static_cast<CDXUTStatic*>(control(cDialogTekstowy::kDefaultText))->getText(),
-            L"C3 has already been pressed by the Allies this turn.");
+            L"C3 has already been pressed by the Allies this turn");
   EXPECT_FALSE(in(p, cDiplomacyPanel::kPressure)->getEnabled());
   setCurrentGame(nullptr);
 }
@@ -1609,7 +1609,7 @@ TEST_F(SidePanels, ThePressureButtonPressedOnceSaysWhyItIsGreyed) {
     step();
     step(2.0f);  // past the hint's delay
     EXPECT_FALSE(pressure->getEnabled());
-    EXPECT_EQ(guiState().hintBox.text(), L"C3 has already been pressed by the Allies this turn.");
+    EXPECT_EQ(guiState().hintBox.text(), L"C3 has already been pressed by the Allies this turn");
     driver.post(Message{msg::MouseMove, 0, msg::makeLParam(1, 760)});  // off the panel
     step();
   }

@@ -2,10 +2,12 @@
 // stand-in and the auto events repository.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "core/paths.h"
 #include "events/events_fixture.h"
+#include "units/unit.h"
 
 namespace {
 
@@ -142,6 +144,46 @@ TEST(EventCheck, AQueuedDeclarationIsShownAtTheNextCheckOnce) {
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(g.game.eventFlags[10], eventFires ? 1 : 0);
   }
+}
+
+// The impulse's end reads the computer players' declarations before what it
+// makes of them: a city besieged since C2's declaration falls in a box after
+// the declaration's, not before it.
+TEST(EventCheck, AQueuedDeclarationIsReadBeforeTheSiegeItMadePossible) {
+  EventsGame g;
+  RecordingPresentation screen;
+  g.game.relations.setWar(1, 2, true);
+  g.game.relations.setWar(2, 1, true);
+  g.game.events->effectMessages.push_back(L"C2 declares war on C1!");
+  // C1's city in column 1, ringed by the sea and two units of C2; C2 and C3
+  // hold a city each in column 3.
+  g.game.setMap(makeMap(4, 3, 1, {0, 2}));
+  for (const int id : {2, 3}) {
+    cHex* hex = g.game.map->getHex(3, id - 2);
+    hex->controller = hex->owner = static_cast<std::uint8_t>(id);
+    addCity(g.game, 3, id - 2, 1, 1, 1.0f);
+  }
+  addCity(g.game, 1, 1, 1, 1, 1.0f);
+  for (const auto& [country, y] : {std::pair{1, 1}, std::pair{2, 0}, std::pair{2, 2}}) {
+    auto* u = new cJednostkaLadowa();
+    u->setType(0);
+    u->countryId = country;
+    u->hexX = 1;
+    u->hexY = y;
+    g.game.map->getHex(1, y)->unit = u;
+    g.game.landUnits.push_back(u);
+  }
+  ASSERT_TRUE(g.game.cities.back()->isBesieged());
+  g.game.endOfImpulse(true);
+  std::vector<std::wstring> boxes;
+  for (const std::wstring& c : screen.calls)
+    if (c.rfind(L"text dialog", 0) == 0) boxes.push_back(c.substr(0, c.find(L']') + 1));
+  const auto at = [&](const wchar_t* box) { return std::find(boxes.begin(), boxes.end(), box) - boxes.begin(); };
+  const auto declaration = at(L"text dialog 684 [information]"), siege = at(L"text dialog 684 [Siege of City1_1 (C1)]");
+  ASSERT_LT(siege, static_cast<long>(boxes.size()));
+  EXPECT_EQ(declaration, 0) << "the first box read";
+  EXPECT_LT(declaration, siege);
+  EXPECT_TRUE(g.game.events->effectMessages.empty());
 }
 
 TEST(EventCheck, SkipsInactiveAndPbemDisabledEvents) {

@@ -49,8 +49,9 @@ TEST_F(PauseMenu, EscPausesTheGameAndClosesAnOpenDialog) {
   EXPECT_EQ(game->getGameState(), game_state::kPaused);
 }
 
-// The game's name and version stand under the menu's frame, clear of the
-// info bar and its flag at the screen's foot, where they lay over the flag.
+// The game's name and version stand inside the menu's frame under its
+// buttons: clear of the info bar and its flag at the screen's foot, where
+// they lay over the flag, and of the map, where they crossed units' labels.
 TEST_F(PauseMenu, TheVersionLineStandsClearOfTheInfoBar) {
   startGame();
   pauseWithEsc();
@@ -70,8 +71,12 @@ TEST_F(PauseMenu, TheVersionLineStandsClearOfTheInfoBar) {
     };
     EXPECT_TRUE(clearOf(331)) << "over the flag: " << toUtf8(call);
     EXPECT_TRUE(clearOf(292)) << "over the info bar: " << toUtf8(call);
-    const sGuiLayoutRect frame = layoutRect(270);
-    EXPECT_GE(top, frame.y + frame.h) << "under the menu's frame";
+    const sGuiLayoutRect buttons = layoutRect(276);
+    EXPECT_GE(top, buttons.y + buttons.h) << "under the last button";
+    const auto* frame = current<cPauseMenu>()->dialog().getControlById(270);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(left >= frame->x() && right <= frame->x() + frame->width() && bottom <= frame->y() + frame->height())
+        << "inside the menu's frame: " << toUtf8(call);
   }
   EXPECT_GE(found, 1);  // with its shadow
   endGameAndReleaseTextures();

@@ -85,7 +85,7 @@ def _backdrop(w, h, key, base_a, base_b):
 
 WALLPAPERS = [
     ("wallpaper_main.png", "Voskara", "Europe at war, 1939"),
-    ("wallpaper_preferences.png", "Voskara", "Settings"),
+    ("wallpaper_preferences.png", "Voskara", "Preferences"),
     ("wallpaper_scenario.png", "Voskara", "Scenarios"),
     ("wallpaper_scenariosettings.png", "Voskara", "Scenario settings"),
     ("wallpaper_loading.png", "Voskara", "Loading"),
