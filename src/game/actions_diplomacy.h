@@ -1,37 +1,11 @@
 #pragma once
 // The actions of diplomacy (defined in actions_diplomacy.cpp).
 // actions.h says what an action is.
-#include <cstdint>
-#include <functional>
 #include <string>
-#include <string_view>
-#include <vector>
 
-#include "core/points.h"
-#include "units/unit_steps.h"
-
-class cCity;
-class cCommander;
-class cCountry;
-class cEvent;
-class cFleet;
-class cGra;
-class cHex;
-class cJednostka;
-class cJednostkaLadowa;
-class cJednostkaLotnicza;
-class cJednostkaMorska;
-class cKonwoj;
-class cMap;
-class cMulberry;
-class cSeaGraph;
-class cSupplyCalculator;
-class cTemp;
-class cUnit;
-struct sCombatResultInfo;
-struct sEventEffect;
-struct sReportTexts;
 #include "game/actions_shape.h"
+
+class cCountry;
 
 namespace actions {
 

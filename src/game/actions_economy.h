@@ -2,20 +2,14 @@
 // The actions of the economy (defined in actions_economy.cpp): purchases,
 // levels, deployments, replacements, repairs, commanders, research and
 // harbours. actions.h says what an action is.
-#include <cstdint>
 #include <functional>
 #include <string>
-#include <string_view>
-#include <vector>
 
 #include "core/points.h"
-#include "units/unit_steps.h"
+#include "game/actions_shape.h"
 
-class cCity;
 class cCommander;
 class cCountry;
-class cEvent;
-class cFleet;
 class cGra;
 class cHex;
 class cJednostka;
@@ -23,16 +17,8 @@ class cJednostkaLadowa;
 class cJednostkaLotnicza;
 class cJednostkaMorska;
 class cKonwoj;
-class cMap;
 class cMulberry;
-class cSeaGraph;
-class cSupplyCalculator;
-class cTemp;
 class cUnit;
-struct sCombatResultInfo;
-struct sEventEffect;
-struct sReportTexts;
-#include "game/actions_shape.h"
 
 namespace actions {
 

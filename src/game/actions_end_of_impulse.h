@@ -3,37 +3,20 @@
 // actions_end_of_impulse.cpp): turns, selection and sight, the hand-over,
 // the impulse's jobs and bookkeeping, a country's jobs, and the events'
 // effects. actions.h says what an action is.
-#include <cstdint>
-#include <functional>
 #include <string>
-#include <string_view>
-#include <vector>
 
-#include "core/points.h"
-#include "units/unit_steps.h"
+#include "game/actions_shape.h"
 
 class cCity;
-class cCommander;
 class cCountry;
 class cEvent;
-class cFleet;
 class cGra;
-class cHex;
-class cJednostka;
-class cJednostkaLadowa;
-class cJednostkaLotnicza;
-class cJednostkaMorska;
-class cKonwoj;
 class cMap;
-class cMulberry;
 class cSeaGraph;
 class cSupplyCalculator;
 class cTemp;
-class cUnit;
-struct sCombatResultInfo;
 struct sEventEffect;
 struct sReportTexts;
-#include "game/actions_shape.h"
 
 namespace actions {
 

@@ -8,13 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/points.h"
-#include "units/unit_steps.h"
+#include "game/actions_shape.h"
 
 class cCity;
-class cCommander;
-class cCountry;
-class cEvent;
 class cFleet;
 class cGra;
 class cHex;
@@ -22,17 +18,9 @@ class cJednostka;
 class cJednostkaLadowa;
 class cJednostkaLotnicza;
 class cJednostkaMorska;
-class cKonwoj;
-class cMap;
-class cMulberry;
-class cSeaGraph;
-class cSupplyCalculator;
 class cTemp;
 class cUnit;
 struct sCombatResultInfo;
-struct sEventEffect;
-struct sReportTexts;
-#include "game/actions_shape.h"
 
 namespace actions {
 
