@@ -16,23 +16,29 @@ set(VSK_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch")
 option(VSK_CHECK_ALONE "Also compile each source on its own, syntax only" OFF)
 option(VSK_WHOLE_RUNS "Also run each test program whole, shuffled and twice (CTest label whole)" ON)
 
-# vsk_check_alone(<target> <deps>...): an object library "<target>_alone"
-# with the target's sources, include folders, definitions and dependencies,
-# each source its own translation unit, compiled by cmake/syntax_only.sh.
-# No precompiled header: a source must include what it uses (GoogleTest
-# too), and loading the large GoogleTest and GoogleMock header costs a check
-# more than the headers a source includes itself.
+# vsk_check_alone(<target> [PCH_FROM <pch target>] <deps>...): an object
+# library "<target>_alone" with the target's sources, include folders,
+# definitions and dependencies, each source its own translation unit,
+# compiled by cmake/syntax_only.sh. A source that opens one of the target's
+# unity batches is not compiled again (its batch showed it compiles on its
+# own; cmake/syntax_only.sh). A test program's sources are checked with the
+# precompiled GoogleTest header that every build of them is compiled with
+# (PCH_FROM); a library's with nothing but what they include.
 function(vsk_check_alone name)
   if(NOT VSK_CHECK_ALONE OR NOT VSK_UNITY)
     return()
   endif()
+  cmake_parse_arguments(ARG "" "PCH_FROM" "" ${ARGN})
   get_target_property(sources ${name} SOURCES)
   list(FILTER sources INCLUDE REGEX "\\.cpp$")
   add_library(${name}_alone OBJECT ${sources})
-  target_link_libraries(${name}_alone PRIVATE ${ARGN})
+  target_link_libraries(${name}_alone PRIVATE ${ARG_UNPARSED_ARGUMENTS})
   # Read when the build is generated: the caller may add to them later.
   target_include_directories(${name}_alone PRIVATE $<TARGET_PROPERTY:${name},INCLUDE_DIRECTORIES>)
   target_compile_definitions(${name}_alone PRIVATE $<TARGET_PROPERTY:${name},COMPILE_DEFINITIONS>)
+  if(ARG_PCH_FROM)
+    target_precompile_headers(${name}_alone REUSE_FROM ${ARG_PCH_FROM})
+  endif()
   set_target_properties(${name}_alone PROPERTIES
     CXX_COMPILER_LAUNCHER ${PROJECT_SOURCE_DIR}/cmake/syntax_only.sh)
 endfunction()
@@ -93,8 +99,10 @@ function(vsk_test name)
   target_compile_definitions(${name} PRIVATE VSK_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   # The test programs share one precompiled GoogleTest header; those on the
   # SDL back-end get their own (its compile definitions would not match).
+  set(pch_from vsk_test_pch)
   if(ARG_OWN_PCH OR vsk_platform IN_LIST ARG_DEPS)
     target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+    set(pch_from ${name})
   else()
     if(NOT TARGET vsk_test_pch)
       file(WRITE ${CMAKE_BINARY_DIR}/vsk_test_pch.cpp "")
@@ -108,24 +116,32 @@ function(vsk_test name)
   vsk_unity(${name})
   # A program with options of its own (OWN_PCH) is left out of the check.
   if(NOT ARG_OWN_PCH)
-    vsk_check_alone(${name} ${ARG_DEPS} GTest::gtest GTest::gmock)
+    vsk_check_alone(${name} PCH_FROM ${pch_from} ${ARG_DEPS} GTest::gtest GTest::gmock)
   endif()
   # The environment goes through a launcher: an ENVIRONMENT list passed through
-  # gtest_discover_tests would be split at its semicolons.
+  # gtest_discover_tests would be split at its semicolons. The system's env
+  # starts in a tenth of the time CMake's own takes, once for each test.
+  find_program(VSK_ENV_PROGRAM env)
+  set(launcher ${CMAKE_COMMAND} -E env)
+  if(VSK_ENV_PROGRAM)
+    set(launcher ${VSK_ENV_PROGRAM})
+  endif()
   set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR
-    ${CMAKE_COMMAND} -E env
+    ${launcher}
     VSK_SOURCE_DIR=${PROJECT_SOURCE_DIR}
     XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-home
     SDL_VIDEODRIVER=offscreen
     SDL_AUDIODRIVER=dummy)
-  # A test on its own skips LeakSanitizer's search at exit (about 0.1 s of
-  # processor time in each of well over a thousand processes): the program's
-  # whole run below ends with that search after every test has run, twice, so
-  # a test that leaks fails there. The tests left out of the whole run keep
-  # the search (tests/order/LeakChecks.cmake.in).
+  # A test on its own skips LeakSanitizer's search at exit and the
+  # registration of the program's instrumented globals at its start (each
+  # about 0.1 s of processor time in each of well over a thousand processes;
+  # a test program has up to a million globals, string literals most of
+  # them): the program's whole run below keeps both, with every test run
+  # twice, so a test that leaks or overruns a global fails there. The tests
+  # left out of the whole run keep both (tests/order/LeakChecks.cmake.in).
   set(leaks)
   if(VSK_SANITIZE AND VSK_WHOLE_RUNS)
-    set(leaks PROPERTIES ENVIRONMENT ASAN_OPTIONS=detect_leaks=0)
+    set(leaks PROPERTIES ENVIRONMENT ASAN_OPTIONS=detect_leaks=0:report_globals=0)
     set_property(GLOBAL APPEND PROPERTY VSK_TEST_PROGRAMS ${name})
     if(ARG_PROPERTIES)
       list(REMOVE_AT ARG_PROPERTIES 0)
@@ -150,7 +166,9 @@ function(vsk_test name)
     endif()
     add_test(NAME ${name}.whole COMMAND ${name} --gtest_shuffle --gtest_repeat=2 --gtest_brief=1 ${filter}
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-    set_tests_properties(${name}.whole PROPERTIES LABELS whole TIMEOUT 2400)
+    # VSK_WHOLE_RUN: a test may leave out there what repeats work its run on
+    # its own has done (the fuzz cases, tests/fuzz/harness.h).
+    set_tests_properties(${name}.whole PROPERTIES LABELS whole TIMEOUT 2400 ENVIRONMENT VSK_WHOLE_RUN=1)
   endif()
 endfunction()
 
@@ -164,5 +182,6 @@ function(vsk_benchmark name)
     add_executable(${name} ${ARG_SOURCES})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+    vsk_unity(${name})
   endif()
 endfunction()

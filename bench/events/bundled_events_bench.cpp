@@ -10,14 +10,13 @@
 #include "core/services.h"
 #include "events/events.h"
 #include "game/gra.h"
+#include "support/drop_log.h"
 #include "units/unit.h"
 #include "world/country/country.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-void quiet(std::wstring_view) {}
 
 // The new game of the bundled scenario with its events, read from the source
 // tree as the working folder (the event files are named relative to it).
@@ -27,7 +26,7 @@ struct BundledGame {
 
   BundledGame() {
     vsk::startCoreServices();
-    vsk::setLogSink(&quiet);
+    vsk::setLogSink(&vsk::test::dropLogLine);
     const char* root = std::getenv("VSK_SOURCE_DIR");
     const fs::path source = root ? root : VSK_SOURCE_DIR;
     setenv("XDG_DATA_HOME", (fs::temp_directory_path() / "vsk-events-bench").c_str(), 1);

@@ -9,11 +9,10 @@
 #include "events/events.h"
 #include "game/gra.h"
 #include "game/reports.h"
+#include "support/drop_log.h"
 #include "world/country/country.h"
 
 namespace {
-
-void quiet(std::wstring_view) {}
 
 // 1,000 events over 10 countries, each with a date range, an AND of two flag
 // tests and an OR, and two options of two effects. Events whose ID is a
@@ -50,7 +49,7 @@ std::string generatedEvents() {
 struct EventsGame {
   EventsGame() {
     vsk::startCoreServices();
-    vsk::setLogSink(&quiet);
+    vsk::setLogSink(&vsk::test::dropLogLine);
     for (int i = 1; i <= 10; ++i) {
       auto* c = new cCountry();
       c->id = i;

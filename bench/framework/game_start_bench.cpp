@@ -29,13 +29,12 @@
 #include "platform/gfx.h"
 #include "platform/presentation.h"
 #include "platform/sdl/sdl_app.h"
+#include "support/drop_log.h"
 #include "world/city.h"
 #include "world/country/country.h"
 #include "world/map.h"
 
 namespace {
-
-void quiet(std::wstring_view) {}
 
 double msSince(std::chrono::steady_clock::time_point& t) {
   const auto now = std::chrono::steady_clock::now();
@@ -48,7 +47,7 @@ void timeGameStart(benchmark::State& state, bool fromSave) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("VSK_RENDERER", "software", 0);
   vsk::startCoreServices();
-  vsk::setLogSink(quiet);
+  vsk::setLogSink(&vsk::test::dropLogLine);
   const auto before = std::filesystem::current_path();
   std::filesystem::current_path(VSK_SOURCE_DIR);
   {
@@ -122,7 +121,7 @@ void timeMapFrames(benchmark::State& state, MapFrameKind kind, bool scaleOne) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("VSK_RENDERER", "software", 0);
   vsk::startCoreServices();
-  vsk::setLogSink(quiet);
+  vsk::setLogSink(&vsk::test::dropLogLine);
   const auto before = std::filesystem::current_path();
   std::filesystem::current_path(VSK_SOURCE_DIR);
   {

@@ -19,13 +19,12 @@
 #include "framework/music.h"
 #include "platform/audio.h"
 #include "platform/sdl/sdl_audio.h"
+#include "support/drop_log.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 namespace {
-
-void quiet(std::wstring_view) {}
 
 // A game folder whose data/Music holds the shipped tracks (linked) and the
 // playlists written here; the benchmark runs in it.
@@ -33,7 +32,7 @@ class MusicFolder {
  public:
   explicit MusicFolder(const std::string& playlists) {
     vsk::startCoreServices();
-    vsk::setLogSink(&quiet);
+    vsk::setLogSink(&vsk::test::dropLogLine);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     dir_ = fs::absolute("bench-music");
     fs::remove_all(dir_);

@@ -7,17 +7,16 @@
 #include "game/flying_texts.h"
 #include "game/gra.h"
 #include "game/reports.h"
+#include "support/drop_log.h"
 #include "units/unit.h"
 #include "world/country/country.h"
 
 namespace {
 
-void quiet(std::wstring_view) {}
-
 struct QuietGame {
   QuietGame() {
     vsk::startCoreServices();
-    vsk::setLogSink(&quiet);
+    vsk::setLogSink(&vsk::test::dropLogLine);
   }
   cGra game;
 };

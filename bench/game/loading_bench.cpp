@@ -14,12 +14,11 @@
 #include "core/services.h"
 #include "game/gra.h"
 #include "game/saver.h"
+#include "support/drop_log.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-void quiet(std::wstring_view) {}
 
 // A copy of the bundled scenario (unit files added where it has none) in a
 // scratch folder; the working folder becomes the source tree.
@@ -28,7 +27,7 @@ struct ScenarioCopy {
   fs::path scenario = root / "S";
   ScenarioCopy() {
     vsk::startCoreServices();
-    vsk::setLogSink(&quiet);
+    vsk::setLogSink(&vsk::test::dropLogLine);
     const fs::path source = VSK_SOURCE_DIR;
     fs::remove_all(root);
     fs::create_directories(root);

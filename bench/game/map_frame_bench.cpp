@@ -16,6 +16,7 @@
 #include "game/dev_start.h"
 #include "game/gra.h"
 #include "platform/gfx.h"
+#include "support/drop_log.h"
 #include "units/unit.h"
 #include "world/country/country.h"
 #include "world/map.h"
@@ -23,8 +24,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-void quiet(std::wstring_view) {}
 
 class PixelTexture : public vsk::gfx::Texture {
  public:
@@ -74,7 +73,7 @@ struct MapFrame {
   fs::path old = fs::current_path();
   MapFrame() {
     vsk::startCoreServices();
-    vsk::setLogSink(&quiet);
+    vsk::setLogSink(&vsk::test::dropLogLine);
     vsk::gfx::setRenderer(&r);
     fs::current_path(sourceDir());
     game.reset(buildScenarioGame("data/scenarios/Europe1939", L"Europe1939"));

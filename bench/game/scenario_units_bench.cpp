@@ -10,6 +10,7 @@
 #include "core/paths.h"
 #include "core/services.h"
 #include "game/gra.h"
+#include "support/drop_log.h"
 #include "units/unit.h"
 #include "world/country/commander.h"
 #include "world/country/countries_file.h"
@@ -20,11 +21,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void quiet(std::wstring_view) {}
-
 void BM_ReadScenarioUnitFiles(benchmark::State& state) {
   vsk::startCoreServices();
-  vsk::setLogSink(&quiet);
+  vsk::setLogSink(&vsk::test::dropLogLine);
   const char* root = std::getenv("VSK_SOURCE_DIR");
   const fs::path dir = fs::path(root ? root : VSK_SOURCE_DIR) / "data" / "scenarios" / "Europe1939";
   cGra game;
@@ -54,7 +53,7 @@ BENCHMARK(BM_ReadScenarioUnitFiles)->Unit(benchmark::kMillisecond);
 // source tree as the working folder, the user folder in a temporary one.
 void BM_BuildScenarioGame(benchmark::State& state) {
   vsk::startCoreServices();
-  vsk::setLogSink(&quiet);
+  vsk::setLogSink(&vsk::test::dropLogLine);
   const char* root = std::getenv("VSK_SOURCE_DIR");
   const fs::path source = root ? root : VSK_SOURCE_DIR;
   const fs::path oldCwd = fs::current_path();

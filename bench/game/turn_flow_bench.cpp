@@ -12,12 +12,11 @@
 #include "game/gra.h"
 #include "game/map_actions.h"
 #include "game/sim.h"
+#include "support/drop_log.h"
 #include "world/country/country.h"
 #include "world/supply.h"
 
 namespace {
-
-void quiet(std::wstring_view) {}
 
 std::filesystem::path scenario() {
   const char* root = std::getenv("VSK_SOURCE_DIR");
@@ -28,7 +27,7 @@ std::filesystem::path scenario() {
 // below the working folder: the source tree while it loads).
 std::unique_ptr<cGra> loadEurope1939() {
   vsk::startCoreServices();
-  vsk::setLogSink(&quiet);
+  vsk::setLogSink(&vsk::test::dropLogLine);
   const std::filesystem::path old = std::filesystem::current_path();
   std::filesystem::current_path(scenario().parent_path().parent_path().parent_path());
   std::unique_ptr<cGra> game = loadSimGame(scenario(), load_mode::kNewGame);

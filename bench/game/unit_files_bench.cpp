@@ -12,6 +12,7 @@
 #include "framework/settings.h"
 #include "game/gra.h"
 #include "game/saver.h"
+#include "support/drop_log.h"
 #include "units/unit.h"
 #include "units/unit_rules.h"
 #include "world/country/commander.h"
@@ -19,8 +20,6 @@
 #include "world/map.h"
 
 namespace {
-
-void quiet(std::wstring_view) {}
 
 // The units leave the list before they are deleted, as the game's own
 // lists are emptied.
@@ -39,7 +38,7 @@ struct BigGame {
 
   BigGame(int land, int air, int naval) {
     vsk::startCoreServices();
-    vsk::setLogSink(&quiet);
+    vsk::setLogSink(&vsk::test::dropLogLine);
     game = std::make_unique<cGra>();
     for (int i = 0; i < 8; ++i) {
       auto* c = new cCountry();

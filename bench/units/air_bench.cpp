@@ -9,6 +9,7 @@
 #include "core/log.h"
 #include "game/flying_texts.h"
 #include "game/gra.h"
+#include "support/drop_log.h"
 #include "units/fleet.h"
 #include "game/reports.h"
 #include "support/europe1939.h"
@@ -19,8 +20,6 @@
 #include "world/map.h"
 
 namespace {
-
-void quiet(std::wstring_view) {}
 
 cJednostkaLotnicza* makeAir(cGra& game, int country, int type, int x, int y) {
   auto* u = new cJednostkaLotnicza();
@@ -47,7 +46,7 @@ struct Sky {
   cCity* warsaw = nullptr;
 
   Sky() {
-    vsk::setLogSink(&quiet);
+    vsk::setLogSink(&vsk::test::dropLogLine);
     vsk::test::loadEurope1939(game);
     germany = vsk::test::countryIdByName(game, L"Germany");
     poland = vsk::test::countryIdByName(game, L"Poland");

@@ -11,6 +11,7 @@
 #include "game/reports.h"
 #include "rules/const_names.h"
 #include "rules/consts.h"
+#include "support/drop_log.h"
 #include "support/europe1939.h"
 #include "units/attack_plan.h"
 #include "units/combat_result.h"
@@ -19,8 +20,6 @@
 #include "world/map.h"
 
 namespace {
-
-void quiet(std::wstring_view) {}
 
 // A 5 x 5 plain map with the bundled scenario's rules; an armoured corps of
 // level 5 of country 2 on (2, 2), six infantry divisions of country 1 around
@@ -31,7 +30,7 @@ struct Battlefield {
   sAttackPlan plan;
 
   Battlefield() {
-    vsk::setLogSink(&quiet);
+    vsk::setLogSink(&vsk::test::dropLogLine);
     const std::wstring pattern = (vsk::test::europe1939Folder() / "%s").wstring();
     game.rules.load(pattern, nullptr, game.rules);
     for (int id = 1; id <= 2; ++id) {

@@ -8,14 +8,13 @@
 #include "core/log.h"
 #include "game/gra.h"
 #include "game/temp.h"
+#include "support/drop_log.h"
 #include "support/europe1939.h"
 #include "units/unit.h"
 #include "world/country/country.h"
 #include "world/map.h"
 
 namespace {
-
-void quiet(std::wstring_view) {}
 
 // Germany at war with Poland; a Polish unit on every other Polish hex of the
 // border; the German armoured division in the middle of it.
@@ -25,7 +24,7 @@ struct Front {
   int germany = 0, poland = 0;
 
   Front() {
-    vsk::setLogSink(&quiet);
+    vsk::setLogSink(&vsk::test::dropLogLine);
     vsk::test::loadEurope1939(game);
     germany = vsk::test::countryIdByName(game, L"Germany");
     poland = vsk::test::countryIdByName(game, L"Poland");
@@ -81,7 +80,7 @@ BENCHMARK(BM_MoveRangeAtTheFront)->Arg(12)->Arg(30)->Unit(benchmark::kMicrosecon
 
 // Path search plus every step of a ten-hex move along a row of plain.
 void BM_FindPathAndStepTenHexes(benchmark::State& state) {
-  vsk::setLogSink(&quiet);
+  vsk::setLogSink(&vsk::test::dropLogLine);
   cGra game;
   auto* country = new cCountry();
   country->id = 1;

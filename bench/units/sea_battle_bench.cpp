@@ -11,6 +11,7 @@
 #include "core/services.h"
 #include "game/gra.h"
 #include "game/reports.h"
+#include "support/drop_log.h"
 #include "units/convoy.h"
 #include "units/fleet.h"
 #include "units/sea_battle.h"
@@ -25,8 +26,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void quiet(std::wstring_view) {}
-
 fs::path scenario() {
   const char* root = std::getenv("VSK_SOURCE_DIR");
   return fs::path(root ? root : VSK_SOURCE_DIR) / "data" / "scenarios" / "Europe1939";
@@ -35,7 +34,7 @@ fs::path scenario() {
 struct SeaGame {
   SeaGame() {
     vsk::startCoreServices();
-    vsk::setLogSink(&quiet);
+    vsk::setLogSink(&vsk::test::dropLogLine);
     const fs::path dir = scenario();
     game.rules.load(vsk::widePath(dir) + L"/%s", nullptr, game.rules);
     sCountriesFileOptions options;

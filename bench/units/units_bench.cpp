@@ -9,6 +9,7 @@
 #include "core/paths.h"
 #include "core/services.h"
 #include "game/gra.h"
+#include "support/drop_log.h"
 #include "units/fleet.h"
 #include "units/unit.h"
 #include "world/city.h"
@@ -21,8 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void quiet(std::wstring_view) {}
-
 fs::path scenarioFolder() {
   const char* root = std::getenv("VSK_SOURCE_DIR");
   return fs::path(root ? root : VSK_SOURCE_DIR) / "data" / "scenarios" / "Europe1939";
@@ -32,7 +31,7 @@ fs::path scenarioFolder() {
 struct ScenarioGame {
   ScenarioGame() {
     vsk::startCoreServices();
-    vsk::setLogSink(&quiet);
+    vsk::setLogSink(&vsk::test::dropLogLine);
     const fs::path dir = scenarioFolder();
     game.rules.load(vsk::widePath(dir) + L"/%s", nullptr, game.rules);
     sCountriesFileOptions options;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/fatal.h"
+#include "support/drop_log.h"
 #include "world/city.h"
 #include "world/city_graph.h"
 #include "world/country/country.h"
@@ -15,17 +16,15 @@
 
 namespace {
 
-void quiet(std::wstring_view) {}
-
 // 1,600 cities on a 40 x 40 lattice (every other hex of an 80 x 80 map),
 // each joined overland to its right and lower neighbours both ways.
 // Countries 1 and 2 are allies, 3 their enemy; country 3 holds one city in
 // seven, so a path winds round them.
-class BenchWorld : public cWorldHost {
+class CityGraphWorld : public cWorldHost {
  public:
   static constexpr int kSide = 40;
-  BenchWorld() {
-    vsk::setLogSink(&quiet);
+  CityGraphWorld() {
+    vsk::setLogSink(&vsk::test::dropLogLine);
     map.allocate(2 * kSide, 2 * kSide);
     for (auto& h : map.hexes) h.terrain = kTerrainPlain;
     for (int i = 0; i < 3; ++i) {
@@ -53,7 +52,7 @@ class BenchWorld : public cWorldHost {
       if (i >= kSide) edges.push_back({i - kSide, sCityGraphEdge::kLand});
     }
   }
-  ~BenchWorld() override {
+  ~CityGraphWorld() override {
     setWorldHost(nullptr);
     vsk::setLogSink(nullptr);
     for (cCountry* c : countries) delete c;
@@ -74,7 +73,7 @@ class BenchWorld : public cWorldHost {
 // From one corner to the other (Arg 0), and to a city country 1's side
 // cannot enter (Arg 1: the whole side's part of the graph is searched).
 void BM_CityGraphFindPath(benchmark::State& state) {
-  BenchWorld world;
+  CityGraphWorld world;
   const cCity* from = world.cities.front();
   const cCity* to = state.range(0) == 0 ? world.cities.back() : world.cities[3];
   std::vector<cCity*> path;
@@ -85,7 +84,7 @@ BENCHMARK(BM_CityGraphFindPath)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 // 200 targets from one start, as the operations ask: each a search of its
 // own (Arg 0), or within a reach scope (Arg 1).
 void BM_CityGraphReaches200(benchmark::State& state) {
-  BenchWorld world;
+  CityGraphWorld world;
   const bool scope = state.range(0) != 0;
   for (auto _ : state) {
     if (scope) world.graph.openReachScope();

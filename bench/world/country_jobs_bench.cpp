@@ -13,6 +13,7 @@
 #include "core/log.h"
 #include "core/paths.h"
 #include "rules/consts.h"
+#include "support/drop_log.h"
 #include "units/convoy.h"
 #include "units/unit.h"
 #include "world/city.h"
@@ -28,8 +29,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-void quiet(std::wstring_view) {}
 
 class JobsHost : public cWorldHost {
  public:
@@ -66,11 +65,11 @@ class JobsHost : public cWorldHost {
 // The bundled scenario with 1,000 infantry divisions on land hexes of their
 // controllers (every city hex first), the sea graph and the rail groups of
 // one supply pass.
-std::unique_ptr<JobsHost> scenarioHost() {
+std::unique_ptr<JobsHost> scenarioJobsHost() {
   auto h = std::make_unique<JobsHost>();
   const char* root = std::getenv("VSK_SOURCE_DIR");
   const fs::path dir = fs::path(root ? root : VSK_SOURCE_DIR) / "data" / "scenarios" / "Europe1939";
-  vsk::setLogSink(&quiet);
+  vsk::setLogSink(&vsk::test::dropLogLine);
   h->rules.load(vsk::widePath(dir) + L"/%s", nullptr, h->rules);
   sCountriesFileOptions options;
   options.globalRules = &h->rules;
@@ -106,7 +105,7 @@ std::unique_ptr<JobsHost> scenarioHost() {
 }
 
 void BM_CountryJobsProductionUpkeepArmy(benchmark::State& state) {
-  auto h = scenarioHost();
+  auto h = scenarioJobsHost();
   sReportTexts report;
   for (auto _ : state)
     for (cCountry* c : h->countries) {
@@ -122,7 +121,7 @@ void BM_CountryJobsProductionUpkeepArmy(benchmark::State& state) {
 BENCHMARK(BM_CountryJobsProductionUpkeepArmy)->Unit(benchmark::kMillisecond);
 
 void BM_ConnectIsolatedCitiesByConvoy(benchmark::State& state) {
-  auto h = scenarioHost();
+  auto h = scenarioJobsHost();
   for (auto _ : state)
     for (cCountry* c : h->countries) c->connectIsolatedCitiesByConvoy();
   std::size_t convoys = 0;

@@ -7,11 +7,10 @@
 
 #include "core/fatal.h"
 #include "core/paths.h"
+#include "support/drop_log.h"
 #include "world/map.h"
 
 namespace {
-
-void quiet(std::wstring_view) {}
 
 // A 100 x 100 map with land, sea, rivers, railroads, owners and chances.
 void fillMap(cMap& m) {
@@ -41,7 +40,7 @@ const std::string& sampleBytes() {
 }
 
 void BM_MapParse100x100(benchmark::State& state) {
-  vsk::setLogSink(&quiet);
+  vsk::setLogSink(&vsk::test::dropLogLine);
   const std::string& bytes = sampleBytes();
   for (auto _ : state) {
     cMap m;
@@ -63,7 +62,7 @@ BENCHMARK(BM_MapSerialize100x100)->Unit(benchmark::kMicrosecond);
 
 // Through the file system: the load the game does and the save it writes.
 void BM_MapLoadFile100x100(benchmark::State& state) {
-  vsk::setLogSink(&quiet);
+  vsk::setLogSink(&vsk::test::dropLogLine);
   const auto dir = std::filesystem::temp_directory_path() / "vsk_map_bench";
   std::filesystem::create_directories(dir);
   vsk::writeWholeFile(dir / "map.ksx", sampleBytes());
@@ -104,7 +103,7 @@ BENCHMARK(BM_NeighbourWalk100x100);
 
 // The memory of a loaded 100 x 100 map, reported as counters.
 void BM_MapMemory100x100(benchmark::State& state) {
-  vsk::setLogSink(&quiet);
+  vsk::setLogSink(&vsk::test::dropLogLine);
   cMap m;
   std::wstring error;
   m.parseMapFile(sampleBytes(), error);

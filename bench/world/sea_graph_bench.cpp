@@ -7,6 +7,7 @@
 
 #include "core/fatal.h"
 #include "framework/random.h"
+#include "support/drop_log.h"
 #include "units/fleet.h"
 #include "units/unit.h"
 #include "world/country/country.h"
@@ -17,15 +18,13 @@
 
 namespace {
 
-void quiet(std::wstring_view) {}
-
 // 512 nodes: a 16 x 32 lattice of sea zones in which every eighth node is a
 // port, each node linked to its right and lower neighbours both ways; every
 // tenth vertical link passes a gate. Countries 1, 2 allied, 3 at war with both.
-class BenchWorld : public cWorldHost {
+class SeaGraphWorld : public cWorldHost {
  public:
-  BenchWorld() {
-    vsk::setLogSink(&quiet);
+  SeaGraphWorld() {
+    vsk::setLogSink(&vsk::test::dropLogLine);
     map.allocate(100, 100);
     for (auto& h : map.hexes) {
       h.terrain = kTerrainPlain;
@@ -86,7 +85,7 @@ class BenchWorld : public cWorldHost {
       fleets.push_back(fleet);
     }
   }
-  ~BenchWorld() override {
+  ~SeaGraphWorld() override {
     setWorldHost(nullptr);
     vsk::setLogSink(nullptr);
     for (cFleet* f : fleets) delete f;
@@ -107,7 +106,7 @@ class BenchWorld : public cWorldHost {
 };
 
 void BM_FindPath512(benchmark::State& state) {
-  BenchWorld world;
+  SeaGraphWorld world;
   std::vector<int> path;
   const bool friendlyPortsOnly = state.range(0) != 0;
   for (auto _ : state) {
@@ -119,13 +118,13 @@ void BM_FindPath512(benchmark::State& state) {
 BENCHMARK(BM_FindPath512)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 void BM_HopsToFriendlyPort512(benchmark::State& state) {
-  BenchWorld world;
+  SeaGraphWorld world;
   for (auto _ : state) benchmark::DoNotOptimize(seaHopsToFriendlyPort(world.graph, 1, 3, 512));
 }
 BENCHMARK(BM_HopsToFriendlyPort512)->Unit(benchmark::kMicrosecond);
 
 void BM_NavalVisibilityFullPass(benchmark::State& state) {
-  BenchWorld world;
+  SeaGraphWorld world;
   vsk::seedRandom(1);
   for (auto _ : state) world.graph.calcNavalVisibility(1, state.range(0) != 0);
   state.counters["fleets"] = static_cast<double>(world.fleets.size());

@@ -13,6 +13,7 @@
 #include "core/log.h"
 #include "core/paths.h"
 #include "rules/consts.h"
+#include "support/drop_log.h"
 #include "units/unit.h"
 #include "world/city.h"
 #include "world/country/countries_file.h"
@@ -27,11 +28,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void quiet(std::wstring_view) {}
-
-class BenchHost : public cWorldHost {
+class SupplyHost : public cWorldHost {
  public:
-  ~BenchHost() override {
+  ~SupplyHost() override {
     if (worldHost() == this) setWorldHost(nullptr);
     for (cJednostkaLadowa* u : landUnits) delete u;
     for (cJednostkaLotnicza* u : airUnits) delete u;
@@ -78,11 +77,11 @@ class BenchHost : public cWorldHost {
 
 // The bundled scenario with one infantry division of the controller on every
 // city hex.
-std::unique_ptr<BenchHost> scenarioHost() {
-  auto h = std::make_unique<BenchHost>();
+std::unique_ptr<SupplyHost> scenarioSupplyHost() {
+  auto h = std::make_unique<SupplyHost>();
   const char* root = std::getenv("VSK_SOURCE_DIR");
   const fs::path dir = fs::path(root ? root : VSK_SOURCE_DIR) / "data" / "scenarios" / "Europe1939";
-  vsk::setLogSink(&quiet);
+  vsk::setLogSink(&vsk::test::dropLogLine);
   h->rules.load(vsk::widePath(dir) + L"/%s", nullptr, h->rules);
   sCountriesFileOptions options;
   options.globalRules = &h->rules;
@@ -100,7 +99,7 @@ std::unique_ptr<BenchHost> scenarioHost() {
 }
 
 void BM_SupplyScenario(benchmark::State& state) {
-  auto h = scenarioHost();
+  auto h = scenarioSupplyHost();
   const bool logOn = state.range(0) != 0;
   const fs::path logFile = fs::temp_directory_path() / "vsk-supply-bench-log.txt";
   std::unique_ptr<cConsoleLog> log;
@@ -116,9 +115,9 @@ BENCHMARK(BM_SupplyScenario)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 // 100 x 100 plain map in 30 vertical bands of countries (10 per alliance,
 // each alliance's bands side by side), a supply city every 5 hexes and 1,500
 // units spread over the map.
-std::unique_ptr<BenchHost> generatedHost() {
-  auto h = std::make_unique<BenchHost>();
-  vsk::setLogSink(&quiet);
+std::unique_ptr<SupplyHost> generatedHost() {
+  auto h = std::make_unique<SupplyHost>();
+  vsk::setLogSink(&vsk::test::dropLogLine);
   h->map = std::make_unique<cMap>();
   h->map->allocate(100, 100);
   for (int i = 0; i < 30; ++i) {
@@ -174,8 +173,8 @@ BENCHMARK(BM_SupplyGenerated)->Unit(benchmark::kMillisecond);
 // A railroad net of 3,000 hexes: 30 full rows of a 100 x 100 map joined by
 // one column.
 void BM_MarkDestinations(benchmark::State& state) {
-  BenchHost h;
-  vsk::setLogSink(&quiet);
+  SupplyHost h;
+  vsk::setLogSink(&vsk::test::dropLogLine);
   h.map = std::make_unique<cMap>();
   h.map->allocate(100, 100);
   auto* c = new cCountry();

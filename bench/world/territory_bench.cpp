@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/fatal.h"
+#include "support/drop_log.h"
 #include "units/unit.h"
 #include "world/city.h"
 #include "world/country/countries_file.h"
@@ -22,8 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void quiet(std::wstring_view) {}
-
 fs::path scenarioFolder() {
   const char* root = std::getenv("VSK_SOURCE_DIR");
   return fs::path(root ? root : VSK_SOURCE_DIR) / "data" / "scenarios" / "Europe1939";
@@ -34,7 +33,7 @@ fs::path scenarioFolder() {
 class ScenarioBench : public cWorldHost {
  public:
   ScenarioBench() {
-    vsk::setLogSink(&quiet);
+    vsk::setLogSink(&vsk::test::dropLogLine);
     const fs::path dir = scenarioFolder();
     sCountriesFileOptions options;
     loadCountries(dir, options, countries);

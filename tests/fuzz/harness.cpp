@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <new>
+#include <string_view>
 
 #include "core/numbers.h"
 
@@ -125,6 +126,15 @@ int scale() {
   return n < 1 ? 1 : n;
 }
 
+// In its program's whole run (CTest's <program>.whole sets VSK_WHOLE_RUN) a
+// reader meets one cut-off copy and one mutation in eight, the same ones as
+// on its own: that run looks for what one test leaves behind for the next,
+// and each case has already run in a process of its own.
+int wholeRunStride() {
+  const char* s = std::getenv("VSK_WHOLE_RUN");
+  return s && *s && std::string_view(s) != "0" ? 8 : 1;
+}
+
 void keepFailure(const std::string& name, int index, const std::string& bytes) {
   std::ofstream out("fuzz-fail-" + name + "-" + std::to_string(index) + ".bin", std::ios::binary);
   out << bytes;
@@ -204,12 +214,15 @@ Stats run(const std::string& name, const std::string& valid, const Options& opti
       for (std::size_t i = 0; i < want; ++i) kept.push_back(cuts[head + i * rest / want]);
       cuts = std::move(kept);
     }
-    for (std::size_t n : cuts) one(valid.substr(0, n));
+    const std::size_t stride = static_cast<std::size_t>(wholeRunStride());
+    for (std::size_t i = 0; i < cuts.size(); i += stride) one(valid.substr(0, cuts[i]));
 
     Mutator m(options.seed);
     const int count = options.mutations * scale();
-    for (int i = 0; i < count; ++i)
-      one(options.kind == Kind::Text ? m.text(valid) : m.binary(valid, options.fields));
+    for (int i = 0; i < count; ++i) {
+      std::string mutated = options.kind == Kind::Text ? m.text(valid) : m.binary(valid, options.fields);
+      if (static_cast<std::size_t>(i) % stride == 0) one(mutated);
+    }
   }
   stats.milliseconds =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();

@@ -7,7 +7,9 @@
 // For a crash or a hang the input being read is written to
 // "fuzz-crash-<reader>.bin" in the working folder before the process ends;
 // a failure of the other kinds writes "fuzz-fail-<reader>-<case>.bin".
-// VSK_FUZZ_SCALE=<n> runs n times as many mutations (longer runs by hand).
+// VSK_FUZZ_SCALE=<n> runs n times as many mutations (longer runs by hand);
+// in a program's whole run (VSK_WHOLE_RUN, set by CTest) every eighth cut-off
+// copy and mutation runs.
 #include <gtest/gtest.h>
 
 #include <chrono>

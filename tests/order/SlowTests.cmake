@@ -21,6 +21,8 @@ set_tests_properties(AiSoak.TheWorkerThreadPlaysTheSingleThreadedGame PROPERTIES
 set_tests_properties(AiSoak.AWatchedHumanCountryTakesTheGameAcrossTheThreads PROPERTIES COST 24)
 set_tests_properties(PanelThreads.ComputerImpulsesOnTheWorkerWhileTheSixPanelsRender PROPERTIES COST 19)
 set_tests_properties(SaveTransaction.AKillAnywhereLeavesTheOldSaveOrTheNewNeverAMix PROPERTIES COST 15)
+# 15 s on a quiet core: two games saving at once.
+set_tests_properties(SaveTransaction.TwoGamesSavingOneNameEachLeaveAWholeSave PROPERTIES COST 15)
 # 36 s on a busy machine (24 s of processor time): 69 whole loads.
 set_tests_properties(DamagedSave.ManyBadRecordsInAnyFileWriteAHandfulOfLines PROPERTIES COST 30)
 set_tests_properties(Screens.EveryScreenHasItsPicture PROPERTIES COST 14)
