@@ -36,10 +36,30 @@ constexpr AttackRow kAttackRows[] = {
     {472, 473, "attack_panel_def_column", "attack_panel_def_column_hint"},
 };
 
-// One line of a modifiers tooltip: the translated factor name and the factor
-// as a per cent.
-std::wstring attackFactorLine(const char* key, float factor) {
-  return vsk::format("%s: %.0f%%", dialogText(key), factor * 100.0f);
+// The panel's name of each factor (sOddsFactor::Kind order).
+constexpr const char* kPanelFactorKeys[] = {
+    "mod_effectiveness", "mod_armour",     "mod_directions", "mod_weather", "mod_fortifications", "mod_river",
+    "mod_armouredincity", "mod_on_the_ground", "mod_terrain", "mod_city",    "mod_entrenchement",
+};
+
+// A side's modifiers tooltip: one line a factor, the translated name and the
+// factor as a per cent; the product of the lines is the side's modifiers.
+std::wstring factorLines(const std::vector<sOddsFactor>& factors, const std::wstring& armouredUnits,
+                         float defenceValue) {
+  std::wstring tip;
+  for (const sOddsFactor& f : factors) {
+    if (!tip.empty()) tip += L"\n";
+    const std::wstring name = dialogText(kPanelFactorKeys[f.kind]);
+    if (f.kind == sOddsFactor::kArmourAgainstCity)
+      tip += vsk::format(std::wstring_view(dialogText("mod_armouredincity_on")), name, factorPercentText(f.onUnits),
+                         armouredUnits, factorPercentText(f.value));
+    else if (f.kind == sOddsFactor::kOnTheGround)
+      tip += vsk::format(std::wstring_view(dialogText("mod_on_the_ground_value")), name, factorPercentText(f.value),
+                         defenceValue);
+    else
+      tip += vsk::format("%s: %s", name, factorPercentText(f.value));
+  }
+  return tip;
 }
 
 // What the odds mean for the defender before the click: nothing lost below
@@ -181,15 +201,8 @@ void cAttackPanel::refresh() {
     setValue(kAttackers, names);
     showFlag(kAttackerFlag, plan->getAttackerCountry());
     setValue(kAttackStrength, vsk::format("%.2f", odds.attackValue));
-    setValue(kAttackModifiers, vsk::format("%.0f%%", odds.attackModifiers() * 100.0f));
-    std::wstring tip = attackFactorLine("mod_effectiveness", odds.attackEffectiveness());
-    tip += L"\n" + attackFactorLine("mod_armour", odds.armour);
-    tip += L"\n" + attackFactorLine("mod_directions", odds.direction);
-    tip += L"\n" + attackFactorLine("mod_weather", odds.attackerWeather);
-    tip += L"\n" + attackFactorLine("mod_fortifications", odds.fort);
-    tip += L"\n" + attackFactorLine("mod_river", odds.river);
-    if (odds.armourAgainstCity) tip += L"\n" + attackFactorLine("mod_armouredincity", odds.armouredCity);
-    setTooltip(kAttackModifiers, tip);
+    setValue(kAttackModifiers, factorPercentText(odds.attackModifiers()));
+    setTooltip(kAttackModifiers, factorLines(odds.attackFactors(), plan->armouredAttackerNames(), odds.defenceValue));
     setValue(kAttackEffective, vsk::format("%.2f", odds.attack));
   } else {
     setValue(kAttackers, L"");
@@ -208,12 +221,8 @@ void cAttackPanel::refresh() {
                                                                 : defender->name);
     showFlag(kDefenderFlag, defender->getCountry());
     setValue(kDefenceStrength, vsk::format("%.2f", odds.defenderValue));
-    setValue(kDefenceModifiers, vsk::format("%.0f%%", odds.defenceModifiers() * 100.0f));
-    std::wstring tip = attackFactorLine("mod_effectiveness", odds.defenceEffectiveness());
-    tip += L"\n" + attackFactorLine("mod_terrain", odds.terrain);
-    tip += L"\n" + attackFactorLine("mod_city", odds.city);
-    tip += L"\n" + attackFactorLine("mod_weather", odds.defenderWeather);
-    tip += L"\n" + attackFactorLine("mod_entrenchement", odds.trench);
+    setValue(kDefenceModifiers, factorPercentText(odds.defenceModifiers()));
+    std::wstring tip = factorLines(odds.defenceFactors(), {}, odds.defenceValue);
     // The neighbours' support is listed and marked: it does not enter the
     // defence.
     tip += L"\n" + vsk::format(std::wstring_view(dialogText("mod_allies_not_counted")), plan->getAllianceBonus());
@@ -231,7 +240,10 @@ void cAttackPanel::refresh() {
   }
 
   const bool both = attackers && defender;
-  setValue(kColumn, both ? vsk::format("%i : 1", odds.column) : std::wstring(L"-"));
+  // The odds as the battle's reports print them; the column in the tooltip.
+  setValue(kColumn, both ? vsk::format("%.2f : 1", odds.shownRatio) : std::wstring(L"-"));
+  setTooltip(kColumn, both ? vsk::format(std::wstring_view(dialogText("attack_panel_odds_column_hint")), odds.column)
+                           : std::wstring(dialogText("attack_panel_def_column_hint")));
   const std::wstring warning = both ? oddsWarning(odds) : std::wstring();
   setValue(kOddsWarning, warning);
   setShown(kOddsWarning, !warning.empty());

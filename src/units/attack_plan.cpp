@@ -1,6 +1,7 @@
 #include "units/attack_plan.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "core/fatal.h"
@@ -231,11 +232,17 @@ float sAttackPlan::getArmoredCityFactor() const {
   return factor;
 }
 
-float getArmoredCityModifier(const sAttackPlan& plan) {
-  return plan.defender ? lcr::armoredCityModifier(rulesOf(*plan.defender)) : 1.0f;
+std::wstring factorPercentText(float factor) {
+  const double percent = static_cast<double>(factor) * 100.0;
+  return vsk::format(percent < 9.95 ? "%.1f%%" : "%.0f%%", percent);
 }
 
-bool isArmoredUnit(const sAttackPlan& plan) { return plan.defender && isArmouredType(plan.defender->type); }
+std::wstring sAttackPlan::armouredAttackerNames() const {
+  std::wstring names;
+  for (const cJednostka* a : attackers)
+    if (a && isArmouredType(a->type)) names += (names.empty() ? L"" : L", ") + a->name;
+  return names;
+}
 
 float getDefenderStrengthFactor(const sAttackPlan& plan) {
   cJednostka* d = plan.getDefendingUnit();
@@ -262,60 +269,79 @@ int sAttackPlan::collectAlliedNeighbours(cJednostka* out[kMaxNeighbours]) const 
   return n;
 }
 
-float sAttackPlan::getAllianceBonus() const {
+float sAttackPlan::getAllianceBonus(bool writeLog) const {
   if (!defender) return 0.0f;
   const float w = lcr::nearbyDefendersValue(rulesOf(*defender));
-  vsk::logFormatted(" Bonus: %f", w);
+  if (writeLog) vsk::logFormatted(" Bonus: %f", w);
   cJednostka* neighbours[kMaxNeighbours];
   const int n = collectAlliedNeighbours(neighbours);
   float bonus = 0.0f;
   for (int i = 0; i < n; ++i) {
     const float value = neighbours[i]->getStrengthValue();
     bonus = static_cast<float>(static_cast<double>(bonus) + static_cast<double>(value) * w);
-    vsk::logFormatted(" Sila sojusz: %f Current bonus: %f", value, bonus);
+    if (writeLog) vsk::logFormatted(" Sila sojusz: %f Current bonus: %f", value, bonus);
   }
-  vsk::logFormatted(" Total bonus: %f", bonus);
+  if (writeLog) vsk::logFormatted(" Total bonus: %f", bonus);
   return bonus;
 }
 
 namespace {
 
-// Effective combat values of the attackers of types 0..5 by pairs of types.
-void attackPairs(const sAttackPlan& plan, float pairs[3]) {
-  pairs[0] = pairs[1] = pairs[2] = 0.0f;
-  for (cJednostka* a : plan.attackers)
-    if (a && a->type >= 0 && a->type <= 5) pairs[a->type / 2] += a->getEffectiveStrengthValue();
+float quotientOf(double over, double under) { return under > 0.0 ? static_cast<float>(over / under) : 1.0f; }
+
+}  // namespace
+
+float sAttackOdds::attackEffectiveness() const {
+  return quotientOf(static_cast<double>(pairs[0]) + pairs[1] + pairs[2], attackValue);
+}
+
+float sAttackOdds::armouredCityShare() const {
+  if (!armourAgainstCity) return 1.0f;
+  const double pairsSum = static_cast<double>(pairs[0]) + pairs[1] + pairs[2];
+  return quotientOf(static_cast<double>(pairs[0]) + pairs[1] + static_cast<double>(pairs[2]) * armouredCity, pairsSum);
+}
+
+float sAttackOdds::defenceEffectiveness() const { return airDefender ? 1.0f : quotientOf(defenceValue, defenderValue); }
+
+float sAttackOdds::onTheGround() const { return airDefender ? quotientOf(defenceValue, defenderValue) : 1.0f; }
+
+std::vector<sOddsFactor> sAttackOdds::attackFactors() const {
+  if (attackValue <= 0.0f) return {};
+  std::vector<sOddsFactor> f = {{sOddsFactor::kEffectiveness, attackEffectiveness()},
+                                {sOddsFactor::kArmour, armour},
+                                {sOddsFactor::kDirections, direction},
+                                {sOddsFactor::kWeather, attackerWeather},
+                                {sOddsFactor::kFortification, fort},
+                                {sOddsFactor::kRiver, river}};
+  if (armourAgainstCity) f.push_back({sOddsFactor::kArmourAgainstCity, armouredCityShare(), armouredCity});
+  return f;
+}
+
+std::vector<sOddsFactor> sAttackOdds::defenceFactors() const {
+  if (defenderValue <= 0.0f) return {};
+  std::vector<sOddsFactor> f;
+  if (airDefender) f.push_back({sOddsFactor::kOnTheGround, onTheGround()});
+  else f.push_back({sOddsFactor::kEffectiveness, defenceEffectiveness()});
+  f.push_back({sOddsFactor::kTerrain, terrain});
+  f.push_back({sOddsFactor::kCity, city});
+  f.push_back({sOddsFactor::kWeather, defenderWeather});
+  if (!airDefender) f.push_back({sOddsFactor::kTrenches, trench});
+  return f;
+}
+
+namespace {
+
+float productOf(const std::vector<sOddsFactor>& factors) {
+  double product = 1.0;
+  for (const sOddsFactor& f : factors) product *= f.value;
+  return static_cast<float>(product);
 }
 
 }  // namespace
 
-float sAttackPlan::getAttackStrength() const {
-  float pairs[3];
-  attackPairs(*this, pairs);
-  return pairs[0] + pairs[1] + pairs[2];
-}
+float sAttackOdds::attackModifiers() const { return attackValue > 0.0f ? productOf(attackFactors()) : 0.0f; }
 
-float sAttackOdds::attackStrength() const {
-  return static_cast<float>(static_cast<double>(pairs[0]) + pairs[1] + static_cast<double>(pairs[2]) * armouredCity);
-}
-
-float sAttackOdds::attackModifiers() const {
-  return attackValue > 0.0f ? static_cast<float>(static_cast<double>(attack) / attackValue) : 0.0f;
-}
-
-float sAttackOdds::defenceModifiers() const {
-  return static_cast<float>(static_cast<double>(defenceEffectiveness()) * terrain * city * defenderWeather * trench);
-}
-
-float sAttackOdds::attackEffectiveness() const {
-  return attackValue > 0.0f
-             ? static_cast<float>((static_cast<double>(pairs[0]) + pairs[1] + pairs[2]) / attackValue)
-             : 1.0f;
-}
-
-float sAttackOdds::defenceEffectiveness() const {
-  return defenderValue > 0.0f ? static_cast<float>(static_cast<double>(defenceValue) / defenderValue) : 1.0f;
-}
+float sAttackOdds::defenceModifiers() const { return defenderValue > 0.0f ? productOf(defenceFactors()) : 0.0f; }
 
 sAttackOdds sAttackPlan::weighOdds(bool writeLog) const {
   sAttackOdds o;
@@ -331,7 +357,10 @@ sAttackOdds sAttackPlan::weighOdds(bool writeLog) const {
   o.river = getRiverFactor();
   o.armourAgainstCity = hasArmorAgainstCity();
   o.armouredCity = o.armourAgainstCity ? getArmoredCityFactor() : 1.0f;
-  if (cJednostka* d = getDefendingUnit()) o.defenderValue = d->isAir() ? getDefenderStrengthFactor(*this) : d->getStrengthValue();
+  if (cJednostka* d = getDefendingUnit()) {
+    o.defenderValue = d->getStrengthValue();
+    o.airDefender = d->isAir();
+  }
   o.defenceValue = getDefenderStrengthFactor(*this);
   o.terrain = getTerrainFactor();
   o.city = getCityFactor();
@@ -340,21 +369,22 @@ sAttackOdds sAttackPlan::weighOdds(bool writeLog) const {
 
   const double attackModifiers =
       static_cast<double>(o.armour) * o.direction * o.attackerWeather * o.fort * o.river;
-  o.attack = static_cast<float>(
-      (static_cast<double>(o.pairs[0]) + o.pairs[1] + static_cast<double>(o.pairs[2]) * o.armouredCity) *
-      o.armour * o.direction * o.attackerWeather * o.fort * o.river);
+  const double strength =
+      static_cast<double>(o.pairs[0]) + o.pairs[1] + static_cast<double>(o.pairs[2]) * o.armouredCity;
+  o.attack = static_cast<float>(strength * o.armour * o.direction * o.attackerWeather * o.fort * o.river);
   const double defenceModifiers = static_cast<double>(o.terrain) * o.city * o.defenderWeather * o.trench;
   o.defence = static_cast<float>(static_cast<double>(o.defenceValue) * o.terrain * o.city * o.defenderWeather *
                                  o.trench);
   if (o.defence == 0.0f) o.defence = 0.001f;
   o.ratio = static_cast<float>(static_cast<double>(o.attack) / o.defence);
+  o.shownRatio = static_cast<float>(std::round(static_cast<double>(o.ratio) * 100.0) / 100.0);
   // A ratio too large for an int truncates to INT_MAX: an overrun.
-  const int truncated = vsk::truncateToInt(o.ratio);
+  const int truncated = vsk::truncateToInt(o.shownRatio);
   o.weaker = truncated <= 0;
   o.overrun = truncated > 7;
   o.column = std::clamp(truncated, 1, 7);
   if (writeLog) {
-    const float a = o.attackStrength(), dm = static_cast<float>(defenceModifiers);
+    const float a = static_cast<float>(strength), dm = static_cast<float>(defenceModifiers);
     vsk::logFormatted(" 1 : %f ", a);
     vsk::logFormatted(" 2 : %f ", o.defenceValue);
     vsk::logFormatted(" 3 : %f ", static_cast<float>(attackModifiers));

@@ -15,4 +15,11 @@ void sCombatResultInfo::reset() {
   for (bool& f : flags) f = false;
   interceptionSucceeded = false;
   hexStrikeUnderway = false;
+  landBattle = {};
+}
+
+float sLandBattleRecord::Side::modifiers() const {
+  double product = 1.0;
+  for (const Factor& f : factors) product *= f.value;
+  return static_cast<float>(product);
 }

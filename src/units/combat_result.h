@@ -3,6 +3,46 @@
 // nuclear attack, reconnaissance, interception, carrier strike), handed to the
 // combat-result dialog. The caller owns the record; combat operations fill it.
 #include <string>
+#include <vector>
+
+// One land battle as it was fought: every figure its box and its two reports
+// print, written once by the battle. Each side's strength times its factors
+// is its effective figure; each unit's loss is the fall of its combat value.
+struct sLandBattleRecord {
+  // A factor of one side, as a per cent of the side's strength. A factor on
+  // some units alone (armour against a city) has its value on those units
+  // in `onUnits` and their names in `units`; `value` is then what it makes
+  // of the whole side.
+  struct Factor {
+    const char* key = "";  // the report's text key of its name
+    float value = 1.0f;
+    float onUnits = 1.0f;
+    std::wstring units;
+  };
+  struct Unit {
+    int id = -1;
+    int kind = 0;  // kUnitKindLand or kUnitKindAir
+    std::wstring name;
+    float value = 0.0f;  // its combat value before the battle
+    float lost = 0.0f;   // the fall of its combat value (its whole value when destroyed)
+    bool destroyed = false;
+  };
+  struct Side {
+    std::vector<Unit> units;
+    float strength = 0.0f;  // the combat value the factors multiply
+    std::vector<Factor> factors;
+    float effective = 0.0f;
+    // The product of the factors.
+    float modifiers() const;
+  };
+
+  bool fought = false;
+  Side attack, defence;
+  float support = 0.0f;  // the defender's neighbours' support, reported, not counted
+  float ratio = 0.0f;    // as the reports print it, in hundredths
+  int column = 1;
+  bool weaker = false, overrun = false;
+};
 
 struct sCombatResultInfo {
   enum Kind : int {
@@ -59,4 +99,6 @@ struct sCombatResultInfo {
   // bombed after the unit standing there, so the unit struck leaves the
   // strike's reports and the attacker's closing line to the strike.
   bool hexStrikeUnderway = false;
+  // A land battle's figures, from which its texts above are written.
+  sLandBattleRecord landBattle;
 };

@@ -8,6 +8,8 @@
 // the battle's feet (the turn state drops a plan whose defender leaves).
 #include <algorithm>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/fatal.h"
 #include "core/format.h"
@@ -51,6 +53,47 @@ std::wstring textf(std::string_view key, const A&... args) {
 }
 
 void log(const std::wstring& line) { vsk::logLine(line); }
+
+// The report's name of each factor (sOddsFactor::Kind order).
+constexpr const char* kReportFactorKeys[] = {
+    "combatresult_factor_effectiveness", "combatresult_factor_armour",   "combatresult_factor_directions",
+    "combatresult_factor_weather",       "combatresult_factor_fortification", "combatresult_factor_river",
+    "combatresult_factor_armour_against_city", "combatresult_factor_on_the_ground", "combatresult_factor_terrain",
+    "combatresult_factor_city",          "combatresult_factor_trenches",
+};
+
+std::vector<sLandBattleRecord::Factor> recordFactors(const std::vector<sOddsFactor>& factors,
+                                                     const std::wstring& armouredUnits) {
+  std::vector<sLandBattleRecord::Factor> out;
+  for (const sOddsFactor& f : factors) {
+    sLandBattleRecord::Factor r;
+    r.key = kReportFactorKeys[f.kind];
+    r.value = f.value;
+    r.onUnits = f.onUnits;
+    if (f.kind == sOddsFactor::kArmourAgainstCity) r.units = armouredUnits;
+    out.push_back(std::move(r));
+  }
+  return out;
+}
+
+// "Attack modifiers: effectiveness 109%, ..." and the line that multiplies
+// the side's strength by them.
+std::wstring sideLines(const sLandBattleRecord::Side& side, bool attack, float defenceValue) {
+  std::wstring factors;
+  for (const sLandBattleRecord::Factor& f : side.factors) {
+    if (!factors.empty()) factors += L", ";
+    if (std::string_view(f.key) == "combatresult_factor_armour_against_city")
+      factors += textf(f.key, factorPercentText(f.onUnits), f.units, factorPercentText(f.value));
+    else if (std::string_view(f.key) == "combatresult_factor_on_the_ground")
+      factors += textf(f.key, factorPercentText(f.value), defenceValue);
+    else
+      factors += textf(f.key, factorPercentText(f.value));
+  }
+  return textf(attack ? "combatresult_land_battle_att_info" : "combatresult_land_battle_def_info", factors) +
+         L"\n" +
+         textf(attack ? "combatresult_land_battle_att_strength" : "combatresult_land_battle_def_strength", side.strength,
+               factorPercentText(side.modifiers()), side.effective);
+}
 
 
 void combatFlyText(std::wstring_view shown, const cUnit* unit, int column, int row) {
@@ -216,12 +259,14 @@ class cLandBattle {
       if (!a) continue;
       const float value = a->getStrengthValue();
       totalValue += value;
+      result.landBattle.attack.units.push_back({a->id, a->kind, a->name, value, 0.0f, false});
       if (!attackerList.empty()) attackerList += L", ";
       attackerList += textf("combatresult_land_battle_attacker_entry", a->name, value);
       if (!result.attackerUnits.empty()) result.attackerUnits += L", ";
       result.attackerUnits += a->name;
     }
     result.defenderUnits = d.name;
+    result.landBattle.defence.units.push_back({def->id, def->kind, d.name, def->getStrengthValue(), 0.0f, false});
     return attackerList;
   }
 
@@ -229,8 +274,21 @@ class cLandBattle {
   // is reported, not counted.
   void weighSides() {
     odds = plan.weighOdds(true);
-    bonus = plan.getAllianceBonus();
-    defenderValue = def->getStrengthValue();
+    bonus = plan.getAllianceBonus(true);
+    defenderValue = odds.defenderValue;
+    sLandBattleRecord& r = result.landBattle;
+    r.fought = true;
+    r.attack.strength = odds.attackValue;
+    r.attack.factors = recordFactors(odds.attackFactors(), plan.armouredAttackerNames());
+    r.attack.effective = odds.attack;
+    r.defence.strength = odds.defenderValue;
+    r.defence.factors = recordFactors(odds.defenceFactors(), {});
+    r.defence.effective = odds.defence;
+    r.support = bonus;
+    r.ratio = odds.shownRatio;
+    r.column = odds.column;
+    r.weaker = odds.weaker;
+    r.overrun = odds.overrun;
   }
 
   // The reports' opening lines: the sides, the factors, the column and the
@@ -240,32 +298,15 @@ class cLandBattle {
                           defenderValue, plan.targetX, plan.targetY, attackerList);
     defenderLines = textf("combatresult_land_battle_defender", d.name, defenderValue, plan.targetX, plan.targetY,
                           attackerList, localizedCountryName(plan.getFirstAttacker()->countryId));
+    const sLandBattleRecord& r = result.landBattle;
+    const std::wstring attack = sideLines(r.attack, true, odds.defenceValue);
+    const std::wstring defence = sideLines(r.defence, false, odds.defenceValue);
+    const std::wstring support = textf("combatresult_land_battle_support", r.support);
+    const std::wstring oddsLine = textf("combatresult_land_battle_odds", r.ratio, r.column);
+    result.attackDetails += attack + oddsLine;
+    result.defenceDetails += defence + support;
+    for (std::wstring* lines : {&attackerLines, &defenderLines}) *lines += attack + defence + support + oddsLine;
     const sAttackOdds& o = odds;
-    const std::wstring attInfo =
-        textf(o.armourAgainstCity ? "combatresult_land_battle_att_info_with_armouredincity"
-                                  : "combatresult_land_battle_att_info",
-              o.attackEffectiveness() * 100.0f, o.armour * 100.0f, o.direction * 100.0f, o.attackerWeather * 100.0f,
-              o.fort * 100.0f, o.river * 100.0f, o.armouredCity * 100.0f);
-    result.attackDetails += attInfo + L"\n";
-    attackerLines += attInfo + L"\n";
-    const std::wstring defInfo =
-        isArmoredUnit(plan)
-            ? textf("combatresult_land_battle_def_info_with_armouredincity", o.defenceEffectiveness() * 100.0f,
-                    o.terrain * 100.0f, o.city * 100.0f, o.defenderWeather * 100.0f, o.trench * 100.0f,
-                    o.armouredCity * 100.0f, bonus)
-            : textf("combatresult_land_battle_def_info", o.defenceEffectiveness() * 100.0f, o.terrain * 100.0f,
-                    o.city * 100.0f, o.defenderWeather * 100.0f, o.trench * 100.0f, bonus);
-    result.defenceDetails += defInfo + L"\n";
-    defenderLines += defInfo + L"\n";
-    const std::wstring columnLine = vsk::format("\nColumn: %i\n", o.column);
-    result.attackDetails += columnLine;
-    attackerLines += columnLine;
-    defenderLines += columnLine;
-    result.attackDetails += textf("combatresult_land_battle_eff_strength", o.attack);
-    result.defenceDetails += textf("combatresult_land_battle_eff_strength", o.defence);
-    const std::wstring effective = textf("combatresult_land_battle_att_eff_strength", o.attack, o.defence);
-    attackerLines += effective;
-    defenderLines += effective;
     if (o.weaker) {
       // Said before the click by the attack panel, and here again.
       const std::wstring below = text("combatresult_land_battle_weaker");
@@ -298,9 +339,9 @@ class cLandBattle {
       overrun = true;
       log(L"Defender destroyed by overrun!");
       combatFlyText(text("destroyed_!_"), nullptr, d.x, d.y);
-      result.defenderLosses += defenderValue;
       result.setFlag(sCombatResultInfo::kDefenderDestroyed);
-      const std::wstring line = textf("combatresult_land_battle_def_destroyed_by_overrun", odds.ratio);
+      reportDefenderLoss(defenderValue, true);
+      const std::wstring line = textf("combatresult_land_battle_def_destroyed_by_overrun", odds.shownRatio);
       result.defenceDetails += line;
       attackerLines += line;
       defenderLines += line;
@@ -365,6 +406,8 @@ class cLandBattle {
       shareAttackerLosses();
     else if (overrun)
       loseOverrunAttackers();
+    else
+      finishAttackerLosses();  // an air defender inflicts none
   }
 
   // 15. Losses in men and equipment.
@@ -413,21 +456,40 @@ class cLandBattle {
     def = nullptr;
   }
 
+  sLandBattleRecord::Unit& defenderRecord() { return result.landBattle.defence.units.front(); }
+
+  // The report's loss of the defender: what its combat value fell by, its
+  // whole value when it is destroyed.
+  void reportDefenderLoss(float lost, bool destroyed) {
+    defenderRecord().lost = lost;
+    defenderRecord().destroyed = destroyed;
+    result.defenderLosses += lost;
+    result.defenderText += textf("combatresult_land_battle_strength_lost", lost);
+    const std::wstring line = textf("combatresult_land_battle_losses_strength", d.name, lost);
+    defenderLines += line;
+    attackerLines += line;
+  }
+
+  // An air unit on the ground loses no strength: the table's loss only
+  // decides whether it is destroyed.
   void loseAirDefender() {
     log(text("air_unit_defense_check"));
-    double fraction = 0.0;
+    bool destroyed = false;
     if (weaker) {
       log(text("attack_was_weaker_than_1:1!_no_effect!"));
     } else {
-      fraction = static_cast<double>(p) * 0.25 / 100.0;
-      if (0.25 - fraction < 0.1) {
-        combatFlyText(text("destroyed_!_"), nullptr, d.x, d.y);
-        removeDefender();
-        result.setFlag(sCombatResultInfo::kDefenderDestroyed);
-      }
+      const double fraction = static_cast<double>(p) * 0.25 / 100.0;
+      destroyed = 0.25 - fraction < 0.1;
     }
-    result.defenderLosses = static_cast<float>(result.defenderLosses + fraction);
-    result.defenderText += textf("report_looses_land_combat", fraction) + L"\n";
+    reportDefenderLoss(destroyed ? defenderRecord().value : 0.0f, destroyed);
+    if (destroyed) {
+      combatFlyText(text("destroyed_!_"), nullptr, d.x, d.y);
+      removeDefender();
+      result.setFlag(sCombatResultInfo::kDefenderDestroyed);
+      const std::wstring line = text("combatresult_land_battle_def_destroyed");
+      defenderLines += line;
+      attackerLines += line;
+    }
   }
 
   void loseLandDefender() {
@@ -445,19 +507,16 @@ class cLandBattle {
       def->addStrength(-lostPoints);
       fall = before - def->getStrengthValue();
     }
-    result.defenderLosses += fall;
-    result.defenderText += textf("combatresult_land_battle_strength_lost", fall);
-    const std::wstring line = textf("combatresult_land_battle_losses_strength", d.name, fall);
-    defenderLines += line;
-    attackerLines += line;
-    if (def->getStrengthValue() < 0.1f) {
+    const bool destroyed = def->getStrengthValue() < 0.1f;
+    reportDefenderLoss(destroyed ? defenderRecord().value : fall, destroyed);
+    if (destroyed) {
       log(text("defender_destroyed!"));
       result.setFlag(sCombatResultInfo::kDefenderDestroyed);
       combatFlyText(text("destroyed_!_"), nullptr, d.x, d.y);
       removeDefender();
-      const std::wstring destroyed = text("combatresult_land_battle_def_destroyed");
-      defenderLines += destroyed;
-      attackerLines += destroyed;
+      const std::wstring line = text("combatresult_land_battle_def_destroyed");
+      defenderLines += line;
+      attackerLines += line;
     }
   }
 
@@ -465,26 +524,23 @@ class cLandBattle {
   // combat value.
   void shareAttackerLosses() {
     const float shared = static_cast<float>(static_cast<double>(m) * lostValue);
-    // What the attackers lost in all: no unit loses more than it has.
-    float lostByAttackers = 0.0f;
     if (totalValue > 0.0f) {
       for (cJednostka*& slot : plan.attackers) {
         if (!slot || !slot->isLand()) continue;
         const float value = slot->getStrengthValue();
+        // No unit loses more than it has.
         const float share =
             std::min(static_cast<float>(static_cast<double>(value) / totalValue * shared), std::max(value, 0.0f));
-        lostByAttackers += share;
         const float full = slot->getMaxStrengthValue();
         const int points = full > 0.0f ? std::clamp(vsk::truncateToInt(static_cast<double>(share) * 100.0 / full), 0,
                                                     std::max(slot->getStrength(), 0))
                                        : 0;
         addLosses(d.countryId, attackerCountry, share);
         log(vsk::format("%s losses %.2f strength", slot->name, share));
-        loseAttacker(slot, share, points);
+        loseAttacker(slot, points);
       }
-      result.attackerLosses += lostByAttackers;
     }
-    result.attackerText += textf("combatresult_land_battle_strength_lost", lostByAttackers);
+    finishAttackerLosses();
   }
 
   // Every land attacker loses the overrun's per cent of its full strength,
@@ -497,24 +553,44 @@ class cLandBattle {
       const float value = static_cast<float>(static_cast<double>(points) * slot->getMaxStrengthValue() / 100.0);
       addLosses(d.countryId, attackerCountry, value);
       log(textf("combatresult_land_battle_losses_strength", slot->name, value));
-      loseAttacker(slot, value, points);
+      loseAttacker(slot, points);
     }
+    finishAttackerLosses();
   }
 
-  // The report's line of an attacker's losses, the floating text, and the
-  // unit's death below 0.1.
-  void loseAttacker(cJednostka*& slot, float value, int points) {
+  // The attackers' losses in all: what each unit's combat value fell by.
+  void finishAttackerLosses() {
+    float lost = 0.0f;
+    for (const sLandBattleRecord::Unit& u : result.landBattle.attack.units) lost += u.lost;
+    result.attackerLosses += lost;
+    result.attackerText += textf("combatresult_land_battle_strength_lost", lost);
+  }
+
+  // An attacker loses `points`: the report's line of the fall of its combat
+  // value (its whole value when it is destroyed, below 0.1), the floating
+  // text, and the unit's death.
+  void loseAttacker(cJednostka*& slot, int points) {
     cJednostka* u = slot;
     const sUnitCopy c = copyOf(*u);
-    const std::wstring line = textf("combatresult_land_battle_losses_strength", c.name, value);
+    sLandBattleRecord::Unit* record = nullptr;
+    for (sLandBattleRecord::Unit& r : result.landBattle.attack.units)
+      if (r.id == u->id && r.kind == u->kind) record = &r;
+    const float before = u->getStrengthValue();
+    u->addStrength(-points);
+    const bool destroyed = u->getStrengthValue() < 0.1f;
+    const float fall = destroyed ? before : before - u->getStrengthValue();
+    if (record) {
+      record->lost = fall;
+      record->destroyed = destroyed;
+    }
+    const std::wstring line = textf("combatresult_land_battle_losses_strength", c.name, fall);
     attackerLines += line;
     defenderLines += line;
-    combatFlyText(vsk::format("-%.1f", value), u, c.x, c.y);
-    u->addStrength(-points);
-    if (u->getStrengthValue() < 0.1f) {
-      const std::wstring destroyed = textf("combatresult_land_battle_unit_destroyed", c.name);
-      defenderLines += destroyed;
-      attackerLines += destroyed;
+    combatFlyText(vsk::format("-%.1f", fall), u, c.x, c.y);
+    if (destroyed) {
+      const std::wstring line2 = textf("combatresult_land_battle_unit_destroyed", c.name);
+      defenderLines += line2;
+      attackerLines += line2;
       log(text("attacker_destroyed!"));
       combatFlyText(text("destroyed_!_"), nullptr, c.x, c.y);
       killUnit(slot);
@@ -564,6 +640,8 @@ bool sAttackPlan::resolveLandBattle(sCombatResultInfo& result) {
   for (const cJednostka* a : attackers)
     if (a && map->isInside(a->hexX, a->hexY)) map->getHex(a->hexX, a->hexY)->startCombatEffect(kAttackerEffect);
 
+  cLandBattleProbe* probe = unitHost() ? unitHost()->landBattleProbe : nullptr;
+  if (probe && countAttackers() > 0) probe->battleBegins(*this);
   cLandBattle battle(*this, result, def, *map);
   battle.openReports();
   battle.gainExperience();
@@ -583,6 +661,7 @@ bool sAttackPlan::resolveLandBattle(sCombatResultInfo& result) {
   battle.countLossesInMen();
   battle.markCombinedAttack();
   battle.keepReports();
+  if (probe) probe->battleEnded(*this, result);
   waitIfAdded();
   return true;
 }

@@ -12,11 +12,27 @@
 class cCommander;
 class cFleet;
 class cUnit;
+struct sAttackPlan;
+struct sCombatResultInfo;
 struct sReport;
 struct sSeaBattleReport;
 
+// What a tool or a test that checks land battles against the units sees of
+// each: the plan as the battle starts (before anything is paid or drawn),
+// and the plan and the filled result once it is over (the plan's slots of
+// destroyed units then empty).
+class cLandBattleProbe {
+ public:
+  virtual ~cLandBattleProbe() = default;
+  virtual void battleBegins(const sAttackPlan& plan) = 0;
+  virtual void battleEnded(const sAttackPlan& plan, const sCombatResultInfo& result) = 0;
+};
+
 class cUnitHost : public cWorldHost {
  public:
+  // The probe of the land battles; null (the game's) for none. Not owned.
+  cLandBattleProbe* landBattleProbe = nullptr;
+
   cUnitHost* asUnitHost() override { return this; }
 
   // --- the turn -----------------------------------------------------------------

@@ -205,19 +205,22 @@ TEST_F(CombatResult, TheReportsOfATurnCountDownAndCloseByThemselves) {
   const std::wstring men = t("combatresult_land_battle_detailed_losses") + t("composition_soldiers") + L"1450\n" +
                            t("composition_tanks") + L"12\n" + t("composition_artillery") + L"25\n" +
                            t("composition_afv") + L"8";
-  const std::wstring attackModifiers =
-      format(t("combatresult_land_battle_att_info_with_armouredincity"), 100.0, 120.0, 100.0, 100.0, 80.0, 50.0);
-  const std::wstring defenceModifiers =
-      format(t("combatresult_land_battle_def_info"), 100.0, 125.0, 100.0, 105.0, 0.47);
-  const std::wstring column = L"\nColumn: 2\n";
+  const std::wstring attack =
+      format(t("combatresult_land_battle_att_info"),
+             L"effectiveness 100%, armour 120%, directions 100%, weather 100%, fortification 80%, river 100%, armour "
+             L"against a city 50% on 4th Panzer Division, 82% of the attack") +
+      L"\n" + format(t("combatresult_land_battle_att_strength"), 12.46, L"79%", 9.84);
+  const std::wstring defence =
+      format(t("combatresult_land_battle_def_info"), L"effectiveness 100%, terrain 125%, city 100%, weather 105%") +
+      L"\n" + format(t("combatresult_land_battle_def_strength"), 2.14, L"131%", 2.81) +
+      format(t("combatresult_land_battle_support"), 0.47);
   sCombatResultInfo land = info;
   land.attackerUnits = L"XVI Motorised Corps, 4th Panzer Division, 20th Infantry Division";
   land.attackerText = format(t("combatresult_land_battle_strength_lost"), 1.32) + men;
-  land.attackDetails = attackModifiers + L"\n" + column + format(t("combatresult_land_battle_eff_strength"), 9.84);
+  land.attackDetails = attack + format(t("combatresult_land_battle_odds"), 3.5, 3);
   land.defenderUnits = L"2nd Light Cavalry Division";
   land.defenderText = format(t("combatresult_land_battle_strength_lost"), 0.9) + men;
-  land.defenceDetails = defenceModifiers + L"\n" + column + format(t("combatresult_land_battle_eff_strength"), 2.81) +
-                        L"\n2nd Light Cavalry Division retreats!\n";
+  land.defenceDetails = defence + L"\n2nd Light Cavalry Division retreats!\n";
   land.setFlag(sCombatResultInfo::kDefenderRetreated);
 
   sCombatResultInfo interception = info;

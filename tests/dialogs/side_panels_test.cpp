@@ -963,7 +963,7 @@ TEST_F(SidePanels, AttackPanelPreviewsThePlan) {
   EXPECT_EQ(std::count(attackTip.begin(), attackTip.end(), L'\n'), 6) << "seven lines with the armoured-city one";
   EXPECT_NE(attackTip.find(L"mod_armouredincity"), std::wstring::npos);
   EXPECT_EQ(text(p, cAttackPanel::kAttackEffective), format("%.2f", plan->weighOdds().attack));
-  EXPECT_EQ(text(p, cAttackPanel::kColumn), format("%i : 1", plan->computeCrtColumn()));
+  EXPECT_EQ(text(p, cAttackPanel::kColumn), format("%.2f : 1", plan->weighOdds().shownRatio));
 
   // The last attacker leaves: the defender stays, the column goes.
   plan->removeAttacker(north);
@@ -978,11 +978,14 @@ TEST_F(SidePanels, AttackPanelPreviewsThePlan) {
 }
 
 // The odds the player reads on the panel are the computer's column and the
-// battle's: the neighbours' support is listed, not counted; armour against a
-// city weighs on the panel as in the battle; below 1 : 1 and at an overrun
-// the panel says before the click what the defender will lose, and the
-// report says it again. On each side strength x modifiers is the effective
-// figure, the effectiveness among the modifiers.
+// battle's, and the battle's box and its two Events reports print the same
+// figures: on each side strength x modifiers = effective, each factor listed
+// on the side it multiplies (armour against a city on the attack alone,
+// named on the tanks it cuts; an air unit caught on the ground at its
+// defence value), the neighbours' support listed, not counted, and one ratio
+// rounded one way. Below 1 : 1 and at an overrun the panel says before the
+// click what the defender will lose, and the report says it again; an
+// overrun's box gives the attackers' losses.
 TEST_F(SidePanels, ThePanelTheComputerAndTheBattleReadOneColumn) {
   EnglishTexts texts;
   ReportsShown shown;
@@ -994,60 +997,104 @@ TEST_F(SidePanels, ThePanelTheComputerAndTheBattleReadOneColumn) {
     combat_test::setRuleIn(c->rules, "LandCombatDefenderModifiers/City", 1.05);
     combat_test::setRuleIn(c->rules, "LandCombatDefenderModifiers/NearbyDefendersValue", 0.1);
     combat_test::setRuleIn(c->rules, "LandCombatAttackerModifiers/ArmoredCityModifier", 0.5);
+    combat_test::setRuleIn(c->rules, "LandCombatAttackerModifiers/PercentageOverrunLossesForAttackers", 2);
+    combat_test::setRuleIn(c->rules, "AirUnitAttackedByLandUnit/EffectiveStrenghtModifier", 2);
   }
   addCity(game, 1, 2, cCity::kNormal, 1, 1.0f);
   struct Case {
     const char* what;
     int attackerType, attackerEffectiveness;
-    int defenderStrength, defenderEffectiveness;  // of a full 10
+    bool infantryBeside;  // a second attacker, an infantry division south of the target
+    bool airDefender;     // an air unit on the ground, its defence value 2
+    int defenderStrength, defenderEffectiveness;  // of a full 10 (a land defender)
     bool neighbour;  // an allied neighbour of the defender worth 4.70
-    const wchar_t *attackModifiers, *attackEffective, *defenceModifiers, *defenceEffective;
+    const wchar_t *attackStrength, *attackModifiers, *attackEffective;
+    const wchar_t *defenceModifiers, *defenceEffective;  // the defence's strength is the unit's combat value
+    const wchar_t* odds;
     int column;
-    const wchar_t* warning;  // the panel's line before the click
-    const wchar_t* reported;  // a line of the battle's report
+    const wchar_t* tipLine;   // a line of a modifiers tooltip
+    const wchar_t* warning;   // the panel's line before the click
+    const wchar_t* reported;  // a line of the battle's reports
+    const wchar_t* attackersLost;
   } cases[] = {
-      {"the neighbours' support is listed, not counted", 0, 100, 44, 100, true, L"100%", L"10.00", L"105%", L"4.62", 2,
-       nullptr, L"neighbours' support 0.47, not counted"},
-      {"armour against a city", 4, 100, 44, 100, false, L"50%", L"5.00", L"105%", L"4.62", 1, nullptr,
-       L"armour against a city 50%"},
-      {"weaker than 1 : 1", 0, 100, 100, 100, false, L"100%", L"10.00", L"105%", L"10.50", 1,
-       L"Below 1 : 1: the defender loses nothing", L"The attack was weaker than 1 : 1: the defender lost nothing."},
-      {"an overrun", 0, 100, 5, 100, false, L"100%", L"10.00", L"105%", L"0.52", 7,
-       L"8 : 1 or more: the defender is overrun", L"The defender was destroyed by overrun (odds 19.05:1)!"},
-      {"both sides cut by their effectiveness", 0, 1, 40, 2, false, L"1%", L"0.10", L"2%", L"0.08", 1, nullptr,
-       L"Defence modifiers: effectiveness 2%, terrain 100%, city 105%"},
+      {"the neighbours' support is listed, not counted", 0, 100, false, false, 44, 100, true, L"10.00", L"100%",
+       L"10.00", L"105%", L"4.62", L"2.16 : 1", 2, L"Neighbours' support: 0.47, not counted", nullptr,
+       L"Neighbours' support 0.47, not counted", L"0.00"},
+      {"armour against a city", 4, 100, false, false, 44, 100, false, L"10.00", L"50%", L"5.00", L"105%", L"4.62",
+       L"1.08 : 1", 1, L"Armour against a city: 50% on Unit 11, 50% of the attack", nullptr,
+       L"armour against a city 50% on Unit 11, 50% of the attack", L"0.00"},
+      {"armour and infantry against a city: the factor on the tanks", 4, 100, true, false, 44, 100, false, L"20.00",
+       L"75%", L"15.00", L"105%", L"4.62", L"3.25 : 1", 3, L"Armour against a city: 50% on Unit 11, 75% of the attack",
+       nullptr, L"armour against a city 50% on Unit 11, 75% of the attack", L"0.00"},
+      {"an air unit on the ground defends at its defence value", 0, 100, false, true, 0, 0, false, L"10.00", L"100%",
+       L"10.00", nullptr, L"2.10", L"4.76 : 1", 4, nullptr, nullptr, L"on the ground", L"0.00"},
+      {"weaker than 1 : 1", 0, 100, false, false, 100, 100, false, L"10.00", L"100%", L"10.00", L"105%", L"10.50",
+       L"0.95 : 1", 1, nullptr, L"Below 1 : 1: the defender loses nothing",
+       L"The attack was weaker than 1 : 1: the defender lost nothing.", L"0.00"},
+      {"an overrun at 8.98 : 1: the attackers lose 2 of each 100 points", 0, 100, false, false, 53, 20, false,
+       L"10.00", L"100%", L"10.00", L"21%", L"1.11", L"8.98 : 1", 7, nullptr,
+       L"8 : 1 or more: the defender is overrun", L"The defender was destroyed by overrun (odds 8.98 : 1)!", L"0.20"},
+      {"both sides cut by their effectiveness", 0, 1, false, false, 40, 2, false, L"10.00", L"1.0%", L"0.10",
+       L"2.1%", L"0.08", L"1.19 : 1", 1, L"Effectiveness, with supply: 2.0%", nullptr,
+       L"Defence modifiers: effectiveness 2.0%, terrain 100%, city 105%", L"0.00"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     cJednostkaLadowa* attacker = addUnit(c.attackerType, 1, 1);
-    cJednostkaLadowa* target = addUnit(0, 1, 2, 3);
     attacker->effectiveness = c.attackerEffectiveness;
     attacker->actionPoints = attacker->startingActionPoints = 5;
-    target->strength = c.defenderStrength;
-    target->effectiveness = c.defenderEffectiveness;
+    cJednostka* target = nullptr;
+    if (c.airDefender) {
+      target = addUnit<cJednostkaLotnicza>(unit_type::kFighter, 1, 2, 3);
+    } else {
+      cJednostkaLadowa* land = addUnit(0, 1, 2, 3);
+      land->strength = c.defenderStrength;
+      land->effectiveness = c.defenderEffectiveness;
+      target = land;
+    }
     if (c.neighbour) addUnit(0, 0, 2, 3)->strength = 47;
+    cJednostkaLadowa* beside = nullptr;
+    if (c.infantryBeside) {
+      beside = addUnit(0, 1, 3);
+      beside->actionPoints = beside->startingActionPoints = 5;
+    }
+    const float defenderValue = target->getStrengthValue();
+    const std::wstring defenceStrength = format("%.2f", defenderValue);
+    // An air unit worth v defends with 2: on the ground 2 / v, in a city 105 %.
+    const std::wstring defenceModifiers =
+        c.defenceModifiers ? std::wstring(c.defenceModifiers) : factorPercentText(2.0f / defenderValue * 1.05f);
+    const std::wstring groundLine =
+        format("On the ground: %s (a defence value of 2.00)", factorPercentText(2.0f / defenderValue));
 
     game.onMapClick(1, 1);
     game.onMapClick(1, 2);  // the plan
     sAttackPlan* plan = game.temp.getAttackPlan();
     ASSERT_NE(plan, nullptr);
+    if (beside) game.onMapClick(1, 3);  // joins the plan
+    ASSERT_EQ(plan->countAttackers(), beside ? 2 : 1);
     cAttackPanel* p = attackPanel();
     p->refresh();  // as the frame does
-    EXPECT_EQ(text(p, cAttackPanel::kAttackStrength), L"10.00");
+    EXPECT_EQ(text(p, cAttackPanel::kAttackStrength), c.attackStrength);
     EXPECT_EQ(text(p, cAttackPanel::kAttackModifiers), c.attackModifiers);
     EXPECT_EQ(text(p, cAttackPanel::kAttackEffective), c.attackEffective);
-    EXPECT_EQ(text(p, cAttackPanel::kDefenceStrength), format("%.2f", c.defenderStrength / 10.0));
-    EXPECT_EQ(text(p, cAttackPanel::kDefenceModifiers), c.defenceModifiers);
+    EXPECT_EQ(text(p, cAttackPanel::kDefenceStrength), defenceStrength) << "the unit's combat value, as the report's";
+    EXPECT_EQ(text(p, cAttackPanel::kDefenceModifiers), defenceModifiers);
     EXPECT_EQ(text(p, cAttackPanel::kDefenceEffective), c.defenceEffective);
     const std::wstring attackTip = tip(p, cAttackPanel::kAttackModifiers);
     const std::wstring defenceTip = tip(p, cAttackPanel::kDefenceModifiers);
     EXPECT_EQ(attackTip.substr(0, attackTip.find(L'\n')),
-              format("Effectiveness, with supply: %i%%", c.attackerEffectiveness));
+              L"Effectiveness, with supply: " + factorPercentText(c.attackerEffectiveness / 100.0f));
     EXPECT_EQ(defenceTip.substr(0, defenceTip.find(L'\n')),
-              format("Effectiveness, with supply: %i%%", c.defenderEffectiveness));
+              c.airDefender ? groundLine
+                            : L"Effectiveness, with supply: " + factorPercentText(c.defenderEffectiveness / 100.0f));
     EXPECT_EQ(defenceTip.substr(defenceTip.rfind(L'\n') + 1),
               format("Neighbours' support: %.2f, not counted", c.neighbour ? 0.47 : 0.0));
-    EXPECT_EQ(text(p, cAttackPanel::kColumn), format("%i : 1", c.column));
+    if (c.tipLine) {
+      EXPECT_NE((attackTip + L"\n" + defenceTip).find(c.tipLine), std::wstring::npos) << toUtf8(attackTip + L"\n" + defenceTip);
+    }
+    EXPECT_EQ(defenceTip.find(L"Armour"), std::wstring::npos) << "armour against a city is the attack's";
+    EXPECT_EQ(text(p, cAttackPanel::kColumn), c.odds);
+    EXPECT_EQ(tip(p, cAttackPanel::kColumn), format("The odds: column %i of the combat results table", c.column));
     EXPECT_EQ(plan->computeCrtColumn(), c.column) << "the computer's column";
     EXPECT_EQ(in(p, cAttackPanel::kOddsWarning)->getVisible(), c.warning != nullptr);
     EXPECT_EQ(text(p, cAttackPanel::kOddsWarning), c.warning ? c.warning : L"");
@@ -1056,24 +1103,50 @@ TEST_F(SidePanels, ThePanelTheComputerAndTheBattleReadOneColumn) {
     ASSERT_NE(topAs<cDialogWynikuWalki>(), nullptr) << "the battle's report";
     const std::wstring attackerText = dynamic_cast<CDXUTMemo*>(control(cDialogWynikuWalki::kCombatAttackerMemo))->getText();
     const std::wstring defenderText = dynamic_cast<CDXUTMemo*>(control(cDialogWynikuWalki::kCombatDefenderMemo))->getText();
-    std::wstring report;  // the attacker's and the defender's
-    for (const sReport& r : game.reports->getReports()) report += r.text;
-    SCOPED_TRACE(toUtf8(attackerText + L"\n---\n" + defenderText + L"\n---\n" + report));
-    game.reports->clear();
-    EXPECT_NE(attackerText.find(format("Column: %i\n", c.column)), std::wstring::npos) << "the battle's column";
-    EXPECT_NE(attackerText.find(format("Effective strength: %s", c.attackEffective)), std::wstring::npos);
-    EXPECT_NE(defenderText.find(format("Effective strength: %s", c.defenceEffective)), std::wstring::npos);
-    EXPECT_NE(report.find(c.reported), std::wstring::npos);
+    const std::vector<sReport>& kept = game.reports->getReports();
+    ASSERT_EQ(kept.size(), 2u);
+    SCOPED_TRACE(toUtf8(attackerText + L"\n---\n" + defenderText + L"\n---\n" + kept[0].text + L"\n---\n" + kept[1].text));
+    const std::wstring oddsLine = format("Odds %s, column %i", c.odds, c.column);
+    const std::wstring attackLine =
+        format("Attack: strength %s x modifiers %s = effective strength %s", c.attackStrength, c.attackModifiers,
+               c.attackEffective);
+    const std::wstring defenceLine = format("Defence: strength %s x modifiers %s = effective strength %s",
+                                            defenceStrength, defenceModifiers, c.defenceEffective);
+    const std::wstring supportLine = format("Neighbours' support %.2f, not counted", c.neighbour ? 0.47 : 0.0);
+    EXPECT_NE(attackerText.find(oddsLine), std::wstring::npos) << "the panel's ratio and the battle's column";
+    EXPECT_NE(attackerText.find(attackLine), std::wstring::npos);
+    EXPECT_NE(defenderText.find(defenceLine), std::wstring::npos);
+    EXPECT_NE(defenderText.find(supportLine), std::wstring::npos);
+    EXPECT_NE(attackerText.find(format("Combat value lost: %s", c.attackersLost)), std::wstring::npos);
+    for (const sReport& r : kept) {  // the attacker's and the defender's: the whole battle
+      for (const std::wstring& line : {oddsLine, attackLine, defenceLine, supportLine})
+        EXPECT_NE(r.text.find(line), std::wstring::npos) << toUtf8(line);
+      EXPECT_NE(r.text.find(c.reported), std::wstring::npos);
+      const std::size_t defence = r.text.find(L"Defence modifiers:");
+      ASSERT_NE(defence, std::wstring::npos);
+      EXPECT_EQ(r.text.substr(defence, r.text.find(L'\n', defence) - defence).find(L"armour"), std::wstring::npos);
+    }
     if (c.warning) {
       EXPECT_NE(defenderText.find(c.reported), std::wstring::npos) << "the box the player reads at once";
     }
+    if (c.airDefender) {
+      EXPECT_NE(defenderText.find(format("on the ground %s (a defence value of 2.00)",
+                                         factorPercentText(2.0f / defenderValue))),
+                std::wstring::npos);
+    }
 
+    game.reports->clear();
     clearDialogStack();
     actions::clearAttackPlan(game.temp);
     actions::deselect(game.temp);
     for (cJednostkaLadowa* u : std::vector<cJednostkaLadowa*>(game.landUnits.begin(), game.landUnits.end())) {
       game.map->getHex(u->hexX, u->hexY)->unit = nullptr;
       game.landUnits.remove(u);
+      delete u;
+    }
+    for (cJednostkaLotnicza* u : std::vector<cJednostkaLotnicza*>(game.airUnits.begin(), game.airUnits.end())) {
+      game.map->getHex(u->hexX, u->hexY)->unit = nullptr;
+      game.airUnits.remove(u);
       delete u;
     }
   }

@@ -192,11 +192,6 @@ TEST(AttackPlan, EveryFactorReadsTheBlockOfItsCountry) {
          b.a1->setType(unit_type::kArmouredDivision);
        },
        [](const sAttackPlan& p) { return p.getArmoredCityFactor(); }, 1.0f},
-      {"the armoured-city modifier shown: the defender's",
-       [&](Battlefield& b) {
-         b.w.rulePerBlock("LandCombatAttackerModifiers/ArmoredCityModifier", {0.1, 0.5, 0.6, 0.7, 0.8});
-       },
-       [](const sAttackPlan& p) { return getArmoredCityModifier(p); }, 0.6f},
       {"defence value of a land defender: its effective combat value",
        [&](Battlefield& b) {
          b.d->strength = 80;
@@ -272,7 +267,7 @@ TEST(AttackPlan, APlanWithoutAttackersShowsColumnOne) {
   EXPECT_EQ(b.plan.getRiverFactor(), 0.0f);
   EXPECT_EQ(b.plan.getDirectionFactor(), 1.0f);
   EXPECT_EQ(b.plan.getAttackerWeatherFactor(), 1.0f);
-  EXPECT_EQ(b.plan.getAttackStrength(), 0.0f);
+  EXPECT_EQ(b.plan.weighOdds().attack, 0.0f);
   EXPECT_EQ(b.plan.computeCrtColumn(), 1);
 }
 
@@ -287,6 +282,7 @@ TEST(AttackPlan, ColumnIsTheClampedRatioWithoutTheNeighboursSupport) {
   } cases[] = {
       {"9:1 shows as 7, an overrun", 90, 0.1f, 0, 7, false, true},
       {"7.99:1 is no overrun", 100, 0.2503f, 0, 7, false, false},
+      {"7.996:1 is printed 8.00:1 and overruns", 100, 0.25013f, 0, 7, false, true},
       {"weaker than 1:1 shows as 1", 20, 1, 0, 1, true, false},
       {"3:1", 100, 0.6f, 0, 3, false, false},
       {"the support does not enter the defence", 100, 0.6f, 0.1f, 3, false, false},  // 20 / 6
@@ -309,22 +305,39 @@ TEST(AttackPlan, ColumnIsTheClampedRatioWithoutTheNeighboursSupport) {
   Battlefield b;
   b.plan.computeCrtColumn();
   b.plan.weighOdds();
+  b.plan.getAllianceBonus();  // the panel lists the support
   EXPECT_FALSE(b.log.contains(L" Liczenie kolumny"));
+  EXPECT_FALSE(b.log.contains(L" Total bonus"));
   b.plan.weighOdds(true);
   EXPECT_TRUE(b.log.contains(L" Liczenie kolumny : (20.000000 * 1.000000) / (10.000000 * 1.000000) + 0.000000 = 2.000000 (2)"));
   EXPECT_TRUE(b.log.contains(L" 7 "));
 }
 
-// Armour against a city multiplies the armour pair alone; an armoured
-// defender's own armoured-city value and the neighbours' support do not enter
-// the defence. Strength x modifiers is the effective figure on each side.
-TEST(AttackPlan, TheOddsWeighArmourAgainstACityOnTheArmourAlone) {
+// Armour against a city multiplies the armour pair alone, and the attack's
+// factors say what it makes of the whole side; an armoured defender's own
+// armoured-city value and the neighbours' support do not enter the defence;
+// an air defender defends with its country's value whatever its combat
+// value, and the factor "on the ground" says what that makes of it. On each
+// side the product of the listed factors takes the side's strength (the
+// units' combat value) to its effective figure.
+TEST(AttackPlan, EachSidesFactorsTakeItsStrengthToItsEffectiveFigure) {
+  const auto product = [](const std::vector<sOddsFactor>& factors) {
+    double p = 1.0;
+    for (const sOddsFactor& f : factors) p *= f.value;
+    return static_cast<float>(p);
+  };
+  const auto find = [](const std::vector<sOddsFactor>& factors, sOddsFactor::Kind kind) {
+    for (const sOddsFactor& f : factors)
+      if (f.kind == kind) return f;
+    return sOddsFactor{kind, -1.0f, -1.0f};
+  };
   Battlefield b;
   b.w.rule("LandCombatAttackerModifiers/ArmoredCityModifier", 0.5);
   b.a1->setType(unit_type::kArmouredDivision);
   b.plan.setAttacker(0, b.w.landAt(1, 2, 2, 0, unit_type::kAirborne));
-  EXPECT_FLOAT_EQ(b.plan.getAttackStrength(), 20.0f);
   EXPECT_FLOAT_EQ(b.plan.weighOdds().attack, 20.0f);
+  EXPECT_FALSE(b.plan.weighOdds().armourAgainstCity) << "no city: no armour-against-a-city factor";
+  EXPECT_EQ(find(b.plan.weighOdds().attackFactors(), sOddsFactor::kArmourAgainstCity).value, -1.0f);
   b.addCity();
   b.d->setType(unit_type::kArmouredDivision);
   b.w.rule("LandCombatDefenderModifiers/City", 0.5);
@@ -332,15 +345,31 @@ TEST(AttackPlan, TheOddsWeighArmourAgainstACityOnTheArmourAlone) {
   b.w.landAt(4, 2, 2, 3);
   b.a3->effectiveness = 50;
   const sAttackOdds o = b.plan.weighOdds();
-  EXPECT_TRUE(o.armourAgainstCity);
   EXPECT_FLOAT_EQ(o.attackValue, 20.0f);
-  EXPECT_FLOAT_EQ(o.attackEffectiveness(), 0.75f);  // 10 + 5 of 20
-  EXPECT_FLOAT_EQ(o.attackStrength(), 10.0f);       // 10 x 0.5 + 5
-  EXPECT_FLOAT_EQ(o.attack, 10.0f);
-  EXPECT_FLOAT_EQ(o.attackValue * o.attackModifiers(), o.attack);
+  EXPECT_FLOAT_EQ(o.attack, 10.0f);  // 10 x 0.5 + 10 x 0.5
+  const sOddsFactor city = find(o.attackFactors(), sOddsFactor::kArmourAgainstCity);
+  EXPECT_FLOAT_EQ(city.onUnits, 0.5f) << "on the tanks";
+  EXPECT_FLOAT_EQ(city.value, 10.0f / 15.0f) << "of the attack";
+  EXPECT_FLOAT_EQ(find(o.attackFactors(), sOddsFactor::kEffectiveness).value, 0.75f);  // 10 + 5 of 20
+  EXPECT_FLOAT_EQ(o.attackValue * product(o.attackFactors()), o.attack);
   EXPECT_FLOAT_EQ(o.defence, 5.0f);  // 10 x 0.5
-  EXPECT_FLOAT_EQ(o.defenceModifiers(), 0.5f);
+  EXPECT_FLOAT_EQ(o.defenderValue * product(o.defenceFactors()), o.defence);
+  EXPECT_EQ(find(o.defenceFactors(), sOddsFactor::kArmourAgainstCity).value, -1.0f) << "never on the defence";
   EXPECT_EQ(o.column, 2);
+
+  // An air unit of combat value 10 on the ground defends with 0.2.
+  b.w.rule("AirUnitAttackedByLandUnit/EffectiveStrenghtModifier", 0.2);
+  b.w.game.landUnits.remove(b.d);
+  b.w.hex(2, 2).unit = nullptr;
+  delete b.d;
+  cJednostkaLotnicza* air = b.w.airOn(2, 2, 2);
+  b.plan.defender = air;
+  const sAttackOdds g = b.plan.weighOdds();
+  EXPECT_FLOAT_EQ(g.defenderValue, air->getStrengthValue()) << "the panel's strength is the report's";
+  EXPECT_FLOAT_EQ(find(g.defenceFactors(), sOddsFactor::kOnTheGround).value, 0.2f / air->getStrengthValue());
+  EXPECT_EQ(find(g.defenceFactors(), sOddsFactor::kEffectiveness).value, -1.0f);
+  EXPECT_FLOAT_EQ(g.defenderValue * product(g.defenceFactors()), g.defence);
+  EXPECT_FLOAT_EQ(g.defence, 0.2f * 0.5f);
 }
 
 TEST(AttackPlan, SlotOperations) {

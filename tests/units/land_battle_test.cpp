@@ -82,12 +82,13 @@ TEST(LandBattle, OddsAroundTheOverrunLine) {
     std::size_t draws;
   } cases[] = {
       // Column 1, weaker than 1:1: 12 % computed (1.2 lost), not inflicted;
-      // the attacker still pays 0.1 x 1.2.
-      {0.99f, 100, 99, 0.0f, 0.12f, 3},
-      // Column 7: 72 % inflicted; a beaten defender tries to retreat.
-      {7.99f, 28, 93, 7.2f, 0.72f, 4},
+      // the attacker still pays 0.1 x 1.2, one whole point (0.10).
+      {0.99f, 100, 99, 0.0f, 0.1f, 3},
+      // Column 7: 72 % inflicted; a beaten defender tries to retreat; 0.72
+      // costs the attacker 7 points.
+      {7.99f, 28, 93, 7.2f, 0.7f, 4},
       // Overrun: the defender dies whole, the attacker loses 5 points.
-      {8.0f, -1, 95, 10.0f, 0.0f, 3},
+      {8.0f, -1, 95, 10.0f, 0.5f, 3},
   };
   for (const Case& c : cases) {
     Field f;
@@ -164,13 +165,14 @@ TEST(LandBattle, DiceBiasFavoursTheHumanSideInNineBattlesOfTen) {
   }
 }
 
+// It loses no strength otherwise, and its report says so: it loses 0, or its
+// whole value.
 TEST(LandBattle, AnAirDefenderIsDestroyedOnlyAboveSixty) {
   struct Case {
     int p;
     float airValue;  // the defence value of the air unit
     bool destroyed;
-    float losses;
-  } cases[] = {{60, 10, false, 0.15f}, {65, 10, true, 0.1625f}, {65, 20, false, 0.0f}};
+  } cases[] = {{60, 10, false}, {65, 10, true}, {65, 20, false}};
   for (const Case& c : cases) {
     Field f;
     f.w.game.landUnits.remove(f.d);
@@ -178,6 +180,7 @@ TEST(LandBattle, AnAirDefenderIsDestroyedOnlyAboveSixty) {
     delete f.d;
     cJednostkaLotnicza* air = f.w.airOn(2, 2, 2);
     f.plan.defender = air;
+    const float value = air->getStrengthValue();
     f.w.rule("AirUnitAttackedByLandUnit/EffectiveStrenghtModifier", c.airValue);
     f.crt(1, 4, c.p, 3.0);
     ASSERT_TRUE(f.fight({die(4), die(4), bias(false)}));
@@ -186,7 +189,8 @@ TEST(LandBattle, AnAirDefenderIsDestroyedOnlyAboveSixty) {
     if (!c.destroyed) {
       EXPECT_EQ(air->strength, 10) << c.p;
     }
-    EXPECT_NEAR(f.result.defenderLosses, c.losses, 1e-6) << c.p;
+    EXPECT_NEAR(f.result.defenderLosses, c.destroyed ? value : 0.0f, 1e-6) << c.p;
+    EXPECT_EQ(f.result.landBattle.defence.units.at(0).lost, f.result.defenderLosses) << c.p;
     EXPECT_EQ(f.a->strength, 100) << "an air defender inflicts nothing";
     EXPECT_EQ(f.result.attackerLosses, 0.0f);
     EXPECT_EQ(f.w.game.reports->getCount(), 2);
@@ -398,13 +402,24 @@ vsk::test::ScopedTexts battleEchoTexts() {
       {"combatresult_land_battle_attacker", "ATT %s|%s|%.2f|%i|%i|%s;"},
       {"combatresult_land_battle_defender", "DEF %s|%.2f|%i|%i|%s|%s;"},
       {"combatresult_land_battle_attacker_entry", "%s [%.2f]"},
-      {"combatresult_land_battle_att_info", "AI %.0f %.0f %.0f %.0f %.0f %.0f;"},
-      {"combatresult_land_battle_att_info_with_armouredincity", "AIC %.0f %.0f %.0f %.0f %.0f %.0f %.0f;"},
-      {"combatresult_land_battle_def_info", "DI %.0f %.0f %.0f %.0f %.0f %.2f;"},
-      {"combatresult_land_battle_def_info_with_armouredincity", "DIC %.0f %.0f %.0f %.0f %.0f %.0f %.2f;"},
+      {"combatresult_land_battle_att_info", "AI %s;"},
+      {"combatresult_land_battle_def_info", "DI %s;"},
+      {"combatresult_land_battle_att_strength", "AS %.2f %s %.2f;"},
+      {"combatresult_land_battle_def_strength", "DS %.2f %s %.2f;"},
+      {"combatresult_land_battle_support", "SUP %.2f;"},
+      {"combatresult_land_battle_odds", "ODDS %.2f %i;"},
+      {"combatresult_factor_effectiveness", "eff %s"},
+      {"combatresult_factor_armour", "arm %s"},
+      {"combatresult_factor_directions", "dir %s"},
+      {"combatresult_factor_weather", "wea %s"},
+      {"combatresult_factor_fortification", "fort %s"},
+      {"combatresult_factor_river", "riv %s"},
+      {"combatresult_factor_armour_against_city", "city-arm %s %s %s"},
+      {"combatresult_factor_on_the_ground", "ground %s %.2f"},
+      {"combatresult_factor_terrain", "ter %s"},
+      {"combatresult_factor_city", "city %s"},
+      {"combatresult_factor_trenches", "tr %s"},
       {"combatresult_land_battle_weaker", "BELOW;"},
-      {"combatresult_land_battle_eff_strength", "ES %.2f;"},
-      {"combatresult_land_battle_att_eff_strength", "AES %.2f %.2f;"},
       {"combatresult_land_battle_def_destroyed_by_overrun", "OVR %.2f;"},
       {"combatresult_land_battle_strength_lost", "SL %.2f;"},
       {"combatresult_land_battle_losses_strength", "LS %s %.2f;"},
@@ -436,7 +451,7 @@ TEST(LandBattle, NoAttackerLosesMoreThanItHas) {
     const wchar_t* bLine;
   } cases[] = {
       {"shared losses", false, 20, 12.0f, 12.0f, L"LS U2 10.00;", L"LS U3 2.00;"},
-      {"an overrun", true, 1, 5.1f, 0.0f, L"LS U2 5.00;", L"LS U3 0.10;"},
+      {"an overrun", true, 1, 5.1f, 5.1f, L"LS U2 5.00;", L"LS U3 0.10;"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -490,11 +505,18 @@ TEST(LandBattle, TextsOfTheResultAndTheReports) {
   EXPECT_TRUE(f.result.flag(sCombatResultInfo::kAttackerDestroyed));
 
   // The reports give the battle's figures: attack 10.05 against defence 5,
-  // column 2 (the attack panel's, with the bonus, is 10.1 / (5 + 1): 1).
-  EXPECT_EQ(f.result.attackDetails, L"AIC 100 100 100 100 100 100 50;\n\nColumn: 2\nES 10.05;");
-  EXPECT_EQ(f.result.defenceDetails, L"DIC 100 100 50 100 100 50 1.00;\nES 5.00;");
+  // column 2 (the neighbours' support is listed, not counted); armour
+  // against a city is said on the tank it cuts, and what it makes of the
+  // attack. Each loss is the fall of the unit's combat value: the tank's
+  // share of 0.07 costs it its last point, and with it its whole 0.10.
+  const std::wstring attack =
+      L"AI eff 100%, arm 100%, dir 100%, wea 100%, fort 100%, riv 100%, city-arm 50% Tank 100%;\nAS 10.10 100% 10.05;";
+  const std::wstring defence = L"DI eff 100%, ter 100%, city 50%, wea 100%, tr 100%;\nDS 10.00 50% 5.00;";
+  EXPECT_EQ(f.result.attackDetails, attack + L"ODDS 2.01 2;");
+  EXPECT_EQ(f.result.defenceDetails, defence + L"SUP 1.00;");
   EXPECT_EQ(f.result.defenderText, L"SL 5.00;");
   EXPECT_EQ(f.result.attackerText, L"SL 7.50;");
+  EXPECT_NEAR(f.result.attackerLosses, 7.5f, 1e-5);
   const std::vector<sReport>& reports = f.w.game.reports->getReports();
   ASSERT_EQ(reports.size(), 2u);
   EXPECT_EQ(reports[0].type, sReport::kLandBattleAttacker);
@@ -506,9 +528,10 @@ TEST(LandBattle, TextsOfTheResultAndTheReports) {
     EXPECT_EQ(r.column, 2);
     EXPECT_EQ(r.row, 2);
   }
-  const std::wstring losses = L"AES 10.05 5.00;LS Def 5.00;LS Att 7.43;LS Tank 0.07;UD Tank;";
-  EXPECT_EQ(reports[0].text, L"ATT Def|Land Two|10.00|2|2|Att [10.00], Tank [0.10];AIC 100 100 100 100 100 100 50;\n\nColumn: 2\n" + losses);
-  EXPECT_EQ(reports[1].text, L"DEF Def|10.00|2|2|Att [10.00], Tank [0.10]|Land One;DIC 100 100 50 100 100 50 1.00;\n\nColumn: 2\n" + losses);
+  // Each report holds the whole battle: both sides, the support, the odds.
+  const std::wstring battle = attack + defence + L"SUP 1.00;ODDS 2.01 2;LS Def 5.00;LS Att 7.40;LS Tank 0.10;UD Tank;";
+  EXPECT_EQ(reports[0].text, L"ATT Def|Land Two|10.00|2|2|Att [10.00], Tank [0.10];" + battle);
+  EXPECT_EQ(reports[1].text, L"DEF Def|10.00|2|2|Att [10.00], Tank [0.10]|Land One;" + battle);
   EXPECT_TRUE(f.flew(L"-5.0"));
   EXPECT_TRUE(f.flew(L"-7.4"));
   EXPECT_TRUE(f.flew(L"-0.1"));

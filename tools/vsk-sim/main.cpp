@@ -3,7 +3,7 @@
 //   vsk-sim [-v] [--game-log <file>] [--scenario <folder>] [--impulses N] [--seed S]
 //           [--reload-every K] [--save <dir>] [--differences 1] [--profile]
 //           [--consecutive] [--fields-at N] [--threaded] [--human <country>]
-//           [--check-caches] [--delays <ms>] [--war]
+//           [--check-caches] [--check-battles] [--delays <ms>] [--war]
 //
 // -v writes the game's log lines to standard error as they come; without it
 // no line is kept, and the lines that cost the most are not even formatted.
@@ -50,6 +50,13 @@
 // from its country's search from the cities, the walk from the unit; it
 // ends with the counts of both and of the differences (any difference is an
 // error: exit code 4).
+// --check-battles checks every land battle against the units
+// (cLandBattleCheck, units/battle_check.h): each loss its record and
+// texts give is the fall of that unit's combat value, each side's factors
+// make its effective figure, the ratio and the column are the attack
+// panel's; it ends with the count of battles and of differences, each
+// difference on a line (any is an error: exit code 5). Run it in a folder
+// with the game's texts (lang_ENG.db) to check the printed lines too.
 // --war prints, after every impulse, the figures of the war behind the
 // digests (developer use): "out:" the countries out of the game, "war:" per
 // country at war, its land units on the map (count, strength, their mean
@@ -109,6 +116,7 @@
 #include "game/sim.h"
 #include "game/temp.h"
 #include "world/hex_geometry.h"
+#include "units/battle_check.h"
 #include "units/unit.h"
 #include "world/city.h"
 #include "world/country/country.h"
@@ -121,7 +129,7 @@ int usage() {
   std::fprintf(stderr,
                "usage: vsk-sim [-v] [--game-log <file>] [--scenario <folder>] [--impulses N] [--seed S] [--reload-every K] [--save <dir>] "
                "[--differences 1] [--profile] [--consecutive] [--fields-at N] [--threaded] [--human <country>] "
-               "[--check-caches] [--delays <ms>] [--war]\n");
+               "[--check-caches] [--check-battles] [--delays <ms>] [--war]\n");
   return 2;
 }
 
@@ -578,6 +586,7 @@ struct sToolSwitches {
   bool profile = false;
   bool consecutive = false;
   bool checkCaches = false;
+  bool checkBattles = false;
   bool war = false;
 };
 
@@ -601,6 +610,10 @@ bool readOptions(int argc, char** argv, sSimOptions& options, sToolSwitches& swi
     }
     if (arg == "--check-caches") {
       switches.checkCaches = true;
+      continue;
+    }
+    if (arg == "--check-battles") {
+      switches.checkBattles = true;
       continue;
     }
     if (arg == "--threaded") {
@@ -798,7 +811,9 @@ int main(int argc, char** argv) {
   std::map<std::string, long long> attackTally;
   sWarMemory warMemory;
   sCacheCounts cacheNow, cacheBefore;
+  cLandBattleCheck battleCheck;
   options.onGameLoaded = [&](cGra& game) {
+    if (switches.checkBattles) game.landBattleProbe = &battleCheck;
     cacheBefore.add(cacheNow);
     cacheNow = {};
     for (cCountryAI* player : game.countryAIs) {
@@ -828,9 +843,17 @@ int main(int argc, char** argv) {
     printCaches(cacheBefore, switches.checkCaches);
   }
   if (options.threaded) printThreaded(result);
+  if (switches.checkBattles) {
+    std::printf("land battles checked %d  overruns %d  surrenders %d  units destroyed %d  columns read from the "
+                "rounded ratio %d  differences %d\n",
+                battleCheck.battles, battleCheck.overruns, battleCheck.surrenders, battleCheck.destroyed,
+                battleCheck.columnsFromRoundedRatio, battleCheck.faultCount);
+    for (const std::string& f : battleCheck.faults) std::printf("  %s\n", f.c_str());
+  }
   if (switches.profile) printProfiles(stepTimes);
   // The log is closed as the game closes it, with its last lines.
   vsk::stopCoreServices();
+  if (switches.checkBattles && battleCheck.faultCount > 0) return 5;
   return switches.checkCaches &&
                  (cacheBefore.differed > 0 || cacheBefore.sourcesDiffered > 0 || cacheBefore.reachesDiffered > 0)
              ? 4
