@@ -28,6 +28,7 @@ set_tests_properties(DamagedSave.ManyBadRecordsInAnyFileWriteAHandfulOfLines PRO
 set_tests_properties(Screens.EveryScreenHasItsPicture PROPERTIES COST 14)
 set_tests_properties(SimDriver.ComputerPlayersPlayEveryTurnBetweenTheirLines PROPERTIES COST 14)
 set_tests_properties(CampaignHistory.PolandFallsBy1939Dec PROPERTIES COST 13)
+set_tests_properties(BattleReports.EveryFigureOfEveryBattleIsWhatTheBattleDidInSeededGames PROPERTIES COST 13)
 # The programs run whole (tests/CMakeLists.txt), longest first.
 foreach(program vsk_game_tests vsk_ai_tests vsk_dialogs_tests vsk_units_tests vsk_content_tests vsk_world_tests
                 vsk_fuzz_tests vsk_menus_tests vsk_events_tests vsk_framework_tests vsk_core_tests)
