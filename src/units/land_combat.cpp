@@ -95,7 +95,6 @@ std::wstring sideLines(const sLandBattleRecord::Side& side, bool attack, float d
                factorPercentText(side.modifiers()), side.effective);
 }
 
-
 void combatFlyText(std::wstring_view shown, const cUnit* unit, int column, int row) {
   if (cUnitHost* host = unitHost()) host->addFlyingText(kCombatAppearance, shown, unit, column, row, 0.0f);
 }

@@ -11,6 +11,13 @@ waiting text), and with the pointer resting on the box the report stays
 well past its delay, its line saying it waits for the pointer; once the
 pointer leaves the box, it closes by itself within a few seconds.
 
+Then Germany is played by hand from the same save: a German army beside a
+Polish unit it overruns (the panel's line of "attack_overrun") attacks, and
+the box the player reads gives the odds the panel showed (one ratio, in
+hundredths, with column 7) and the attackers' own losses (an overrun costs
+them a share of their strength: never "0.00"). Without such a pair on the
+screen that part is told and left out.
+
     own_report.py --game-dir build/release/game [--out out/e2e/own-report]
 
 Exit code 0 when every check passed, 1 otherwise, 77 when the X tools are
@@ -29,6 +36,8 @@ import ui  # noqa: E402
 
 SAVE_NAME = "poland-september-1939"
 HUMAN = "Poland"
+OVERRUN_HUMAN = "Germany"
+PANEL, PANEL_ODDS = 451, 473
 IMPULSES = 2  # seed 1: Poland still fights then (it falls by the fourth)
 REPORT, REPORT_FRAME, REPORT_ATTACKER, REPORT_COUNTDOWN = 900, 900, 908, 919
 UNIT_NAME = 354
@@ -175,6 +184,39 @@ def run(game, size, game_dir):
     print(f"report closed {time.monotonic() - left:.1f} s after the pointer left", flush=True)
 
 
+def run_overrun(game, size, game_dir):
+    """Germany's overrun: the panel's odds are the box's, the attackers' loss
+    is not 0."""
+    round_times.start_game(game, OVERRUN_HUMAN, SAVE_NAME)
+    d = game.dump()
+    me = d.country[0]
+    overrun = ui.game_text(game_dir, "attack_overrun").strip()
+    chosen = None
+    for own, enemy in attack_pairs(d, me, size)[:12]:
+        texts = plan(game, own, enemy)
+        if any(overrun in t for t in texts):
+            odds = game.dump().control(PANEL_ODDS, "panel")
+            chosen = (own, enemy, odds.text if odds is not None else "")
+            break
+        cancel(game, size)
+    if chosen is None:
+        print("NOTE: no German attack on the screen overruns its defender: the overrun's box is not read", flush=True)
+        return
+    own, enemy, odds = chosen
+    print(f"overrun: {own.unit_name} on {enemy.unit_name}, the panel's odds {odds}", flush=True)
+    game.click_hex(f"attack {enemy.unit_name}", *enemy.at)
+    d = game.wait_for("the overrun's report", lambda d: d.top_dialog() == REPORT, 10)
+    game.screenshot("overrun-report")
+    memo = d.control(REPORT_ATTACKER, "dialog", REPORT)
+    text = memo.text if memo is not None else ""
+    if f"Odds {odds}, column 7" not in text:
+        raise ui.StepFailed(f"{game.name}: the overrun's box does not give the panel's odds {odds}: {text!r}")
+    lost = ui.game_text(game_dir, "combatresult_land_battle_strength_lost").split("%")[0]
+    if lost not in text or f"{lost}0.00" in text:
+        raise ui.StepFailed(f"{game.name}: the overrun's box gives the attackers no loss: {text!r}")
+    print("the overrun's box: the panel's odds and the attackers' loss", flush=True)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--game-dir", default="build/release/game")
@@ -184,16 +226,19 @@ def main():
     out = ui.fresh_folder(Path(args.out))
     started = time.monotonic()
     status = 0
-    with from_save.game_at_main_menu(args.game_dir, out, "own-report", SAVE_NAME, IMPULSES, settings) as (game, _):
-        try:
-            run(game, from_save.SIZE, args.game_dir)
-        except ui.StepFailed as e:
-            print(f"FAILED: {e}", flush=True)
-            status = 1
-        bad = game.bad_lines()
-        if bad:
-            print("FAILED: bad log lines:\n" + "\n".join(bad[:10]), flush=True)
-            status = 1
+    # Each part plays in a folder of its own (its player's folder, its save).
+    for name, part, folder in (("own-report", run, out), ("overrun-report", run_overrun, out / "overrun")):
+        folder.mkdir(parents=True, exist_ok=True)
+        with from_save.game_at_main_menu(args.game_dir, folder, name, SAVE_NAME, IMPULSES, settings) as (game, _):
+            try:
+                part(game, from_save.SIZE, args.game_dir)
+            except ui.StepFailed as e:
+                print(f"FAILED: {e}", flush=True)
+                status = 1
+            bad = game.bad_lines()
+            if bad:
+                print("FAILED: bad log lines:\n" + "\n".join(bad[:10]), flush=True)
+                status = 1
     print(f"own report: {time.monotonic() - started:.0f} s", flush=True)
     return status
 
