@@ -125,7 +125,8 @@ media-check:
 # (each finds his own diplomacy panel, a cover answered while the computer
 # plays holds until the turn, Poland's fall is told once, in one box), and a
 # human Poland's own attack below 1:1 warned on the attack panel, its report
-# staying while the pointer rests on it; screenshots, dumps and logs land in
+# staying while the pointer rests on it, and a human Germany's overrun whose
+# box gives the panel's odds and the attackers' loss; screenshots, dumps and logs land in
 # out/e2e/, the timings are printed.
 e2e: build-release
 	@bash tools/install-deps.sh --e2e

@@ -37,7 +37,9 @@ import ui  # noqa: E402
 SAVE_NAME = "poland-september-1939"
 HUMAN = "Poland"
 OVERRUN_HUMAN = "Germany"
-PANEL, PANEL_ODDS = 451, 473
+# Poland's armies after the first week.
+OVERRUN_SAVE_NAME, OVERRUN_IMPULSES = "germany-september-1939", 1
+PANEL_ODDS = 473
 IMPULSES = 2  # seed 1: Poland still fights then (it falls by the fourth)
 REPORT, REPORT_FRAME, REPORT_ATTACKER, REPORT_COUNTDOWN = 900, 900, 908, 919
 UNIT_NAME = 354
@@ -184,20 +186,49 @@ def run(game, size, game_dir):
     print(f"report closed {time.monotonic() - left:.1f} s after the pointer left", flush=True)
 
 
+def country_id(game_dir, name):
+    """The scenario's ID of a country, from its countries.csv."""
+    path = Path(game_dir) / "data" / "scenarios" / "Europe1939" / "countries.csv"
+    for line in path.read_text(encoding="utf-8", errors="replace").splitlines():
+        fields = line.split(";")
+        if len(fields) > 2 and fields[2] == name:
+            return int(fields[0])
+    raise ui.StepFailed(f"no country {name} in {path}")
+
+
 def run_overrun(game, size, game_dir):
     """Germany's overrun: the panel's odds are the box's, the attackers' loss
     is not 0."""
-    round_times.start_game(game, OVERRUN_HUMAN, SAVE_NAME)
-    d = game.dump()
-    me = d.country[0]
+    round_times.start_game(game, OVERRUN_HUMAN, OVERRUN_SAVE_NAME)
+    me = game.dump().country[0]
+    poland = country_id(game_dir, HUMAN)
     overrun = ui.game_text(game_dir, "attack_overrun").strip()
     chosen = None
-    for own, enemy in attack_pairs(d, me, size)[:12]:
-        texts = plan(game, own, enemy)
+    # Germany's first turn opens on the Polish front.
+    pairs = [(o, e) for o, e in attack_pairs(game.dump(), me, size) if e.unit_country == poland]
+    tried = set()
+    for own, enemy in pairs:
+        if enemy.at in tried or len(tried) >= 6:
+            continue
+        tried.add(enemy.at)
+        try:
+            plan(game, own, enemy)
+        except ui.StepFailed as e:  # a unit without the points for it
+            print(f"no plan of {own.unit_name} on {enemy.unit_name}: {e}", flush=True)
+            cancel(game, size)
+            continue
+        # Every other army beside the defender joins the attack.
+        for other, same in pairs:
+            if same.at == enemy.at and other.at != own.at:
+                game.click_hex(f"{other.unit_name} joins", *other.at)
+                time.sleep(0.5 * ui.TIMEOUT_SCALE)
+        texts = [c.text for c in game.dump().controls if c.owner == "panel" and c.text]
+        odds = game.dump().control(PANEL_ODDS, "panel")
+        odds = odds.text if odds is not None else ""
         if any(overrun in t for t in texts):
-            odds = game.dump().control(PANEL_ODDS, "panel")
-            chosen = (own, enemy, odds.text if odds is not None else "")
+            chosen = (own, enemy, odds)
             break
+        print(f"attack of {own.unit_name} on {enemy.unit_name}: odds {odds}, no overrun", flush=True)
         cancel(game, size)
     if chosen is None:
         print("NOTE: no German attack on the screen overruns its defender: the overrun's box is not read", flush=True)
@@ -227,9 +258,12 @@ def main():
     started = time.monotonic()
     status = 0
     # Each part plays in a folder of its own (its player's folder, its save).
-    for name, part, folder in (("own-report", run, out), ("overrun-report", run_overrun, out / "overrun")):
+    for name, part, folder, save, impulses in (
+        ("own-report", run, out, SAVE_NAME, IMPULSES),
+        ("overrun-report", run_overrun, out / "overrun", OVERRUN_SAVE_NAME, OVERRUN_IMPULSES),
+    ):
         folder.mkdir(parents=True, exist_ok=True)
-        with from_save.game_at_main_menu(args.game_dir, folder, name, SAVE_NAME, IMPULSES, settings) as (game, _):
+        with from_save.game_at_main_menu(args.game_dir, folder, name, save, impulses, settings) as (game, _):
             try:
                 part(game, from_save.SIZE, args.game_dir)
             except ui.StepFailed as e:
