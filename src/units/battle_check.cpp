@@ -1,5 +1,6 @@
 #include "units/battle_check.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
