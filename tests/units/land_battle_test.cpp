@@ -11,6 +11,7 @@
 #include "game/flying_texts.h"
 #include "game/game_fixture.h"
 #include "game/reports.h"
+#include "units/battle_check.h"
 #include "units/combat_fixture.h"
 #include "units/combat_result.h"
 #include "units/unit_ops_fixture.h"
@@ -539,6 +540,47 @@ TEST(LandBattle, TextsOfTheResultAndTheReports) {
   EXPECT_TRUE(f.log.contains(L"Def is attacked. Directions=2, Armor present in attack=1"));
   EXPECT_TRUE(f.log.contains(L"===BATTLE END==="));
   EXPECT_TRUE(f.log.contains(L"===REPORTS ADDED==="));
+}
+
+// The check of battles against the units (vsk-sim --check-battles and the
+// whole-game test) passes the battle as fought and finds each kind of report
+// that is not what the battle did.
+TEST(LandBattle, TheBattleCheckFindsEachFigureThatIsNotWhatTheBattleDid) {
+  Field f;
+  f.a->id = 1;
+  f.d->id = 2;
+  cLandBattleCheck check;
+  f.w.game.landBattleProbe = &check;
+  f.crt(1, 3, 50, 1.0);  // 10 against 10: the defender loses 5, the attacker as much
+  ASSERT_TRUE(f.fight({die(3), die(3), bias(false), percent(100)}));  // it stands fast
+  f.w.game.landBattleProbe = nullptr;
+  ASSERT_EQ(check.battles, 1);
+  ASSERT_EQ(check.faultCount, 0) << (check.faults.empty() ? "" : check.faults.front());
+  ASSERT_NEAR(f.result.attackerLosses, 5.0f, 1e-5);
+  struct Case {
+    const char* what;
+    void (*change)(sCombatResultInfo&);
+    const char* found;
+  } cases[] = {
+      {"the attackers' total left at 0", [](sCombatResultInfo& r) { r.attackerLosses = 0.0f; }, "the attackers' total"},
+      {"a loss the unit did not have", [](sCombatResultInfo& r) { r.landBattle.attack.units[0].lost += 0.03f; },
+       "reported loss"},
+      {"a factor that did not multiply the side",
+       [](sCombatResultInfo& r) { r.landBattle.defence.factors.push_back({"x", 0.5f, 1.0f, {}}); },
+       "defence: strength"},
+      {"another ratio than the panel's", [](sCombatResultInfo& r) { r.landBattle.ratio = 1.5f; }, "the panel's"},
+      {"a unit said destroyed that stands", [](sCombatResultInfo& r) { r.landBattle.defence.units[0].destroyed = true; },
+       "reported destroyed"},
+  };
+  for (const Case& c : cases) {
+    sCombatResultInfo changed = f.result;
+    c.change(changed);
+    const int before = check.faultCount;
+    check.battleEnded(f.plan, changed);
+    ASSERT_GT(check.faultCount, before) << c.what;
+    EXPECT_NE(check.faults[static_cast<std::size_t>(before)].find(c.found), std::string::npos)
+        << c.what << ": " << check.faults[static_cast<std::size_t>(before)];
+  }
 }
 
 // --- faults ----------------------------------------------------------------
