@@ -131,7 +131,9 @@ void cLandBattleCheck::battleEnded(const sAttackPlan&, const sCombatResultInfo& 
 
   for (const sLandBattleRecord::Side* side : {&r.attack, &r.defence}) {
     const char* name = side == &r.attack ? "attack" : "defence";
-    const double product = static_cast<double>(side->strength) * side->modifiers();
+    // A defence of 0 is fought as 0.001.
+    const double product = std::max(static_cast<double>(side->strength) * side->modifiers(),
+                                    side == &r.defence ? 0.001 : 0.0);
     if (side->strength > 0.0f && std::fabs(product - side->effective) > 1e-4 * std::max(1.0, product))
       fault(vsk::toUtf8(vsk::format("%hs: strength %.4f x factors %.4f is not %.4f", name, side->strength,
                                     side->modifiers(), side->effective)));
