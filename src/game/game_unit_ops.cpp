@@ -11,6 +11,7 @@
 #include "game/gra.h"
 #include "game/pbem_data.h"
 #include "platform/presentation.h"
+#include "units/convoy.h"
 #include "units/fleet.h"
 #include "units/unit.h"
 #include "units/unit_rules.h"
@@ -95,6 +96,10 @@ void cGra::removeQueuedNavalUnitsOfCountry(int countryId) {
   for (cJednostkaMorska* u : navalReservePool) (u->countryId == countryId ? doomed : kept).push_back(u);
   navalReservePool = std::move(kept);
   for (cJednostkaMorska* u : doomed) delete u;
+}
+
+void cGra::removeConvoysOfCountry(int countryId) {
+  if (convoys) convoys->removeAllConvoys(countryId);
 }
 
 // ---------------------------------------------------------------------------

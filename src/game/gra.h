@@ -468,6 +468,7 @@ class cGra : public cUnitHost, public vsk::GameHooks {
   bool killOneNavalUnitOfCountry(int countryId) override;
   void removeQueuedLandAirUnitsOfCountry(int countryId) override;
   void removeQueuedNavalUnitsOfCountry(int countryId) override;
+  void removeConvoysOfCountry(int countryId) override;
   // Turn-order group 1 Axis, 2 Allies, 3 Comintern, 4 neutral.
   void changeEventEffectivenessInTerritory(int originalOwnerId, int turnOrderGroup, int delta);
   void changeEventEffectivenessInArea(int x1, int y1, int x2, int y2, int turnOrderGroup, int delta);

@@ -79,15 +79,30 @@ bool cGra::ZaladujFOW(const std::filesystem::path& folder) {
     return b(0) | b(1) << 8 | b(2) << 16 | b(3) << 24;
   };
   const std::size_t hexCount = map ? static_cast<std::size_t>(map->getWidth()) * map->getHeight() : 0;
-  bool valid = bytes.size() >= 4;
-  const std::uint64_t n = valid ? u32(0) : 0;
-  valid = valid && n <= hexCount && bytes.size() == 4 + 8 * n;
-  for (std::uint64_t k = 0; valid && k < n; ++k) {
+  // Each refusal says what does not fit this game's map: a fow.dat of another
+  // scenario's map is refused here; one of another game on the same map holds
+  // nothing that tells it apart.
+  std::wstring fault;
+  const std::uint64_t n = bytes.size() >= 4 ? u32(0) : 0;
+  if (bytes.size() < 4)
+    fault = L"the count is cut short";
+  else if (n > hexCount)
+    fault = vsk::format("%llu entries for a map of %llu hexes", static_cast<unsigned long long>(n),
+                        static_cast<unsigned long long>(hexCount));
+  else if (bytes.size() != 4 + 8 * n)
+    fault = vsk::format("%llu bytes where its count (%llu) asks for %llu",
+                        static_cast<unsigned long long>(bytes.size()), static_cast<unsigned long long>(n),
+                        static_cast<unsigned long long>(4 + 8 * n));
+  for (std::uint64_t k = 0; fault.empty() && k < n; ++k) {
     const std::uint32_t index = u32(4 + 8 * k), state = u32(8 + 8 * k);
-    valid = index < hexCount && (state == 2 || state == 4);
+    if (index >= hexCount)
+      fault = vsk::format("entry %llu names hex %u, outside the map of %llu hexes",
+                          static_cast<unsigned long long>(k + 1), index, static_cast<unsigned long long>(hexCount));
+    else if (state != 2 && state != 4)
+      fault = vsk::format("entry %llu gives state %u (2 or 4 expected)", static_cast<unsigned long long>(k + 1), state);
   }
-  if (!valid) {
-    vsk::logLine(L"[ERROR] Invalid data in file");
+  if (!fault.empty()) {
+    vsk::logLine(L"[ERROR] Invalid data in file fow.dat: " + fault);
     return false;
   }
   actions::resetFog(temp, true);

@@ -52,10 +52,10 @@ void cGra::checkCityHexes() {
     if (!map || !map->isInside(c->x, c->y)) continue;  // the cities reader refuses those
     const cHex* h = map->getHex(c->x, c->y);
     if (h->isSea())
-      vsk::fatalError(vsk::format("ERROR: City %s lies on a sea hex (%i, %i)", c->name, c->x, c->y), 1);
+      vsk::fatalError(vsk::format("ERROR: cities.csv: city %s lies on a sea hex (%i, %i)", c->name, c->x, c->y), 1);
     if (h->controller == 0)
-      vsk::fatalError(vsk::format("ERROR: City %s lies on a hex without a controller (%i, %i)", c->name, c->x, c->y),
-                      1);
+      vsk::fatalError(
+          vsk::format("ERROR: cities.csv: city %s lies on a hex without a controller (%i, %i)", c->name, c->x, c->y), 1);
   }
 }
 
@@ -72,10 +72,13 @@ void killWithoutStrength(const std::list<T*>& list) {
 }
 
 // A handful of lines of each kind, then their count: a file of a million
-// units on one hex writes a few.
+// units on one hex writes a few. The first fault becomes the load's fatal
+// message, naming the file, and where two units meet on a hex the file of the
+// unit already there: air units that land on the land units' hexes tell of a
+// unit file taken from another game.
 template <class T>
-bool placeList(cMap* map, const std::list<T*>& list, const wchar_t* file, const char* line) {
-  bool failed = false;
+std::wstring placeList(cMap* map, const std::list<T*>& list, const wchar_t* file, const char* line) {
+  std::wstring firstFault;
   vsk::LogLimit lines(file);
   for (T* u : list) {
     bool carried = false;
@@ -98,19 +101,27 @@ bool placeList(cMap* map, const std::list<T*>& list, const wchar_t* file, const 
       if (lines.admit("a unit outside the map"))
         vsk::logLine(vsk::format("ERROR: unit %s (ID=%i) lies outside the map at (%i, %i)", u->name, u->id, u->hexX,
                                u->hexY));
-      failed = true;
+      if (firstFault.empty())
+        firstFault = vsk::format("ERROR: %s: unit %s (ID=%i) lies outside the map at (%i, %i)", file, u->name, u->id,
+                                 u->hexX, u->hexY);
       continue;
     }
     cHex* hex = map->getHex(u->hexX, u->hexY);
     if (hex->unit && hex->unit != u) {
       if (lines.admit("a unit on an occupied hex"))
         vsk::logLine(vsk::format(line, u->name, u->id, u->hexX, u->hexY, hex->unit->name, hex->unit->id));
-      failed = true;
+      if (firstFault.empty()) {
+        const bool sameFile = dynamic_cast<T*>(hex->unit) != nullptr;
+        firstFault = vsk::format("ERROR: %s: unit %s (ID=%i) stands on hex (%i, %i), which unit %s (ID=%i) of %s holds%s",
+                                 file, u->name, u->id, u->hexX, u->hexY, hex->unit->name, hex->unit->id,
+                                 sameFile ? std::wstring(file) : std::wstring(L"land_units.csv"),
+                                 sameFile ? L"" : L" (are the unit files of the save from one game?)");
+      }
       continue;
     }
     hex->setUnit(u);
   }
-  return !failed;
+  return firstFault;
 }
 }  // namespace
 
@@ -118,13 +129,15 @@ void cGra::killUnitsWithoutStrength(const std::list<cJednostkaLadowa*>& list) { 
 void cGra::killUnitsWithoutStrength(const std::list<cJednostkaLotnicza*>& list) { killWithoutStrength(list); }
 
 void cGra::placeLoadedLandUnits() {
-  if (!placeList(map, landUnits.items(), L"land_units.csv", "ERROR: Trying to place land unit %s (ID=%i) to hex (%i, %i) occupied by %s (ID=%i)"))
-    vsk::fatalError(L"ERROR: land units could not be placed", 1, true);
+  const std::wstring fault = placeList(map, landUnits.items(), L"land_units.csv",
+                                       "ERROR: Trying to place land unit %s (ID=%i) to hex (%i, %i) occupied by %s (ID=%i)");
+  if (!fault.empty()) vsk::fatalError(fault, 1, true);
 }
 
 void cGra::placeLoadedAirUnits() {
-  if (!placeList(map, airUnits.items(), L"air_units.csv", "ERROR: Trying to place air unit %s (ID=%i) to hex (%i, %i) occupied by %s (ID=%i)"))
-    vsk::fatalError(L"ERROR: air units could not be placed", 1, true);
+  const std::wstring fault = placeList(map, airUnits.items(), L"air_units.csv",
+                                       "ERROR: Trying to place air unit %s (ID=%i) to hex (%i, %i) occupied by %s (ID=%i)");
+  if (!fault.empty()) vsk::fatalError(fault, 1, true);
 }
 
 void cGra::moveReserveLandAirUnitsToPool() {

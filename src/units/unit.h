@@ -18,7 +18,7 @@
 
 #include "framework/game_lock.h"
 #include "units/composition.h"
-#include "units/fleet.h"
+#include "units/fleet_order.h"
 
 class cCommander;
 class cCountry;

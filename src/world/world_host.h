@@ -104,6 +104,8 @@ class cWorldHost {
   // and from the naval one.
   virtual void removeQueuedLandAirUnitsOfCountry(int /*countryId*/) {}
   virtual void removeQueuedNavalUnitsOfCountry(int /*countryId*/) {}
+  // Every convoy of the country, from the game's convoy manager.
+  virtual void removeConvoysOfCountry(int /*countryId*/) {}
   // The country's commanders become free.
   virtual void detachCommandersOfCountry(int /*countryId*/) {}
   // Supply cities originally owned by the country lose their supply.

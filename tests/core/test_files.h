@@ -17,8 +17,7 @@ class TempDir {
     static std::atomic<int> counter{0};
     const auto* info = testing::UnitTest::GetInstance()->current_test_info();
     std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : std::string("tmp");
-    path_ = std::filesystem::current_path() / "tmp" /
-            (name + "." + std::to_string(::getpid()) + "." + std::to_string(counter++));
+    path_ = root() / (name + "." + std::to_string(::getpid()) + "." + std::to_string(counter++));
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
   }
@@ -29,6 +28,14 @@ class TempDir {
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
   const std::filesystem::path& path() const { return path_; }
+
+  // "tmp" beside the test program, in the build tree, whatever the working
+  // folder is when the test makes one (several move it to the source tree).
+  static std::filesystem::path root() {
+    std::error_code ec;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return (ec ? std::filesystem::current_path() : program.parent_path()) / "tmp";
+  }
 
  private:
   std::filesystem::path path_;

@@ -27,30 +27,12 @@ namespace fs = std::filesystem;
 using vsk::test::LogCapture;
 using vsk::test::RecordingPresentation;
 
-// A copy of the bundled scenario whose files a test may change; the working
-// folder is the source tree and the user folder a temporary one while it
-// lives.
-struct EdgeScenario {
-  TempDir dir;
-  fs::path scenario = dir.path() / "S";
-  fs::path oldCwd = fs::current_path();
-  std::string oldXdg = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
+// The bundled scenario's copy, with the log, the screen and fatal errors
+// that throw.
+struct EdgeScenario : vsk::test::EditableScenario {
   LogCapture log;
   RecordingPresentation screen;
   vsk::FatalErrorsThrow throws;
-
-  EdgeScenario() {
-    fs::copy(vsk::test::europe1939Folder(), scenario, fs::copy_options::recursive);
-    setenv("XDG_DATA_HOME", (dir.path() / "home").c_str(), 1);
-    fs::current_path(vsk::test::europe1939Folder().parent_path().parent_path().parent_path());
-  }
-  ~EdgeScenario() {
-    fs::current_path(oldCwd);
-    if (oldXdg.empty())
-      unsetenv("XDG_DATA_HOME");
-    else
-      setenv("XDG_DATA_HOME", oldXdg.c_str(), 1);
-  }
 
   // Field `column` (1-based) of the record with ID `id` in a ';' file of
   // two header lines.

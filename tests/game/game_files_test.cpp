@@ -149,20 +149,22 @@ TEST(GameFiles, FogOfWarRoundTripAndDamagedFiles) {
   EXPECT_EQ(map.getHex(3, 2)->visibility, 2);
   EXPECT_EQ(map.getHex(2, 2)->visibility, 0);  // reset with the whole map
 
-  const std::pair<const char*, std::string> damaged[] = {
-      {"count above the map", fow({13})},
-      {"entries missing", fow({2, 1, 4})},
-      {"bytes past the entries", fow({1, 1, 4}) + "x"},
-      {"index outside the map", fow({1, 12, 4})},
-      {"state 3", fow({1, 0, 3})},
-      {"short count", std::string("\1\0", 2)},
+  // Each refusal names the file and what does not fit this game's map (a
+  // fow.dat of a larger map, taken from another game, among them).
+  const std::pair<std::string, const wchar_t*> damaged[] = {
+      {fow({13}), L"13 entries for a map of 12 hexes"},
+      {fow({2, 1, 4}), L"12 bytes where its count (2) asks for 20"},
+      {fow({1, 1, 4}) + "x", L"13 bytes where its count (1) asks for 12"},
+      {fow({1, 12, 4}), L"entry 1 names hex 12, outside the map of 12 hexes"},
+      {fow({1, 0, 3}), L"entry 1 gives state 3 (2 or 4 expected)"},
+      {std::string("\1\0", 2), L"the count is cut short"},
   };
-  for (const auto& [name, bytes] : damaged) {
-    SCOPED_TRACE(name);
+  for (const auto& [bytes, fault] : damaged) {
+    SCOPED_TRACE(vsk::toUtf8(fault));
     for (cHex& h : map.hexes) h.visibility = 9;
     writeFile(dir.path() / "fow.dat", bytes);
     EXPECT_FALSE(w.game->ZaladujFOW(dir.path()));
-    EXPECT_TRUE(w.log.contains(L"[ERROR] Invalid data in file"));
+    EXPECT_TRUE(w.log.contains(std::wstring(L"[ERROR] Invalid data in file fow.dat: ") + fault));
     EXPECT_EQ(map.getHex(0, 0)->visibility, 9);  // nothing applied
   }
   writeFile(dir.path() / "fow.dat", "");

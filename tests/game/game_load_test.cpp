@@ -37,6 +37,7 @@
 #include "game_fixture.h"
 #include "game/reports.h"
 #include "support/english_texts.h"
+#include "support/europe1939.h"
 #include "units/convoy.h"
 #include "units/fleet.h"
 #include "units/unit.h"
@@ -49,29 +50,20 @@
 namespace {
 
 namespace fs = std::filesystem;
+using vsk::test::EditableScenario;
 using vsk::test::LogCapture;
 using vsk::test::RecordingPresentation;
-
-fs::path sourceDir() {
-  const char* root = std::getenv("VSK_SOURCE_DIR");
-  return fs::path(root ? root : VSK_SOURCE_DIR);
-}
 
 // A copy of the bundled scenario in a temporary folder, with unit files where
 // the scenario has none; the working folder is the source tree (the rules,
 // sea edges and flying-text looks come from there) while it lives, and the
 // user folder lies in the temporary folder.
-struct ScenarioCopy {
-  TempDir dir;
-  fs::path scenario = dir.path() / "S";
-  fs::path oldCwd = fs::current_path();
-  std::string oldXdg = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
+struct ScenarioCopy : EditableScenario {
   LogCapture log;
   RecordingPresentation screen;
   vsk::FatalErrorsThrow throws;
 
   ScenarioCopy() {
-    fs::copy(sourceDir() / "data" / "scenarios" / "Europe1939", scenario, fs::copy_options::recursive);
     const std::pair<const char*, const char*> unitFiles[] = {
         {"land_units.csv", "#Land units\r\n#ID"},
         {"air_units.csv", "#Air units\r\n#ID\r\n#On map\r\n#In reserve"},
@@ -79,15 +71,6 @@ struct ScenarioCopy {
         {"unit_names.csv", "# names"}};
     for (const auto& [name, text] : unitFiles)
       if (!fs::exists(scenario / name)) writeFile(scenario / name, text);
-    setenv("XDG_DATA_HOME", (dir.path() / "home").c_str(), 1);
-    fs::current_path(sourceDir());
-  }
-  ~ScenarioCopy() {
-    fs::current_path(oldCwd);
-    if (oldXdg.empty())
-      unsetenv("XDG_DATA_HOME");
-    else
-      setenv("XDG_DATA_HOME", oldXdg.c_str(), 1);
   }
 
   // Two land units of the scenario's first country: one on a hex, one in the

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "core/save_folder.h"
+#include "core/test_files.h"
 #include "game/ai_thread.h"
 #include "game/game_digest.h"
 #include "game/game_fields.h"
@@ -102,13 +103,6 @@ TEST_F(SimWorker, TheThreadPlaysInStateNineAndStops) {
   EXPECT_EQ(stopAIThread(), 0) << "nothing left to stop";
 }
 
-// The driver reads the rules of the game's scenario below the working
-// folder, as the game does: the source tree while a test runs.
-struct InSourceTree {
-  std::filesystem::path old = std::filesystem::current_path();
-  InSourceTree() { std::filesystem::current_path(europe1939Folder().parent_path().parent_path().parent_path()); }
-  ~InSourceTree() { std::filesystem::current_path(old); }
-};
 
 TEST(SimDriver, TheSameSeedPlaysTheSameGame) {
   LogCapture log;
@@ -159,9 +153,8 @@ TEST(SimDriver, ReloadsKeepTheDigest) {
 TEST(SimDriver, ARunKilledInItsFirstSaveLeavesNoEmptySave) {
   LogCapture log;
   InSourceTree here;
-  const std::filesystem::path saves =
-      std::filesystem::absolute("sim-test-saves") / std::to_string(::getpid());
-  std::filesystem::remove_all(saves);
+  TempDir scratch;
+  const std::filesystem::path saves = scratch.path();
   const pid_t child = ::fork();
   if (child == 0) {
     ::alarm(300);
@@ -187,7 +180,6 @@ TEST(SimDriver, ARunKilledInItsFirstSaveLeavesNoEmptySave) {
   EXPECT_FALSE(std::filesystem::exists(saves / "S"));
   vsk::recoverSaveFolders(saves);
   EXPECT_TRUE(std::filesystem::is_empty(saves));
-  std::filesystem::remove_all(saves);
 }
 
 // What vsk-sim lists after a reload: each field that differs with both

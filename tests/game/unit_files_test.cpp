@@ -376,6 +376,45 @@ TEST(UnitFiles, ANameLongerThanTheGamesIsCutWithAWarning) {
         << vsk::toUtf8(file);
 }
 
+// A unit file taken from another game puts units on hexes the other file's
+// units hold: the load ends with one message naming the file it refuses, the
+// unit and the unit already there with its file.
+TEST(UnitFiles, UnitsThatMeetOnAHexEndTheLoadNamingBothFiles) {
+  struct Case {
+    const char* what;
+    std::string land, air;
+    const wchar_t* message;
+  };
+  const Case cases[] = {
+      {"two land units", landRow() + "\r\n" + landRow(0, "12"), "#Air units",
+       L"ERROR: land_units.csv: unit Rifles (ID=12) stands on hex (2, 3), which unit Rifles (ID=11) of land_units.csv "
+       L"holds"},
+      {"an air unit on a land unit's hex", landRow(), airRow("0", "2", "3"),
+       L"ERROR: air_units.csv: unit Wing (ID=31) stands on hex (2, 3), which unit Rifles (ID=11) of land_units.csv "
+       L"holds (are the unit files of the save from one game?)"},
+      {"two air units", "#Land units", airRow("0", "2", "3") + "\r\n" + airRow("0", "2", "3", false, "20", "32"),
+       L"ERROR: air_units.csv: unit Wing (ID=32) stands on hex (2, 3), which unit Wing (ID=31) of air_units.csv holds"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UnitWorld w;
+    vsk::FatalErrorsThrow throws;
+    TempDir dir;
+    writeFile(dir.path() / "land_units.csv", "#Land units\r\n" + c.land);
+    writeFile(dir.path() / "air_units.csv", "#Air units\r\n" + c.air);
+    std::wstring message;
+    try {
+      w.game->loadLandUnits(dir.path(), w.game->landUnits);
+      w.game->placeLoadedLandUnits();
+      w.game->loadAirUnits(dir.path(), w.game->airUnits);
+      w.game->placeLoadedAirUnits();
+    } catch (const vsk::FatalError& e) {
+      message = e.message();
+    }
+    EXPECT_EQ(message, c.message);
+  }
+}
+
 TEST(UnitFiles, AirValidityAndTheNoInterceptionColumn) {
   UnitWorld w;
   vsk::FatalErrorsThrow throws;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/test_files.h"
 #include "framework/dialog_stack.h"
 #include "framework/framework.h"
 #include "framework/log_capture.h"
@@ -146,8 +147,7 @@ class ScreenTest : public ::testing::Test {
 class InFolder {
  public:
   explicit InFolder(const std::string& name) : old_(std::filesystem::current_path()) {
-    const auto dir = old_ / name;
-    std::filesystem::remove_all(dir);
+    const auto dir = dir_.path() / name;
     std::filesystem::create_directories(dir);
     std::filesystem::current_path(dir);
   }
@@ -156,6 +156,7 @@ class InFolder {
   InFolder& operator=(const InFolder&) = delete;
 
  private:
+  TempDir dir_;
   std::filesystem::path old_;
 };
 

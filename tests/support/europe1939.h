@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "core/test_files.h"
 #include "game/gra.h"
 #include "rules/consts.h"
 #include "world/city.h"
@@ -27,6 +28,31 @@ struct InSourceTree {
   ~InSourceTree() { std::filesystem::current_path(old); }
   InSourceTree(const InSourceTree&) = delete;
   InSourceTree& operator=(const InSourceTree&) = delete;
+};
+
+// A copy of the bundled scenario whose files a test may change (`scenario`),
+// with the user folder beside it in a temporary folder and the working folder
+// at the repository while it lives.
+struct EditableScenario {
+  TempDir dir;
+  std::filesystem::path scenario = dir.path() / "S";
+
+  EditableScenario() {
+    std::filesystem::copy(europe1939Folder(), scenario, std::filesystem::copy_options::recursive);
+    setenv("XDG_DATA_HOME", (dir.path() / "home").c_str(), 1);
+  }
+  ~EditableScenario() {
+    if (oldXdg_.empty())
+      unsetenv("XDG_DATA_HOME");
+    else
+      setenv("XDG_DATA_HOME", oldXdg_.c_str(), 1);
+  }
+  EditableScenario(const EditableScenario&) = delete;
+  EditableScenario& operator=(const EditableScenario&) = delete;
+
+ private:
+  std::string oldXdg_ = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
+  InSourceTree here_;
 };
 
 inline void loadEurope1939(cGra& game) {

@@ -430,6 +430,7 @@ class SurrenderWorld : public WorldPicture {
   void detachCommandersOfCountry(int) override { steps.push_back("commanders"); }
   void markCitiesOfOriginalOwner(int) override { steps.push_back("cities"); }
   cConvoysManager* getConvoysManager() override { return &convoys; }
+  void removeConvoysOfCountry(int id) override { convoys.removeAllConvoys(id); }
 
   bool record(const char* step, bool killed) {
     if (killed) steps.push_back(step);

@@ -61,60 +61,86 @@ std::uint32_t parseHex(std::wstring_view text, bool& whole) {
   return v;
 }
 
-// Fills the country from the record's fields (at least 69). Every number is
-// read whole (flags 0 or 1); the first field that is not gives `bad` its
-// column, value and fault.
-void fillCountry(cCountry& c, const std::vector<std::wstring>& f, std::wstring& bad) {
-  int col = 0;
-  const auto fault = [&](int at, const char* what) {
-    if (bad.empty())
-      bad = vsk::format("field %i %hs: %s", at + 1, what, vsk::quotedField(f[static_cast<std::size_t>(at)]));
-  };
-  auto whole = [&](int at) -> long long {
+// Reads a record's fields in order. Every number is read whole (flags 0 or
+// 1); the first field that is not gives `bad` its column, value and fault.
+class cCountryFields {
+ public:
+  cCountryFields(const std::vector<std::wstring>& f, std::wstring& bad) : f_(f), bad_(bad) {}
+
+  int i() { return static_cast<int>(whole(col_++)); }
+  bool b() {
+    const int at = col_++;
+    const long long v = whole(at);
+    if (v != 0 && v != 1) fault(at, "is not a flag, 0 or 1");
+    return v == 1;
+  }
+  double d() { return real(col_++); }
+  float fl() { return toFloat(real(col_++)); }
+  // A name is shown, logged and keys the country's texts and files: a NUL
+  // would cut it short in some of them and not in others.
+  std::wstring name() { return nameAt(col_++); }
+  std::uint32_t colour() {
+    bool whole = true;
+    const std::uint32_t v = parseHex(field(col_), whole);
+    if (!whole) fault(col_, "is not a colour (AARRGGBB in hexadecimal)");
+    ++col_;
+    return v;
+  }
+
+  // The optional fields past the first 69, read by their column.
+  bool has(int at) const { return f_.size() > static_cast<std::size_t>(at); }
+  long long wholeAt(int at) { return whole(at); }
+  float floatAt(int at) { return toFloat(real(at)); }
+  std::wstring nameAt(int at) {
+    const std::wstring& name = field(at);
+    if (std::any_of(name.begin(), name.end(), [](wchar_t ch) { return ch < 0x20 || ch == 0x7F; }))
+      fault(at, "holds a control character");
+    return name.substr(0, cCountry::kNameLength);
+  }
+
+ private:
+  const std::wstring& field(int at) const { return f_[static_cast<std::size_t>(at)]; }
+  void fault(int at, const char* what) {
+    if (bad_.empty()) bad_ = vsk::format("field %i %hs: %s", at + 1, what, vsk::quotedField(field(at)));
+  }
+  long long whole(int at) {
     long long v = 0;
-    const vsk::NumberFault r = vsk::readWholeInteger(f[static_cast<std::size_t>(at)], v);
+    const vsk::NumberFault r = vsk::readWholeInteger(field(at), v);
     if (r != vsk::NumberFault::kNone || v < INT_MIN || v > INT_MAX) {
       fault(at, r == vsk::NumberFault::kNone ? "is out of the int range" : vsk::describe(r));
       return 0;
     }
     return v;
-  };
-  auto i = [&] { return static_cast<int>(whole(col++)); };
-  auto b = [&] {
-    const int at = col++;
-    const long long v = whole(at);
-    if (v != 0 && v != 1) fault(at, "is not a flag, 0 or 1");
-    return v == 1;
-  };
-  auto real = [&](int at) {
+  }
+  double real(int at) {
     double v = 0.0;
-    const vsk::NumberFault r = vsk::readWholeReal(f[static_cast<std::size_t>(at)], v);
+    const vsk::NumberFault r = vsk::readWholeReal(field(at), v);
     if (r != vsk::NumberFault::kNone) fault(at, vsk::describe(r));
     return v;
-  };
-  auto d = [&] { return real(col++); };
+  }
   // A float field beyond a float's range is read as its end, so that the
-  // range check below names a number rather than an infinity.
-  auto toFloat = [](double v) { return static_cast<float>(std::clamp(v, -double{FLT_MAX}, double{FLT_MAX})); };
-  auto fl = [&] { return toFloat(real(col++)); };
+  // range check names a number rather than an infinity.
+  static float toFloat(double v) { return static_cast<float>(std::clamp(v, -double{FLT_MAX}, double{FLT_MAX})); }
+
+  const std::vector<std::wstring>& f_;
+  std::wstring& bad_;
+  int col_ = 0;
+};
+
+// Fills the country from the record's fields (at least 69); the first field
+// that is not a whole number of its kind gives `bad` its column, value and
+// fault.
+void fillCountry(cCountry& c, const std::vector<std::wstring>& f, std::wstring& bad) {
+  cCountryFields r(f, bad);
+  const auto i = [&] { return r.i(); };
+  const auto b = [&] { return r.b(); };
+  const auto d = [&] { return r.d(); };
+  const auto fl = [&] { return r.fl(); };
   c.id = i();
   c.isActive = b();
-  // A name is shown, logged and keys the country's texts and files: a NUL
-  // would cut it short in some of them and not in others.
-  const auto plainName = [&](int at) {
-    const std::wstring& name = f[static_cast<std::size_t>(at)];
-    if (std::any_of(name.begin(), name.end(), [](wchar_t ch) { return ch < 0x20 || ch == 0x7F; }))
-      fault(at, "holds a control character");
-    return name.substr(0, cCountry::kNameLength);
-  };
-  c.name = plainName(col++);
+  c.name = r.name();
   c.skinsName = c.name;
-  for (std::uint32_t& color : c.colors) {
-    bool whole = true;
-    color = parseHex(f[static_cast<std::size_t>(col)], whole);
-    if (!whole) fault(col, "is not a colour (AARRGGBB in hexadecimal)");
-    ++col;
-  }
+  for (std::uint32_t& color : c.colors) color = r.colour();
   c.alliance = i();
   c.orientation = i();
   c.zoneOfInfluence = i();
@@ -157,12 +183,12 @@ void fillCountry(cCountry& c, const std::vector<std::wstring>& f, std::wstring& 
   c.mudBattleModifier = fl();
   c.mudMoveModifier = fl();
   c.specialFlags = i();  // column 69
-  c.nuclearBombProgress = f.size() > 69 ? toFloat(real(69)) : 0.0f;
-  if (f.size() > 70) c.skinsName = plainName(70);
+  c.nuclearBombProgress = r.has(69) ? r.floatAt(69) : 0.0f;
+  if (r.has(70)) c.skinsName = r.nameAt(70);
   // The army size and its upkeep level as the last end of impulse left them
   // (saves of older versions lack both: the next end of impulse sets them).
-  if (f.size() > 71) c.armySize = std::max(0, static_cast<int>(whole(71)));
-  if (f.size() > 72) c.armySizeLevel = static_cast<int>(whole(72));
+  if (r.has(71)) c.armySize = std::max(0, static_cast<int>(r.wholeAt(71)));
+  if (r.has(72)) c.armySizeLevel = static_cast<int>(r.wholeAt(72));
   c.techInvestment[kTechDoctrine] = -1;
   c.techProgress[kTechDoctrine] = -1;
 }

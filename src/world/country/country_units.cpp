@@ -11,7 +11,6 @@
 #include "framework/game_lock.h"
 #include "world/hex_geometry.h"
 #include "rules/consts.h"
-#include "units/convoy.h"
 #include "units/fleet.h"
 #include "units/unit.h"
 #include "world/city.h"
@@ -278,7 +277,7 @@ void cCountry::removeAllUnits() {
   host->removeQueuedNavalUnitsOfCountry(id);
   // All of them, not only the first: a country out of the game would still
   // run the others in the supply calculation.
-  if (cConvoysManager* convoys = host->getConvoysManager()) convoys->removeAllConvoys(id);
+  host->removeConvoysOfCountry(id);
 }
 
 void cCountry::unfreezeAllUnits() {
