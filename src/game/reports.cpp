@@ -217,7 +217,7 @@ void cReportsManager::save(std::wstring_view folder) const {
   vsk::logLine(L"Reports file opened OK");
 }
 
-bool cReportsManager::load(std::wstring_view pathFormat, int countryCount) {
+bool cReportsManager::load(std::wstring_view pathFormat, int countryCount, const cGra* game) {
   std::wstring path(pathFormat);
   // The file name stands last: the save folder before it may hold "%s" itself.
   const auto at = path.rfind(L"%s");
@@ -246,8 +246,21 @@ bool cReportsManager::load(std::wstring_view pathFormat, int countryCount) {
     };
     clampField(r.year, "the year", 0, 9999);
     clampField(r.month, "the month", 1, 12);
-    clampField(r.day, "the day", 0, 31);
+    if (!game) clampField(r.day, "the day", 0, 31);
     clampField(r.turn, "the turn", 0, 1000000);
+  }
+  // The day: one the game could have stamped a report with.
+  if (game) {
+    std::size_t index = 0;
+    std::erase_if(reports_, [&](const sReport& r) {
+      ++index;
+      const char* wrong = game->savedDayFault(r.day, r.month, r.year);
+      if (!wrong) return false;
+      if (lines.admit(wrong))
+        vsk::logLine(vsk::format("WARNING: reports.dat: report %zu is dated %i.%i.%i, %hs; dropped", index, r.day,
+                                 r.month, r.year, wrong));
+      return true;
+    });
   }
   if (countryCount > 0) {
     std::size_t index = 0;
