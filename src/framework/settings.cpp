@@ -196,10 +196,11 @@ void readDisplaySettings(cIniFile& ini, sSettings& s) {
   s.showAirSuperiority = settingFlag(ini, "MapDisplay/ShowAirSuperiority", false);
   s.borderMode = rangedInteger(ini, "Border/Mode", 0, 0, 2);
   s.showSeaZonesBorders = settingFlag(ini, "Border/ShowSeaZonesBorders", true);
-  const unsigned a = static_cast<unsigned>(ini.getInteger("Border/ColorA", 255)) & 0xFF;
-  const unsigned r = static_cast<unsigned>(ini.getInteger("Border/ColorR", 255)) & 0xFF;
-  const unsigned g = static_cast<unsigned>(ini.getInteger("Border/ColorG", 255)) & 0xFF;
-  const unsigned b = static_cast<unsigned>(ini.getInteger("Border/ColorB", 255)) & 0xFF;
+  const auto channel = [&](const char* key) { return static_cast<unsigned>(rangedInteger(ini, key, 255, 0, 255)); };
+  const unsigned a = channel("Border/ColorA");
+  const unsigned r = channel("Border/ColorR");
+  const unsigned g = channel("Border/ColorG");
+  const unsigned b = channel("Border/ColorB");
   s.borderColor = a << 24 | r << 16 | g << 8 | b;
 }
 
@@ -208,7 +209,7 @@ void readDisplaySettings(cIniFile& ini, sSettings& s) {
 void readPlaySettings(cIniFile& ini, sSettings& s) {
   s.hideFleetPopup = settingFlag(ini, "InterfaceSettings/Hidefleetpopup", false);
   s.showAnimations = settingFlag(ini, "InterfaceSettings/ShowAnimations", true);
-  s.fogOfWar = ini.getInteger("Gameplay/FogOfWar", 0);
+  s.fogOfWar = rangedInteger(ini, "Gameplay/FogOfWar", 0, 0, 20);  // the settings dialog's slider
   s.reportEventsDescription = settingFlag(ini, "Gameplay/ReportEventsDescription", false);
   s.advancedRecon = settingFlag(ini, "Gameplay/AdvancedRecon", false);
   s.autoShowingPanels = settingFlag(ini, "Gameplay/AutoShowingPanels", true);

@@ -163,6 +163,8 @@ TEST_F(Settings, WarningsQuoteTheFilesText) {
        "WARNING: Settings.ini: MapDisplay/ShowGrid = \"maybe\" is no flag; read as false"},
       {"[Main]\r\nFullscreen = 1\r\n", "Main/Fullscreen = \"1\" is no flag; read as false"},
       {"[MapDisplay]\r\nShowGrid = no\r\n[Main]\r\nFullscreen = 0\r\n", ""},
+      {"[Border]\r\nColorR = 300\r\n", "Border/ColorR = \"300\" is outside 0..255; using 255"},
+      {"[Gameplay]\r\nFogOfWar = 99\r\n", "Gameplay/FogOfWar = \"99\" is outside 0..20; using 20"},
       {"[Delay]\r\nAIMoveBefore = 2147483647\r\n",
        "WARNING: Settings.ini: Delay/AIMoveBefore = \"2147483647\" is outside 0..20000; using 20000"},
   };
