@@ -224,7 +224,15 @@ bool cReportsManager::load(std::wstring_view pathFormat, int countryCount, const
   if (at != std::wstring::npos) path.replace(at, 2, L"reports.dat");
   std::string bytes;
   const std::filesystem::path file = vsk::fsPath(vsk::toNativePath(path));
-  if (!vsk::readWholeFile(file, bytes)) vsk::fatalCannotOpen(file);
+  if (!vsk::readWholeFile(file, bytes)) {
+    // Larger than a game writes: damaged, as a file of too many reports is.
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (ec || size <= kMaxFileBytes) vsk::fatalCannotOpen(file);
+    clear();
+    vsk::logLine(L"WARNING: " + vsk::shownPath(file) + L" is damaged; the game goes on without its reports");
+    return false;
+  }
   const ParseResult result = parse(bytes);
   if (result == ParseResult::OtherTag)
     vsk::logLine(L"WARNING: " + vsk::shownPath(file) + L" is not a reports file; the game goes on without its reports");

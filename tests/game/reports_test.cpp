@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "core/format.h"
@@ -188,6 +189,26 @@ TEST(Reports, ReportsOfADayTheGameNeverHadAreDropped) {
   }
   EXPECT_TRUE(log.contains(L"WARNING: reports.dat: report 4 is dated 29.2.1941, no such day; dropped"));
   EXPECT_TRUE(log.contains(L"WARNING: reports.dat: report 7 is dated 1.4.1941, a day outside the game's turns"));
+}
+
+// A reports file of a save larger than a game writes is not read (a sparse
+// file here): the game goes on without its reports, as with a damaged one.
+TEST(Reports, AFileLargerThanAGameWritesLeavesTheReportsOut) {
+  LogCapture log;
+  const auto dir = scratchFolder("too_large");
+  std::ofstream(dir / "reports.dat", std::ios::binary | std::ios::trunc) << "Zufv1";
+  std::filesystem::resize_file(dir / "reports.dat", cReportsManager::kMaxFileBytes + 1);
+  cReportsManager m;
+  m.appendStamped(report(1, 1, L"old"));
+  {
+    vsk::UntrustedFolder scope(dir);
+    vsk::FatalErrorsThrow fatal;
+    EXPECT_FALSE(m.load(vsk::widePath(dir) + L"/%s"));
+  }
+  EXPECT_EQ(m.getCount(), 0);
+  EXPECT_TRUE(log.contains(L"more than a game writes in it (at most 67,108,864)"));
+  EXPECT_TRUE(log.contains(L"reports.dat is damaged; the game goes on without its reports"));
+  std::filesystem::remove(dir / "reports.dat");
 }
 
 TEST(Reports, MissingFileIsFatal) {
