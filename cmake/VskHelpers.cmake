@@ -136,21 +136,17 @@ function(vsk_test name)
   # registration of the program's instrumented globals at its start (each
   # about 0.1 s of processor time in each of well over a thousand processes;
   # a test program has up to a million globals, string literals most of
-  # them): the program's whole run below keeps both, with every test run
-  # twice, so a test that leaks or overruns a global fails there. The tests
-  # left out of the whole run keep both (tests/order/LeakChecks.cmake.in).
-  set(leaks)
+  # them), unless its program's whole run does not run it in full: which
+  # tests keep AddressSanitizer's defaults is one table,
+  # VSK_SANITIZER_DEFAULTS (tests/CMakeLists.txt), read in one place,
+  # tests/order/LeakChecks.cmake.in, once CTest knows every test.
   if(VSK_SANITIZE AND VSK_WHOLE_RUNS)
-    set(leaks PROPERTIES ENVIRONMENT ASAN_OPTIONS=detect_leaks=0:report_globals=0)
     set_property(GLOBAL APPEND PROPERTY VSK_TEST_PROGRAMS ${name})
-    if(ARG_PROPERTIES)
-      list(REMOVE_AT ARG_PROPERTIES 0)
-    endif()
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    ${leaks} ${ARG_PROPERTIES})
+    ${ARG_PROPERTIES})
   # Beside each test on its own, the program whole: its tests shuffled, twice
   # in one process, so that what one test leaves behind (a cache, a setting,
   # a pending request) meets the others in every order. A failure names the

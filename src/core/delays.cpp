@@ -3,6 +3,8 @@
 #include "core/fatal.h"
 #include "core/format.h"
 #include "core/ini.h"
+#include "core/numbers.h"
+#include "core/text.h"
 #include "core/textbase.h"
 
 const sDelaySetting delaySettings[kDelayCount] = {
@@ -37,14 +39,19 @@ void setDelay(int index, float milliseconds) {
 }
 
 // Settings.ini is typed by the user: its numbers keep the INI store's lenient
-// reading ("1500ms" is 1500). Only the two combat results know a negative
-// value (wait for a click); below 0 another delay is read as 0, with a line.
+// reading ("1500ms" is 1500). Each delay is held to its slider's range
+// (delaySliderMin..delaySliderMax seconds; only the two combat results know
+// a negative value, wait for a click), with a line quoting the file's text.
 void loadDelayValues(cIniFile& settings) {
   for (int i = 0; i < kDelayCount; ++i) {
-    int ms = settings.getInteger(delaySettings[i].iniKey, 1000);
-    if (ms < 0 && delaySliderMin(i) == 0) {
-      vsk::logLine(vsk::format("WARNING: Settings.ini: %hs is %i, below 0; read as 0", delaySettings[i].iniKey, ms));
-      ms = 0;
+    const char* key = delaySettings[i].iniKey;
+    int ms = settings.getInteger(key, 1000);
+    const int lo = delaySliderMin(i) * 1000, hi = kDelaySliderMax * 1000;
+    if (ms < lo || ms > hi) {
+      const int used = ms < lo ? lo : hi;
+      vsk::logLine(vsk::format(L"WARNING: Settings.ini: %hs = %s is outside %i..%i; using %i", key,
+                               vsk::quotedField(vsk::fromUtf8(settings.getStringNarrow(key, ""))), lo, hi, used));
+      ms = used;
     }
     setDelay(i, static_cast<float>(ms));
   }

@@ -43,12 +43,14 @@ extern std::atomic<float> delayValues[kDelayCount];
 float getDelay(int index);  // 0 for an index outside the table
 void setDelay(int index, float milliseconds);
 
-// Fills every value from the settings store: getInteger(key, 1000).
+// Fills every value from the settings store: getInteger(key, 1000), held to
+// the slider's range in milliseconds with a warning.
 void loadDelayValues(cIniFile& settings);
 
 // The settings dialog's slider: whole seconds from delaySliderMin (-1 for the
 // two combat results, else 0) to 20; the value / 1000 cut to a whole number.
 int delaySliderMin(int index);
+constexpr int kDelaySliderMax = 20;
 int delaySliderValue(float milliseconds);
 // A slider change: stores slider * 1000 and writes it to the settings store.
 void setDelayFromSlider(int index, int slider, cIniFile& settings);

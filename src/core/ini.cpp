@@ -188,7 +188,13 @@ void cIniFile::readSectionHeading(std::string_view line, sLoadState& state) {
 
 void cIniFile::readKeyLine(std::string_view line, sLoadState& state) {
   const size_t eq = line.find('=');
-  if (eq == std::string_view::npos) return;  // the comments stay pending
+  if (eq == std::string_view::npos) {
+    // The comments stay pending; the line itself is said and skipped.
+    if (state.lines.admit("a line without '='"))
+      vsk::logLine(vsk::format("WARNING: %s line %i is no key (it has no '='), no section and no comment; skipped",
+                               vsk::escapedText(fileName), state.lineNumber));
+    return;
+  }
   std::string key = state.prefix;
   key.append(trim(line.substr(0, eq)));
   // A key set twice keeps its last value, said in the log.

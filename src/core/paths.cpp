@@ -13,6 +13,7 @@
 
 #include "core/fatal.h"
 #include "core/format.h"
+#include "core/log_limit.h"
 #include "core/save_folder.h"
 #include "core/text.h"
 
@@ -89,11 +90,55 @@ std::wstring whyOpenFailed(int error) {
   return errnoText(error);
 }
 
-std::wstring whyTooLarge(std::uintmax_t size) {
+std::wstring whyTooLarge(std::uintmax_t size, std::uintmax_t most = kMaxDataFileSize) {
+  if (most < kMaxDataFileSize)
+    return format("it is %hs bytes long, more than a game writes in it (at most %hs)",
+                  groupedThousands(static_cast<long long>(size)), groupedThousands(static_cast<long long>(most)));
   return format("it is %llu bytes long, larger than any game file (at most %llu)",
                 static_cast<unsigned long long>(size), static_cast<unsigned long long>(kMaxDataFileSize));
 }
+
+// What a game writes into a save at most, file by file. The map has at most
+// 100 x 100 hexes (cMap::kMaxSize) and one unit a hex; the flags are 60,000.
+// Each bound stands well above what a game can write, so that a hand-edited
+// file (comments, blanks) still loads, and low enough that no reader, not
+// even one that turns each line into an object, holds more than a small
+// multiple of it. Files with a count of their own kept by their readers
+// (reports.dat, pbem_chat.cbf) and the record files of units, cities and
+// countries keep kMaxSavedFileSize.
+struct SavedFileBound {
+  std::string_view name;  // a file name, or a prefix ending in '*'
+  std::uintmax_t bytes;
+};
+constexpr std::uintmax_t kKiB = 1024, kMiB = 1024 * 1024;
+constexpr SavedFileBound kSavedFileBounds[] = {
+    {"Info.ini", 1 * kMiB},                 // the scenario's texts and the save's keys
+    {"consts_*", 1 * kMiB},                 // a country's rules: the whole rules file is 37 KB
+    {"PlayerDefinedPlaces.txt", 64 * kKiB},  // ten places
+    {"flags.txt", 2 * kMiB},                 // 60,000 flags of at most 20 bytes
+    {"fow.dat", 128 * kKiB},                 // 8 bytes a hex
+    {"map.ksx", 1 * kMiB},                   // 59 bytes a hex
+    {"temporary_visible.csv", 8 * kMiB},     // a line of a unit on a hex, for each country
+    {"airship_attacks.csv", 8 * kMiB},       // the reports of one impulse
+    {"ai_data.csv", 8 * kMiB},               // a few hundred keys a country
+    {"cities_diagram.csv", 8 * kMiB},        // a line a city (a city a hex)
+    {"cities_convoy_info.csv", 8 * kMiB},
+    {"cities_supply_info.csv", 8 * kMiB},
+    {"sea_nodes.csv", 8 * kMiB},
+    {"rail_topography.csv", 8 * kMiB},       // a line a hex
+    {"topography.csv", 8 * kMiB},
+};
 }  // namespace
+
+std::uintmax_t savedFileBound(const std::filesystem::path& fileName) {
+  const std::string name = fileName.filename().string();
+  for (const SavedFileBound& b : kSavedFileBounds) {
+    const bool prefix = !b.name.empty() && b.name.back() == '*';
+    const std::string_view stem = prefix ? b.name.substr(0, b.name.size() - 1) : b.name;
+    if (prefix ? std::string_view(name).substr(0, stem.size()) == stem : name == stem) return b.bytes;
+  }
+  return kMaxSavedFileSize;
+}
 
 std::wstring whyUnreadable(const std::filesystem::path& path) {
   if (!t_readFailure.path.empty() && t_readFailure.path == path) return t_readFailure.why;
@@ -302,7 +347,8 @@ bool readWholeFile(const std::filesystem::path& path, std::string& out) {
   // untrusted folder no link is followed. A failure keeps its reason for
   // whyUnreadable.
   int fd = -1;
-  if (!UntrustedFolder::openInside(path, fd)) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  const bool untrusted = UntrustedFolder::openInside(path, fd);
+  if (!untrusted) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     const int error = errno;
     // A socket (ENXIO) and the like: what stands there says more.
@@ -320,9 +366,10 @@ bool readWholeFile(const std::filesystem::path& path, std::string& out) {
   if (::fstat(fd, &st) != 0) return readFailed(path, errnoText(errno));
   if (!S_ISREG(st.st_mode)) return readFailed(path, whyNotAFile(st.st_mode));
   const auto size = static_cast<std::uintmax_t>(st.st_size);
-  if (size > kMaxDataFileSize) {
-    logLine(L"ERROR: file too large to be a game file: " + shownPath(path));
-    return readFailed(path, whyTooLarge(size));
+  const std::uintmax_t most = untrusted ? savedFileBound(path) : kMaxDataFileSize;
+  if (size > most) {
+    logLine(L"ERROR: file too large to be a game file: " + shownPath(path) + L": " + whyTooLarge(size, most));
+    return readFailed(path, whyTooLarge(size, most));
   }
   out.resize(static_cast<size_t>(size));
   size_t done = 0;

@@ -60,6 +60,14 @@ bool savesInUserFolder();
 // inside an untrusted folder (below) is opened without following a link.
 constexpr std::uintmax_t kMaxDataFileSize = 256u * 1024u * 1024u;
 bool readWholeFile(const std::filesystem::path& path, std::string& out);
+// The largest file a game writes under that name into a save or a PBEM
+// folder (core/paths.cpp holds the table, each bound with its reason). A file
+// inside an untrusted folder (below) that is larger is refused by
+// readWholeFile as a file too large, naming it and its bound: what a game
+// never writes is never read, and a reader's memory stays a small multiple
+// of what the game writes. A name the table lacks has kMaxSavedFileSize.
+std::uintmax_t savedFileBound(const std::filesystem::path& fileName);
+constexpr std::uintmax_t kMaxSavedFileSize = 64u * 1024u * 1024u;
 // Writes a whole file through a temporary sibling ("<name>.tmp") and a rename,
 // so a failed write never leaves a half-written file under the real name. A
 // stale temporary name is removed first (a link itself, never its target) and

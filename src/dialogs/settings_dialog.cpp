@@ -183,7 +183,7 @@ void cDialogUstawien::addControls() {
   }
   for (int row = 0; row < kDelayCount; ++row) {
     const int id = delaySettings[row].controlId;
-    addLabelledSlider(&g, id, delaySliderMin(row), kSettingsSliderMax, delaySliderValue(getDelay(row)), id - 2,
+    addLabelledSlider(&g, id, delaySliderMin(row), kDelaySliderMax, delaySliderValue(getDelay(row)), id - 2,
                       dialogText(delaySettings[row].textKey), id - 1, L"");
   }
   addLabelledSlider(&g, kSeaBattleDelay, 0, kSettingsSliderMax, s.seaBattleTimeout, 146,

@@ -27,13 +27,30 @@ sSettings g_settings;
 cIniFile* g_store = nullptr;
 
 // An integer setting brought into its range; a value outside it is logged
-// and replaced (by `fallback` when given, else by the nearer end).
+// with the file's text ("2147483648", not the 2147483647 it reads as) and
+// replaced (by `fallback` when given, else by the nearer end).
 int rangedInteger(cIniFile& ini, const char* key, int def, int lo, int hi, std::optional<int> fallback = {}) {
   const int v = ini.getInteger(key, def);
   if (v >= lo && v <= hi) return v;
   const int used = fallback ? *fallback : (v < lo ? lo : hi);
-  logLine(format(L"WARNING: Settings.ini: %hs = %d is outside %d..%d; using %d", key, v, lo, hi, used));
+  logLine(format(L"WARNING: Settings.ini: %hs = %s is outside %d..%d; using %d", key,
+                 quotedField(fromUtf8(ini.getStringNarrow(key, ""))), lo, hi, used));
   return used;
+}
+
+// A yes-or-no setting: true only for exactly "true" or "yes", as the INI
+// store reads it; a text that is none of "true", "false", "yes", "no" and
+// "0" is said with what it reads as.
+bool settingFlag(cIniFile& ini, const char* key, bool def) {
+  const bool there = ini.hasKey(key);
+  const bool value = ini.getBoolean(key, def);
+  if (there) {
+    const std::string text = ini.getStringNarrow(key, "");
+    if (text != "true" && text != "false" && text != "yes" && text != "no" && text != "0")
+      logLine(format(L"WARNING: Settings.ini: %hs = %s is no flag; read as false (only \"true\" or \"yes\" is true)",
+                     key, quotedField(fromUtf8(text))));
+  }
+  return value;
 }
 
 // A skin is the folder "data\gfx\<kind><name>": a name that climbs out of
@@ -151,7 +168,7 @@ void readScreenSettings(cIniFile& ini, sSettings& s, bool loaded) {
     s.resolutionX = 1024;
     s.resolutionY = 768;
   }
-  s.fullscreen = ini.getBoolean("Main/Fullscreen", false);
+  s.fullscreen = settingFlag(ini, "Main/Fullscreen", false);
   s.windowed = !s.fullscreen;
 }
 
@@ -160,53 +177,54 @@ void readScreenSettings(cIniFile& ini, sSettings& s, bool loaded) {
 void readDisplaySettings(cIniFile& ini, sSettings& s) {
   s.fpsLimit = rangedInteger(ini, "Main/FPSLimit", 0, 0, 1000);
   s.framePauseMs = s.fpsLimit > 0 ? 1000 / s.fpsLimit : 0;
-  s.showUnit = ini.getBoolean("UnitsDisplay/ShowUnit", true);
-  s.showUnitName = ini.getBoolean("UnitsDisplay/ShowName", true);
+  s.showUnit = settingFlag(ini, "UnitsDisplay/ShowUnit", true);
+  s.showUnitName = settingFlag(ini, "UnitsDisplay/ShowName", true);
   s.unitSkin = skinName(ini, "UnitsDisplay/Skin", L"[UnitsSkin]", L"Counters", missingUnitSkinFile);
-  s.dynamicAppearance = ini.getBoolean("UnitsDisplay/DynamicAppearance", true);
+  s.dynamicAppearance = settingFlag(ini, "UnitsDisplay/DynamicAppearance", true);
   s.mapSkin = skinName(ini, "MapDisplay/Skin", L"[MapSkin]", L"Normal", missingMapSkinFile);
   s.zoomFactor = static_cast<float>(rangedInteger(ini, "MapDisplay/Zoom", 100, 1, 1000, 100)) / 100.0f;
-  s.showGrid = ini.getBoolean("MapDisplay/ShowGrid", true);
-  s.showCityName = ini.getBoolean("MapDisplay/ShowCityName", true);
-  s.showAPLeft = ini.getBoolean("MapDisplay/ShowAPLeft", true);
-  s.showWeather = ini.getBoolean("MapDisplay/ShowWeather", true);
-  s.showSeaZoneName = ini.getBoolean("MapDisplay/ShowSeaZoneName", true);
+  s.showGrid = settingFlag(ini, "MapDisplay/ShowGrid", true);
+  s.showCityName = settingFlag(ini, "MapDisplay/ShowCityName", true);
+  s.showAPLeft = settingFlag(ini, "MapDisplay/ShowAPLeft", true);
+  s.showWeather = settingFlag(ini, "MapDisplay/ShowWeather", true);
+  s.showSeaZoneName = settingFlag(ini, "MapDisplay/ShowSeaZoneName", true);
   s.ownershipMode = rangedInteger(ini, "MapDisplay/OwnershipMode", 0, 0, 3);
   s.mapMode = ini.getInteger("MapDisplay/Mode", 0);
   if (s.mapMode > 2) s.mapMode = 2;
   if (s.mapMode < 0) s.mapMode = rangedInteger(ini, "MapDisplay/Mode", 0, 0, 2);
-  s.showFlyingLettersAI = ini.getBoolean("MapDisplay/ShowFlyingLettersAI", true);
-  s.showAirSuperiority = ini.getBoolean("MapDisplay/ShowAirSuperiority", false);
+  s.showFlyingLettersAI = settingFlag(ini, "MapDisplay/ShowFlyingLettersAI", true);
+  s.showAirSuperiority = settingFlag(ini, "MapDisplay/ShowAirSuperiority", false);
   s.borderMode = rangedInteger(ini, "Border/Mode", 0, 0, 2);
-  s.showSeaZonesBorders = ini.getBoolean("Border/ShowSeaZonesBorders", true);
-  const unsigned a = static_cast<unsigned>(ini.getInteger("Border/ColorA", 255)) & 0xFF;
-  const unsigned r = static_cast<unsigned>(ini.getInteger("Border/ColorR", 255)) & 0xFF;
-  const unsigned g = static_cast<unsigned>(ini.getInteger("Border/ColorG", 255)) & 0xFF;
-  const unsigned b = static_cast<unsigned>(ini.getInteger("Border/ColorB", 255)) & 0xFF;
+  s.showSeaZonesBorders = settingFlag(ini, "Border/ShowSeaZonesBorders", true);
+  const auto channel = [&](const char* key) { return static_cast<unsigned>(rangedInteger(ini, key, 255, 0, 255)); };
+  const unsigned a = channel("Border/ColorA");
+  const unsigned r = channel("Border/ColorR");
+  const unsigned g = channel("Border/ColorG");
+  const unsigned b = channel("Border/ColorB");
   s.borderColor = a << 24 | r << 16 | g << 8 | b;
 }
 
 // How the game plays and talks to the player: the panels and reports, the
 // fog of war, the automatic convoys and sea battles, the sound, the delays.
 void readPlaySettings(cIniFile& ini, sSettings& s) {
-  s.hideFleetPopup = ini.getBoolean("InterfaceSettings/Hidefleetpopup", false);
-  s.showAnimations = ini.getBoolean("InterfaceSettings/ShowAnimations", true);
-  s.fogOfWar = ini.getInteger("Gameplay/FogOfWar", 0);
-  s.reportEventsDescription = ini.getBoolean("Gameplay/ReportEventsDescription", false);
-  s.advancedRecon = ini.getBoolean("Gameplay/AdvancedRecon", false);
-  s.autoShowingPanels = ini.getBoolean("Gameplay/AutoShowingPanels", true);
-  s.showFOW = ini.getBoolean("Gameplay/ShowFOW", true);
-  s.showAlliesActions = ini.getBoolean("Gameplay/ShowAlliesActions", true);
-  s.showAlliesNavalActions = ini.getBoolean("Gameplay/ShowAlliesNavalActions", true);
-  s.autoConvoys = ini.getBoolean("Gameplay/AutoConvoys", false);
-  s.autoSeaBattle = ini.getBoolean("Gameplay/AutoSeaBattle", false);
+  s.hideFleetPopup = settingFlag(ini, "InterfaceSettings/Hidefleetpopup", false);
+  s.showAnimations = settingFlag(ini, "InterfaceSettings/ShowAnimations", true);
+  s.fogOfWar = rangedInteger(ini, "Gameplay/FogOfWar", 0, 0, 20);  // the settings dialog's slider
+  s.reportEventsDescription = settingFlag(ini, "Gameplay/ReportEventsDescription", false);
+  s.advancedRecon = settingFlag(ini, "Gameplay/AdvancedRecon", false);
+  s.autoShowingPanels = settingFlag(ini, "Gameplay/AutoShowingPanels", true);
+  s.showFOW = settingFlag(ini, "Gameplay/ShowFOW", true);
+  s.showAlliesActions = settingFlag(ini, "Gameplay/ShowAlliesActions", true);
+  s.showAlliesNavalActions = settingFlag(ini, "Gameplay/ShowAlliesNavalActions", true);
+  s.autoConvoys = settingFlag(ini, "Gameplay/AutoConvoys", false);
+  s.autoSeaBattle = settingFlag(ini, "Gameplay/AutoSeaBattle", false);
   s.minimapOwnershipMode = rangedInteger(ini, "MinimapDisplay/OwnershipMode", 0, 0, 2);
-  s.dontConfirmEndTurn = !ini.getBoolean("InterfaceSettings/ConfirmEndTurn", true);
+  s.dontConfirmEndTurn = !settingFlag(ini, "InterfaceSettings/ConfirmEndTurn", true);
   s.seaBattleTimeout = rangedInteger(ini, "InterfaceSettings/SeaBattleTimeout", 2, 0, 3600);
   s.musicVolume = static_cast<float>(rangedInteger(ini, "Audio/MusicVolume", 100, 0, 100)) / 100.0f;
   s.sfxVolume = static_cast<float>(rangedInteger(ini, "Audio/SFXVolume", 100, 0, 100)) / 100.0f;
   loadDelayValues(ini);
-  s.showLossesInMen = ini.getBoolean("InterfaceSettings/ShowLossesInMen", false);
+  s.showLossesInMen = settingFlag(ini, "InterfaceSettings/ShowLossesInMen", false);
 }
 
 }  // namespace

@@ -400,6 +400,9 @@ void cGra::loadAIData(const std::filesystem::path& folder) {
       if (entry && lines.admit("a key without a value"))
         vsk::logLine(vsk::format("WARNING: ai_data.csv line %i: %s has no value; it keeps its value", number,
                                  vsk::fromUtf8(key)));
+      else if (!entry && lines.admit("no key and no value"))
+        vsk::logLine(vsk::format("WARNING: ai_data.csv line %i: %s is no key and has no value; skipped", number,
+                                 vsk::quotedField(vsk::fromUtf8(key))));
       continue;
     }
     if (!entry)

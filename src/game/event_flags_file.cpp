@@ -35,6 +35,9 @@ void cGra::loadFlags(const std::filesystem::path& folder) {
         vsk::logLine(vsk::format("WARNING: flags.txt line %i has no flag;value; skipped", lineNo));
       continue;
     }
+    if (fields.size() > 2 && lines.admit("more than flag;value"))
+      vsk::logLine(vsk::format("WARNING: flags.txt line %i has %i fields, 2 expected; the rest is ignored", lineNo,
+                               static_cast<int>(fields.size())));
     // The flags change what the events do: a number that is not one ends
     // the load.
     numbers.setLine(lineNo);

@@ -13,19 +13,51 @@
 
 namespace game_files {
 
-// Splits text into lines at LF, dropping a CR before it.
-inline std::vector<std::string_view> splitLines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  while (!text.empty()) {
-    const std::size_t lf = text.find('\n');
-    std::string_view line = text.substr(0, lf);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
-    if (lf == std::string_view::npos) break;
-    text.remove_prefix(lf + 1);
-  }
-  return lines;
-}
+// The lines of a text, split at LF with a CR before it dropped, found one at
+// a time as a loop walks them: a file of a million short lines costs no list
+// of a million views (for (std::string_view line : splitLines(bytes))).
+class Lines {
+ public:
+  class iterator {
+   public:
+    iterator() = default;
+    explicit iterator(std::string_view rest) : rest_(rest), done_(false) { find(); }
+    std::string_view operator*() const { return line_; }
+    iterator& operator++() {
+      if (next_ == std::string_view::npos) {
+        done_ = true;
+      } else {
+        rest_.remove_prefix(next_);
+        find();
+      }
+      return *this;
+    }
+    bool operator!=(const iterator& other) const { return done_ != other.done_; }
+
+   private:
+    void find() {
+      if (rest_.empty()) {
+        done_ = true;
+        return;
+      }
+      const std::size_t lf = rest_.find('\n');
+      line_ = rest_.substr(0, lf);
+      if (!line_.empty() && line_.back() == '\r') line_.remove_suffix(1);
+      next_ = lf == std::string_view::npos ? lf : lf + 1;
+    }
+    std::string_view rest_, line_;
+    std::size_t next_ = std::string_view::npos;
+    bool done_ = true;
+  };
+  explicit Lines(std::string_view text) : text_(text) {}
+  iterator begin() const { return iterator(text_); }
+  iterator end() const { return iterator(); }
+
+ private:
+  std::string_view text_;
+};
+
+inline Lines splitLines(std::string_view text) { return Lines(text); }
 
 // Splits at ';', dropping empty fields.
 template <class View>

@@ -246,11 +246,13 @@ void readVersionAndStartDay(cGra& game, cInfoIniReader& in) {
                                                               vsk::NumberReader::kClamp))
                          : 1.0f;
   game.calendarDay = in.integer("Save/GameDay", 1);
-  // A day of the month, or 0 where no start day is shown.
-  if (game.calendarDay < 0 || game.calendarDay > 31) {
-    const int used = std::clamp(game.calendarDay, 0, 31);
-    vsk::logLine(vsk::format("WARNING: Info.ini: Save/GameDay is %i, outside 0..31; %i used", game.calendarDay, used));
-    game.calendarDay = used;
+  // A day of the date's month, or 0 where no start day is shown.
+  if (game.calendarDay != 0) {
+    if (const char* wrong = game.savedDayFault(game.calendarDay, game.date.month(), game.date.year())) {
+      vsk::logLine(vsk::format("WARNING: Info.ini: Save/GameDay is %i in %i/%i, %hs; 0 used (no start day)",
+                               game.calendarDay, game.date.month(), game.date.year(), wrong));
+      game.calendarDay = 0;
+    }
   }
 }
 

@@ -280,7 +280,7 @@ void cGra::completeSavedGame(const sLoadRequest& request) {
   strategicMoves->readTopographyFile(folder);
   for (cJednostkaLadowa* u : landUnits) u->updateEffectiveness();
   p.progress(95);
-  reports->load(vsk::widePath(folder) + L"/%s", static_cast<int>(countries.size()));
+  reports->load(vsk::widePath(folder) + L"/%s", static_cast<int>(countries.size()), this);
   if (eventsOwner) eventsOwner->loadAutoEvents(*this, folder);
 }
 

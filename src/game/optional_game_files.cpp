@@ -220,6 +220,7 @@ void cGra::loadTemporaryVisible(const std::filesystem::path& folder) {
   vsk::logLine(L"Opened " + vsk::shownPath(path));
   vsk::LogLimit lines(L"temporary_visible.csv");
   cCountry* current = nullptr;
+  bool countryLine = false;
   int lineNo = 0;
   for (std::string_view line : game_files::splitLines(bytes)) {
     ++lineNo;
@@ -227,6 +228,7 @@ void cGra::loadTemporaryVisible(const std::filesystem::path& folder) {
     const auto fields = game_files::splitFields(line);
     if (fields.empty()) continue;
     if (fields[0] == "Country") {
+      countryLine = true;
       int id = 0;
       current = fields.size() > 1 && strictInt(fields[1], id) ? getCountry(id) : nullptr;
       if (!current && lines.admit("no such country"))
@@ -240,7 +242,15 @@ void cGra::loadTemporaryVisible(const std::filesystem::path& folder) {
                                static_cast<int>(fields.size())));
       continue;
     }
-    if (!current || !map) continue;
+    if (!map) continue;
+    if (!current) {
+      // An unknown country was said at its Country line; an entry before any
+      // is said here.
+      if (!countryLine && lines.admit("an entry before any country"))
+        vsk::logLine(vsk::format("WARNING: temporary_visible.csv line %i: an entry before any Country line; skipped",
+                                 lineNo));
+      continue;
+    }
     int x = 0, y = 0, read = 0;
     if (!wholeOrWarn(fields[0], x, "temporary_visible.csv", lineNo, "hex X", lines) ||
         !wholeOrWarn(fields[1], y, "temporary_visible.csv", lineNo, "hex Y", lines) ||
@@ -257,8 +267,14 @@ void cGra::loadTemporaryVisible(const std::filesystem::path& folder) {
     if ((level < 0 || level > 6) && lines.admit("a visibility out of range"))
       vsk::logLine(vsk::format("WARNING: temporary_visible.csv line %i: visibility %lli outside 0..6; read as %i",
                                lineNo, level, level < 0 ? 0 : 6));
-    if (cUnit* unit = map->getHex(x, y)->unit)
-      current->temporarilyVisibleUnits.emplace(unit, static_cast<int>(std::clamp(level, 0LL, 6LL)));
+    cUnit* unit = map->getHex(x, y)->unit;
+    if (!unit) {
+      if (lines.admit("no unit on the hex"))
+        vsk::logLine(vsk::format("WARNING: temporary_visible.csv line %i: no unit stands on the hex (%i, %i); skipped",
+                                 lineNo, x, y));
+      continue;
+    }
+    current->temporarilyVisibleUnits.emplace(unit, static_cast<int>(std::clamp(level, 0LL, 6LL)));
   }
 }
 
@@ -298,14 +314,18 @@ void cGra::loadAirshipAttacks(const std::filesystem::path& folder) {
     return;
   }
   vsk::logLine(L"Opened the airship attacks file " + vsk::shownPath(path));
-  const std::wstring text = vsk::fromUtf16le(bytes);
-  std::wstring_view rest(text);
+  // Each line is decoded on its own: the file is never held twice.
+  std::string_view rest(bytes);
+  std::wstring text;
   vsk::LogLimit lines(L"airship_attacks.csv");
   int lineNo = 0;
   while (!rest.empty()) {
-    const std::size_t lf = rest.find(L'\n');
-    const std::wstring_view line = rest.substr(0, lf);
-    rest = lf == std::wstring_view::npos ? std::wstring_view() : rest.substr(lf + 1);
+    std::size_t lf = 0;
+    while (lf + 1 < rest.size() && !(rest[lf] == '\n' && rest[lf + 1] == '\0')) lf += 2;
+    if (lf + 1 >= rest.size()) lf = rest.size();  // the last line, perhaps with an odd byte
+    text = vsk::fromUtf16le(rest.substr(0, lf));
+    rest.remove_prefix(std::min(rest.size(), lf + 2));
+    const std::wstring_view line(text);
     ++lineNo;
     if (line.empty() || line.front() == L'#') continue;
     const auto fields = game_files::splitFields(line);
@@ -329,6 +349,9 @@ void cGra::loadAirshipAttacks(const std::filesystem::path& folder) {
         vsk::logLine(vsk::format("WARNING: airship_attacks.csv line %i: no country %s; skipped", lineNo, fields[0]));
       continue;
     }
+    if (fields.size() > 2 && lines.admit("more than country;report"))
+      vsk::logLine(vsk::format("WARNING: airship_attacks.csv line %i has %i fields, 2 expected; the rest is ignored",
+                               lineNo, static_cast<int>(fields.size())));
     c->airshipAttackReports.emplace_back(fields[1]);
   }
 }
@@ -336,7 +359,12 @@ void cGra::loadAirshipAttacks(const std::filesystem::path& folder) {
 std::string cGameSaver::airshipAttacksBytes() const {
   std::wstring out = L"#Defender country ID;report";
   for (const cCountry* c : gGra->countries)
-    for (const std::wstring& r : c->airshipAttackReports) out += L"\n" + std::to_wstring(c->id) + L";" + r + L";";
+    for (const std::wstring& r : c->airshipAttackReports) {
+      // A ';' would end the report's field: it is written as ','.
+      std::wstring text = r;
+      std::replace(text.begin(), text.end(), L';', L',');
+      out += L"\n" + std::to_wstring(c->id) + L";" + text + L";";
+    }
   return vsk::toUtf16le(out);
 }
 

@@ -217,14 +217,22 @@ void cReportsManager::save(std::wstring_view folder) const {
   vsk::logLine(L"Reports file opened OK");
 }
 
-bool cReportsManager::load(std::wstring_view pathFormat, int countryCount) {
+bool cReportsManager::load(std::wstring_view pathFormat, int countryCount, const cGra* game) {
   std::wstring path(pathFormat);
   // The file name stands last: the save folder before it may hold "%s" itself.
   const auto at = path.rfind(L"%s");
   if (at != std::wstring::npos) path.replace(at, 2, L"reports.dat");
   std::string bytes;
   const std::filesystem::path file = vsk::fsPath(vsk::toNativePath(path));
-  if (!vsk::readWholeFile(file, bytes)) vsk::fatalCannotOpen(file);
+  if (!vsk::readWholeFile(file, bytes)) {
+    // Larger than a game writes: damaged, as a file of too many reports is.
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (ec || size <= kMaxFileBytes) vsk::fatalCannotOpen(file);
+    clear();
+    vsk::logLine(L"WARNING: " + vsk::shownPath(file) + L" is damaged; the game goes on without its reports");
+    return false;
+  }
   const ParseResult result = parse(bytes);
   if (result == ParseResult::OtherTag)
     vsk::logLine(L"WARNING: " + vsk::shownPath(file) + L" is not a reports file; the game goes on without its reports");
@@ -246,8 +254,21 @@ bool cReportsManager::load(std::wstring_view pathFormat, int countryCount) {
     };
     clampField(r.year, "the year", 0, 9999);
     clampField(r.month, "the month", 1, 12);
-    clampField(r.day, "the day", 0, 31);
+    if (!game) clampField(r.day, "the day", 0, 31);
     clampField(r.turn, "the turn", 0, 1000000);
+  }
+  // The day: one the game could have stamped a report with.
+  if (game) {
+    std::size_t index = 0;
+    std::erase_if(reports_, [&](const sReport& r) {
+      ++index;
+      const char* wrong = game->savedDayFault(r.day, r.month, r.year);
+      if (!wrong) return false;
+      if (lines.admit(wrong))
+        vsk::logLine(vsk::format("WARNING: reports.dat: report %zu is dated %i.%i.%i, %hs; dropped", index, r.day,
+                                 r.month, r.year, wrong));
+      return true;
+    });
   }
   if (countryCount > 0) {
     std::size_t index = 0;

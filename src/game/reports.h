@@ -11,6 +11,8 @@
 
 #include "world/turn_report.h"
 
+class cGra;
+
 class cReportsManager {
  public:
   static constexpr char kFileTag[5] = {'Z', 'u', 'f', 'v', '1'};
@@ -38,8 +40,9 @@ class cReportsManager {
   // ignored (true, no reports). A short or inconsistent file is refused with a
   // log line and false; the list is then empty. With a country count, a
   // report to no country of the game (nor to every country) or of a type no
-  // code adds is dropped with a warning.
-  bool load(std::wstring_view pathFormat, int countryCount = 0);
+  // code adds is dropped with a warning. With the game, so is a report dated
+  // on a day the game could not have written (cGra::savedDayFault).
+  bool load(std::wstring_view pathFormat, int countryCount = 0, const cGra* game = nullptr);
   // The highest report type the game adds.
   static constexpr int kMaxType = 99;
   // What a file may hold, twenty times what a whole campaign writes (7,143

@@ -180,19 +180,20 @@ void readCitiesFile(const std::filesystem::path& path, cMap& map, std::vector<cC
     if (!std::isfinite(city->productionPoints))
       fatalError(format(L"ERROR: cities.csv line %i: Production is not a number", line), 1);
     // Values out of range are harmless once clamped.
-    auto clampValue = [&](const char* field, auto& value) {
+    // The warning quotes the field as the file writes it.
+    auto clampValue = [&](const char* field, auto& value, const std::wstring& text) {
       using V = std::remove_reference_t<decltype(value)>;
       constexpr V hi = static_cast<V>(1000000);
       if (value >= 0 && value <= hi) return;
       const V used = value < 0 ? V{0} : hi;
       if (lines.admit(field))
-        logFormat(L"WARNING: cities.csv line %i: %hs is %g, outside 0..%g; read as %g", line, field,
-                static_cast<double>(value), static_cast<double>(hi), static_cast<double>(used));
+        logFormat(L"WARNING: cities.csv line %i: %hs is %s, outside 0..%g; read as %g", line, field, quotedField(text),
+                  static_cast<double>(hi), static_cast<double>(used));
       value = used;
     };
-    clampValue("Victory Points", city->victoryPoints);
-    clampValue("Production", city->productionPoints);
-    clampValue("Supply", city->supply);
+    clampValue("Victory Points", city->victoryPoints, f[4]);
+    clampValue("Production", city->productionPoints, f[5]);
+    clampValue("Supply", city->supply, f[6]);
     hex.city = city.get();
     logFormat("Added city: %s", city->name);
     cities.push_back(city.release());

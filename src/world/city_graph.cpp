@@ -6,6 +6,7 @@
 
 #include "core/fatal.h"
 #include "core/format.h"
+#include "core/log_limit.h"
 #include "core/numbers.h"
 #include "core/paths.h"
 #include "core/text.h"
@@ -105,9 +106,17 @@ void cCityGraph::readCitiesDiagramFile(const std::filesystem::path& path, cMap& 
   vsk::cLineReader lines(std::move(bytes));
   std::string line;
   int connections = 0;
+  vsk::LogLimit said(L"cities_diagram.csv");
   while (lines.next(line)) {
     // The last line counts too when the file does not end with a line end.
-    if (line.size() <= 2 || line[0] == '#') continue;
+    if (line.empty() || line[0] == '#') continue;
+    if (line.size() <= 2) {
+      // Too short for a connection: a blank line passes, anything else is said.
+      if (line.find_first_not_of(" \t\r\n") != std::string::npos && said.admit("a line too short"))
+        vsk::logLine(vsk::format("WARNING: cities_diagram.csv line %i: %s is too short to be a connection; skipped",
+                                 lines.lineNumber(), vsk::quotedField(vsk::fromUtf8(std::string_view(line).substr(0, line.find_first_of("\r\n"))))));
+      continue;
+    }
     // Every field is one whole number: trailing text ends the load.
     const std::vector<std::string_view> fields = diagramFields(line);
     if (fields.size() < 5)

@@ -186,7 +186,12 @@ void cSeaGraph::readSeaNodesFile(const std::filesystem::path& path, cMap& map, c
   int position = 0;
   vsk::LogLimit lines(L"sea_nodes.csv");
   while (!reader.isAtEnd()) {
-    if (reader.readRecord(false) < 10) continue;
+    if (const int count = reader.readRecord(false); count < 10) {
+      if (count > 0 && lines.admit("too few fields"))
+        vsk::logLine(vsk::format("WARNING: sea_nodes.csv line %i has %i fields, 10 expected; skipped",
+                                 int{reader.linesRead}, count));
+      continue;
+    }
     if (reader.malformedText)
       vsk::fatalError(
           vsk::format(L"ERROR: sea_nodes.csv line %i: a field is not valid UTF-8 text", int{reader.linesRead}), 1);

@@ -8,6 +8,7 @@
 #include "core/fatal.h"
 #include "core/ini.h"
 #include "core/paths.h"
+#include "core/text.h"
 #include "core/textbase.h"
 #include "test_files.h"
 
@@ -29,24 +30,54 @@ TEST(Delays, SettingsWithoutDelaySectionGiveOneSecondAndAreCompletedOnSave) {
   EXPECT_EQ(again.getInteger("Delay/ControlHint", 0), 1000);
 }
 
-// A hand-edited negative delay: a wait for a click only for the two combat
-// results; another delay reads 0 with a line.
-TEST(Delays, NegativeDelaysOutsideTheCombatResultsAreReadAsZero) {
+// A hand-edited delay is held to its slider's range (0..20 s; the two combat
+// results from -1 s, a wait for a click), with a line that quotes the file.
+TEST(Delays, HandEditedDelaysAreHeldToTheirSlidersRange) {
   std::vector<std::wstring> lines;
   static std::vector<std::wstring>* sink = nullptr;
   sink = &lines;
   vsk::setLogSink([](std::wstring_view line) { sink->emplace_back(line); });
+  struct Case {
+    int delay;
+    const char* text;
+    float read;
+    const wchar_t* logged;  // null: nothing said
+  };
+  const Case cases[] = {
+      {kDelayAIMoveBefore, "-5000", 0.f, L"Delay/AIMoveBefore = \"-5000\" is outside 0..20000; using 0"},
+      {kDelayControlHint, "-1", 0.f, L"Delay/ControlHint = \"-1\" is outside 0..20000; using 0"},
+      {kDelayAIMoveBetween, "2147483647", 20000.f, L"Delay/AIMoveBetween = \"2147483647\" is outside 0..20000"},
+      {kDelayAIMoveAfter, "2147483648", 20000.f, L"Delay/AIMoveAfter = \"2147483648\" is outside 0..20000"},
+      {kDelayAICombatBefore, "99999ms", 20000.f, L"Delay/AICombatBefore = \"99999ms\" is outside 0..20000"},
+      {kDelayAICombatAfter, "20000", 20000.f, nullptr},
+      {kDelayAICombatResult, "-1000", -1000.f, nullptr},
+      {kDelayHumanCombatResult, "-5000", -1000.f,
+       L"Delay/HumanCombatResult = \"-5000\" is outside -1000..20000; using -1000"},
+  };
+  std::string ini = "[Delay]\r\n";
+  for (const Case& c : cases)
+    ini += std::string(delaySettings[c.delay].iniKey).substr(6) + " = " + c.text + "\r\n";
   TempDir dir;
   const auto path = dir.path() / "Settings.ini";
-  writeFile(path, "[Delay]\r\nAIMoveBefore = -5000\r\nAICombatResult = -1000\r\nControlHint = -1\r\n");
+  writeFile(path, ini);
   cIniFile settings(vsk::widePath(path));
   loadDelayValues(settings);
   vsk::setLogSink(nullptr);
-  EXPECT_EQ(getDelay(kDelayAIMoveBefore), 0.f);
-  EXPECT_EQ(getDelay(kDelayControlHint), 0.f);
-  EXPECT_EQ(getDelay(kDelayAICombatResult), -1000.f);
-  EXPECT_NE(std::find(lines.begin(), lines.end(), L"WARNING: Settings.ini: Delay/AIMoveBefore is -5000, below 0; read as 0"),
-            lines.end());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(getDelay(c.delay), c.read) << delaySettings[c.delay].iniKey;
+    const std::string key = delaySettings[c.delay].iniKey;
+    const auto said = std::find_if(lines.begin(), lines.end(), [&](const std::wstring& l) {
+      return l.find(std::wstring(key.begin(), key.end()) + L" =") != std::wstring::npos;
+    });
+    if (!c.logged) {
+      EXPECT_EQ(said, lines.end());
+    } else {
+      ASSERT_NE(said, lines.end());
+      EXPECT_NE(said->find(c.logged), std::wstring::npos) << vsk::toUtf8(*said);
+    }
+  }
+  for (int i = 0; i < kDelayCount; ++i) setDelay(i, 1000.f);
 }
 
 TEST(Delays, LabelsAndSliders) {

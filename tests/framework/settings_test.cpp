@@ -148,6 +148,45 @@ TEST_F(Settings, ValuesThatAreNotPlainCopies) {
   }
 }
 
+// A hand-edited value the game does not take as written is said with the
+// file's own text, not with what the lenient reading made of it.
+TEST_F(Settings, WarningsQuoteTheFilesText) {
+  const struct {
+    const char* lines;
+    const char* warning;  // empty: none
+  } cases[] = {
+      {"[Audio]\r\nSFXVolume = 2147483648\r\n",
+       "WARNING: Settings.ini: Audio/SFXVolume = \"2147483648\" is outside 0..100; using 100"},
+      {"[Audio]\r\nMusicVolume = 50%\r\n", ""},
+      {"[MapDisplay]\r\nZoom = 0x400\r\n", "MapDisplay/Zoom = \"0x400\" is outside 1..1000; using 100"},
+      {"[MapDisplay]\r\nShowGrid = maybe\r\n",
+       "WARNING: Settings.ini: MapDisplay/ShowGrid = \"maybe\" is no flag; read as false"},
+      {"[Main]\r\nFullscreen = 1\r\n", "Main/Fullscreen = \"1\" is no flag; read as false"},
+      {"[MapDisplay]\r\nShowGrid = no\r\n[Main]\r\nFullscreen = 0\r\n", ""},
+      {"[Border]\r\nColorR = 300\r\n", "Border/ColorR = \"300\" is outside 0..255; using 255"},
+      {"[Gameplay]\r\nFogOfWar = 99\r\n", "Gameplay/FogOfWar = \"99\" is outside 0..20; using 20"},
+      {"[Delay]\r\nAIMoveBefore = 2147483647\r\n",
+       "WARNING: Settings.ini: Delay/AIMoveBefore = \"2147483647\" is outside 0..20000; using 20000"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lines);
+    write(userSettings(), c.lines);
+    settings() = sSettings{};
+    vsk::testing::LogCapture log;
+    loadSettings();
+    std::vector<std::string> warnings;
+    for (const std::string& line : log.take())
+      if (line.find("WARNING: Settings.ini: ") != std::string::npos) warnings.push_back(line);
+    if (*c.warning == 0) {
+      EXPECT_TRUE(warnings.empty()) << warnings.front();
+    } else {
+      ASSERT_EQ(warnings.size(), 1u);
+      EXPECT_NE(warnings[0].find(c.warning), std::string::npos) << warnings[0];
+    }
+  }
+  for (int i = 0; i < kDelayCount; ++i) setDelay(i, 1000.f);
+}
+
 // A skin name from Settings.ini names a folder under the skins folder: one
 // that climbs out of it or holds format characters gives the default skin
 // with a warning, and is never used as a format. So does a folder without

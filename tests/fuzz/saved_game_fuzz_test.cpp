@@ -125,7 +125,7 @@ void keepDamagedLine(std::wstring_view line) { g_damagedLog.emplace_back(line); 
 }  // namespace
 
 // Damage that once loaded without a word: a file cut short, a flipped bit in
-// a report's date, a day no calendar has. The load goes on (or ends), and a
+// a report's date, a day no calendar has (Info.ini's start day, a report's). The load goes on (or ends), and a
 // warning or an error names the file.
 TEST(DamagedSave, WhatIsRepairedOrSkippedIsNamed) {
   SavedGame save;
@@ -153,7 +153,19 @@ TEST(DamagedSave, WhatIsRepairedOrSkippedIsNamed) {
          const auto at = bytes.find("GameDay = ");
          return bytes.substr(0, at) + "GameDay = -1" + bytes.substr(bytes.find('\r', at));
        },
-       L"Info.ini: Save/GameDay is -1, outside 0..31"},
+       L"Info.ini: Save/GameDay is -1 in"},
+      // The first report dated 30 February: one date check for every dated
+      // field of a save.
+      {"reports.dat",
+       [](std::string bytes) {
+         constexpr size_t kMonth = 5 + 4 + 4 + 4, kDay = kMonth + 4;
+         if (bytes.size() > kDay + 4) {
+           bytes.replace(kMonth, 4, std::string("\x02\0\0\0", 4));
+           bytes.replace(kDay, 4, std::string("\x1E\0\0\0", 4));
+         }
+         return bytes;
+       },
+       L"reports.dat: report 1 is dated 30.2."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);

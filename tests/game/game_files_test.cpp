@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 
+#include "core/ini.h"
+#include "core/paths.h"
 #include "core/test_files.h"
 #include "core/text.h"
 #include "game/saver.h"
+#include "support/peak_heap.h"
 #include "units/unit_ops_fixture.h"
 #include "world/city.h"
 
@@ -258,7 +262,9 @@ TEST(GameFiles, TemporarilyVisibleUnitsInHexOrder) {
   EXPECT_EQ(one, (std::map<cUnit*, int>{{late, 2}, {early, 4}}));
   EXPECT_EQ(w.game->countries[1]->temporarilyVisibleUnits.size(), 0u);
   EXPECT_EQ(w.game->countries[2]->temporarilyVisibleUnits, (std::map<cUnit*, int>{{wing, 6}}));
-  EXPECT_EQ(w.log.count(L"temporary_visible.csv line"), 5);
+  EXPECT_EQ(w.log.count(L"temporary_visible.csv line"), 7);
+  EXPECT_TRUE(w.log.contains(L"WARNING: temporary_visible.csv line 2: an entry before any Country line; skipped"));
+  EXPECT_TRUE(w.log.contains(L"WARNING: temporary_visible.csv line 7: no unit stands on the hex (7, 7); skipped"));
   EXPECT_TRUE(w.log.contains(L"WARNING: temporary_visible.csv line 6: visibility 9 outside 0..6; read as 6"));
   EXPECT_TRUE(w.log.contains(L"WARNING: temporary_visible.csv line 16: hex (-5, 40) is outside the map; skipped"));
   ASSERT_TRUE(w.game->saver->writeTemporaryVisible(dir.path()));
@@ -274,7 +280,8 @@ TEST(GameFiles, AirshipReportsAreUtf16WithLineFeeds) {
   TempDir dir;
   ASSERT_TRUE(w.game->saver->writeAirshipAttacks(dir.path()));
   const std::string bytes = readFile(dir.path() / "airship_attacks.csv");
-  EXPECT_EQ(bytes, vsk::toUtf16le(L"#Defender country ID;report\n2;Zeppelin über Łódź;\n2;second;\n3;a;b;"));
+  // A ';' in a report would end its field: the writer writes ','.
+  EXPECT_EQ(bytes, vsk::toUtf16le(L"#Defender country ID;report\n2;Zeppelin über Łódź;\n2;second;\n3;a,b;"));
   UnitWorld back;
   // Lines that place no report: each skipped with a line, as is a lone
   // surrogate (U+D800 alone) or random bytes.
@@ -284,7 +291,7 @@ TEST(GameFiles, AirshipReportsAreUtf16WithLineFeeds) {
   back.game->loadAirshipAttacks(dir.path());
   EXPECT_EQ(back.game->countries[1]->airshipAttackReports,
             (std::list<std::wstring>{L"Zeppelin über Łódź", L"second"}));
-  EXPECT_EQ(back.game->countries[2]->airshipAttackReports, std::list<std::wstring>{L"a"});  // cut at ';'
+  EXPECT_EQ(back.game->countries[2]->airshipAttackReports, std::list<std::wstring>{L"a,b"});
   EXPECT_TRUE(back.game->countries[0]->airshipAttackReports.empty());
   EXPECT_EQ(back.log.count(L"airship_attacks.csv line"), 6);
   EXPECT_TRUE(back.log.contains(L"WARNING: airship_attacks.csv line 8 has 1 fields, 2 expected; skipped"));
@@ -509,7 +516,12 @@ TEST(DamagedInput, GameFilesRefusedClampedOrHarmless) {
       {"Info.ini", info + "GameYear = 1940\r\n[Misc]\r\nDisabledResearch = 1\r\n",
        L"WARNING: Info.ini: Misc/DisabledResearch is \"1\", read as false", false},
       {"Info.ini", info + "GameYear = 1940\r\nGameDay = -1\r\n",
-       L"WARNING: Info.ini: Save/GameDay is -1, outside 0..31; 0 used", false},
+       L"WARNING: Info.ini: Save/GameDay is -1 in 5/1940, no such day; 0 used (no start day)", false},
+      // The start day is a day of the date's month.
+      {"Info.ini", "[Save]\r\nTurn = 1\r\nGameMonth = 2\r\nImpulse = 2\r\nGameYear = 1941\r\nGameDay = 29\r\n",
+       L"WARNING: Info.ini: Save/GameDay is 29 in 2/1941, no such day; 0 used (no start day)", false},
+      {"Info.ini", "[Save]\r\nTurn = 1\r\nGameMonth = 2\r\nImpulse = 2\r\nGameYear = 1940\r\nGameDay = 29\r\n",
+       L"Loading stuff:", false},
       {"Info.ini", info + "GameYear = 1940\r\nPBEMEventsByAI = on\r\n",
        L"WARNING: Info.ini: Save/PBEMEventsByAI is \"on\", read as false", false},
       {"temporary_visible.csv", "#t\r\nCountry;1;\r\n2x;3;1;",
@@ -602,3 +614,163 @@ TEST(DamagedInput, GameFilesRefusedClampedOrHarmless) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file of comment lines (the cheapest line a reader skips) of `bytes`.
+std::string commentLines(std::string_view first, std::string_view line, std::size_t bytes) {
+  std::string out(first);
+  while (out.size() + line.size() <= bytes) out += line;
+  return out;
+}
+
+}  // namespace
+
+// Each file of the game object's own at the largest size a game writes in
+// it: its reader holds at most twice the file's size at once (the bytes and
+// what it keeps of them, never a list of its lines), the INI store four
+// times (it keeps the comment lines with their entries, to write them back),
+// and a byte more is refused naming the file and its bound. The multiple is counted through
+// AddressSanitizer's hooks (tests/support/peak_heap.h): only the refusal is
+// checked in a build without it.
+TEST(SavedFileBounds, EachFileAtItsBoundCostsAFewTimesItsSize) {
+  using Load = void (cGra::*)(const fs::path&);
+  struct Case {
+    const char* file;
+    std::string_view first, line;
+    Load load;
+    bool utf16;
+    int times;  // the most held at once, in the file's sizes
+  };
+  const std::string_view comment = "#a comment line of a file from someone else, skipped by its reader\r\n";
+  const Case cases[] = {
+      {"Info.ini", "[Save]\r\nTurn = 3\r\nGameYear = 1940\r\n", "; a comment line the INI store keeps for its entry\r\n",
+       &cGra::loadInfoIni, false, 4},
+      {"flags.txt", "", comment, &cGra::loadFlags, false, 2},
+      {"temporary_visible.csv", "", comment, &cGra::loadTemporaryVisible, false, 2},
+      {"PlayerDefinedPlaces.txt", "", comment, &cGra::loadPlayerDefinedPlaces, false, 2},
+      {"ai_data.csv", "Country;2\r\n", comment, &cGra::loadAIData, false, 2},
+      {"cities_supply_info.csv", "", comment, &cGra::loadCitiesSupplyInfo, false, 2},
+      {"airship_attacks.csv", "", "#a comment line of the airship attacks\n", &cGra::loadAirshipAttacks, true, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::size_t bound = static_cast<std::size_t>(vsk::savedFileBound(c.file));
+    ASSERT_LT(bound, vsk::kMaxDataFileSize);
+    for (const std::size_t size : {bound, bound + 1}) {
+      std::string text = commentLines(c.first, c.line, c.utf16 ? size / 2 : size);
+      if (c.utf16) text = vsk::toUtf16le(vsk::fromUtf8(text));
+      text.resize(size, c.utf16 ? '\n' : '#');
+      UnitWorld w;
+      TempDir dir;
+      writeFile(dir.path() / "cities_supply_info.csv", "#");
+      writeFile(dir.path() / "cities_convoy_info.csv", "#");
+      writeFile(dir.path() / c.file, text);
+      std::string().swap(text);
+      vsk::FatalErrorsThrow throws;
+      long long peak = 0;
+      std::wstring fatal;
+      {
+        vsk::UntrustedFolder scope(dir.path());
+        vsk::test::PeakHeap heap;
+        try {
+          (w.game.get()->*c.load)(dir.path());
+        } catch (const vsk::FatalError& e) {
+          fatal = e.message();
+        }
+        peak = heap.peak();
+      }
+      const bool refused = w.log.contains(L"more than a game writes in it") ||
+                           fatal.find(L"more than a game writes in it") != std::wstring::npos;
+      EXPECT_EQ(refused, size > bound) << vsk::toUtf8(fatal);
+      if (size > bound) continue;
+      if (!vsk::test::PeakHeap::available()) continue;
+      EXPECT_LE(peak, c.times * static_cast<long long>(size)) << "held at once: " << peak << " bytes of a file of " << size;
+      std::printf("%s at its bound of %zu bytes: %lld bytes held at once (%.2f times)\n", c.file, size, peak,
+                  static_cast<double>(peak) / static_cast<double>(size));
+    }
+  }
+}
+
+namespace {
+
+// The relations table of `n` countries at peace, for a folder the relations
+// reader reads.
+std::string peaceTable(std::size_t n) {
+  std::string out = "#Relations";
+  for (std::size_t r = 1; r <= n; ++r) {
+    out += "\r\n" + std::to_string(r) + ";C";
+    for (std::size_t b = 1; b <= n; ++b) out += ";0";
+  }
+  return out + "\r\n";
+}
+
+}  // namespace
+
+// A file that skips a line says so, under its limit: a handful of lines of
+// each kind, then their count. Twenty lines of each shape that no game writes
+// ("x", and "1;2;3" where a record has another count of fields) in every
+// reader that skips a line and goes on.
+TEST(DamagedInput, EveryFileSaysTheLinesItSkips) {
+  const std::string info = "[Save]\r\nTurn = 3\r\nGameMonth = 5\r\nImpulse = 2\r\nGameYear = 1940\r\n";
+  struct Case {
+    const char* file;
+    std::string head;
+    const char* bad;
+  };
+  const Case cases[] = {
+      {"Info.ini", info, "x"},
+      {"Info.ini", info, "1;2;3"},
+      {"consts_Germany.ini", "[General]\r\n", "x"},
+      {"consts_Germany.ini", "[General]\r\n", "1;2;3"},
+      {"airship_attacks.csv", "#h", "x"},
+      {"airship_attacks.csv", "#h", "1;2;3"},
+      {"sea_nodes.csv", "#h\r\n1;Sea;0;0;1;1;1;1;1;1;\r\n", "x"},
+      {"sea_nodes.csv", "#h\r\n1;Sea;0;0;1;1;1;1;1;1;\r\n", "1;2;3"},
+      {"losses.csv", "#h\r\n", "x"},
+      {"relations.csv", "", "x"},
+      {"cities_diagram.csv", "#h\r\n", "x"},
+      {"flags.txt", "#h\r\n", "1;2;3"},
+      {"temporary_visible.csv", "#h\r\nCountry;1;\r\n", "1;2;3"},
+      {"temporary_visible.csv", "#h\r\n", "1;2;3"},
+      {"ai_data.csv", "Country;2\r\n", "x"},
+      {"PlayerDefinedPlaces.txt", "#h\r\n", "x"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " " + c.bad);
+    UnitWorld w;
+    TempDir dir;
+    const std::string file = c.file;
+    const bool utf16 = file == "airship_attacks.csv";
+    std::string text = c.head;
+    for (int k = 0; k < 20; ++k) text += std::string(utf16 ? "\n" : "\r\n") + c.bad;
+    if (file == "relations.csv") {
+      text = peaceTable(w.game->countries.size()) + text;
+      writeFile(dir.path() / "losses.csv", "#h");
+    }
+    if (file == "losses.csv") writeFile(dir.path() / "relations.csv", peaceTable(w.game->countries.size()));
+    writeFile(dir.path() / c.file, utf16 ? vsk::toUtf16le(vsk::fromUtf8(text)) : text);
+    vsk::FatalErrorsThrow throws;
+    try {
+      if (file == "Info.ini") w.game->loadInfoIni(dir.path());
+      if (file == "consts_Germany.ini") cIniFile(vsk::widePath(dir.path() / c.file));
+      if (file == "airship_attacks.csv") w.game->loadAirshipAttacks(dir.path());
+      if (file == "sea_nodes.csv") w.game->seaGraph.readSeaNodesFile(dir.path() / c.file, *w.game->map, {});
+      if (file == "losses.csv" || file == "relations.csv")
+        w.game->relations.load(dir.path(), static_cast<int>(w.game->countries.size()));
+      if (file == "cities_diagram.csv") w.game->cityGraph.readCitiesDiagramFile(dir.path() / c.file, *w.game->map);
+      if (file == "flags.txt") w.game->loadFlags(dir.path());
+      if (file == "temporary_visible.csv") w.game->loadTemporaryVisible(dir.path());
+      if (file == "ai_data.csv") w.game->loadAIData(dir.path());
+      if (file == "PlayerDefinedPlaces.txt") w.game->loadPlayerDefinedPlaces(dir.path());
+    } catch (const vsk::FatalError& e) {
+      ADD_FAILURE() << vsk::toUtf8(e.message());
+    }
+    int said = 0;
+    for (const std::wstring& line : vsk::test::LogCapture::lines())
+      said += line.rfind(L"WARNING: ", 0) == 0 && line.find(vsk::fromUtf8(file) + L" line") != std::wstring::npos &&
+              line.find(L"more lines like it") == std::wstring::npos;
+    EXPECT_EQ(said, 5) << "a handful of lines";
+    EXPECT_TRUE(w.log.contains(L"... and 15 more lines like it")) << "then their count";
+  }
+}

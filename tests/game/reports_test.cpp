@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <vector>
 
+#include "core/format.h"
 #include "core/paths.h"
 #include "core/text.h"
 #include "game/game_digest.h"
@@ -149,6 +153,62 @@ TEST(Reports, ReportsOfNoCountryOrTypeAreDropped) {
   EXPECT_TRUE(log.contains(L"WARNING: reports.dat: report 3 is of type 3 to country 99"));
   EXPECT_TRUE(log.contains(L"WARNING: reports.dat: report 4 is of type -7 to country 2"));
   EXPECT_TRUE(log.contains(L"WARNING: reports.dat: report 5 is of type 3 to country 0"));
+}
+
+// A report dated on a day the game could not have stamped it with (no such
+// day, or after the game's month) is dropped with a line when the game loads
+// it: the one date check of every saved file.
+TEST(Reports, ReportsOfADayTheGameNeverHadAreDropped) {
+  LogCapture log;
+  cGra game;
+  game.turnCounter = 20;
+  game.date.set(1, 3, 1941);
+  struct Case {
+    int day, month, year;
+    bool kept;
+  };
+  const Case cases[] = {{11, 5, 1940, true},  {28, 2, 1941, true},  {29, 2, 1940, true}, {29, 2, 1941, false},
+                        {31, 4, 1940, false}, {0, 3, 1941, false},  {1, 4, 1941, false}, {32, 1, 1941, false}};
+  cReportsManager m;
+  for (const Case& c : cases) {
+    sReport r = report(3, 4, vsk::format(L"%i.%i.%i", c.day, c.month, c.year));
+    r.day = c.day;
+    r.month = c.month;
+    r.year = c.year;
+    m.appendStamped(r);
+  }
+  const auto dir = scratchFolder("days");
+  m.save(vsk::widePath(dir));
+  cReportsManager back;
+  ASSERT_TRUE(back.load(vsk::widePath(dir) + L"/%s", 32, &game));
+  std::vector<std::wstring> kept;
+  for (const sReport& r : back.getReports()) kept.push_back(r.text);
+  for (const Case& c : cases) {
+    const std::wstring text = vsk::format(L"%i.%i.%i", c.day, c.month, c.year);
+    EXPECT_EQ(std::find(kept.begin(), kept.end(), text) != kept.end(), c.kept) << vsk::toUtf8(text);
+  }
+  EXPECT_TRUE(log.contains(L"WARNING: reports.dat: report 4 is dated 29.2.1941, no such day; dropped"));
+  EXPECT_TRUE(log.contains(L"WARNING: reports.dat: report 7 is dated 1.4.1941, a day outside the game's turns"));
+}
+
+// A reports file of a save larger than a game writes is not read (a sparse
+// file here): the game goes on without its reports, as with a damaged one.
+TEST(Reports, AFileLargerThanAGameWritesLeavesTheReportsOut) {
+  LogCapture log;
+  const auto dir = scratchFolder("too_large");
+  std::ofstream(dir / "reports.dat", std::ios::binary | std::ios::trunc) << "Zufv1";
+  std::filesystem::resize_file(dir / "reports.dat", cReportsManager::kMaxFileBytes + 1);
+  cReportsManager m;
+  m.appendStamped(report(1, 1, L"old"));
+  {
+    vsk::UntrustedFolder scope(dir);
+    vsk::FatalErrorsThrow fatal;
+    EXPECT_FALSE(m.load(vsk::widePath(dir) + L"/%s"));
+  }
+  EXPECT_EQ(m.getCount(), 0);
+  EXPECT_TRUE(log.contains(L"more than a game writes in it (at most 67,108,864)"));
+  EXPECT_TRUE(log.contains(L"reports.dat is damaged; the game goes on without its reports"));
+  std::filesystem::remove(dir / "reports.dat");
 }
 
 TEST(Reports, MissingFileIsFatal) {

@@ -97,7 +97,10 @@ TEST(CitiesFile, DamagedRowsAreRefusedOrClamped) {
       {"type with trailing text", "\r\nA;0;0;1\x01;1;1;1;0;", L"line 2: Type is not a number: \"1\\x01\"", true},
       {"a name of 150 characters", longName.c_str(),
        L"WARNING: cities.csv line 2: the name has 150 characters, more than 99; cut to NNN", false},
-      {"victory points -3", "\r\nA;0;0;1;-3;1;1;0;", L"Victory Points is -3, outside 0..1e+06; read as 0", false},
+      {"victory points -3", "\r\nA;0;0;1;-3;1;1;0;", L"Victory Points is \"-3\", outside 0..1e+06; read as 0", false},
+      // The warning quotes the file's text, not the float it reads as.
+      {"production 1234567.5", "\r\nA;0;0;1;0;1234567.5;1;0;",
+       L"Production is \"1234567.5\", outside 0..1e+06; read as 1e+06", false},
   };
   for (const Case& c : cases) {
     test::writeFile(dir / "cities.csv", std::string(kHeader) + c.rows);

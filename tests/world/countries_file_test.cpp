@@ -306,10 +306,13 @@ TEST(DamagedInput, CountryValuesBeyondTheirRangesAreReadAsTheNearerEnd) {
        L"a research investment is -1, outside 0..3; read as 0"},
       {38, "2147483647", [](const cCountry& c) { return c.techProgress[kTechAircraft]; }, 1e9,
        L"a research progress is 2147483647, outside 0..1000000000; read as 1000000000"},
-      {48, "1e300", [](const cCountry& c) { return c.socialUnrest; }, 100, L"Social unrest is 3.4028234663852886e+38"},
+      {48, "1e300", [](const cCountry& c) { return c.socialUnrest; }, 100, L"Social unrest is 1e300, outside 0..100; read as 100"},
       {48, "-0.5", [](const cCountry& c) { return c.socialUnrest; }, 0, L"Social unrest is -0.5, outside 0..100"},
+      // The warning quotes the file's text, not what it reads as.
+      {48, "100.00001", [](const cCountry& c) { return c.socialUnrest; }, 100,
+       L"Social unrest is 100.00001, outside 0..100; read as 100"},
       {64, "-1e300", [](const cCountry& c) { return c.unitUpkeepModifier; }, -1e6,
-       L"Unit upkeep cost modifier is -3.4028234663852886e+38, outside -1000000..1000000; read as -1000000"},
+       L"Unit upkeep cost modifier is -1e300, outside -1000000..1000000; read as -1000000"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.warning);

@@ -210,24 +210,48 @@ std::wstring outOfRange(const cCountry& c) {
   return bad;
 }
 
+// The column of the record each ranged field is read from, in the order
+// forEachRangedField visits them (-1 for one no column fills): a record whose
+// every field holds its own column number, read as a country.
+std::vector<int> rangedFieldColumns(std::size_t fieldCount) {
+  std::vector<std::wstring> numbered(fieldCount);
+  for (std::size_t k = 0; k < fieldCount; ++k) numbered[k] = std::to_wstring(k);
+  cCountry probe;
+  std::wstring ignored;
+  fillCountry(probe, numbered, ignored);
+  std::vector<int> columns;
+  forEachRangedField(probe, [&](const sSavedRange&, const auto& field) {
+    const double v = saved_range::valueOf(field);
+    columns.push_back(v >= 0 && v < static_cast<double>(fieldCount) && v == static_cast<int>(v) ? static_cast<int>(v)
+                                                                                                 : -1);
+  });
+  return columns;
+}
+
 // Brings the fields outside a range the reader clamps to its nearer end,
-// each with a warning naming the file, the line, the field and the value.
-// A difficulty outside its range is read as normal.
-void holdInRange(cCountry& c, const vsk::NumberReader& numbers) {
+// each with a warning naming the file, the line, the field and the value as
+// the file writes it (1e300, not the float it reads as). A difficulty
+// outside its range is read as normal.
+void holdInRange(cCountry& c, const std::vector<std::wstring>& f, const vsk::NumberReader& numbers) {
+  std::vector<int> columns;
+  std::size_t visited = 0;
   forEachRangedField(c, [&](const sSavedRange& range, auto& field) {
+    const std::size_t at = visited++;
     const double v = saved_range::valueOf(field);
     if (range.refused || range.holds(v)) return;
+    if (columns.empty()) columns = rangedFieldColumns(f.size());
+    const int column = at < columns.size() ? columns[at] : -1;
+    const std::wstring shown = column >= 0 ? f[static_cast<std::size_t>(column)] : shownNumber(v);
     if (&range == &saved_range::kDifficulty) {
-      numbers.warn(vsk::format(L"%hs is %s, outside %s..%s; read as 2 (normal)", range.field, shownNumber(v),
+      numbers.warn(vsk::format(L"%hs is %s, outside %s..%s; read as 2 (normal)", range.field, shown,
                                shownNumber(range.lo), shownNumber(range.hi)),
                    range.field);
       field = 2;
       return;
     }
     saved_range::hold(range, field);
-    numbers.warn(vsk::format(L"%hs is %s, outside %s..%s; read as %s", range.field, shownNumber(v),
-                             shownNumber(range.lo), shownNumber(range.hi),
-                             shownNumber(saved_range::valueOf(field))),
+    numbers.warn(vsk::format(L"%hs is %s, outside %s..%s; read as %s", range.field, shown, shownNumber(range.lo),
+                             shownNumber(range.hi), shownNumber(saved_range::valueOf(field))),
                  range.field);
   });
 }
@@ -280,7 +304,7 @@ bool parseCountries(std::string_view bytes, const sCountriesFileOptions& options
       return false;
     }
     numbers.setLine(static_cast<int>(csv.linesRead));
-    holdInRange(*country, numbers);
+    holdInRange(*country, csv.fields, numbers);
     if (options.globalRules) {
       country->rules = *options.globalRules;
       const std::wstring pattern = vsk::widePath(options.rulesFolder) + L"/%s";

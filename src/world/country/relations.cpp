@@ -53,6 +53,17 @@ bool forEachLine(std::string_view text, int& lineCount, Fn fn) {
   return true;
 }
 
+// A line too short to be a row (at most two characters, or no field) that is
+// not blank: skipped, and said through the file's limit. False for a row.
+bool skippedShortRow(std::string_view line, std::size_t fieldCount, const std::wstring& file, int lineCount,
+                     vsk::LogLimit& warnings) {
+  if (line.size() > 2 && fieldCount > 0) return false;
+  if (line.find_first_not_of(" \t;") != std::string_view::npos && warnings.admit("a line too short to be a row"))
+    vsk::logLine(vsk::format(L"WARNING: %s line no. %i: %s is too short to be a row; skipped", file, lineCount,
+                             vsk::quotedField(vsk::fromUtf8(line))));
+  return true;
+}
+
 // The country ID that opens a row (1..count), or 0 with `error` naming the
 // file and the line.
 int tableRowId(std::string_view field, int count, const std::wstring& file, int lineCount, std::wstring& error) {
@@ -99,9 +110,9 @@ bool cRelations::readRelationsTable(std::string_view csv, const std::wstring& fi
   int lineCount = 0;
   std::vector<bool> haveRow(static_cast<std::size_t>(count_) + 1, false);
   const bool ok = forEachLine(csv, lineCount, [&](std::string_view line) {
-    if (line.empty() || line[0] == '#' || line.size() <= 2) return true;
+    if (line.empty() || line[0] == '#') return true;
     const auto f = splitFields(line);
-    if (f.empty()) return true;
+    if (skippedShortRow(line, f.size(), file, lineCount, warnings)) return true;
     const int r = tableRowId(f[0], count_, file, lineCount, error);
     if (r == 0 || !readRelationRow(r, f, file, lineCount, warnings, error)) return false;
     haveRow[static_cast<std::size_t>(r)] = true;
@@ -154,9 +165,9 @@ bool cRelations::readLossesTable(std::string_view csv, const std::wstring& file,
   int lineCount = 0;  // the losses file counts its own lines
   std::vector<bool> haveLossRow(static_cast<std::size_t>(count_) + 1, false);
   const bool ok = forEachLine(csv, lineCount, [&](std::string_view line) {
-    if (line.empty() || line[0] == '#' || line.size() <= 2) return true;
+    if (line.empty() || line[0] == '#') return true;
     const auto f = splitFields(line);
-    if (f.empty()) return true;
+    if (skippedShortRow(line, f.size(), file, lineCount, warnings)) return true;
     const int r = tableRowId(f[0], count_, file, lineCount, error);
     if (r == 0) return false;
     haveLossRow[static_cast<std::size_t>(r)] = true;
