@@ -99,14 +99,9 @@ void fillCountry(cCountry& c, const std::vector<std::wstring>& f, std::wstring& 
   auto fl = [&] { return toFloat(real(col++)); };
   c.id = i();
   c.isActive = b();
-  // A name is shown, logged and keys the country's texts and files: a NUL
-  // would cut it short in some of them and not in others.
-  const auto plainName = [&](int at) {
-    const std::wstring& name = f[static_cast<std::size_t>(at)];
-    if (std::any_of(name.begin(), name.end(), [](wchar_t ch) { return ch < 0x20 || ch == 0x7F; }))
-      fault(at, "holds a control character");
-    return name.substr(0, cCountry::kNameLength);
-  };
+  // The names as the file holds them: parseCountries cuts them and reads
+  // their control characters as every reader of names does (nameWithin).
+  const auto plainName = [&](int at) { return f[static_cast<std::size_t>(at)]; };
   c.name = plainName(col++);
   c.skinsName = c.name;
   for (std::uint32_t& color : c.colors) {
@@ -240,6 +235,11 @@ bool parseCountries(std::string_view bytes, const sCountriesFileOptions& options
       error = vsk::format("ERROR: %s line %i: %s", fileName, static_cast<int>(csv.linesRead), badField);
       return false;
     }
+    // A name is shown, logged and keys the country's texts and files: a NUL
+    // would cut it short in some of them and not in others.
+    country->name = vsk::nameWithin(country->name, cCountry::kNameLength, static_cast<int>(csv.linesRead), lines);
+    country->skinsName =
+        vsk::nameWithin(country->skinsName, cCountry::kNameLength, static_cast<int>(csv.linesRead), lines);
     // Country IDs index the country vector and the relations table: a
     // record out of sequence (or one skipped before it) would shift them.
     const int expected = static_cast<int>(countries.size()) + 1;
