@@ -161,7 +161,8 @@ void CDXUTStatic::setText(std::wstring_view text) {
 }
 
 std::wstring_view CDXUTStatic::shownText(const CDXUTSkinElement* element, int width) {
-  if ((textFormat & vsk::gfx::kTextWordBreak) || !dialog_) return text_;
+  // A text of several lines is laid out as it is written.
+  if ((textFormat & vsk::gfx::kTextWordBreak) || !dialog_ || text_.find(L'\n') != std::wstring::npos) return text_;
   const int font = dialog_->rendererFont(element);
   if (width != fittedWidth_ || font != fittedFont_) {
     fitted_ = dialog_->fittedLine(text_, element, width);
