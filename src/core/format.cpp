@@ -562,4 +562,6 @@ void formatArgsTo(std::wstring& out, std::string_view fmt, const FormatArg* args
   formatImpl<char>(out, fmt, args, count);
 }
 
+std::wstring shownPoints(double points) { return format(kShownPointsFormat, points); }
+
 }  // namespace vsk

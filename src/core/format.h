@@ -102,6 +102,13 @@ std::wstring format(const wchar_t* fmt, const A&... a) {
 template <class F, class... A>
 std::string formatUtf8(const F& fmt, const A&... a);
 
+// Production points, the game's money, as every screen shows them: rounded
+// to two decimals, the rounding of the texts that name an amount ("%.2f
+// PP"), so that a balance reads the same in the info bar, a dialog and a
+// hint ("219.50"). `kShownPointsFormat` is that conversion.
+inline constexpr const char* kShownPointsFormat = "%.2f";
+std::wstring shownPoints(double points);
+
 // Formats a log line into the calling thread's line buffer and writes it
 // (logLine): once that buffer has grown, a line costs no allocation. For the
 // lines written many times a turn.

@@ -1,5 +1,7 @@
 #include "core/log_limit.h"
 
+#include <algorithm>
+
 #include "core/fatal.h"
 #include "core/format.h"
 #include "core/text.h"
@@ -52,11 +54,20 @@ void LogLimit::finish() {
 }
 
 std::wstring nameWithin(std::wstring_view name, std::size_t most, int line, LogLimit& lines) {
-  if (name.size() <= most) return std::wstring(name);
-  std::wstring kept(name.substr(0, most));
-  if (lines.admit("a name too long"))
+  std::wstring kept(name.substr(0, std::min(name.size(), most)));
+  if (name.size() > most && lines.admit("a name too long"))
     logLine(format("WARNING: %s line %i: the name has %hs characters, more than %i; cut to %s", lines.file(), line,
                    groupedThousands(static_cast<long long>(name.size())), static_cast<int>(most), escapedText(kept)));
+  // A control character would move the log's lines, a terminal's colours or
+  // the labels' text where the name is written: each becomes U+FFFD.
+  const auto control = [](wchar_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); };
+  if (std::any_of(kept.begin(), kept.end(), control)) {
+    const std::wstring read = escapedText(kept);
+    std::replace_if(kept.begin(), kept.end(), control, L'\uFFFD');
+    if (lines.admit("a name with control characters"))
+      logLine(format("WARNING: %s line %i: the name %s holds control characters; each is read as U+FFFD", lines.file(),
+                     line, read));
+  }
   return kept;
 }
 

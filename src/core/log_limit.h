@@ -55,9 +55,12 @@ class LogLimit {
   Kind others_;  // the kinds past kMaxKinds
 };
 
-// A name read from the file at that line, cut to `most` characters; a
-// longer one is said through the limit ("WARNING: fleets.csv line 4: the
-// name has 100,000 characters, more than 99; cut to ...").
+// A name read from the file at that line, as every reader of names takes
+// it: cut to `most` characters, each control character (C0, DEL, C1) read
+// as U+FFFD; each change is said through the limit ("WARNING: fleets.csv
+// line 4: the name has 100,000 characters, more than 99; cut to ...",
+// "WARNING: land_units.csv line 3: the name \x1b[31mX holds control
+// characters; each is read as U+FFFD").
 std::wstring nameWithin(std::wstring_view name, std::size_t most, int line, LogLimit& lines);
 
 // 5242871 -> "5,242,871".

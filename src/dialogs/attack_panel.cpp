@@ -18,6 +18,7 @@
 #include "units/attack_plan.h"
 #include "units/unit.h"
 #include "world/country/country.h"
+#include "world/hex_geometry.h"
 #include "world/map.h"
 
 namespace {
@@ -132,9 +133,14 @@ void cAttackPanel::keepClearOf(const sAttackPlan& plan) {
     const sScreenPoint m = hexMiddleOnScreen(column, row, sw, sh, zoom, map.viewX, map.viewY);
     hexes.push_back(GuiRect{m.x - halfW, m.y - halfH, m.x + halfW, m.y + halfH});
   };
+  // The target and every hex beside it: a click there fires the plan, or
+  // adds or takes out the unit standing there, so none of them lies under
+  // the panel (the plan's attackers stand among them).
   addHex(plan.targetX, plan.targetY);
-  for (const cJednostka* a : plan.attackers)
-    if (a) addHex(a->hexX, a->hexY);
+  for (int d = 0; d < 6; ++d) {
+    const sHexCoord n = getNeighbourCoords(plan.targetX, plan.targetY, d);
+    if (map.isInside(n.x, n.y)) addHex(n.x, n.y);
+  }
   int unitsLeft = sw, unitsRight = 0;
   for (const GuiRect& h : hexes) {
     unitsLeft = std::min(unitsLeft, h.left);

@@ -2,6 +2,7 @@
 
 #include "framework/dialog_stack.h"
 #include "framework/framework.h"
+#include "gui/gui_state.h"
 #include "gui/list_box.h"
 #include "gui/tab_frame.h"
 #include "gui/ui_dump_gui.h"
@@ -53,6 +54,11 @@ void cDialog::render(float elapsed) { gui_.onRender(elapsed); }
 bool cDialog::handleMessage(const vsk::Message& m) { return gui_.msgProc(m); }
 
 void cDialog::describeControls(vsk::UiDump& dump) const { describeGuiDialog(gui_, dump); }
+
+bool cDialog::holdsOpenList() const {
+  const CDXUTControl* focus = vsk::guiState().focus;
+  return focus && focus->popupOpen() && focus->dialog() == &gui_;
+}
 
 bool cDialog::hasControlAt(int x, int y) const {
   return const_cast<CDXUTDialog&>(gui_).getControlAtPoint(x, y) != nullptr;

@@ -52,6 +52,8 @@ class cDialog : public vsk::HudPanel {
   void render(float elapsed) override;
   bool handleMessage(const vsk::Message& m) override;
   bool hasControlAt(int x, int y) const override;
+  // The focused control is one of its own with its drop-down list open.
+  bool holdsOpenList() const override;
   void describeControls(vsk::UiDump& dump) const override;
 
  protected:

@@ -84,8 +84,8 @@ void cHexPanel::refresh() {
   const cCity* city = hex->city;
   const cCountry* controller = gGra->getCountry(hex->controller);
   const auto cityProduction = [&] {
-    return vsk::format("%.1f/%.1f", city->productionPoints,
-                       city->productionPoints + static_cast<float>(city->productionPointsLostToBombing));
+    return vsk::shownPoints(city->productionPoints) + L"/" +
+           vsk::shownPoints(city->productionPoints + static_cast<float>(city->productionPointsLostToBombing));
   };
   const auto mainSourceSupply = [&] {
     const int most = controller ? controller->rules.intAt(unit_rules::kMaximumSupply) : 0;
@@ -114,7 +114,7 @@ void cHexPanel::refresh() {
       setValue(kName, port ? portName() : city->name);
       if (type == cCity::kResources) {
         setValue(kSupply, L"-");
-        setValue(kProduction, vsk::format("%.1f", city->productionPoints));
+        setValue(kProduction, vsk::shownPoints(city->productionPoints));
       } else {
         setValue(kSupply, city->isSupplySource() ? mainSourceSupply() : citySupply());
         setValue(kProduction, cityProduction());
@@ -161,7 +161,7 @@ void cHexPanel::onGUIEvent(int, int controlId, void*) {
     if (cMulberry* harbour = buildHarbour()) {
       // The question is still on top and closes itself after its answer:
       // the report goes under it.
-      vsk::pushDialog(new cDialogTekstowy(vsk::format(dialogText("hexpanel_mulberry_built_%s_%i_%i_%.0f_%.1f"),
+      vsk::pushDialog(new cDialogTekstowy(vsk::format(dialogText("hexpanel_mulberry_built_%s_%i_%i_%.2f_%.2f"),
                                                       harbour->name, x, y, before - current->productionPoints,
                                                       current->productionPoints),
                                           dialogText("hexpanel_mulberry_title")),
@@ -185,7 +185,7 @@ void cHexPanel::askForHarbour() {
   askedY_ = hex->y;
   auto* question = new cDialogPotwierdzenia(
       dialogText("hexpanel_mulberry_title"),
-      vsk::format(dialogText("hexpanel_mulberry_question_%i_%i_%.0f_%.1f"), static_cast<int>(hex->x),
+      vsk::format(dialogText("hexpanel_mulberry_question_%i_%i_%.2f_%.2f"), static_cast<int>(hex->x),
                   static_cast<int>(hex->y), test.cost, current->productionPoints),
       dialogText("hexpanel_mulberry_yes"), dialogText("hexpanel_mulberry_yes_hint"), dialogText("hexpanel_mulberry_no"),
       dialogText("hexpanel_mulberry_no_hint"));

@@ -339,7 +339,11 @@ void cInfoPanel::refresh() {
     std::swprintf(buffer, 64, fmt, values...);
     if (counters_[index] != buffer) setCounter(kInfoCounters[index], counters_[index], buffer);
   };
-  show(0, L"%.0f", c->productionPoints);
+  // Money is rounded as every screen rounds it; formatted only when it changed.
+  if (counters_[0].empty() || c->productionPoints != shownPoints_) {
+    shownPoints_ = c->productionPoints;
+    setCounter(kInfoCounters[0], counters_[0], vsk::shownPoints(shownPoints_));
+  }
   show(1, L"%i", c->diplomaticPoints);
   const std::wstring pair = textBase().getText("%i/%i");
   const std::wstring smp = vsk::format(pair, c->strategicMovePoints, c->strategicMovePointsMax);

@@ -117,6 +117,7 @@ class cInfoPanel : public cPanel {
   bool aiMode_ = false;  // between enterAIMode and leaveAIMode
   std::wstring shownName_;
   std::wstring counters_[6];
+  double shownPoints_ = 0.0;  // the balance counters_[0] shows
   // A line wider than the status box takes the bar's smaller font, and
   // wraps to a second line when that is not enough. Main thread: it
   // measures the text (the worker only sets it).

@@ -375,7 +375,7 @@ void cDialogStatystyk::fillCities(int tab) {
         t == 2 ? vsk::escapedText(nameOf(owner)) + L"\n" + vsk::escapedText(nameOf(controller))
                : vsk::escapedText(nameOf(t == 0 ? owner : controller));
     list->addRow({vsk::escapedText(city->name), countries, vsk::escapedText(city->getTypeText()),
-                  std::to_wstring(city->victoryPoints), vsk::format(L"%.1f", city->productionPoints),
+                  std::to_wstring(city->victoryPoints), vsk::shownPoints(city->productionPoints),
                   std::to_wstring(supplyForController), std::to_wstring(city->supply),
                   vsk::format(L"(%d, %d)", city->x, city->y)},
                  city);
@@ -456,9 +456,11 @@ void cDialogStatystyk::onGUIEvent(int, int controlId, void*) {
   auto* slider = gui().get<CDXUTSlider>(kSlider, DXUT_CONTROL_SLIDER);
   switch (controlId) {
     case kTypeTabs: {
+      // A group opens on its first row, its page shown: never on the page
+      // of the other group's row.
       const auto* tabs = gui().get<CDXUTTabFrame>(kTypeTabs, DXUT_CONTROL_TABFRAME);
-      fillReportTypes(tabs ? tabs->getSelectedTab() : 0);
-      buildPage(true);
+      const bool events = tabs && tabs->getSelectedTab() == 1;
+      showType(events ? kReportsEvents[0].type : kReportsStatistics[0].type);
       return;
     }
     case kTypes: {

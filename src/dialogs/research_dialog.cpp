@@ -119,7 +119,7 @@ void cDialogResearchu::refresh() {
       box->setText(vsk::format("%i/%i", country->techProgress[s], needed));
     const bool priced = price[s] >= 0.0f;
     if (auto* box = gui().get<CDXUTEditBox>(kFirstPrice + r, DXUT_CONTROL_EDITBOX))
-      box->setText(priced ? vsk::format(dialogText("%.0f_pp"), static_cast<double>(price[s])) : std::wstring(L"-"));
+      box->setText(priced ? vsk::format(dialogText("%.2f_pp"), static_cast<double>(price[s])) : std::wstring(L"-"));
     CDXUTControl* invest = gui().getControlById(kFirstInvest + r);
     if (!invest || !gGra) continue;
     // The button is what the investment would do.
@@ -132,9 +132,9 @@ void cDialogResearchu::refresh() {
     if (open && (cheapest < 0.0f || price[s] < cheapest)) cheapest = price[s];
   }
   if (auto* points = gui().get<CDXUTStatic>(kPoints, DXUT_CONTROL_STATIC)) {
-    std::wstring line = vsk::format(dialogText("research_points_in_hand_%.0f"), country->productionPoints);
+    std::wstring line = vsk::format(dialogText("research_points_in_hand_%.2f"), country->productionPoints);
     if (cheapest >= 0.0f && country->productionPoints < static_cast<double>(cheapest))
-      line += L" " + vsk::format(dialogText("research_points_cheapest_%.0f"), static_cast<double>(cheapest));
+      line += L" " + vsk::format(dialogText("research_points_cheapest_%.2f"), static_cast<double>(cheapest));
     points->setText(line);
   }
 }

@@ -297,6 +297,9 @@ void cUnitPanel::removeFromAssaultPlan() {
   if (plan->countAttackers() > 0) return;
   vsk::logLine(L"Player action: Last unit removed from assault plan / assault plan canceled");
   actions::clearAttackPlan(gGra->temp);
+  // Nothing left to show: the attack panel closes, as after a click that ends the plan.
+  vsk::presentation().refreshPanel(vsk::Panel::Attack);
+  vsk::presentation().setPanelHidden(vsk::Panel::Attack, true);
 }
 
 void cUnitPanel::showPicture(const cUnit& unit) {

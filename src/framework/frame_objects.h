@@ -27,6 +27,9 @@ class StackDialog {
   virtual bool handleMessage(const Message& /*m*/) { return false; }
   virtual void onGUIEvent(int /*event*/, int /*controlId*/, void* /*control*/) {}
   virtual void onKey(unsigned /*vk*/, bool /*down*/, bool /*alt*/) {}
+  // One of its controls shows an open list (a combo box's drop-down): Esc
+  // and Enter are that list's, never the dialog's (onKey does not get them).
+  virtual bool holdsOpenList() const { return false; }
   virtual void onMouse(bool /*click*/, bool /*right*/, bool /*middle*/, bool /*side1*/, bool /*side2*/, int /*wheel*/,
                        int /*x*/, int /*y*/) {}
   virtual void onTopAgain() {}

@@ -398,14 +398,24 @@ long mainMsgProc(const Message& m, bool& noFurther) {
   return 0;
 }
 
+// Esc and Enter over a dialog's open drop-down list are the list's: its
+// control takes them from the dialog's message handler.
+static bool keyOfAnOpenList(const StackDialog& d, unsigned vk) {
+  constexpr unsigned kEnterKey = 13;
+  return (vk == kEscKey || vk == kEnterKey) && d.holdsOpenList();
+}
+
 void onMenuKeyboard(unsigned vk, bool down, bool alt) {
   // A dialog over the menu (a question of the pause menu, the settings
   // dialog over the preferences screen) or in a menu's place over the paused
   // game (the save and the settings dialogs) gets the keys first, as it gets
   // the mouse: its Esc leads back.
   StackDialog* d = currentDialog();
-  if (d && d->isVisible()) d->onKey(vk, down, alt);
-  else if (g_menu) g_menu->onKeyboard(vk, down, alt);
+  if (d && d->isVisible()) {
+    if (!keyOfAnOpenList(*d, vk)) d->onKey(vk, down, alt);
+  } else if (g_menu) {
+    g_menu->onKeyboard(vk, down, alt);
+  }
 }
 
 void onGameKeyboard(unsigned vk, bool down, bool alt) {
@@ -418,6 +428,7 @@ void onGameKeyboard(unsigned vk, bool down, bool alt) {
     return;
   }
   if (d && d->isVisible()) {
+    if (keyOfAnOpenList(*d, vk)) return;
     d->onKey(vk, down, alt);
     // A lesson lets only its step's controls through, so a dialog's own Esc
     // may lead nowhere: when the dialog stays, Esc opens the pause menu

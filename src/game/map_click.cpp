@@ -95,6 +95,14 @@ struct Click {
     refreshAttackPanel();
     if (vsk::settings().autoShowingPanels) vsk::presentation().setPanelHidden(vsk::Panel::Attack, false);
   }
+  // The plan ended (fired, cancelled, its last attacker taken out): the
+  // panel has nothing left to show and closes, where it stayed with every
+  // field "-".
+  void endPlan() {
+    actions::clearAttackPlan(temp);
+    refreshAttackPanel();
+    vsk::presentation().setPanelHidden(vsk::Panel::Attack, true);
+  }
 
   // The first ship of the fleets dialog's selection when one fleet is
   // selected.
@@ -110,6 +118,14 @@ struct Click {
     selectedHex = temp.selectedHex;
   }
   cJednostkaLotnicza* reselectedAir() const { return dynamic_cast<cJednostkaLotnicza*>(temp.selectedUnit); }
+  // The selected unit left its hex by its own order (a rebase, a strategic
+  // move, an airborne drop): the selection, its frame, the panels and the
+  // status line follow it to the hex where it stands now.
+  void followUnit(const cUnit& unit) {
+    if (map.isInside(unit.hexX, unit.hexY)) temp.selectHex(unit.hexX, unit.hexY);
+    selectedUnit = temp.selectedUnit;
+    selectedHex = temp.selectedHex;
+  }
 
   // Who strikes or fights from the air: the air unit of the current
   // country the player selected on the map, else the ship of the one fleet
@@ -240,6 +256,7 @@ bool markedHexAction(Click& c) {
                                          kTextBoxLayout);
       c.map.clearMarks(kAllButSelection, true);
       if (!landed) actions::kill(*land);  // eliminated on landing: never read again
+      else c.followUnit(*land);
       return true;
     }
     case kAirStrike:
@@ -269,6 +286,7 @@ bool markedHexAction(Click& c) {
       recordRebase(t, *selectedAir);
       actions::rebaseAtOnce(*selectedAir, c.column, c.row);
       c.map.clearMarks(kAllButSelection, true);
+      c.followUnit(*selectedAir);
       c.refreshUnitPanel();
       return true;
     }
@@ -281,6 +299,7 @@ bool markedHexAction(Click& c) {
       } else if (selectedAir) {
         recordRebase(t, *selectedAir);
         actions::rebaseAtOnce(*selectedAir, c.column, c.row);
+        c.followUnit(*selectedAir);
       }
       return true;
     case kSplit:
@@ -322,10 +341,7 @@ bool fireAssault(Click& c) {
   sCombatResultInfo result;
   if (!actions::attack(t, result))
     vsk::fatalError(L"ERROR: while executing assault! no pointer to att. or_def.?", 1);
-  actions::clearAttackPlan(t);
-  c.refreshAttackPanel();
-  // Its plan is spent: the panel closes, where it stayed with every field "-".
-  vsk::presentation().setPanelHidden(vsk::Panel::Attack, true);
+  c.endPlan();
   const float delay = getDelay(kDelayHumanCombatResult);
   if (delay != 0.0f) vsk::presentation().showCombatResult(result, delay);
   return true;
@@ -346,8 +362,7 @@ bool toggleAssaultAttacker(Click& c, sAttackPlan& plan, cJednostkaLadowa& own, i
     for (const cJednostka* a : plan.attackers) anyLeft = anyLeft || a != nullptr;
     if (!anyLeft) {
       playerAction(L"Last unit removed from assault plan / assault plan canceled");
-      actions::clearAttackPlan(t);
-      c.refreshAttackPanel();
+      c.endPlan();
       return true;
     }
     playerAction(L"Unit removed from assault");
@@ -371,8 +386,7 @@ bool assaultPlanClick(Click& c, sAttackPlan& plan) {
   if (d != 0 && own && c.country && own->countryId == c.country->id && own->actionPoints > 0 && !own->attacked)
     return toggleAssaultAttacker(c, plan, *own, d);
   playerAction(L"assault plan canceled");
-  actions::clearAttackPlan(c.temp);
-  c.refreshAttackPanel();
+  c.endPlan();
   return true;
 }
 
@@ -551,9 +565,10 @@ void remainingAction(Click& c) {
       if (!c.marked || !c.selectedUnit) return;
       if (auto* land = dynamic_cast<cJednostkaLadowa*>(c.selectedUnit)) land->trenchBonusMultiplier = 0;
       actions::moveStrategically(*c.selectedUnit, c.column, c.row);
-      c.refreshUnitPanel();
       t.clearUndo();
       c.map.clearMarks(kAllButSelection, true);
+      c.followUnit(*c.selectedUnit);
+      c.refreshUnitPanel();
       return;
     case kDeployLand:
     case kDeployAir:

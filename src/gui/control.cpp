@@ -155,7 +155,22 @@ void drawNinePieces(CDXUTDialog* dialog, CDXUTSkinElement* const* pieces, const 
 
 CDXUTStatic::CDXUTStatic(CDXUTDialog* dialog) : CDXUTControl(dialog) { type_ = DXUT_CONTROL_STATIC; }
 
-void CDXUTStatic::setText(std::wstring_view text) { text_ = std::wstring(text.substr(0, 4095)); }
+void CDXUTStatic::setText(std::wstring_view text) {
+  text_ = std::wstring(text.substr(0, 4095));
+  fittedWidth_ = -1;
+}
+
+std::wstring_view CDXUTStatic::shownText(const CDXUTSkinElement* element, int width) {
+  // A text of several lines is laid out as it is written.
+  if ((textFormat & vsk::gfx::kTextWordBreak) || !dialog_ || text_.find(L'\n') != std::wstring::npos) return text_;
+  const int font = dialog_->rendererFont(element);
+  if (width != fittedWidth_ || font != fittedFont_) {
+    fitted_ = dialog_->fittedLine(text_, element, width);
+    fittedWidth_ = width;
+    fittedFont_ = font;
+  }
+  return fitted_;
+}
 
 void CDXUTStatic::render(float elapsed) {
   if (!visible_ || !dialog_) return;
@@ -163,7 +178,7 @@ void CDXUTStatic::render(float elapsed) {
   if (!e) return;
   e->textFormat = textFormat;
   e->fontColor.blend(enabled_ ? DXUT_STATE_NORMAL : DXUT_STATE_DISABLED, elapsed, 0.7f);
-  dialog_->drawText(text_, e, bounding_, true);
+  dialog_->drawText(shownText(e, bounding_.width()), e, bounding_, true);
 }
 
 CDXUTSkinElement* CDXUTStatic::textPlacement(GuiRect& rect, unsigned& format) {

@@ -131,7 +131,16 @@ class CDXUTStatic : public CDXUTControl {
   virtual CDXUTSkinElement* textPlacement(GuiRect& rect, unsigned& format);
 
  protected:
+  // The text as the box draws it: a one-line text (no word break, no line
+  // break) too wide for the box cut at its end with an ellipsis
+  // (CDXUTDialog::fittedLine), kept until the text, the box's width or the
+  // font changes.
+  std::wstring_view shownText(const CDXUTSkinElement* element, int width);
   std::wstring text_;
+
+ private:
+  std::wstring fitted_;
+  int fittedWidth_ = -1, fittedFont_ = -1;
 };
 
 class CDXUTButton : public CDXUTStatic {

@@ -582,6 +582,10 @@ int CDXUTDialog::fontHeight(const CDXUTSkinElement* element) const {
   return font < 0 ? 0 : vsk::gfx::renderer().lineHeight(font);
 }
 
+std::wstring CDXUTDialog::fittedLine(std::wstring_view text, const CDXUTSkinElement* element, int width) const {
+  return vsk::gfx::fittedLine(vsk::gfx::renderer(), rendererFont(element), text, width);
+}
+
 long CDXUTDialog::drawText(std::wstring_view text, CDXUTSkinElement* element, const GuiRect& rect, bool shadow,
                            int count, const GuiRect* clip) {
   if (!element) return E_INVALIDARG;

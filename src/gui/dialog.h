@@ -149,6 +149,11 @@ class CDXUTDialog : public vsk::LayoutControls {
   // The renderer's font number of an element's font, or -1; its line height.
   int rendererFont(const CDXUTSkinElement* element) const;
   int fontHeight(const CDXUTSkinElement* element) const;
+  // One line of text as a box `width` pixels wide shows it in the element's
+  // font: whole when it fits, else cut at its end with an ellipsis ("United
+  // Kingdom of Great Bri…"), so that a name is never cut at both ends nor
+  // runs past its box. Every one-line box of text draws through it.
+  std::wstring fittedLine(std::wstring_view text, const CDXUTSkinElement* element, int width) const;
   // Dialog coordinates to screen pixels.
   GuiRect toScreen(const GuiRect& r) const;
 

@@ -369,6 +369,17 @@ bool CDXUTEditBox::handleMouse(std::uint32_t m, int x, int y, std::uintptr_t, st
   }
 }
 
+std::wstring_view CDXUTEditBox::shownText(std::wstring_view all, const CDXUTSkinElement* element) {
+  const int font = dialog_->rendererFont(element);
+  if (all != fittedFrom_ || textRect_.width() != fittedWidth_ || font != fittedFont_) {
+    fittedFrom_.assign(all);
+    fitted_ = dialog_->fittedLine(all, element, textRect_.width());
+    fittedWidth_ = textRect_.width();
+    fittedFont_ = font;
+  }
+  return fitted_;
+}
+
 void CDXUTEditBox::render(float elapsed) {
   if (!visible_ || !dialog_) return;
   CDXUTSkinElement* e0 = getElement(0);
@@ -402,7 +413,11 @@ void CDXUTEditBox::render(float elapsed) {
   }
   e0->fontColor.setCurrent(e0->fontColor.states[hasFocus_ ? DXUT_STATE_FOCUS : DXUT_STATE_NORMAL]);
   const std::wstring_view all = buffer_.text();
-  if (enabled_) {
+  if (enabled_ && !hasFocus_) {
+    // Read, not edited: the start of the text, never a scrolled middle.
+    e0->textFormat = vsk::gfx::kTextVCenter;
+    dialog_->drawText(shownText(all, e0), e0, textRect_);
+  } else if (enabled_) {
     e0->textFormat = vsk::gfx::kTextVCenter;
     dialog_->drawText(all.substr(static_cast<size_t>(firstVisible_)), e0, textRect_);
     if (hasSelection) {
@@ -412,7 +427,7 @@ void CDXUTEditBox::render(float elapsed) {
     }
   } else {
     e0->textFormat = disabledFormat_ | vsk::gfx::kTextVCenter;
-    dialog_->drawText(all, e0, textRect_);
+    dialog_->drawText((disabledFormat_ & vsk::gfx::kTextWordBreak) ? all : shownText(all, e0), e0, textRect_);
   }
   const double now = guiState().now();
   if (now - lastBlink_ >= blinkPeriod_) {

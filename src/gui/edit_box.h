@@ -97,6 +97,12 @@ class CDXUTEditBox : public CDXUTControl {
                   caretColor_ = 0xFFFFFFFF;
   unsigned disabledFormat_ = 5;
   bool mouseDrag_ = false;
+  // The text as the box shows it while nobody edits it: from its start, cut
+  // at its end with an ellipsis where the box ends (CDXUTDialog::fittedLine),
+  // kept until the text, the width or the font changes.
+  std::wstring_view shownText(std::wstring_view all, const CDXUTSkinElement* element);
+  std::wstring fittedFrom_, fitted_;
+  int fittedWidth_ = -1, fittedFont_ = -1;
 };
 
 class CDXUTMemo : public CDXUTControl {

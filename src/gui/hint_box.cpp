@@ -1,8 +1,10 @@
 #include "gui/hint_box.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "gui/control.h"
+#include "gui/dialog.h"
 #include "gui/gui_state.h"
 #include "gui/skin.h"
 #include "platform/app.h"
@@ -20,6 +22,29 @@ void drawPiece(const vsk::gfx::Texture* skin, vsk::gfx::Rect src, int x, int y, 
   t.sx = static_cast<float>(w) / static_cast<float>(src.width());
   t.sy = static_cast<float>(h) / static_cast<float>(src.height());
   vsk::gfx::renderer().drawSprite(skin, &src, vsk::gfx::PointF{x / t.sx, y / t.sy}, 0.0f, vsk::gfx::kWhite, &t);
+}
+
+// Whether a hint drawn at `box` covers a control of its own control's dialog
+// that the player may want next (a button, a box, a list, a slider).
+bool hintCoversAControl(CDXUTControl& own, const GuiRect& box) {
+  CDXUTDialog* dialog = own.dialog();
+  if (!dialog) return false;
+  for (CDXUTControl* c : dialog->controls()) {
+    if (!c || c == &own || !c->getVisible()) continue;
+    switch (c->getType()) {
+      case DXUT_CONTROL_BUTTON:
+      case DXUT_CONTROL_CHECKBOX:
+      case DXUT_CONTROL_RADIOBUTTON:
+      case DXUT_CONTROL_COMBOBOX:
+      case DXUT_CONTROL_SLIDER:
+      case DXUT_CONTROL_EDITBOX:
+      case DXUT_CONTROL_LISTBOX: break;
+      default: continue;
+    }
+    const GuiRect r = dialog->toScreen(c->boundingBox());
+    if (box.left < r.right && r.left < box.right && box.top < r.bottom && r.top < box.bottom) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -162,7 +187,33 @@ void cHintBox::update() {
       return;
     }
   }
-  draw(mouseX_ + offsetX_, mouseY_ + offsetY_);
+  // Below the pointer, on its right; a control's hint turns above or to the
+  // left of the pointer, or beside the control itself, where that covers
+  // none of the dialog's other controls and this would (a column of
+  // buttons: the hint stands beside the column).
+  int x = mouseX_ + offsetX_, y = mouseY_ + offsetY_;
+  if (hasText_ && control_ && control_->dialog()) {
+    const vsk::gfx::Renderer& r = vsk::gfx::renderer();
+    const auto onScreen = [&](int left, int top) {
+      if (left + width_ > r.screenWidth()) left -= width_ + offsetX_;
+      if (top + height_ > r.screenHeight()) top -= height_ + offsetY_;
+      return GuiRect{left, top, left + width_, top + height_};
+    };
+    const GuiRect own = control_->dialog()->toScreen(control_->boundingBox());
+    const int left = mouseX_ - offsetX_ - width_, above = mouseY_ - offsetY_ - height_;
+    const int besideRight = own.right + 4, besideLeft = own.left - 4 - width_, middle = mouseY_ - height_ / 2;
+    const std::pair<int, int> places[] = {{x, y},           {x, above},          {left, y},
+                                          {left, above},    {besideRight, middle}, {besideLeft, middle}};
+    for (const auto& [px, py] : places) {
+      if (px < 0 || py < 0) continue;
+      if (!hintCoversAControl(*control_, onScreen(px, py))) {
+        x = px;
+        y = py;
+        break;
+      }
+    }
+  }
+  draw(x, y);
 }
 
 void cHintBox::draw(int x, int y) {

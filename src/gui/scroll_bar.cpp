@@ -411,6 +411,13 @@ bool CDXUTComboBox::handleKeyboard(std::uint32_t m, std::uintptr_t wParam, std::
       if (focused_ != selected_) select(focused_, true);
       close();
       return true;
+    case vk::Escape:
+      // Esc closes the open list, keeping the row it shows; the dialog
+      // under it stays (cDialog::holdsOpenList).
+      if (!opened_) return false;
+      if (dialog_) dialog_->sendEvent(EVENT_COMBOBOX_SELECTION_CHANGED, true, this);
+      close();
+      return true;
     case vk::Left:
     case vk::Up:
       if (focused_ > 0) {

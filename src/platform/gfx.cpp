@@ -507,4 +507,26 @@ void SpriteBatch::draw(const Item& item) const {
              item.color);
 }
 
+std::wstring fittedLine(Renderer& renderer, int font, std::wstring_view text, int width) {
+  if (font < 0 || text.empty()) return std::wstring(text);
+  const Rect bounds{0, 0, std::max(width, 1), 1000};
+  const auto widthOf = [&](std::wstring_view t) {
+    return renderer.measureText(font, t, bounds, kTextSingleLine | kTextCalcRect).width();
+  };
+  if (widthOf(text) <= width) return std::wstring(text);
+  // The longest start of the text that fits with the ellipsis after it.
+  std::size_t low = 0, high = text.size();
+  std::wstring candidate;
+  while (low < high) {
+    const std::size_t middle = (low + high + 1) / 2;
+    candidate.assign(text.substr(0, middle));
+    candidate += L'\u2026';
+    if (widthOf(candidate) <= width) low = middle;
+    else high = middle - 1;
+  }
+  std::wstring fitted(text.substr(0, low));
+  while (!fitted.empty() && fitted.back() == L' ') fitted.pop_back();
+  return fitted + L'\u2026';
+}
+
 }  // namespace vsk::gfx

@@ -125,6 +125,12 @@ class Renderer {
   virtual bool movesKeptPictures() const { return false; }
 };
 
+// One line of text as a box `width` pixels wide shows it in the font: whole
+// when it fits, else cut at its end with an ellipsis (U+2026), so that a name
+// is never cut at both ends nor runs past its box. The one way every box of
+// a name cuts it: the GUI's one-line boxes, the map's labels.
+std::wstring fittedLine(Renderer& renderer, int font, std::wstring_view text, int width);
+
 // An item queued in a SpriteBatch. Texts keep their string in the batch and
 // their rectangle in `source`.
 struct BatchItem {

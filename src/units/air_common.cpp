@@ -1,6 +1,9 @@
 #include "units/air_common.h"
 
+#include <algorithm>
+
 #include "core/format.h"
+#include "core/numbers.h"
 #include "core/textbase.h"
 #include "platform/presentation.h"
 #include "rules/consts.h"
@@ -58,12 +61,34 @@ void playSoundIfVisible(const cUnit& unit, int sound) {
 
 std::wstring text(const char* key) { return textBase().getText(key); }
 
-std::wstring unitLossLine(const char* key, const cUnit& unit, float loss) {
-  return vsk::format(text(key), unit.name, countryName(unit.countryId), static_cast<double>(loss)) + L"\n";
+float standing(cUnit& unit) {
+  if (const auto* ship = dynamic_cast<const cJednostkaMorska*>(&unit)) return static_cast<float>(std::max(0, ship->hp.get()));
+  if (auto* fighting = dynamic_cast<cJednostka*>(&unit)) return std::max(0.0f, fighting->getStrengthValue());
+  return 0.0f;
+}
+
+std::wstring lossLine(const std::wstring& name, int countryId, float loss, bool ship) {
+  if (ship)
+    return vsk::format(text("report_unit_loses_hp"), name, countryName(countryId), vsk::truncateToInt(loss)) + L"\n";
+  return vsk::format(text("report_unit_loses_combat_value"), name, countryName(countryId), static_cast<double>(loss)) +
+         L"\n";
+}
+
+std::wstring lossLine(const cUnit& unit, float loss) {
+  return lossLine(unit.name, unit.countryId, loss, dynamic_cast<const cJednostkaMorska*>(&unit) != nullptr);
 }
 
 std::wstring attackingSide(int countryId) { return vsk::format(text("report_side_attacking"), countryName(countryId)); }
 
 std::wstring defendingSide(int countryId) { return vsk::format(text("report_side_defending"), countryName(countryId)); }
+
+std::wstring defendingSides(const std::vector<int>& countryIds) {
+  std::wstring names;
+  for (int id : countryIds) {
+    if (!names.empty()) names += L", ";
+    names += countryName(id);
+  }
+  return vsk::format(text("report_side_defending"), names);
+}
 
 }  // namespace air_common

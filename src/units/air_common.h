@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "world/hex_geometry.h"
 #include "world/map.h"
@@ -42,9 +43,15 @@ std::wstring countryName(int countryId);
 void playSoundIfVisible(const cUnit& unit, int sound);
 // The text of a key.
 std::wstring text(const char* key);
-// A line of a combat report's side that names the unit and its country before
-// its losses: the key takes the unit's name, its country's name and the loss.
-std::wstring unitLossLine(const char* key, const cUnit& unit, float loss);
+// What a unit has to fight with, as the reports count it: an air unit's
+// strength (its combat value), a land unit's combat value, a ship's hit
+// points; 0 for anything else, never below 0.
+float standing(cUnit& unit);
+// The line of a combat report's side that tells one unit's loss in the
+// battle's words: "<name> (<country>) loses 1.50 combat value", a ship's in
+// hit points ("... loses 2 HP").
+std::wstring lossLine(const std::wstring& name, int countryId, float loss, bool ship);
+std::wstring lossLine(const cUnit& unit, float loss);
 // A loss of strength points or hit points as a unit can take it: from 0 to
 // what it had, so that no report tells of more than the unit held.
 inline int lossWithin(int loss, int had) { return std::clamp(loss, 0, std::max(had, 0)); }
@@ -52,5 +59,8 @@ inline int lossWithin(int loss, int had) { return std::clamp(loss, 0, std::max(h
 // country, whose units each name themselves in the lines below.
 std::wstring attackingSide(int countryId);
 std::wstring defendingSide(int countryId);
+// The defending side of several countries (the owners of the ships struck in
+// a sea zone), named in their order.
+std::wstring defendingSides(const std::vector<int>& countryIds);
 
 }  // namespace air_common

@@ -134,8 +134,10 @@ void openAirFight(sCombatResultInfo& result, cJednostkaLotnicza& defender, cUnit
   result.kind = sCombatResultInfo::kAirFight;
   result.attackerCountry = attacker.countryId;
   result.defenderCountry = defender.countryId;
-  result.attackerUnits = attacker.name;
-  result.defenderUnits = defender.name;
+  // The sides by country, as every combat heads them; each loss line names
+  // its unit.
+  result.attackerUnits = air_common::attackingSide(attacker.countryId);
+  result.defenderUnits = air_common::defendingSide(defender.countryId);
 }
 
 // The losses of an air fight's two sides.
@@ -191,7 +193,8 @@ void hitAirFightAttacker(sCombatResultInfo& result, const sAirFightAttacker& a, 
     }
   }
   result.attackerLosses += static_cast<float>(aLoss);
-  result.attackerText += vsk::format(text("report_looses_air_fight"), static_cast<double>(aLoss)) + L"\n";
+  if (a.air) result.attackerText += air_common::lossLine(*a.air, static_cast<float>(aLoss));
+  else if (a.ship) result.attackerText += air_common::lossLine(*a.ship, static_cast<float>(aLoss));
 }
 
 // The defender named in its details, then its loss, shown after the
@@ -205,7 +208,7 @@ void hitAirFightDefender(sCombatResultInfo& result, cJednostkaLotnicza& defender
     flyText(kAppearanceAirCombat, vsk::format("-%.1f", static_cast<double>(dLoss)), &defender, hx, hy, delay);
   defender.addStrength(-dLoss);
   result.defenderLosses += static_cast<float>(dLoss);
-  result.defenderText += vsk::format(text("report_looses_air_fight"), static_cast<double>(dLoss)) + L"\n";
+  result.defenderText += air_common::lossLine(defender, static_cast<float>(dLoss));
 }
 
 // The reports of the two countries, each naming the other side.
@@ -359,11 +362,11 @@ void recordInterception(sCombatResultInfo& result, cJednostkaLotnicza& unit, cUn
   result.attackerCountry = uCountry;
   result.attackerLosses += uLoss;
   result.attackerUnits = air_common::attackingSide(uCountry);
-  result.attackerText += air_common::unitLossLine("report_unit_looses_interception", unit, uLoss);
+  result.attackerText += air_common::lossLine(unit, uLoss);
   result.defenderCountry = iCountry;
   result.defenderLosses += iLoss;
   result.defenderUnits = air_common::defendingSide(iCountry);
-  result.defenderText += air_common::unitLossLine("report_unit_looses_interception", interceptor, iLoss);
+  result.defenderText += air_common::lossLine(interceptor, iLoss);
   result.attackDetails += vsk::format(text("report_details_interception_att"), unit.name, countryName(uCountry),
                                       static_cast<double>(uLoss), static_cast<double>(std::max(0, unit.strength.get())),
                                       static_cast<double>(iLoss)) +
@@ -546,6 +549,9 @@ void cJednostkaLotnicza::nuclearBombardment(cHex* target, sCombatResultInfo* res
   result->kind = sCombatResultInfo::kNuclearAttack;
   result->attackerCountry = bomberCountry;
   result->defenderCountry = target->controller;
+  result->attackerUnits = air_common::attackingSide(bomberCountry);
+  result->attackerText += air_common::lossLine(*this, 0.0f);
+  if (target->controller > 0) result->defenderUnits = air_common::defendingSide(target->controller);
   const cConsts& rules = rulesOf(*this);
 
   std::vector<int> struckCountries;
@@ -577,7 +583,7 @@ void cJednostkaLotnicza::nuclearBombardment(cHex* target, sCombatResultInfo* res
       const float before = city->productionPoints;
       city->nuclearHit(&cityResult);
       if (city->productionPoints != before)
-        flyText(kAppearanceNuclear, vsk::format("%.1f PP", static_cast<double>(city->productionPoints - before)), nullptr,
+        flyText(kAppearanceNuclear, vsk::shownPoints(static_cast<double>(city->productionPoints - before)) + L" PP", nullptr,
                 tx, ty, delay);
       result->defenderText += cityResult.defenderText;
       if (cityResult.flag(sCombatResultInfo::kDefenderDestroyed)) result->setFlag(sCombatResultInfo::kDefenderDestroyed);

@@ -74,22 +74,17 @@ sWezelGrafuMorz* seaNode(int id) {
   return graph && graph->isValidId(id) ? &graph->node(id) : nullptr;
 }
 
-// What an attacker has to fight with: an aircraft's strength, a ship's hit
-// points.
-float strikerStanding(cUnit& attacker) {
-  if (auto* air = dynamic_cast<cJednostkaLotnicza*>(&attacker)) return std::max(0.0f, air->getStrengthValue());
-  if (const auto* ship = dynamic_cast<const cJednostkaMorska*>(&attacker))
-    return static_cast<float>(std::max(0, ship->hp.get()));
-  return 0.0f;
-}
+float strikerStanding(cUnit& attacker) { return air_common::standing(attacker); }
 
-// The attacker's closing line: what it has after the whole strike, and what
-// the strike cost it from its start (the interception, the unit's fire, the
-// city's flak and the ships in a port each take their part before).
-std::wstring strikeClosingLine(const std::wstring& typeName, const std::wstring& name, float before, float left) {
-  return vsk::format(text("report_strike_attacker_total"), typeName, name, static_cast<double>(left),
-                     static_cast<double>(std::max(0.0f, before - left))) +
-         L"\n";
+// How the attacker ends a strike: its side's heading line says what the whole
+// strike cost it (the unit's fire, the city's flak and the ships in a port
+// each take their part, which the details name), and its details close with
+// what it has left.
+void closeStrikeForAttacker(sCombatResultInfo& result, const std::wstring& typeName, const std::wstring& name,
+                            int countryId, bool ship, float before, float left) {
+  result.attackerText += air_common::lossLine(name, countryId, std::max(0.0f, before - left), ship);
+  result.attackDetails +=
+      vsk::format(text("report_strike_attacker_left"), typeName, name, static_cast<double>(left)) + L"\n";
 }
 
 std::wstring strikeReportHeader(const cUnit& attacker, const cUnit& defender, int tx, int ty) {
@@ -222,7 +217,6 @@ class cLandUnitStrike {
       result.setFlag(sCombatResultInfo::kAttackerDestroyed);
     }
     result.attackerLosses += static_cast<float>(x);
-    result.attackerText += air_common::unitLossLine("report_unit_looses_bombardment", attacker, static_cast<float>(x));
     addStrikeLosses(dCountry, aCountry, static_cast<float>(x));
     // Only what the unit's fire took: a strike on a hex bombs the city and the
     // port after it, and the closing line gives what is left.
@@ -273,7 +267,7 @@ class cLandUnitStrike {
     const int tx = target.x, ty = target.y;
     const std::wstring header = strikeReportHeader(attacker, unit, tx, ty);
     const std::wstring attackerType = attacker.getTypeName();
-    const std::wstring defenderLine = air_common::unitLossLine("report_unit_looses_bombardment", unit, q);
+    const std::wstring defenderLine = air_common::lossLine(unit, q);
     if (unit.getStrengthValue() < 0.1f) {
       vsk::logFormat("ERROR: land unit %s (ID=%d owned by %s) killed in air strike from unit %s (ID=%d owned by %s)",
                      unit.name, unit.id, countryName(dCountry), attacker.name, attacker.id, countryName(aCountry));
@@ -286,8 +280,9 @@ class cLandUnitStrike {
     result.defenderLosses += static_cast<float>(lost);
     result.defenderText += defenderLine;
     if (!result.hexStrikeUnderway) {
-      // The whole strike: the attacker's closing line and the reports.
-      result.attackDetails += strikeClosingLine(attackerType, attacker.name, standingBefore, strikerStanding(attacker));
+      // The whole strike: the attacker's closing lines and the reports.
+      closeStrikeForAttacker(result, attackerType, attacker.name, aCountry, shipA != nullptr, standingBefore,
+                             strikerStanding(attacker));
       air_common::addReport(kReportAirStrike, aCountry, header + result.attackDetails, tx, ty, 1);
       air_common::addReport(kReportAirStrike, dCountry, header + result.defenceDetails, tx, ty, 1);
     }
@@ -373,8 +368,7 @@ class cHexStrike {
         uType_(attacker.type),
         uCountry_(attacker.countryId),
         uTypeName_(attacker.getTypeName()),
-        uName_(attacker.name),
-        standingBefore_(strikerStanding(attacker)) {}
+        uName_(attacker.name) {}
 
   void run();
 
@@ -397,7 +391,7 @@ class cHexStrike {
   cJednostkaMorska* const ship_;
   const int ux_, uy_, uType_, uCountry_;
   const std::wstring uTypeName_, uName_;
-  const float standingBefore_;
+  float standingPastInterception_ = 0;  // what the strike itself starts from
   int defenderCountry_ = 0;
   float delay_ = 0;
   bool attackerGone_ = false;
@@ -523,7 +517,7 @@ void cHexStrike::strategicBombardment() {
     removeAttacker(L"Attacker zabity podczas nalotu na hex (miasto na heksie)");
   }
   if (city->productionPoints != before)
-    fly(vsk::format("%.1f PP", static_cast<double>(city->productionPoints - before)), hex_.x, hex_.y,
+    fly(vsk::shownPoints(static_cast<double>(city->productionPoints - before)) + L" PP", hex_.x, hex_.y,
         kStrikeTextDelayStep);
 }
 
@@ -562,8 +556,8 @@ void cHexStrike::seaZoneStrike() {
 // end.
 void cHexStrike::close() {
   const bool attackerLost = attackerGone_ || result_.flag(sCombatResultInfo::kAttackerDestroyed);
-  result_.attackDetails +=
-      strikeClosingLine(uTypeName_, uName_, standingBefore_, attackerLost ? 0.0f : strikerStanding(attacker_));
+  closeStrikeForAttacker(result_, uTypeName_, uName_, uCountry_, ship_ != nullptr, standingPastInterception_,
+                         attackerLost ? 0.0f : strikerStanding(attacker_));
   if (!result_.hexStrikeUnderway) return;
   result_.hexStrikeUnderway = false;
   if (reportHeader_.empty()) return;
@@ -582,6 +576,8 @@ void cHexStrike::run() {
     air_common::waitForTextsIfAdded();
     return;
   }
+  // An interception that failed told its own loss in its line.
+  standingPastInterception_ = strikerStanding(attacker_);
   strikeHits();
   if (hex_.isLand()) {
     strikeUnit();
@@ -661,8 +657,6 @@ void cCity::strategicBombardment(sCombatResultInfo* result, cUnit* attacker, cHe
     result->attackDetails += text("report_unit_killed") + L"\n";
     result->setFlag(sCombatResultInfo::kAttackerDestroyed);
   }
-  result->attackerText +=
-      air_common::unitLossLine("report_unit_looses_city_bombardment", *attacker, static_cast<float>(bomberLoss));
   result->attackerLosses += static_cast<float>(bomberLoss);
   result->attackDetails += L"\n";
   result->kind = sCombatResultInfo::kAirStrikeLand;

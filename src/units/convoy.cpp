@@ -663,7 +663,7 @@ class cConvoyExecution {
     owner.addProductionPoints(-static_cast<double>(convoy.value));
     cCountry* receiver = unitHost()->getCountry(to.getControllerId());
     if (receiver) receiver->addProductionPoints(static_cast<double>(delivered));
-    result.details += fmt("convoy_arrives,_carrying_resources_worth_%.1f_production_points._%s_collects_%.1f_pp._",
+    result.details += fmt("convoy_arrives,_carrying_resources_worth_%.2f_production_points._%s_collects_%.2f_pp._",
                           static_cast<double>(delivered), convoyCountryName(receiver), static_cast<double>(delivered));
     // The owner's treasury after the whole cargo left it: the figure the
     // reports of the end of turn end with.

@@ -331,7 +331,7 @@ bool cJednostkaLadowa::canSplit(std::wstring* hint) {
     return answer(hint, false, "unitpanel_strength_icon_hint_other_action_performed_or_frozen");
   const float cost = getSplitCost();
   if (static_cast<double>(cost) > productionPointsOf(*this))
-    return answer(hint, false, "unitpanel_split_icon_hint_%.1f_pp_needed", cost);
+    return answer(hint, false, "unitpanel_split_icon_hint_%.2f_pp_needed", cost);
   if (getFreeFriendlyNeighbourHexes().empty())
     return answer(hint, false, "unitpanel_split_icon_hint_no_dest_hexes_available");
   if (getStrengthValue() <= 0.2f) return answer(hint, false, "unitpanel_split_icon_hint_unit_too_weak_to_split");

@@ -310,8 +310,8 @@ void cJednostkaMorska::receiveAttack(sCombatResultInfo* result, cUnit* attacker,
   }
   result->defenderLosses += lost;
   const std::wstring fleetName = fleet ? fleet->name : std::wstring();
-  result->defenceDetails += vsk::format(" - %s %s\n   (%s, %s)\n   Strength lost: %.2f", getTypeName(), name, fleetName,
-                                        displayName(countryId), lost);
+  result->defenceDetails += vsk::format(text("report_bombardment_naval_unit_loses_hp"), getTypeName(), name, fleetName,
+                                        displayName(countryId), vsk::truncateToInt(lost));
 
   // Return fire; an attacker country without navy technology counts as 1.
   const float ownTech = static_cast<float>(techLevel(countryId, kTechNavy));
@@ -392,11 +392,11 @@ bool cJednostkaMorska::tryToIntercept(cUnit* interceptor, sCombatResultInfo* res
   result->attackerCountry = countryId;
   result->attackerLosses += shipLosses;
   result->attackerUnits = air_common::attackingSide(countryId);
-  result->attackerText += air_common::unitLossLine("report_unit_looses_interception", *this, shipLosses);
+  result->attackerText += air_common::lossLine(*this, shipLosses);
   result->defenderCountry = interceptor->countryId;
   result->defenderLosses += interceptorLosses;
   result->defenderUnits = air_common::defendingSide(interceptor->countryId);
-  result->defenderText += air_common::unitLossLine("report_unit_looses_interception", *interceptor, interceptorLosses);
+  result->defenderText += air_common::lossLine(*interceptor, interceptorLosses);
   const int interceptorLeft = std::max(0, fighter ? fighter->strength.get() : carrier ? carrier->hp.get() : 0);
   result->attackDetails += vsk::format(text("report_details_interception_att"), name, displayName(countryId), shipLosses,
                                        static_cast<double>(std::max(0, hp.get())), interceptorLosses) +

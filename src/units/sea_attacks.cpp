@@ -231,7 +231,6 @@ void sWezelGrafuMorz::bombard(sCombatResultInfo* result, cUnit* attacker, cHex* 
                                                  : 0.0f)));
 
   const std::vector<cJednostkaMorska*> hit = shipsHit(*this, *attacker);
-  float noted = 0;
   if (hit.empty()) {
     result->defenceDetails += text(isSeaZone() ? "report_bombardment_sea_zone_no_naval_units_affected"
                                                : "report_bombardment_port_no_naval_units_affected");
@@ -240,23 +239,38 @@ void sWezelGrafuMorz::bombard(sCombatResultInfo* result, cUnit* attacker, cHex* 
     result->defenceDetails += text(isSeaZone() ? "report_bombardment_sea_zone_naval_units_affected"
                                                : "report_bombardment_port_naval_units_affected");
     result->defenceDetails += L"\n";
-    if (airAttacker) {
-      result->attackDetails += text("losses_incurred_during_the_attack_on_the_ships");
-      noted = static_cast<float>(airAttacker->strength);
-    }
   }
 
+  // The ships hit fire back: the attacker's part of the strike's loss, which
+  // its side's heading counts with the rest.
+  const float standingBefore = air_common::standing(*attacker);
+  const std::wstring attackerType = attacker->getTypeName(), attackerName = attacker->name;
   std::set<int> victims;
   const std::wstring actingName = acting ? acting->getLocalizedName() : std::wstring();
   const float totalLoss = attackHitShips(*this, hit, result, attacker, target, victims, useTexts, actingName);
 
-  if (airAttacker && !hit.empty()) {
-    const float now = static_cast<float>(airAttacker->strength);
-    const float loss = noted - now;
+  if (!hit.empty()) {
+    const float loss = std::max(0.0f, standingBefore - air_common::standing(*attacker));
+    result->attackerLosses += loss;
     result->attackDetails +=
-        vsk::format("\n\n%s %.2f\n%s %.2f\n", text("losses_from_ship"), loss, text("strength_left"), now);
-    if (loss != 0 && useTexts)
+        vsk::format(text("report_bombardment_ships_fire_attacker"), attackerType, attackerName, static_cast<double>(loss)) +
+        L"\n";
+    if (airAttacker && loss != 0 && useTexts)
       flyingText(L"air combat", vsk::format("-%.1f", loss), attacker, attacker->hexX, attacker->hexY, 0);
+  }
+  // A sea zone has no controller: its defending side is the countries whose
+  // ships were struck, else those of the enemy fleets there.
+  if (result->defenderUnits.empty()) {
+    std::vector<int> sides(victims.begin(), victims.end());
+    if (sides.empty())
+      for (const cFleet* fleet : fleetsAt(*this))
+        if (countryAtWarWith(attackerCountry, fleet->countryId) &&
+            std::find(sides.begin(), sides.end(), fleet->countryId) == sides.end())
+          sides.push_back(fleet->countryId);
+    if (!sides.empty()) {
+      result->defenderUnits = air_common::defendingSides(sides);
+      if (result->defenderCountry <= 0) result->defenderCountry = sides.front();
+    }
   }
   result->defenceDetails += L"\n\n";
   result->defenderText += vsk::format(text("report_looses_sea_zone_port_bombardment"), totalLoss) + L"\n";

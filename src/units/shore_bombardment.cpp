@@ -7,6 +7,7 @@
 #include "core/numbers.h"
 #include "core/textbase.h"
 #include "framework/random.h"
+#include "units/air_common.h"
 #include "units/combat_result.h"
 #include "units/fleet.h"
 #include "units/naval_rules.h"
@@ -38,6 +39,8 @@ void cUnit::resolveShoreBombardment(cFleet* fleet, sCombatResultInfo* result, bo
   result->kind = sCombatResultInfo::kShoreBombardment;
   result->attackerCountry = fleet->countryId;
   result->defenderCountry = countryId;
+  result->attackerUnits = air_common::attackingSide(fleet->countryId);
+  result->defenderUnits = air_common::defendingSide(countryId);
 
   std::vector<cJednostkaMorska*> battleships, cruisers;
   for (cJednostkaMorska* ship : fleet->units) {

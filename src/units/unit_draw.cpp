@@ -77,8 +77,12 @@ void shadowedText(const vsk::sTextStyle& s, const std::wstring& text, float x, f
   if (font < 0) return;
   const int ix = static_cast<int>(x), iy = static_cast<int>(y);
   const Rect r{s.rect.left + ix, s.rect.top + iy, s.rect.right + ix, s.rect.bottom + iy};
-  batch.drawText(font, text, Rect{r.left + 1, r.top + 1, r.right + 1, r.bottom + 1}, kTextFlags, s.shadow, depth);
-  batch.drawText(font, text, r, kTextFlags, s.text, depth);
+  // A label ends where its box ends: a long name from a save never runs
+  // across the map over the other labels.
+  const std::wstring shown = vsk::gfx::fittedLine(vsk::gfx::renderer(), font, text,
+                                                  static_cast<int>(static_cast<float>(r.width()) * batch.transform().sx));
+  batch.drawText(font, shown, Rect{r.left + 1, r.top + 1, r.right + 1, r.bottom + 1}, kTextFlags, s.shadow, depth);
+  batch.drawText(font, shown, r, kTextFlags, s.text, depth);
 }
 
 const Texture* unitsTexture(const cCountry* c) {

@@ -143,15 +143,9 @@ void readCitiesFile(const std::filesystem::path& path, cMap& map, std::vector<cC
       fatalError(format(L"ERROR: cities.csv line %i: a field is not valid UTF-8 text", line), 1);
     const auto& f = reader.fields;
     auto city = std::make_unique<cCity>();
-    city->name = f[0];
-    if (city->name.size() > cCity::kMaxNameLength) {
-      // The name is shown and logged wherever the city is: a name of
-      // megabytes would cost that much each time.
-      city->name.resize(cCity::kMaxNameLength);
-      if (lines.admit("a name too long"))
-        logFormat(L"WARNING: cities.csv line %i: the name has %i characters, more than %i; cut to %s", line,
-                static_cast<int>(f[0].size()), static_cast<int>(cCity::kMaxNameLength), city->name);
-    }
+    // The name is shown and logged wherever the city is: a name of
+    // megabytes would cost that much each time.
+    city->name = nameWithin(f[0], cCity::kMaxNameLength, line, lines);
     const NumberReader numbers("cities.csv", line, &lines);
     city->x = numbers.anyInt(f[1], "Hex X");
     city->y = numbers.anyInt(f[2], "Hex Y");

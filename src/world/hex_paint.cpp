@@ -145,8 +145,11 @@ void shadowedText(const vsk::sTextStyle& s, const std::wstring& text, float x, f
   const int ix = static_cast<int>(x), iy = static_cast<int>(y);
   Rect r{s.rect.left + ix, s.rect.top + iy, s.rect.right + ix, s.rect.bottom + iy};
   constexpr std::uint32_t kFlags = vsk::gfx::kTextCenter | vsk::gfx::kTextVCenter | vsk::gfx::kTextNoClip;
-  batch.drawText(font, text, Rect{r.left + 1, r.top + 1, r.right + 1, r.bottom + 1}, kFlags, s.shadow, depth);
-  batch.drawText(font, text, r, kFlags, s.text, depth);
+  // A label ends where its box ends (a city's name from a save too).
+  const std::wstring shown = vsk::gfx::fittedLine(vsk::gfx::renderer(), font, text,
+                                                  static_cast<int>(static_cast<float>(r.width()) * batch.transform().sx));
+  batch.drawText(font, shown, Rect{r.left + 1, r.top + 1, r.right + 1, r.bottom + 1}, kFlags, s.shadow, depth);
+  batch.drawText(font, shown, r, kFlags, s.text, depth);
 }
 
 // Marks what is queued while it lives as the map's static picture: what a

@@ -279,9 +279,13 @@ void sWezelGrafuMorz::drawAtHex(float x, float y, float depth, int col, int row,
     drawMarkerCell(0);
     if (d.showSeaZoneNames && d.zoomShowsSeaZoneNames) {
       const vsk::gfx::Rect label = offset(d.seaZoneLabelRect, static_cast<int>(x), static_cast<int>(y) - 98);
-      // Never cut: a long name reaches past the label's rectangle.
+      // A sea zone is wider than a hex: its name reaches past the label's
+      // rectangle, up to three times its width (a name from a save stops
+      // there, cut with an ellipsis).
       const std::uint32_t flags = vsk::gfx::kTextCenter | vsk::gfx::kTextVCenter | vsk::gfx::kTextNoClip;
-      const std::wstring text = vsk::format("%s", name);
+      const float scale = batch.active() ? batch.transform().sx : (d.mapTransform ? d.mapTransform->sx : 1.0f);
+      const std::wstring text = vsk::gfx::fittedLine(vsk::gfx::renderer(), d.labelFont, name,
+                                                     static_cast<int>(3.0f * static_cast<float>(label.width()) * scale));
       if (batch.active()) {
         batch.drawText(d.labelFont, text, offset(label, 1, 1), flags, d.shadowColor, depth);
         batch.drawText(d.labelFont, text, label, flags, d.textColor, depth);

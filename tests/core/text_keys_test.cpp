@@ -302,13 +302,22 @@ TEST(TextKeys, OneSpellingOneNameNoPossessiveAfterAName) {
 // type of the unit", "War cannot be declared on an ally"); a hint of several
 // sentences ends each of them with one ("Hasten the alliance entry of %s.
 // Cost: %i DP."). The hints are the texts under a "hint" key and the reasons
-// and offers the diplomacy panel's buttons show.
+// and offers the diplomacy panel's buttons show: its reasons are the keys the
+// diplomacy's checks return with a refusal, read from their source.
 TEST(TextKeys, AHintEndsWithAFullStopOnlyWhenItHoldsSeveralSentences) {
   const auto texts = englishTextMap();
+  std::string diplomacy;
+  ASSERT_TRUE(vsk::readWholeFile(fs::path(VSK_SOURCE_DIR) / "src/world/country/diplomacy.cpp", diplomacy));
+  std::set<std::string> refusals;
+  const std::regex refusal(R"re(return write\(out,\s*"([a-z0-9_]+)")re");
+  for (auto it = std::sregex_iterator(diplomacy.begin(), diplomacy.end(), refusal); it != std::sregex_iterator(); ++it)
+    refusals.insert((*it)[1].str());
+  EXPECT_TRUE(refusals.count("diplomacy_not_enough_dp")) << "the reasons are read from the source";
   const std::wregex sentenceBreak(LR"([.!?]\s+[A-Z%])");
   int hints = 0;
   for (const auto& [key, text] : texts) {
     const bool hint = (key.find("hint") != std::string::npos && !key.starts_with("statusbar_")) ||
+                      refusals.count(key) ||
                       key.starts_with("diplomacy_can_") || key.starts_with("diplomacy_attempt_to_") ||
                       key.starts_with("diplomacy_elections_not_") || key.starts_with("diplomacy_elections_only_") ||
                       key == "diplomacy_elections_firm_democracies_only_to_weaker" ||
@@ -319,4 +328,24 @@ TEST(TextKeys, AHintEndsWithAFullStopOnlyWhenItHoldsSeveralSentences) {
     EXPECT_EQ(text.back() == L'.', sentences) << key << ": \"" << vsk::toUtf8(text) << "\"";
   }
   EXPECT_GT(hints, 300);
+}
+
+// Money reads one way on every screen: a text that names an amount of
+// production points rounds it as `vsk::shownPoints` does (two decimals), or
+// takes it whole ("%i PP") or already formatted ("%s").
+TEST(TextKeys, EveryTextOfProductionPointsRoundsThemAsTheInfoBarDoes) {
+  const auto texts = englishTextMap();
+  const std::wregex money(LR"(\bPP\b|production points)", std::regex::icase);
+  const std::wregex otherRounding(LR"(%[-+ #0]*[0-9]*(\.[013-9])?[fgeFGE])");
+  int checked = 0;
+  for (const auto& [key, text] : texts) {
+    if (!std::regex_search(text, money)) continue;
+    ++checked;
+    const std::wstring conversions = std::regex_replace(text, std::wregex(L"%%"), L"");
+    std::wsmatch m;
+    EXPECT_FALSE(std::regex_search(conversions, m, otherRounding))
+        << key << ": \"" << vsk::toUtf8(text) << "\" rounds money as " << vsk::toUtf8(m.str());
+  }
+  EXPECT_GT(checked, 20);
+  EXPECT_EQ(vsk::shownPoints(219.5), L"219.50");
 }

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cwchar>
+#include <regex>
 #include <string>
 #include <thread>
 
@@ -136,16 +137,19 @@ class WrappingRenderer : public gfx::RecordingRenderer {
   }
 };
 
+// The wrapping renderer in place of the test's for the scope's life.
+struct WrappingRendererInUse {
+  WrappingRenderer wrapping;
+  gfx::Renderer& before = gfx::renderer();
+  WrappingRendererInUse() { gfx::setRenderer(&wrapping); }
+  ~WrappingRendererInUse() { gfx::setRenderer(&before); }
+};
+
 // A report whose text runs past its box (a strike on a port full of ships)
 // waits for the player, who reads it by scrolling; one that fits still
 // closes after the delay.
 TEST_F(CombatResult, ATextThatNeedsScrollingWaitsForAClick) {
-  struct Swap {
-    WrappingRenderer wrapping;
-    gfx::Renderer& before = gfx::renderer();
-    Swap() { gfx::setRenderer(&wrapping); }
-    ~Swap() { gfx::setRenderer(&before); }
-  } swap;
+  WrappingRendererInUse swap;
   std::wstring ships;
   for (int i = 1; i <= 40; ++i) ships += format(L"Destroyer %d sunk\n", i);
   std::wstring wide(2000, L'x');  // one paragraph, broken at the box's width
@@ -195,12 +199,7 @@ TEST_F(CombatResult, ATextThatNeedsScrollingWaitsForAClick) {
 // the delay.
 TEST_F(CombatResult, TheReportsOfATurnCountDownAndCloseByThemselves) {
   EnglishTexts texts;
-  struct Swap {
-    WrappingRenderer wrapping;
-    gfx::Renderer& before = gfx::renderer();
-    Swap() { gfx::setRenderer(&wrapping); }
-    ~Swap() { gfx::setRenderer(&before); }
-  } swap;
+  WrappingRendererInUse swap;
   const auto t = [](const char* key) { return std::wstring(textBase().getText(key)); };
   const std::wstring men = t("combatresult_land_battle_detailed_losses") + t("composition_soldiers") + L"1450\n" +
                            t("composition_tanks") + L"12\n" + t("composition_artillery") + L"25\n" +
@@ -226,13 +225,13 @@ TEST_F(CombatResult, TheReportsOfATurnCountDownAndCloseByThemselves) {
   sCombatResultInfo interception = info;
   interception.kind = sCombatResultInfo::kInterception;
   interception.attackerUnits = format(t("report_side_attacking"), L"United Kingdom");
-  interception.attackerText = format(t("report_unit_looses_interception"), L"No. 4 Group", L"United Kingdom", 1.0) + L"\n";
+  interception.attackerText = format(t("report_unit_loses_combat_value"), L"No. 4 Group", L"United Kingdom", 1.0) + L"\n";
   interception.attackDetails =
       format(t("report_details_interception_att"), L"No. 4 Group", L"United Kingdom", 1.0, 2, 0.0) + L"\n" +
       t("air_combat_detailed_losses") + t("composition_soldiers") + L"500\n" + t("composition_planes") + L"25\n" +
       t("report_details_interception_succeeded_att") + L"\n";
   interception.defenderUnits = format(t("report_side_defending"), L"Germany");
-  interception.defenderText = format(t("report_unit_looses_interception"), L"Jagdgeschwader 26", L"Germany", 0.0) + L"\n";
+  interception.defenderText = format(t("report_unit_loses_combat_value"), L"Jagdgeschwader 26", L"Germany", 0.0) + L"\n";
   interception.defenceDetails =
       format(t("report_details_interception"), L"Jagdgeschwader 26", L"Germany", 0.0, 4, 1.0) + L"\n" +
       t("report_details_interception_succeeded") + L"\n";
@@ -241,13 +240,13 @@ TEST_F(CombatResult, TheReportsOfATurnCountDownAndCloseByThemselves) {
   strike.kind = sCombatResultInfo::kAirStrikeLand;
   strike.attackerUnits = format(t("report_side_attacking"), L"Germany");
   strike.attackerText =
-      format(t("report_unit_looses_bombardment"), L"Kampfgeschwader 55", L"Germany", 1.0) + L"\n";
+      format(t("report_unit_loses_combat_value"), L"Kampfgeschwader 55", L"Germany", 1.0) + L"\n";
   strike.attackDetails = format(t("report_bombardment_land_unit_attacker"), L"Tactical bomber", L"Kampfgeschwader 55", 1) +
                          L"\n" + format(t("report_bombardment_land_unit_attacker_parameters"), 100.0, 110.0, 90.0) +
-                         L"\n\n" + format(t("report_strike_attacker_total"), L"Tactical bomber",
-                                          L"Kampfgeschwader 55", 3.0, 1.0) + L"\n";
+                         L"\n\n" + format(t("report_strike_attacker_left"), L"Tactical bomber",
+                                          L"Kampfgeschwader 55", 3.0) + L"\n";
   strike.defenderUnits = format(t("report_side_defending"), L"Poland");
-  strike.defenderText = format(t("report_unit_looses_bombardment"), L"Armia Pomorze", L"Poland", 0.42) + L"\n" +
+  strike.defenderText = format(t("report_unit_loses_combat_value"), L"Armia Pomorze", L"Poland", 0.42) + L"\n" +
                         format(t("report_looses_sea_zone_port_bombardment"), 0.0) + L"\n";
   strike.defenceDetails =
       t("report_bombardment_affected_unit") + L"\n" + format(t("report_bombardment_land_unit"), L"Infantry army",
@@ -323,12 +322,7 @@ TEST_F(CombatResult, ThePlayersOwnReportCountsOnceFullyShownAndNotUnderThePointe
 // hint turns above the pointer).
 TEST_F(CombatResult, TheResumeHintLeavesTheCountdownLineInSight) {
   EnglishTexts texts;
-  struct Swap {
-    WrappingRenderer wrapping;
-    gfx::Renderer& before = gfx::renderer();
-    Swap() { gfx::setRenderer(&wrapping); }
-    ~Swap() { gfx::setRenderer(&before); }
-  } swap;
+  WrappingRendererInUse swap;
   guiState().hintBox.setDelay(0);
   step();
   presentation.showCombatResult(info, 2000.0f);
@@ -414,6 +408,67 @@ TEST_F(CombatResult, ADoubleClickStrikesOnceAndAClickAsTheReportClosesMissesTheM
   }
 }
 
+// The box of the player's strike on a unit, as he reads it: each side
+// headed by its country, each unit's loss once in the battle's words, what
+// the bomber has left closing its side.
+TEST_F(CombatResult, TheStrikeBoxSaysEachLossOnceInTheBattlesWords) {
+  EnglishTexts texts;
+  gGra = &game;
+  game.relations.reset(2);
+  game.temp.currentCountry = game.countries[0];
+  game.relations.setWar(1, 2, true);
+  game.relations.setWar(2, 1, true);
+  bombersReachTwoHexes();
+  cJednostkaLotnicza* bomber = bomberAt(1, L"Kampfgeschwader 27", 1, 1);
+  bomber->strength = 10;
+  bomber->level = 1;
+  auto* corps = new cJednostkaLadowa();
+  corps->setType(unit_type::kInfantryDivision);
+  corps->countryId = 2;
+  corps->name = L"Armia Pomorze";
+  corps->strength = 100;
+  corps->visibility = 6;
+  game.landUnits.push_back(corps);
+  corps->placeOnHex(2, 1);
+  game.setGameState(game_state::kHumanInput);
+  struct Restore {
+    float scale = mapScale, delay = getDelay(kDelayHumanCombatResult);
+    ~Restore() {
+      setCurrentGame(nullptr);
+      mapScale = scale;
+      setDelay(kDelayHumanCombatResult, delay);
+      gGra = nullptr;
+    }
+  } restore;
+  setDelay(kDelayHumanCombatResult, 2000.0f);
+  mapScale = 1.0f;
+  game.map->viewX = game.map->targetX = 300.0f;
+  game.map->viewY = game.map->targetY = 250.0f;
+  setCurrentGame(&game);
+  step();
+  const auto screenOf = [&](int column, int row) {
+    return hexMiddleOnScreen(column, row, presentation.screenWidth(), presentation.screenHeight(), mapScale,
+                             game.map->viewX, game.map->viewY);
+  };
+  const sScreenPoint own = screenOf(1, 1), target = screenOf(2, 1);
+  clickAt(own.x, own.y);
+  ASSERT_EQ(game.temp.mapActionMode, map_action::kAirStrike);
+  clickAt(target.x, target.y);
+  ASSERT_NE(topAs<cDialogWynikuWalki>(), nullptr) << "the strike's box";
+  const std::wstring attacker = dynamic_cast<CDXUTMemo*>(control(cDialogWynikuWalki::kCombatAttackerMemo))->getText();
+  const std::wstring defender = dynamic_cast<CDXUTMemo*>(control(cDialogWynikuWalki::kCombatDefenderMemo))->getText();
+  SCOPED_TRACE(toUtf8(attacker + L"\n---\n" + defender));
+  EXPECT_TRUE(attacker.starts_with(L"Attacking side: C1\nKampfgeschwader 27 (C1) loses ")) << "headed by its side";
+  EXPECT_TRUE(defender.starts_with(L"Defending side: C2\nArmia Pomorze (C2) loses ")) << "headed by its side";
+  for (const std::wstring* side : {&attacker, &defender}) {
+    EXPECT_EQ(side->find(L"Combat value lost"), std::wstring::npos) << "no second statement of the loss";
+    EXPECT_EQ(side->find(L"losses in the"), std::wstring::npos);
+  }
+  EXPECT_EQ(attacker.find(L"loses "), attacker.rfind(L"loses ")) << "the bomber's loss, once";
+  EXPECT_TRUE(std::regex_search(attacker, std::wregex(L"Kampfgeschwader 27 has \\d+\\.\\d\\d left after the strike$")));
+  clearDialogStack();
+}
+
 // A bomber down to 1 strength (500 men, 25 planes) strikes a city a fighter
 // guards, and the interception's table would take 4: the box the player
 // reads says it lost the 1 it had, with its 500 men and 25 planes.
@@ -464,7 +519,7 @@ TEST_F(CombatResult, AnInterceptedBomberIsToldItLostNoMoreThanItHad) {
   const std::wstring attacker = dynamic_cast<CDXUTMemo*>(control(cDialogWynikuWalki::kCombatAttackerMemo))->getText();
   const std::wstring defender = dynamic_cast<CDXUTMemo*>(control(cDialogWynikuWalki::kCombatDefenderMemo))->getText();
   SCOPED_TRACE(toUtf8(attacker + L"\n---\n" + defender));
-  EXPECT_NE(attacker.find(L"losses in the interception: 1.00"), std::wstring::npos);
+  EXPECT_NE(attacker.find(L"No. 4 Group (C1) loses 1.00 combat value"), std::wstring::npos);
   EXPECT_NE(attacker.find(L"lost 1.00 and has 0.00 left"), std::wstring::npos);
   EXPECT_NE(attacker.find(L"Soldiers: 500\n"), std::wstring::npos);
   EXPECT_NE(attacker.find(L"Planes: 25"), std::wstring::npos);
@@ -535,7 +590,7 @@ TEST_F(CombatResult, SideTextsNameTheUnitsAndSayTheLossesOnce) {
   };
   const Case cases[] = {
       {L"3rd Army", L"Combat value lost: 1.50\n", L"3rd Army\nCombat value lost: 1.50\n100% armour"},
-      {L"", L"Losses in the air fight: 1.5", L"Losses in the air fight: 1.5\n100% armour"},
+      {L"", L"JG 26 (C1) loses 1.50 combat value", L"JG 26 (C1) loses 1.50 combat value\n100% armour"},
       {L"3rd Army", L"", L"3rd Army\nCombat value lost: 1.50\n100% armour"},
   };
   for (const Case& c : cases) {

@@ -2,6 +2,7 @@
 
 #include "core/textbase.h"
 #include "dialogs/dialog_state.h"
+#include "dialogs/purchase_dialog.h"
 #include "dialogs/reports_dialog.h"
 #include "dialogs/research_dialog.h"
 #include "dialogs/units_dialog.h"
@@ -10,7 +11,9 @@
 #include "framework/settings.h"
 #include "game/temp.h"
 #include "gui/control.h"
+#include "gui/edit_box.h"
 #include "platform/clock.h"
+#include "support/english_texts.h"
 #include "world/map.h"
 
 using namespace vsk;
@@ -61,7 +64,7 @@ TEST_F(InfoPanel, CountersShowTheHumanCountryAndNothingDuringAComputerTurn) {
   render();
   EXPECT_TRUE(infoControl(cInfoPanel::kFlag)->getVisible());
   EXPECT_EQ(text(cInfoPanel::kCountryName), L"C1");
-  EXPECT_EQ(counters(), (std::vector<std::wstring>{L"120", L"7", L"2/5", L"30", L"1/4", L"0"}));
+  EXPECT_EQ(counters(), (std::vector<std::wstring>{L"120.40", L"7", L"2/5", L"30", L"1/4", L"0"}));
 
   // A computer country's turn: its flag and name, and no counters (neither
   // the human country's beside its name nor its own).
@@ -77,7 +80,31 @@ TEST_F(InfoPanel, CountersShowTheHumanCountryAndNothingDuringAComputerTurn) {
   presentation.refreshResources();
   render();
   EXPECT_EQ(text(cInfoPanel::kCountryName), L"C1");
-  EXPECT_EQ(counters(), (std::vector<std::wstring>{L"120", L"7", L"2/5", L"30", L"1/4", L"0"}));
+  EXPECT_EQ(counters(), (std::vector<std::wstring>{L"120.40", L"7", L"2/5", L"30", L"1/4", L"0"}));
+}
+
+// A balance with a fraction reads one way in the info bar and in each dialog
+// its buttons open that shows money.
+TEST_F(InfoPanel, TheBalanceReadsAlikeInTheInfoBarAndTheDialogs) {
+  const EnglishTexts english;
+  game.countries[0]->productionPoints = 219.5;
+  game.createPanels();
+  game.setGameState(game_state::kHumanInput);
+  setCurrentGame(&game);
+  game.countries[0]->addProductionPoints(0.0);
+  render();
+  EXPECT_EQ(counters()[0], L"219.50");
+  click(cInfoPanel::kPurchase);
+  ASSERT_NE(topAs<cDialogZakupow>(), nullptr);
+  EXPECT_EQ(static_cast<CDXUTEditBox*>(control(cDialogZakupow::kAvailable))->getText(), L"219.50 PP");
+  key(27);
+  click(cInfoPanel::kResearch);
+  ASSERT_NE(topAs<cDialogResearchu>(), nullptr);
+  EXPECT_TRUE(static_cast<CDXUTStatic*>(control(cDialogResearchu::kPoints))
+                  ->getText()
+                  .starts_with(L"Production points in hand: 219.50 PP"));
+  key(27);
+  setCurrentGame(nullptr);
 }
 
 TEST_F(InfoPanel, ButtonsExplainWhyTheyAreDisabled) {

@@ -248,7 +248,7 @@ TEST_F(PurchaseDialog, AFractionalPriceIsPaidWholeAndAStaleBuyBuysNothing) {
   EXPECT_NEAR(country().productionPoints, 974.3, 1e-4);
   EXPECT_EQ(static_cast<CDXUTEditBox*>(control(cDialogZakupow::kAvailable))->getText(), L"974.30_pp");
   sounds.renderPanels(0.02f);
-  EXPECT_EQ(static_cast<CDXUTStatic*>(sounds.infoPanel()->gui().getControlById(294))->getText(), L"974");
+  EXPECT_EQ(static_cast<CDXUTStatic*>(sounds.infoPanel()->gui().getControlById(294))->getText(), L"974.30");
 
   country().productionPoints = 26.3;  // spent elsewhere; the dialog still shows the lit Buy
   ASSERT_TRUE(control(cDialogZakupow::kBuy)->getEnabled());

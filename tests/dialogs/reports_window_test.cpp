@@ -241,7 +241,7 @@ TEST_F(ReportsWindow, CitiesSubTabsAndCentring) {
   EXPECT_EQ(tabs(cDialogStatystyk::kPageTabs)->getNumTabs(), 3);
   EXPECT_EQ(column0(cDialogStatystyk::kPageList), (std::vector<std::wstring>{home->name, taken->name}));
   EXPECT_EQ(list(cDialogStatystyk::kPageList)->getItem(0)->texts,
-            (std::vector<std::wstring>{home->name, L"C1", home->getTypeText(), L"5", L"2.5", L"7", L"9", L"(0, 0)"}));
+            (std::vector<std::wstring>{home->name, L"C1", home->getTypeText(), L"5", L"2.50", L"7", L"9", L"(0, 0)"}));
   EXPECT_EQ(list(cDialogStatystyk::kPageList)->getItem(1)->texts.at(1), L"C3") << "the owner";
   pageTab(1);
   EXPECT_EQ(column0(cDialogStatystyk::kPageList), (std::vector<std::wstring>{home->name, occupied->name}));
@@ -338,14 +338,28 @@ TEST_F(ReportsWindow, CompositionLossesAndNuclearStrikes) {
   EXPECT_EQ(tabs(cDialogStatystyk::kPageTabs)->getNumTabs(), 3);
 }
 
-TEST_F(ReportsWindow, MainTabKeepsTheTypeUntilARowIsChosen) {
-  report(1, 0, L"attack");
+// A click on a group's tab opens its first row's page, the row selected:
+// the Events tab never stands over the statistics table of the other group.
+TEST_F(ReportsWindow, AGroupsTabOpensOnItsFirstRow) {
+  report(1, 18, L"raider");
   auto* d = open();
-  chooseType(0);
-  tabs(cDialogStatystyk::kTypeTabs)->setSelectedTab(0, true);
-  EXPECT_EQ(d->selectedType(), 0);
-  EXPECT_EQ(countText(), L"Report 1 of 1");
-  EXPECT_EQ(list(cDialogStatystyk::kTypes)->getSelectedIndex(), -1);
+  const auto clickTab = [&](int index) {
+    CDXUTTabFrame* frame = tabs(cDialogStatystyk::kTypeTabs);
+    const GuiBox b = frame->getTabRect(index);
+    const GuiRect r = frame->dialog()->toScreen(GuiRect{b.x, b.y, b.x + b.w, b.y + b.h});
+    clickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  };
+  clickTab(1);
+  ASSERT_EQ(tabs(cDialogStatystyk::kTypeTabs)->getSelectedTab(), 1);
+  EXPECT_EQ(list(cDialogStatystyk::kTypes)->getSelectedIndex(), 0);
+  EXPECT_EQ(d->selectedType(), 18) << "the first row of the events";
+  EXPECT_TRUE(control(cDialogStatystyk::kText)->getVisible());
+  EXPECT_FALSE(control(cDialogStatystyk::kPageList)->getVisible()) << "no statistics table";
+  EXPECT_EQ(reportText(), L"raider");
+  clickTab(0);
+  EXPECT_EQ(d->selectedType(), cDialogStatystyk::kGeneralSummary);
+  EXPECT_EQ(list(cDialogStatystyk::kTypes)->getSelectedIndex(), 0);
+  EXPECT_TRUE(control(cDialogStatystyk::kPageList)->getVisible());
 }
 
 // A cell, header or tab caption that is a raw text key: lower case, digits

@@ -45,13 +45,13 @@ TEST_F(ResearchDialog, PriceAndTheInvestButtonRulesInOrder) {
     std::wstring tooltip;
   };
   const Case cases[] = {
-      {"half way: half the cost", "100", 50, 1, 0, 1000, L"25 PP", true, L"Pay for one more investment this turn"},
-      {"progress at N: free", "100", 100, 1, 0, 0, L"0 PP", true, L"Pay for one more investment this turn"},
-      {"max level wins over all", "100", 0, 5, 3, 0, L"50 PP", false, L"The highest level is reached"},
-      {"then max investment", "100", 0, 1, 3, 0, L"50 PP", false, L"No more investments this turn"},
-      {"one PP short names the price", "100", 0, 1, 0, 49, L"50 PP", false,
-       L"Not enough production points: the investment costs 50 PP"},
-      {"price equal to PP", "100", 0, 1, 0, 50, L"50 PP", true, L"Pay for one more investment this turn"},
+      {"half way: half the cost", "100", 50, 1, 0, 1000, L"25.00 PP", true, L"Pay for one more investment this turn"},
+      {"progress at N: free", "100", 100, 1, 0, 0, L"0.00 PP", true, L"Pay for one more investment this turn"},
+      {"max level wins over all", "100", 0, 5, 3, 0, L"50.00 PP", false, L"The highest level is reached"},
+      {"then max investment", "100", 0, 1, 3, 0, L"50.00 PP", false, L"No more investments this turn"},
+      {"one PP short names the price", "100", 0, 1, 0, 49, L"50.00 PP", false,
+       L"Not enough production points: the investment costs 50.00 PP"},
+      {"price equal to PP", "100", 0, 1, 0, 50, L"50.00 PP", true, L"Pay for one more investment this turn"},
       {"N of 0 counts as researched", "0", 0, 1, 0, 1000, L"-", false, L"The highest level is reached"},
       {"negative N too", "-5", 0, 1, 0, 1000, L"-", false, L"The highest level is reached"},
   };
@@ -117,16 +117,16 @@ TEST_F(ResearchDialog, HeadingsAndTheLineThatSaysWhyNothingCanBeInvested) {
   for (int c = 0; c < 5; ++c) EXPECT_EQ(shown(cDialogResearchu::kFirstHeading + c), headings[c]);
   for (int r = 0; r < cDialogResearchu::kRows; ++r) {
     EXPECT_FALSE(invest(r)->getEnabled()) << r;
-    EXPECT_EQ(invest(r)->getTooltip(), L"Not enough production points: the investment costs 150 PP") << r;
+    EXPECT_EQ(invest(r)->getTooltip(), L"Not enough production points: the investment costs 150.00 PP") << r;
   }
   EXPECT_EQ(shown(cDialogResearchu::kPoints),
-            L"Production points in hand: 55 PP. The cheapest investment open costs 150 PP: research waits for more "
+            L"Production points in hand: 55.00 PP. The cheapest investment open costs 150.00 PP: research waits for more "
             L"production points.");
   CDXUTControl* button = invest(2);
   const GuiRect r = button->dialog()->toScreen(button->boundingBox());
   driver.post(Message{msg::MouseMove, 0, msg::makeLParam((r.left + r.right) / 2, (r.top + r.bottom) / 2)});
   step();
-  EXPECT_EQ(guiState().hintBox.text(), L"Not enough production points: the investment costs 150 PP");
+  EXPECT_EQ(guiState().hintBox.text(), L"Not enough production points: the investment costs 150.00 PP");
 
   // Half way to the next level the aircraft cost 75: the line gives the
   // points only, and that button is open.
@@ -135,7 +135,7 @@ TEST_F(ResearchDialog, HeadingsAndTheLineThatSaysWhyNothingCanBeInvested) {
   country().productionPoints = 80;
   pushDialog(new cDialogResearchu());
   EXPECT_TRUE(invest(2)->getEnabled());
-  EXPECT_EQ(shown(cDialogResearchu::kPoints), L"Production points in hand: 80 PP.");
+  EXPECT_EQ(shown(cDialogResearchu::kPoints), L"Production points in hand: 80.00 PP.");
 }
 
 using HotkeysDialog = GameDialogFixture;

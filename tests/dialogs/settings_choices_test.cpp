@@ -345,6 +345,31 @@ TEST_F(SettingsDialog, OpensOnTheGeneralTabWithTheCurrentChoices) {
   }
 }
 
+// Esc over the open colour list closes the list only; the next Esc closes
+// the dialog (as its OK does). Enter on the open list takes the row shown.
+TEST_F(SettingsDialog, EscOnAnOpenListClosesTheListOnly) {
+  loadFreshSettings();
+  cDialogUstawien* d = open();
+  ASSERT_NE(d, nullptr);
+  auto* tabs = d->gui().get<CDXUTTabFrame>(cDialogUstawien::kTabs, DXUT_CONTROL_TABFRAME);
+  const GuiBox b = tabs->getTabRect(3);
+  const GuiRect r = tabs->dialog()->toScreen(GuiRect{b.x, b.y, b.x + b.w, b.y + b.h});
+  clickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  ASSERT_TRUE(control(cDialogUstawien::kBorderColour)->getVisible());
+  auto* colours = dynamic_cast<CDXUTComboBox*>(control(cDialogUstawien::kBorderColour));
+  ASSERT_NE(colours, nullptr);
+  for (const unsigned closing : {27u, 13u}) {
+    SCOPED_TRACE(closing);
+    click(cDialogUstawien::kBorderColour);
+    ASSERT_TRUE(colours->isOpened()) << "the list opened";
+    key(closing);
+    EXPECT_FALSE(colours->isOpened()) << "the list closed";
+    EXPECT_EQ(top(), d) << "the dialog stays";
+  }
+  key(27);
+  EXPECT_EQ(top(), nullptr) << "then Esc closes the dialog";
+}
+
 TEST_F(SettingsDialog, DelayLabelsAndTheHintDelayFollowTheSliders) {
   EnglishTexts texts;
   loadFreshSettings();

@@ -327,7 +327,7 @@ TEST_F(SidePanels, TheRailButtonNamesThePriceTheMoveCharges) {
   game.onMapClick(1, 1);
   step();
   ASSERT_TRUE(in(unitPanel(), cUnitPanel::kLargeStrategicMove)->getEnabled());
-  EXPECT_EQ(tip(unitPanel(), cUnitPanel::kLargeStrategicMove), L"Move the unit by railroad for 3.0 PP");
+  EXPECT_EQ(tip(unitPanel(), cUnitPanel::kLargeStrategicMove), L"Move the unit by railroad for 3.00 PP");
   setCurrentGame(&game);
   click(cUnitPanel::kLargeStrategicMove);
   setCurrentGame(nullptr);
@@ -1225,6 +1225,147 @@ TEST_F(SidePanels, TheAttackPanelOpensClearOfThePlansUnits) {
   EXPECT_EQ(back.left, home.left);
 }
 
+// A name longer than its box is cut at its end with an ellipsis where the
+// box ends, the same way in every box that shows one: the info bar's
+// country, the unit panel's owner and the unit's label on the map (which
+// ran 700 pixels across the map for a name of 99 characters).
+TEST_F(SidePanels, ALongNameIsCutAtItsEndWhereItsBoxEnds) {
+  const ClicksOnAShowingMap view;
+  game.setMap(makeMap(16, 10));
+  const std::wstring country = L"United Kingdom of Great Britain and Northern Ireland and the Dominions";
+  game.countries[0]->name = country;
+  const std::wstring name(99, L'N');
+  cJednostkaLadowa* unit = addUnit(0, 6, 4);
+  unit->name = name;
+  setCurrentGame(&game);
+  const sScreenPoint at = hexMiddleOnScreen(6, 4, presentation.screenWidth(), presentation.screenHeight(), mapScale,
+                                            game.map->viewX, game.map->viewY);
+  clickAt(at.x, at.y);
+  ASSERT_EQ(game.temp.selectedUnit, unit);
+  presentation.refreshPanels();
+  step();
+  driver.clearDrawn();
+  step();
+  // Each drawn text of a name: its start, an ellipsis, and no more than its box.
+  const auto drawnStarts = [&](const std::wstring& whole) {
+    std::vector<std::wstring> shown;
+    for (const std::wstring& call : drawn(L"text ")) {
+      const std::size_t open = call.find(L'"'), close = call.find(L"\" ", open + 1);
+      if (open == std::wstring::npos || close == std::wstring::npos) continue;
+      const std::wstring text = call.substr(open + 1, close - open - 1);
+      if (!text.empty() && text.size() >= 8 && whole.starts_with(text.substr(0, 8))) shown.push_back(text);
+    }
+    return shown;
+  };
+  const std::vector<std::wstring> countryTexts = drawnStarts(country);
+  ASSERT_GE(countryTexts.size(), 2u) << "the info bar and the unit panel";
+  for (const std::wstring& t : countryTexts) {
+    EXPECT_TRUE(t.ends_with(L"\u2026")) << toUtf8(t);
+    EXPECT_TRUE(country.starts_with(t.substr(0, t.size() - 1))) << "cut at its end only: " << toUtf8(t);
+  }
+  const std::vector<std::wstring> labels = drawnStarts(name);
+  ASSERT_FALSE(labels.empty()) << "the label on the map";
+  for (const std::wstring& t : labels) {
+    EXPECT_TRUE(t.ends_with(L"\u2026")) << toUtf8(t);
+    EXPECT_LT(7 * t.size(), 200u) << "bounded by its box, not 700 pixels";
+  }
+}
+
+// A unit that leaves its hex by the player's order takes the selection with
+// it: the frame, the unit panel and the status line stand on the hex it went
+// to, never on the empty hex it left. A rebase by the panel's button, and
+// one by the shift-free click of the preview the button opens.
+TEST_F(SidePanels, TheSelectionFollowsAUnitThatLeavesItsHex) {
+  const EnglishTexts english;
+  const ClicksOnAShowingMap view;
+  game.setMap(makeMap(16, 10));
+  for (int x = 0; x < 16; ++x)
+    for (int y = 0; y < 10; ++y) game.map->getHex(x, y)->controller = 1;
+  for (cCountry* c : game.countries) {
+    for (int level = 1; level <= 5; ++level)
+      c->rules.setFromText("RangesMultiplierOfAirUnits/OnTechnologyLevels[" + std::to_string(level) + "]", "1");
+    c->rules.setFromText("RangesBasicValue/TacticalRebase", "3");
+    c->rules.setFromText("AirUnitsRebase/SupplyToRebaseUnitType21", "0");
+  }
+  cJednostkaLotnicza* bomber = bomberAt(1, L"Groupement de bombardement 6", 6, 4);
+  bomber->visibility = 6;
+  setCurrentGame(&game);
+  step();
+  const auto screenOf = [&](int column, int row) {
+    return hexMiddleOnScreen(column, row, presentation.screenWidth(), presentation.screenHeight(), mapScale,
+                             game.map->viewX, game.map->viewY);
+  };
+  const auto status = [&] {
+    return static_cast<CDXUTStatic*>(presentation.infoPanel()->gui().getControlById(cInfoPanel::kStatus))->getText();
+  };
+  struct Case {
+    int fromX, fromY, toX, toY;
+  };
+  for (const Case& c : {Case{6, 4, 8, 5}, Case{8, 5, 7, 3}}) {
+    SCOPED_TRACE(format("%d|%d to %d|%d", c.fromX, c.fromY, c.toX, c.toY));
+    bomber->actionPoints = 2;
+    const sScreenPoint from = screenOf(c.fromX, c.fromY), to = screenOf(c.toX, c.toY);
+    ASSERT_FALSE(presentation.controlUnderCursor(from.x, from.y));
+    ASSERT_FALSE(presentation.controlUnderCursor(to.x, to.y));
+    clickAt(from.x, from.y);
+    ASSERT_EQ(game.temp.selectedUnit, bomber);
+    ASSERT_TRUE(in(unitPanel(), cUnitPanel::kRebase)->getEnabled()) << toUtf8(tip(unitPanel(), cUnitPanel::kRebase));
+    click(cUnitPanel::kRebase);
+    ASSERT_EQ(game.temp.mapActionMode, map_action::kRebasePreview);
+    ASSERT_NE(game.map->getHex(c.toX, c.toY)->marks & mark::kRebase, 0u) << "a destination";
+    clickAt(to.x, to.y);
+    ASSERT_EQ(game.map->getHex(c.toX, c.toY)->unit, bomber) << "rebased";
+    EXPECT_EQ(game.temp.selectedHex, game.map->getHex(c.toX, c.toY));
+    EXPECT_EQ(game.temp.selectedUnit, bomber);
+    EXPECT_EQ(game.map->getHex(c.fromX, c.fromY)->marks & mark::kSelected, 0u) << "no frame on the hex it left";
+    EXPECT_NE(game.map->getHex(c.toX, c.toY)->marks & mark::kSelected, 0u) << "the frame on its new hex";
+    EXPECT_TRUE(status().starts_with(format("Hex %d|%d,", c.toX, c.toY))) << toUtf8(status());
+    EXPECT_EQ(text(unitPanel(), cUnitPanel::kName), bomber->name);
+  }
+}
+
+// A unit beside the plan's target that could join it never lies under the
+// attack panel: the click meant for it reaches it. A click that cancels the
+// plan closes the panel, where it stood open with every field "-".
+TEST_F(SidePanels, TheAttackPanelLeavesTheTargetsNeighboursClickable) {
+  const ClicksOnAShowingMap view;
+  game.setMap(makeMap(16, 10));
+  game.relations.setWar(1, 3, true);
+  game.relations.setWar(3, 1, true);
+  cJednostkaLadowa* own = addUnit(0, 6, 4);
+  cJednostkaLadowa* corps = addUnit(0, 8, 4);  // south-east of the target
+  for (cJednostkaLadowa* u : {own, corps}) u->actionPoints = u->startingActionPoints = 3;
+  addUnit(0, 7, 4, 3);
+  for (Panel p : {Panel::Unit, Panel::Attack, Panel::Hex, Panel::Diplomacy}) presentation.setPanelHidden(p, true);
+  setCurrentGame(&game);
+  CDXUTControl* frame = in(attackPanel(), cAttackPanel::kId);
+  const GuiRect home = frame->dialog()->toScreen(frame->boundingBox());
+  const auto screenOf = [&](int column, int row) {
+    return hexMiddleOnScreen(column, row, presentation.screenWidth(), presentation.screenHeight(), mapScale,
+                             game.map->viewX, game.map->viewY);
+  };
+  step();
+  // The view puts the corps' middle in the middle of the panel's place.
+  const sScreenPoint at = screenOf(8, 4);
+  game.map->viewX = game.map->targetX = game.map->viewX + static_cast<float>(at.x - (home.left + home.right) / 2);
+  game.map->viewY = game.map->targetY = game.map->viewY + static_cast<float>(at.y - (home.top + home.bottom) / 2);
+  step();
+  const sScreenPoint a = screenOf(6, 4), d = screenOf(7, 4), c = screenOf(8, 4);
+  clickAt(a.x, a.y);
+  clickAt(d.x, d.y);
+  ASSERT_NE(game.temp.getAttackPlan(), nullptr);
+  ASSERT_FALSE(presentation.isPanelHidden(Panel::Attack));
+  EXPECT_FALSE(presentation.controlUnderCursor(c.x, c.y)) << "the panel covers the corps beside the target";
+  clickAt(c.x, c.y);
+  ASSERT_NE(game.temp.getAttackPlan(), nullptr);
+  EXPECT_EQ(game.temp.getAttackPlan()->countAttackers(), 2) << "the corps joined";
+  const sScreenPoint away = screenOf(2, 8);
+  ASSERT_FALSE(presentation.controlUnderCursor(away.x, away.y));
+  clickAt(away.x, away.y);
+  EXPECT_EQ(game.temp.getAttackPlan(), nullptr) << "cancelled";
+  EXPECT_TRUE(presentation.isPanelHidden(Panel::Attack)) << "nothing left to show";
+}
+
 // The panels that opened for an attack close once they have nothing left
 // to show, where they stayed with every field "-": the attack panel after
 // the attack, and the unit panel of an enemy unit that leaves its hex (as a
@@ -1316,11 +1457,11 @@ TEST_F(SidePanels, HexPanelDescribesCitiesPortsResourcesAndSeaZones) {
   // hex's name.
   const Case cases[] = {
       {"sea zone", -1, true, L"hex_panel_name_sea_zone", L"Baltic", L"-", L"-"},
-      {"supply city", cCity::kSupply, false, L"hex_panel_name_city", L"City1_1", L"main 9", L"2.5/4.5"},
-      {"city", cCity::kNormal, false, L"hex_panel_name_city", L"City1_1", L"6 (8)", L"2.5/4.5"},
-      {"supply port", cCity::kSupplyPort, false, L"hex_panel_name_port", L"City1_1 [3]", L"main 9", L"2.5/4.5"},
-      {"port", cCity::kPort, false, L"hex_panel_name_port", L"City1_1 [3]", L"6 (8)", L"2.5/4.5"},
-      {"resources", cCity::kResources, false, L"hex_panel_name_resources", L"City1_1", L"-", L"2.5"},
+      {"supply city", cCity::kSupply, false, L"hex_panel_name_city", L"City1_1", L"main 9", L"2.50/4.50"},
+      {"city", cCity::kNormal, false, L"hex_panel_name_city", L"City1_1", L"6 (8)", L"2.50/4.50"},
+      {"supply port", cCity::kSupplyPort, false, L"hex_panel_name_port", L"City1_1 [3]", L"main 9", L"2.50/4.50"},
+      {"port", cCity::kPort, false, L"hex_panel_name_port", L"City1_1 [3]", L"6 (8)", L"2.50/4.50"},
+      {"resources", cCity::kResources, false, L"hex_panel_name_resources", L"City1_1", L"-", L"2.50"},
       {"coast", -1, false, L"-", L"-", L"-", L"-"},
   };
   for (const Case& c : cases) {
@@ -1620,6 +1761,30 @@ TEST_F(SidePanels, DiplomacyButtonsShowTheirPriceAndTheResultKeepsThePerCent) {
   EXPECT_EQ(static_cast<CDXUTStatic*>(control(cDialogTekstowy::kDefaultText))->getText(),
             format("Alliance entry of C3 changes from 0%% to %i%% under pressure from C1.", neutral.allianceEntry));
   EXPECT_EQ(text(p, 619), format("%i%%", neutral.allianceEntry));
+  setCurrentGame(nullptr);
+}
+
+// A greyed button's reason is one phrase and reads as a hint, without a full
+// stop, under the pointer.
+TEST_F(SidePanels, TooFewDiplomaticPointsIsAHintOfOnePhrase) {
+  const EnglishTexts english;
+  cCountry& player = *game.countries[0];
+  cCountry& neutral = *game.countries[2];
+  player.orientation = neutral.orientation = 0;
+  neutral.politicalStrength = 15;
+  neutral.allianceEntry = 0;
+  player.diplomaticPoints = 6;
+  game.map->getHex(1, 1)->controller = 3;
+  select(1, 1);
+  setCurrentGame(&game);
+  cDiplomacyPanel* p = diplomacyPanel();
+  CDXUTControl* pressure = in(p, cDiplomacyPanel::kPressure);
+  ASSERT_FALSE(pressure->getEnabled());
+  const GuiRect r = pressure->dialog()->toScreen(pressure->boundingBox());
+  driver.post(Message{msg::MouseMove, 0, msg::makeLParam((r.left + r.right) / 2, (r.top + r.bottom) / 2)});
+  step();
+  step(2.0f);  // past the hint's delay
+  EXPECT_EQ(guiState().hintBox.text(), L"Not enough diplomatic points: 15 needed, 6 available");
   setCurrentGame(nullptr);
 }
 

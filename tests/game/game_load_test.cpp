@@ -311,7 +311,7 @@ TEST(GameLoad, AConvoyOfProductionPointsIsInTheReportsOfBothCountries) {
       vsk::format("United Kingdom pays 29 PP for the convoy and has %.2f PP left.", uk->productionPoints);
   EXPECT_TRUE(sailed.back().text.starts_with(L"Convoy of 29 PP from Plymouth to Le Havre\n\nResult: "))
       << sailed.back().text;
-  EXPECT_NE(sailed.back().text.find(L"France collects 29.0 PP."), std::wstring::npos) << sailed.back().text;
+  EXPECT_NE(sailed.back().text.find(L"France collects 29.00 PP."), std::wstring::npos) << sailed.back().text;
   EXPECT_NE(sailed.back().text.find(left), std::wstring::npos) << sailed.back().text << "\n" << left;
   const std::vector<sReport> received = reports(*france, 24);
   ASSERT_FALSE(received.empty());

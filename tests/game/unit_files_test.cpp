@@ -349,31 +349,45 @@ TEST(UnitFiles, ThousandsOfUnitsOnOneHexUnderOneCommanderWriteAHandfulOfLines) {
   EXPECT_LT(vsk::test::LogCapture::lines().size(), 20u);
 }
 
-// A name of 100,000 characters in a unit, fleet or commander record is cut
-// to the game's 99 with a warning naming the file and the line.
-TEST(UnitFiles, ANameLongerThanTheGamesIsCutWithAWarning) {
-  UnitWorld w;
-  vsk::FatalErrorsThrow throws;
-  const std::string longName(100000, 'n');
-  TempDir dir;
-  writeFile(dir.path() / "land_units.csv", "#Land units\r\n" + landRow(1, longName));
-  w.game->loadLandUnits(dir.path(), w.game->landUnits);
-  ASSERT_EQ(w.game->landUnits.size(), 1u);
-  EXPECT_EQ(w.game->landUnits.front()->name, std::wstring(99, L'n'));
-  std::list<cFleet*> fleets;
-  parseFleets("1;" + longName + ";1;2;0;0;-1;-1;-1;-1;1;", fleets, 3);
-  ASSERT_EQ(fleets.size(), 1u);
-  EXPECT_EQ(fleets.front()->name.size(), 99u);
-  for (cFleet* f : fleets) delete f;
-  std::vector<cCommander*> commanders;
-  parseCommanders("#c\r\n#c\r\n1;" + longName + ";1;0;3;0;0;", commanders);
-  ASSERT_EQ(commanders.size(), 1u);
-  EXPECT_EQ(commanders.front()->name.size(), 99u);
-  for (cCommander* c : commanders) delete c;
-  for (const wchar_t* file : {L"land_units.csv line 2", L"fleets.csv line 1", L"commanders.csv line 3"})
-    EXPECT_TRUE(w.log.contains(vsk::format("WARNING: %s: the name has 100,000 characters, more than 99; cut to nnn",
-                                           file)))
-        << vsk::toUtf8(file);
+// A name as every reader of names takes it, in a unit, fleet or commander
+// record: one of 100,000 characters is cut to the game's 99, control
+// characters (a terminal's colour codes) are read as U+FFFD, each with a
+// warning naming the file and the line.
+TEST(UnitFiles, ANameIsCutAndRidOfControlCharactersWithAWarning) {
+  struct Case {
+    const char* what;
+    std::string name;
+    std::wstring kept;
+    const char* warning;  // after "<file> line <n>: "
+  };
+  const Case cases[] = {
+      {"too long", std::string(100000, 'n'), std::wstring(99, L'n'),
+       "the name has 100,000 characters, more than 99; cut to nnn"},
+      {"control characters", "\x01\x07\x1b[31mRed", L"\uFFFD\uFFFD\uFFFD[31mRed",
+       "the name \\x01\\x07\\x1b[31mRed holds control characters; each is read as U+FFFD"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UnitWorld w;
+    vsk::FatalErrorsThrow throws;
+    TempDir dir;
+    writeFile(dir.path() / "land_units.csv", "#Land units\r\n" + landRow(1, c.name));
+    w.game->loadLandUnits(dir.path(), w.game->landUnits);
+    ASSERT_EQ(w.game->landUnits.size(), 1u);
+    EXPECT_EQ(w.game->landUnits.front()->name, c.kept);
+    std::list<cFleet*> fleets;
+    parseFleets("1;" + c.name + ";1;2;0;0;-1;-1;-1;-1;1;", fleets, 3);
+    ASSERT_EQ(fleets.size(), 1u);
+    EXPECT_EQ(fleets.front()->name, c.kept);
+    for (cFleet* f : fleets) delete f;
+    std::vector<cCommander*> commanders;
+    parseCommanders("#c\r\n#c\r\n1;" + c.name + ";1;0;3;0;0;", commanders);
+    ASSERT_EQ(commanders.size(), 1u);
+    EXPECT_EQ(commanders.front()->name, c.kept);
+    for (cCommander* cm : commanders) delete cm;
+    for (const wchar_t* file : {L"land_units.csv line 2", L"fleets.csv line 1", L"commanders.csv line 3"})
+      EXPECT_TRUE(w.log.contains(vsk::format("WARNING: %s: %hs", file, c.warning))) << vsk::toUtf8(file);
+  }
 }
 
 // A unit file taken from another game puts units on hexes the other file's

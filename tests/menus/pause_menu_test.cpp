@@ -10,6 +10,10 @@
 #include "menus/main_menu.h"
 #include "menus/pause_menu.h"
 #include "screen_fixture.h"
+#include "gui/control.h"
+#include "gui/dialog.h"
+#include "gui/gui_state.h"
+#include "gui/hint_box.h"
 #include "support/english_texts.h"
 
 #include <cwchar>
@@ -101,6 +105,49 @@ struct MovingGame : GameHooks {
     }
   }
 };
+
+// A button's hint never covers the menu's other buttons: the Preferences
+// hint lay over "Abandon game" below it.
+TEST_F(PauseMenu, AButtonsHintLeavesTheOtherButtonsInSight) {
+  const vsk::test::EnglishTexts english;
+  startGame();
+  pauseWithEsc();
+  struct KeptDelay {
+    int kept = guiState().hintBox.delay();
+    KeptDelay() { guiState().hintBox.setDelay(0); }
+    ~KeptDelay() { guiState().hintBox.setDelay(kept); }
+  } delay;
+  CDXUTDialog& menu = current<cPauseMenu>()->dialog();
+  const int buttons[] = {cPauseMenu::kResume, cPauseMenu::kSave, cPauseMenu::kPreferences, cPauseMenu::kAbandon,
+                         cPauseMenu::kExit};
+  for (int id : buttons) {
+    SCOPED_TRACE(id);
+    CDXUTControl* button = menu.getControlById(id);
+    ASSERT_NE(button, nullptr);
+    const GuiRect at = menu.toScreen(button->boundingBox());
+    ui->post(Message{msg::MouseMove, 0, msg::makeLParam((at.left + at.right) / 2, (at.top + at.bottom) / 2)});
+    ui->runFrames(2);
+    ui->clearDrawn();
+    ui->runFrames(1);
+    const std::wstring quoted = L"\"" + button->getTooltip() + L"\" ";
+    GuiRect hint{};
+    for (const std::wstring& call : ui->drawn(L"text ")) {
+      const std::size_t found = call.find(quoted);
+      if (found == std::wstring::npos) continue;
+      ASSERT_EQ(std::swscanf(call.c_str() + found + quoted.size(), L"%d,%d-%d,%d", &hint.left, &hint.top, &hint.right,
+                             &hint.bottom),
+                4)
+          << toUtf8(call);
+    }
+    ASSERT_GT(hint.bottom, hint.top) << "the hint is drawn";
+    for (int other : buttons) {
+      if (other == id) continue;
+      const GuiRect r = menu.toScreen(menu.getControlById(other)->boundingBox());
+      EXPECT_TRUE(hint.right <= r.left || hint.left >= r.right || hint.bottom <= r.top || hint.top >= r.bottom)
+          << "over button " << other;
+    }
+  }
+}
 
 TEST_F(PauseMenu, EscDuringAMoveOpensTheMenuOnceTheUnitStandsOnItsLastHex) {
   auto* game = new MovingGame();

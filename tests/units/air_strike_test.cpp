@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <regex>
 
 #include "core/fatal.h"
@@ -14,6 +15,7 @@
 #include "units/air_rules.h"
 #include "units/combat_result.h"
 #include "units/fleet.h"
+#include "units/naval_rules.h"
 #include "world/map.h"
 
 namespace air_test {
@@ -352,12 +354,17 @@ TEST(AirStrikeTest, StrikeThroughAnInterceptionOverACityReportsTheBombersTrueLos
   ASSERT_GT(lost, 2) << "the city's flak took nothing: the case shows no fault";
   EXPECT_FLOAT_EQ(r.attackerLosses, static_cast<float>(lost));
 
-  const std::wstring closing = vsk::format(textBase().getText("report_strike_attacker_total"), bomber->getTypeName(),
-                                           bomber->name, static_cast<double>(bomber->strength),
-                                           static_cast<double>(lost));
+  const std::wstring closing = vsk::format(textBase().getText("report_strike_attacker_left"), bomber->getTypeName(),
+                                           bomber->name, static_cast<double>(bomber->strength));
   EXPECT_TRUE(r.attackDetails.ends_with(closing + L"\n")) << r.attackDetails;
-  EXPECT_EQ(r.attackDetails.find(L"left,"), r.attackDetails.find(closing) + closing.find(L"left,"))
+  EXPECT_EQ(r.attackDetails.find(L"left after"), r.attackDetails.find(closing) + closing.find(L"left after"))
       << "only the closing line says what is left: " << r.attackDetails;
+  // The side's heading says the strike's own loss once, after the
+  // interception's 1: the two lines add up to what the bomber lost.
+  EXPECT_TRUE(r.attackerText.ends_with(vsk::format(L"%s (%s) loses %.2f combat value\n", bomber->name,
+                                                   w.game.getCountry(1)->getLocalizedName(),
+                                                   static_cast<double>(lost - 1))))
+      << r.attackerText;
   const std::wstring through = textBase().getText("report_details_interception_failed_att");
   EXPECT_NE(r.attackDetails.find(through + L"\n"), std::wstring::npos) << r.attackDetails;
 
@@ -401,13 +408,14 @@ TEST(AirStrikeTest, EachLossLineOfTheReportNamesItsOwnUnit) {
   const std::wstring c1 = w.game.getCountry(1)->getLocalizedName(), c2 = w.game.getCountry(2)->getLocalizedName();
   EXPECT_EQ(r.attackerUnits, L"Attacking side: " + c1);
   EXPECT_EQ(r.defenderUnits, L"Defending side: " + c2);
-  const std::wstring interceptionLine = line("report_unit_looses_interception", *fighter, 1.0);
+  const std::wstring interceptionLine = line("report_unit_loses_combat_value", *fighter, 1.0);
   ASSERT_TRUE(r.defenderText.starts_with(interceptionLine)) << r.defenderText;
   const std::wstring rest = r.defenderText.substr(interceptionLine.size());
-  EXPECT_TRUE(rest.starts_with(corps->name + L" (" + c2 + L"), losses in the bombardment: ")) << rest;
-  EXPECT_TRUE(r.attackerText.starts_with(line("report_unit_looses_interception", *bomber, 1.0))) << r.attackerText;
-  EXPECT_NE(r.attackerText.find(bomber->name + L" (" + c1 + L"), losses in the bombardment: "), std::wstring::npos);
-  EXPECT_NE(r.attackerText.find(bomber->name + L" (" + c1 + L"), losses over the city: "), std::wstring::npos);
+  EXPECT_TRUE(rest.starts_with(corps->name + L" (" + c2 + L") loses ")) << rest;
+  const std::wstring interceptedLine = line("report_unit_loses_combat_value", *bomber, 1.0);
+  ASSERT_TRUE(r.attackerText.starts_with(interceptedLine)) << r.attackerText;
+  EXPECT_TRUE(r.attackerText.substr(interceptedLine.size()).starts_with(bomber->name + L" (" + c1 + L") loses "))
+      << "the strike's own loss, once: " << r.attackerText;
 }
 
 // A strike's box reads its figures of strength in one form (two decimals;
@@ -435,13 +443,13 @@ TEST(AirStrikeTest, AStrikeBoxReadsItsFiguresInOneFormUnderBothSides) {
     const std::wstring box = r.attackerText + L"\n" + r.attackDetails + L"\n" + r.defenderText + L"\n" + r.defenceDetails;
     SCOPED_TRACE(vsk::toUtf8(box));
     for (const std::wstring* part : {&r.attackerText, &r.defenderText}) {
-      // The loss lines: "<unit> (<country>), losses ...: <figure>".
-      for (const std::wstring& f : figuresOf(part->substr(std::min(part->find(L"), "), part->size()))))
+      // The loss lines: "<unit> (<country>) loses <figure> combat value".
+      for (const std::wstring& f : figuresOf(part->substr(std::min(part->find(L") loses "), part->size()))))
         EXPECT_TRUE(f.ends_with(L"HP") || std::regex_match(f, std::wregex(L"\\d+\\.\\d\\d"))) << vsk::toUtf8(f);
     }
     EXPECT_NE(r.attackDetails.find(L"lost to the unit's fire"), std::wstring::npos);
     EXPECT_TRUE(std::regex_search(r.attackDetails, std::wregex(L": \\d+\\.\\d\\d lost to the unit's fire")));
-    EXPECT_TRUE(std::regex_search(r.attackDetails, std::wregex(L"after the strike: \\d+\\.\\d\\d left, \\d+\\.\\d\\d lost")));
+    EXPECT_TRUE(std::regex_search(r.attackDetails, std::wregex(L"has \\d+\\.\\d\\d left after the strike")));
     EXPECT_NE(r.defenceDetails.find(L"fortification "), std::wstring::npos);
     EXPECT_NE(r.defenceDetails.find(L"trenches "), std::wstring::npos);
     EXPECT_EQ(box.find(L"entrenchment"), std::wstring::npos);
@@ -459,6 +467,87 @@ TEST(AirStrikeTest, AStrikeBoxReadsItsFiguresInOneFormUnderBothSides) {
     EXPECT_NE(r.defenceDetails.find(L"No port on the hex."), std::wstring::npos) << vsk::toUtf8(r.defenceDetails);
     EXPECT_EQ(r.attackerUnits, L"Attacking side: " + c1);
     EXPECT_EQ(r.defenderUnits, L"Defending side: " + c2);
+  }
+}
+
+}  // namespace
+}  // namespace air_test
+
+namespace air_test {
+namespace {
+
+// Every strike box in the battle's words: each side headed by its countries
+// (a sea zone by the owners of the ships struck), each loss once, in the
+// unit a side counts (combat value, a ship's HP), with no second or third
+// statement of the same figure.
+TEST(AirStrikeTest, EveryKindOfStrikeTellsItsLossesInTheBattlesWords) {
+  vsk::test::EnglishTexts english;
+  struct Case {
+    const char* what;
+    std::function<sCombatResultInfo()> strike;
+    const wchar_t* defendingSide;
+    const wchar_t* attackerLine;
+    const wchar_t* defenderLine;
+  };
+  const Case cases[] = {
+      {"a unit on land",
+       [] {
+         Strike w;
+         auto* bomber = w.air(1, 0, 0, unit_type::kTacticalBomber);
+         bomber->name = L"KG 55";
+         w.land(2, 1, 0)->name = L"Armia Pomorze";
+         Dice dice({{1, 1, 6}, {6, 1, 6}});
+         sCombatResultInfo r;
+         w.hex(1, 0).airStrike(&r, bomber);
+         return r;
+       },
+       L"Defending side: C2", L"KG 55 (C1) loses 1.00 combat value", L"Armia Pomorze (C2) loses 6.00 combat value"},
+      {"ships in a sea zone",
+       [] {
+         Strike w("p1 ~#1");
+         w.seaZones(1);
+         for (cConsts* r : w.blocks()) {
+           r->setIntAt(naval_rules::kHitVisibleVessel, 100);
+           r->setIntAt(naval_rules::kChanceForDoubleLosses, 0);
+           r->setIntAt(naval_rules::kChanceForDestroyingShip, 0);
+         }
+         auto* bomber = w.air(1, 0, 0, unit_type::kTacticalBomber);
+         bomber->name = L"KG 55";
+         auto* ship = new cJednostkaMorska();
+         ship->countryId = 2;
+         ship->setType(unit_type::kCruiser);
+         ship->name = L"Wicher";
+         ship->hp = ship->maxHp = 10;
+         ship->visibility = 6;
+         auto* fleet = new cFleet();
+         fleet->countryId = 2;
+         fleet->seaNodeId = 1;
+         fleet->name = L"Baltic";
+         fleet->addUnit(ship);
+         w.game.navalUnits.push_back(ship);
+         w.game.fleets.push_back(fleet);
+         // Hit; no double loss, not sunk; no fire back (no navy technology).
+         Dice dice({{1, 1, 100}, {100, 1, 100}, {100, 1, 100}, {50, 0, 100}});
+         sCombatResultInfo r;
+         w.hex(1, 0).airStrike(&r, bomber);
+         return r;
+       },
+       L"Defending side: C2", L"KG 55 (C1) loses 0.00 combat value", L"Wicher (Baltic, C2) loses 1 HP"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const sCombatResultInfo r = c.strike();
+    const std::wstring attacker = r.attackerUnits + L"\n" + r.attackerText + r.attackDetails;
+    const std::wstring defender = r.defenderUnits + L"\n" + r.defenderText + r.defenceDetails;
+    SCOPED_TRACE(vsk::toUtf8(attacker + L"\n---\n" + defender));
+    EXPECT_EQ(r.attackerUnits, L"Attacking side: C1");
+    EXPECT_EQ(r.defenderUnits, c.defendingSide);
+    EXPECT_EQ(r.attackerText, std::wstring(c.attackerLine) + L"\n") << "the attacker's loss, said once";
+    EXPECT_NE(defender.find(c.defenderLine), std::wstring::npos);
+    for (const wchar_t* old : {L"losses in the", L"lost in all", L"Losses from the ships", L"Strength lost",
+                               L"Strength left"})
+      EXPECT_EQ((attacker + defender).find(old), std::wstring::npos) << vsk::toUtf8(old);
+    EXPECT_TRUE(std::regex_search(r.attackDetails, std::wregex(L"has \\d+\\.\\d\\d left after the strike\n$")));
   }
 }
 

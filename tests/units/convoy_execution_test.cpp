@@ -247,7 +247,7 @@ TEST(Convoy, ResourcesCutToThePointsInHandAndTheValueComesBack) {
                             L"amount_of_pp_carried_by_convoy_has_been_set_to_12._convoy_route:_\n>>> Portsmouth port",
                             0),
             0u);
-  EXPECT_NE(r.details.find(L"convoy_arrives,_carrying_resources_worth_12.0_production_points._C2_collects_12.0_pp._"),
+  EXPECT_NE(r.details.find(L"convoy_arrives,_carrying_resources_worth_12.00_production_points._C2_collects_12.00_pp._"),
             std::wstring::npos);
   EXPECT_NEAR(w.country(1).productionPoints, 0.7, 1e-9);
   EXPECT_DOUBLE_EQ(w.country(2).productionPoints, 112.0);

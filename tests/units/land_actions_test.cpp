@@ -211,7 +211,7 @@ TEST(LandActions, CanOperationsInTheirOrder) {
       {"moved", [](ActionWorld& w) { w.u->actionPoints = 5; }, &L::canSplit, false,
        L"unitpanel_strength_icon_hint_other_action_performed_or_frozen"},
       {"poor", [](ActionWorld& w) { w.country(1).productionPoints = 5; }, &L::canSplit, false,
-       L"unitpanel_split_icon_hint_6.0_pp_needed"},
+       L"unitpanel_split_icon_hint_6.00_pp_needed"},
       {"frozen", [](ActionWorld& w) { w.u->freezeTime = 1; }, &L::canMerge, false,
        L"unitpanel_mergeicon_unit_acted_this_turn_or_frozen"},
   };

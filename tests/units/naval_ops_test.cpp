@@ -100,6 +100,7 @@ struct StrikeWorld : OpsWorld {
 };
 
 TEST(NavalOpsAirAttack, HitPointChainAndReturnFire) {
+  vsk::test::EnglishTexts english;
   StrikeWorld w;
   auto* target = w.ship(3, 41, 3, 3);
   w.fleet(3, w.z, {target}, L"Raiders");
@@ -115,10 +116,11 @@ TEST(NavalOpsAirAttack, HitPointChainAndReturnFire) {
   EXPECT_EQ(result.defenderCountry, 3);
   EXPECT_EQ(bomber->experience, 2);
   EXPECT_EQ(bomber->strength, 4);
-  EXPECT_NE(result.defenceDetails.find(L"Raiders"), std::wstring::npos);
-  EXPECT_NE(result.defenceDetails.find(L"Strength lost: 2.00"), std::wstring::npos);
-  EXPECT_NE(result.attackDetails.find(L"report_bombardment_naval_unit_attacker_losses_1_strength_point"),
-            std::wstring::npos);
+  // A ship's loss in its own unit, as the side's heading counts it.
+  EXPECT_NE(result.defenceDetails.find(L"Raiders"), std::wstring::npos) << result.defenceDetails;
+  EXPECT_NE(result.defenceDetails.find(L"loses 2 HP"), std::wstring::npos) << result.defenceDetails;
+  EXPECT_NE(result.attackDetails.find(L"cost the attacker 1 strength point"), std::wstring::npos)
+      << result.attackDetails;
   EXPECT_EQ(dice.used(), 3u);
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/fatal.h"
 #include "rules/log_capture.h"
 #include "sea_world_fixture.h"
@@ -101,6 +103,9 @@ TEST(CitiesFile, DamagedRowsAreRefusedOrClamped) {
       // The warning quotes the file's text, not the float it reads as.
       {"production 1234567.5", "\r\nA;0;0;1;0;1234567.5;1;0;",
        L"Production is \"1234567.5\", outside 0..1e+06; read as 1e+06", false},
+      {"a name with control characters", "\r\n\x01\x07\x1b[31mA;0;0;1;0;1;1;0;",
+       L"WARNING: cities.csv line 2: the name \\x01\\x07\\x1b[31mA holds control characters; each is read as U+FFFD",
+       false},
   };
   for (const Case& c : cases) {
     test::writeFile(dir / "cities.csv", std::string(kHeader) + c.rows);
@@ -112,6 +117,8 @@ TEST(CitiesFile, DamagedRowsAreRefusedOrClamped) {
       ASSERT_EQ(cities.size(), 1u) << c.what;
       EXPECT_EQ(cities[0]->victoryPoints, 0) << c.what;
       EXPECT_LE(cities[0]->name.size(), cCity::kMaxNameLength) << c.what;
+      EXPECT_EQ(std::count_if(cities[0]->name.begin(), cities[0]->name.end(), [](wchar_t ch) { return ch < 0x20; }), 0)
+          << c.what;
     } catch (const vsk::FatalError& e) {
       EXPECT_TRUE(c.fatal) << c.what;
       EXPECT_EQ(e.exitCode(), 1) << c.what;

@@ -230,18 +230,10 @@ TEST(CountriesFile, DamagedRecordsAreRefusedOrClamped) {
       {"tech level above int", withField(15, "2147483648"), L"field 15 is out of the int range: \"2147483648\""},
       {"empty name", withField(3, ""), L"countries.csv"},
       {"only headers", kHeaders, L"countries.csv holds no country"},
-      // NUL bytes inside a row: in a text field and in a colour.
-      {"NUL in the name", withField(3, std::string("Ruri\0tania", 10)),
-       L"line 1: field 3 holds a control character: \"Ruri\\x00tania\""},
-      {"a tab in the name", withField(3, "Ruri\ttania"), L"line 1: field 3 holds a control character"},
+      // A NUL byte inside a colour.
       {"NUL in a colour", withField(4, std::string("FF00\0" "00", 7)),
        L"line 1: field 4 is not a colour (AARRGGBB in hexadecimal): \"FF00\\x0000\""},
       {"a colour of nine digits", withField(5, "FFA0B0C0D"), L"line 1: field 5 is not a colour"},
-      {"NUL in the skins name", [] {
-         std::string r = record(1, 71);
-         return r.replace(r.find("ruri_skin"), 9, std::string("ruri\0skin", 9));
-       }(),
-       L"line 1: field 71 holds a control character"},
       {"NUL in a number", withField(11, std::string("10\0", 3)), L"line 1: field 11 is not a number: \"10\\x00\""},
       {"production past a billion", withField(22, "1000000101.2"),
        L"(country 1): PPs is 1000000101.2, outside -1000000000..1000000000"},
@@ -261,6 +253,23 @@ TEST(CountriesFile, DamagedRecordsAreRefusedOrClamped) {
       EXPECT_EQ(out.v[0]->difficulty, 2) << c.what;
       EXPECT_TRUE(log.contains(L"Difficulty level is 9, outside 0..4; read as 2 (normal)")) << c.what;
     }
+  }
+  // A control character in a name (a NUL, a tab, a terminal's colour code)
+  // is read as U+FFFD with a warning naming the file and the line, as every
+  // reader of names does: the name shown, logged and keying the country's
+  // files holds none.
+  {
+    std::string r = record(1, 71);
+    r.replace(r.find("ruri_skin"), 9, std::string("ruri\0skin", 9));
+    r.replace(r.find("ruritania"), 9, std::string("Ruri\x1b[31m\ttania"));
+    Countries named;
+    std::wstring error;
+    LogCapture log;
+    ASSERT_TRUE(parse(r, named, error)) << vsk::toUtf8(error);
+    EXPECT_EQ(named.v[0]->name, L"Ruri\uFFFD[31m\uFFFDtania");
+    EXPECT_EQ(named.v[0]->skinsName, L"ruri\uFFFDskin");
+    EXPECT_TRUE(log.contains(L"WARNING: countries.csv line 1: the name Ruri\\x1b[31m\\ttania holds control characters"));
+    EXPECT_TRUE(log.contains(L"WARNING: countries.csv line 1: the name ruri\\x00skin holds control characters"));
   }
   // A doctrine level's months count on below 0 once it is reached: a saved
   // game keeps them so and loads again.

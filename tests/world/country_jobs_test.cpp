@@ -123,9 +123,9 @@ TEST(CountryJobsProduction, AnnexedCitySharesFollowTheLosses) {
   w.country(2).collectProductionIncome(ally);
   EXPECT_EQ(tip, annexer.text);
   EXPECT_EQ(annexer.text,
-            L"Resources: 0.0 PP\nOwn cities: 0.0 PP\nOccupied cities: 0.0 PP\nAnnexed cities: 5.0 PP\n"
-            L"Share from annexed cities: 1.2 PP\n\nTotal production: 6.2 PP\n\n\nModifiers:\nCivil Order: 100.0%\n"
-            L"War Economy: 100.0%\nDifficulty level: 100.0%\n\nTotal modifier: 100.0%\n\n\nCollected: 6.2 PP");
+            L"Resources: 0.00 PP\nOwn cities: 0.00 PP\nOccupied cities: 0.00 PP\nAnnexed cities: 5.00 PP\n"
+            L"Share from annexed cities: 1.20 PP\n\nTotal production: 6.20 PP\n\n\nModifiers:\nCivil Order: 100.0%\n"
+            L"War Economy: 100.0%\nDifficulty level: 100.0%\n\nTotal modifier: 100.0%\n\n\nCollected: 6.20 PP");
   EXPECT_NEAR(w.country(1).productionPoints, 6.2, 1e-5);
   EXPECT_NEAR(w.country(2).productionPoints, 0.8, 1e-5);
   EXPECT_EQ(screen.refreshes, 2);
@@ -150,7 +150,7 @@ TEST(CountryJobsProduction, CityCategoriesAndACityWithoutFirstOwner) {
   sReportTexts r;
   c.collectProductionIncome(r);
   EXPECT_EQ(r.title, L"Production");
-  EXPECT_NE(r.text.find(L"Resources: 3.0 PP\nOwn cities: 11.0 PP\nOccupied cities: 5.0 PP\n"), std::wstring::npos);
+  EXPECT_NE(r.text.find(L"Resources: 3.00 PP\nOwn cities: 11.00 PP\nOccupied cities: 5.00 PP\n"), std::wstring::npos);
   EXPECT_NE(r.text.find(L"Civil Order: 80.0%\nWar Economy: 50.0%"), std::wstring::npos);
   EXPECT_NEAR(c.productionPoints, 19.0 * 0.4, 1e-4);
 }

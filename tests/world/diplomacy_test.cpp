@@ -298,7 +298,7 @@ TEST(DiplomacyEntry, DelayToZeroThenRefusedAndHasteJoins) {
   EXPECT_TRUE(c.DoneDelayWarEntry);
   EXPECT_EQ(text, L"Neutralia delays its alliance entry from 2% to 0%.");
   EXPECT_FALSE(dip::canDelayAllianceEntry(c, text));
-  EXPECT_EQ(text, L"Alliance entry is already at its minimum level.");
+  EXPECT_EQ(text, L"Alliance entry is already at its minimum level");
 
   c.allianceEntry = 97;
   DiplomacyWorld::dice(c.rules, "Diplomacy/HasteWarEntry", 1, 6, 0);

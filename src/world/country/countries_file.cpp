@@ -76,8 +76,8 @@ class cCountryFields {
   }
   double d() { return real(col_++); }
   float fl() { return toFloat(real(col_++)); }
-  // A name is shown, logged and keys the country's texts and files: a NUL
-  // would cut it short in some of them and not in others.
+  // The names as the file holds them: parseCountries cuts them and reads
+  // their control characters as every reader of names does (nameWithin).
   std::wstring name() { return nameAt(col_++); }
   std::uint32_t colour() {
     bool whole = true;
@@ -91,12 +91,7 @@ class cCountryFields {
   bool has(int at) const { return f_.size() > static_cast<std::size_t>(at); }
   long long wholeAt(int at) { return whole(at); }
   float floatAt(int at) { return toFloat(real(at)); }
-  std::wstring nameAt(int at) {
-    const std::wstring& name = field(at);
-    if (std::any_of(name.begin(), name.end(), [](wchar_t ch) { return ch < 0x20 || ch == 0x7F; }))
-      fault(at, "holds a control character");
-    return name.substr(0, cCountry::kNameLength);
-  }
+  std::wstring nameAt(int at) const { return field(at); }
 
  private:
   const std::wstring& field(int at) const { return f_[static_cast<std::size_t>(at)]; }
@@ -290,6 +285,11 @@ bool parseCountries(std::string_view bytes, const sCountriesFileOptions& options
       error = vsk::format("ERROR: %s line %i: %s", fileName, static_cast<int>(csv.linesRead), badField);
       return false;
     }
+    // A name is shown, logged and keys the country's texts and files: a NUL
+    // would cut it short in some of them and not in others.
+    country->name = vsk::nameWithin(country->name, cCountry::kNameLength, static_cast<int>(csv.linesRead), lines);
+    country->skinsName =
+        vsk::nameWithin(country->skinsName, cCountry::kNameLength, static_cast<int>(csv.linesRead), lines);
     // Country IDs index the country vector and the relations table: a
     // record out of sequence (or one skipped before it) would shift them.
     const int expected = static_cast<int>(countries.size()) + 1;

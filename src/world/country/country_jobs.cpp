@@ -306,9 +306,9 @@ std::wstring cCountry::collectProductionIncome(sReportTexts& report) {
   const float collected = modifier * total;
   setProductionPoints(productionPoints + static_cast<double>(collected));
   report.text = vsk::format(
-      "Resources: %.1f PP\nOwn cities: %.1f PP\nOccupied cities: %.1f PP\nAnnexed cities: %.1f PP\nShare from "
-      "annexed cities: %.1f PP\n\nTotal production: %.1f PP\n\n\nModifiers:\nCivil Order: %.1f%%\nWar Economy: "
-      "%.1f%%\nDifficulty level: %.1f%%\n\nTotal modifier: %.1f%%\n\n\nCollected: %.1f PP",
+      "Resources: %.2f PP\nOwn cities: %.2f PP\nOccupied cities: %.2f PP\nAnnexed cities: %.2f PP\nShare from "
+      "annexed cities: %.2f PP\n\nTotal production: %.2f PP\n\n\nModifiers:\nCivil Order: %.1f%%\nWar Economy: "
+      "%.1f%%\nDifficulty level: %.1f%%\n\nTotal modifier: %.1f%%\n\n\nCollected: %.2f PP",
       resources, own, occupied, annexed, shares, total, civilOrder, warEconomy, difficultyFactor, modifier * 100.0f,
       collected);
   return report.text;
