@@ -130,7 +130,11 @@ int cCountryAI::getDistanceToNearestEnemyLandUnit(int x, int y) {
     if (*memo >= 0) return *memo;
   }
   int best = INT_MAX;
-  for (const cUnit* u : enemyLandUnits) best = std::min(best, vsk::hexDistance(x, y, u->hexX, u->hexY));
+  if (enemyNearMemo_.on) {
+    for (const auto& e : enemyNearMemo_.enemies) best = std::min(best, vsk::hexDistance(x, y, e.x, e.y));
+  } else {
+    for (const cUnit* u : enemyLandUnits) best = std::min(best, vsk::hexDistance(x, y, u->hexX, u->hexY));
+  }
   if (memo) *memo = best;
   return best;
 }
@@ -144,10 +148,14 @@ int cCountryAI::countEnemyLandUnitsNear(int x, int y, int range) {
     if (!added) return *memo;
   }
   int n = 0;
-  for (const cUnit* u : enemyLandUnits) {
-    if (vsk::hexDistance(x, y, u->hexX, u->hexY) > range) continue;
-    if (map && map->isInside(u->hexX, u->hexY) && map->getHex(u->hexX, u->hexY)->fortLevel >= 5) continue;
-    ++n;
+  if (enemyNearMemo_.on) {
+    for (const auto& e : enemyNearMemo_.enemies) n += e.counted && vsk::hexDistance(x, y, e.x, e.y) <= range;
+  } else {
+    for (const cUnit* u : enemyLandUnits) {
+      if (vsk::hexDistance(x, y, u->hexX, u->hexY) > range) continue;
+      if (map && map->isInside(u->hexX, u->hexY) && map->getHex(u->hexX, u->hexY)->fortLevel >= 5) continue;
+      ++n;
+    }
   }
   if (memo) *memo = n;
   return n;
