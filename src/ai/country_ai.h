@@ -31,6 +31,7 @@ struct sCityGraphNode;
 struct sCombatResultInfo;
 struct sAttackPlan;
 class cMoveRangeCache;
+class cNodeStrengthLines;
 
 // One position a unit can occupy this turn (the units' move-range element).
 using sReachEntry = sReachableHex;
@@ -428,6 +429,9 @@ class cCountryAI : public cAirRebaseAdvisor {
   // operational moves, moves to a hex, invasions, transports, line of
   // defence, paratroops, idle units) only read them (operationalMoveRange).
   std::shared_ptr<cMoveRangeCache> moveRangeCache_;
+  // The lines of the node strengths, kept with what they were formatted
+  // from (computeNodeStrengths runs several times a turn).
+  std::shared_ptr<cNodeStrengthLines> nodeStrengthLines_;
   // Sets the unit's reachable hexes to its move range: the one the series
   // kept while none of the hexes it read has changed, else computed now.
   void operationalMoveRange(cJednostkaLadowa& unit);
