@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <limits>
 #include <set>
+#include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "ai/country_ai.h"
 #include "core/delays.h"
@@ -101,50 +103,89 @@ void sFront::printShort() const {
 // Node strengths, fronts and states
 
 // The log lines of the node strengths, one per unit of the six lists (own,
-// allied, enemy; land, air), each kept with the arguments it was formatted
-// from: a unit's line whose arguments are all the same again (the unit's and
-// the city's names, the strength added and the node's sum) is written from
-// its kept text, the same characters formatting would give. The step runs
-// several times a turn over units that mostly stand still.
+// allied, enemy; land, air), each kept with the strength added and the
+// node's sum it was formatted from: a unit's line whose figures, unit name
+// and city name (read in the kept text itself) are all the same again is
+// written from its kept text, the same characters formatting would give.
+// The step runs several times a turn over units that mostly stand still.
 class cNodeStrengthLines {
  public:
   static constexpr int kLists = 6;
-  // Forgets the lines of units no longer listed once a list's kept lines
-  // outgrow it (units are destroyed and their memory used again).
+  // Forgets a list's kept lines once they outgrow its units (units are
+  // destroyed and their memory used again).
   void trim(int list, std::size_t units) {
-    auto& kept = kept_[static_cast<std::size_t>(list)];
-    if (kept.size() > 2 * units + 64) kept.clear();
+    sTable& t = tables_[static_cast<std::size_t>(list)];
+    if (t.used > 2 * units + 64) t = sTable{};
   }
   void land(int list, const char* who, const cUnit* u, std::wstring_view city, float added, float sum) {
-    write(list, u, city, std::bit_cast<std::uint32_t>(added), std::bit_cast<std::uint32_t>(sum), [&] {
+    write(list, who, u, city, std::bit_cast<std::uint32_t>(added), std::bit_cast<std::uint32_t>(sum), [&] {
       return vsk::format("%hs %s Wezel %s. Dod.sile %5.2f. Silawezla=%5.2f", who, u->name, city,
                          static_cast<double>(added), static_cast<double>(sum));
     });
   }
   void air(int list, const char* who, const cUnit* u, std::wstring_view city, int added, int sum) {
-    write(list, u, city, static_cast<std::uint32_t>(added), static_cast<std::uint32_t>(sum),
+    write(list, who, u, city, static_cast<std::uint32_t>(added), static_cast<std::uint32_t>(sum),
           [&] { return vsk::format("%hs %s Wezel %s. Dod.PS %i. Silawezla=%i", who, u->name, city, added, sum); });
   }
 
  private:
-  struct sKept {
-    std::wstring unit, city, text;
+  // "<who> <unit> Wezel <city>. ...": where the names stand in a line.
+  static constexpr std::size_t kBetweenNames = 7;  // " Wezel "
+  struct sSlot {
+    const cUnit* unit = nullptr;
     std::uint32_t added = 0, sum = 0;
+    std::size_t nameLength = 0, cityLength = 0;
+    std::wstring text;
   };
+  // Open addressing by the unit's address, at most half full.
+  struct sTable {
+    std::vector<sSlot> slots;
+    std::size_t used = 0;
+  };
+  static std::size_t hashOf(const cUnit* u, std::size_t mask) {
+    return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(u) >> 4) * 0x9E3779B97F4A7C15ULL >> 32) & mask;
+  }
+  static sSlot& slotOf(sTable& t, const cUnit* u) {
+    if (2 * (t.used + 1) > t.slots.size()) {
+      std::vector<sSlot> old = std::move(t.slots);
+      t.slots = std::vector<sSlot>(std::max<std::size_t>(64, 2 * old.size()));
+      for (sSlot& o : old)
+        if (o.unit) {
+          std::size_t i = hashOf(o.unit, t.slots.size() - 1);
+          while (t.slots[i].unit) i = (i + 1) & (t.slots.size() - 1);
+          t.slots[i] = std::move(o);
+        }
+    }
+    const std::size_t mask = t.slots.size() - 1;
+    std::size_t i = hashOf(u, mask);
+    while (t.slots[i].unit && t.slots[i].unit != u) i = (i + 1) & mask;
+    if (!t.slots[i].unit) {
+      t.slots[i].unit = u;
+      ++t.used;
+    }
+    return t.slots[i];
+  }
   template <class Format>
-  void write(int list, const cUnit* u, std::wstring_view city, std::uint32_t added, std::uint32_t sum,
-             const Format& format) {
-    sKept& k = kept_[static_cast<std::size_t>(list)][u];
-    if (k.text.empty() || k.added != added || k.sum != sum || k.unit != u->name || k.city != city) {
-      k.unit = u->name;
-      k.city = city;
+  void write(int list, const char* who, const cUnit* u, std::wstring_view city, std::uint32_t added,
+             std::uint32_t sum, const Format& format) {
+    sSlot& k = slotOf(tables_[static_cast<std::size_t>(list)], u);
+    const std::wstring_view name = u->name;
+    const std::size_t nameAt = std::char_traits<char>::length(who) + 1;
+    const std::size_t cityAt = nameAt + name.size() + kBetweenNames;
+    const std::wstring_view text = k.text;
+    const bool same = !text.empty() && k.added == added && k.sum == sum && k.nameLength == name.size() &&
+                      k.cityLength == city.size() && text.size() >= cityAt + city.size() &&
+                      text.substr(nameAt, name.size()) == name && text.substr(cityAt, city.size()) == city;
+    if (!same) {
       k.added = added;
       k.sum = sum;
+      k.nameLength = name.size();
+      k.cityLength = city.size();
       k.text = format();
     }
     vsk::logLine(k.text);
   }
-  std::unordered_map<const cUnit*, sKept> kept_[kLists];
+  sTable tables_[kLists];
 };
 
 void cCountryAI::computeNodeStrengths() {

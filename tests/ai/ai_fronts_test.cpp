@@ -122,7 +122,8 @@ TEST(AiFronts, NodeStrengthLinesFollowWhatTheyRead) {
   };
   const Case cases[] = {
       {"an own land unit's strength", [&] { static_cast<cJednostka*>(u[0])->strength = 3; }},
-      {"an enemy unit's name", [&] { u[1]->name = L"Renamed"; }},
+      {"an enemy unit's name, as long as before", [&] { u[1]->name = std::wstring(u[1]->name.size(), L'R'); }},
+      {"an enemy unit's name, longer", [&] { u[1]->name = L"Renamed"; }},
       {"an ally's unit in another city's area", [&] { u[3]->hexX = 4; }},
       {"an own fighter's strength", [&] { static_cast<cJednostka*>(u[2])->strength = 4; }},
       {"a unit gone from the lists", [&] { static_cast<cJednostka*>(u[1])->inReserve = true; }},
