@@ -80,6 +80,8 @@ void cCountryAI::rebaseAirUnits() {
     for (const cUnit* e : enemyLandUnits)
       memo.memo.enemies.push_back({e->hexX, e->hexY,
                                    !(map->isInside(e->hexX, e->hexY) && map->getHex(e->hexX, e->hexY)->fortLevel >= 5)});
+    std::sort(memo.memo.enemies.begin(), memo.memo.enemies.end(),
+              [](const auto& a, const auto& b) { return a.x < b.x; });
   }
   for (cUnit* u : units) {
     auto* air = asAir(u);

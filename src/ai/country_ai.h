@@ -448,7 +448,7 @@ class cCountryAI : public cAirRebaseAdvisor {
     bool on = false;
     std::vector<int> distance;            // by hex index, -1 not asked yet
     std::map<std::pair<int, int>, int> count;  // by hex index and range
-    // The enemy land units' hexes, in list order, each with whether it is
+    // The enemy land units' hexes by column, each with whether it is
     // counted near (its hex's fort level below 5): read in place of the list.
     struct sEnemyHex {
       int x, y;
