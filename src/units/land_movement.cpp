@@ -149,7 +149,10 @@ void expandMoveRange(MoveSearch& s) {
   int* const entryCost = entry.data();
   while (!frames.empty()) {
     Frame& f = frames.back();
-    if (f.next == 0 && f.cost > actionPoints) {
+    // A frame whose cell was reached more cheaply meanwhile (by a frame
+    // walked above it, which tried every neighbour at that lower cost) would
+    // improve no neighbour: it ends here, as its remaining steps would.
+    if ((f.next == 0 && f.cost > actionPoints) || cost[f.cell] < f.cost) {
       frames.pop_back();
       continue;
     }
