@@ -74,9 +74,14 @@ void cCountryAI::rebaseAirUnits() {
     sEnemyNearMemo& memo;
     ~Memo() { memo = {}; }
   } memo{enemyNearMemo_};
-  if (game_.map) {
+  if (const cMap* map = game_.map) {
     memo.memo.on = true;
-    memo.memo.distance.assign(game_.map->hexes.size(), -1);
+    memo.memo.distance.assign(map->hexes.size(), -1);
+    for (const cUnit* e : enemyLandUnits)
+      memo.memo.enemies.push_back({e->hexX, e->hexY,
+                                   !(map->isInside(e->hexX, e->hexY) && map->getHex(e->hexX, e->hexY)->fortLevel >= 5)});
+    std::sort(memo.memo.enemies.begin(), memo.memo.enemies.end(),
+              [](const auto& a, const auto& b) { return a.x < b.x; });
   }
   for (cUnit* u : units) {
     auto* air = asAir(u);

@@ -31,6 +31,7 @@ struct sCityGraphNode;
 struct sCombatResultInfo;
 struct sAttackPlan;
 class cMoveRangeCache;
+class cNodeStrengthLines;
 
 // One position a unit can occupy this turn (the units' move-range element).
 using sReachEntry = sReachableHex;
@@ -428,6 +429,9 @@ class cCountryAI : public cAirRebaseAdvisor {
   // operational moves, moves to a hex, invasions, transports, line of
   // defence, paratroops, idle units) only read them (operationalMoveRange).
   std::shared_ptr<cMoveRangeCache> moveRangeCache_;
+  // The lines of the node strengths, kept with what they were formatted
+  // from (computeNodeStrengths runs several times a turn).
+  std::shared_ptr<cNodeStrengthLines> nodeStrengthLines_;
   // Sets the unit's reachable hexes to its move range: the one the series
   // kept while none of the hexes it read has changed, else computed now.
   void operationalMoveRange(cJednostkaLadowa& unit);
@@ -444,6 +448,13 @@ class cCountryAI : public cAirRebaseAdvisor {
     bool on = false;
     std::vector<int> distance;            // by hex index, -1 not asked yet
     std::map<std::pair<int, int>, int> count;  // by hex index and range
+    // The enemy land units' hexes by column, each with whether it is
+    // counted near (its hex's fort level below 5): read in place of the list.
+    struct sEnemyHex {
+      int x, y;
+      bool counted;
+    };
+    std::vector<sEnemyHex> enemies;
   } enemyNearMemo_;
   void enterStep(const char* name);
   // Ends the timing of the step running now.

@@ -3,10 +3,15 @@
 // steps and the strategic move of the computer player; the front queries
 // the other steps read.
 #include <algorithm>
+#include <bit>
 #include <climits>
+#include <cstdint>
 #include <limits>
 #include <set>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "ai/country_ai.h"
 #include "core/delays.h"
@@ -97,6 +102,92 @@ void sFront::printShort() const {
 // ---------------------------------------------------------------------------
 // Node strengths, fronts and states
 
+// The log lines of the node strengths, one per unit of the six lists (own,
+// allied, enemy; land, air), each kept with the strength added and the
+// node's sum it was formatted from: a unit's line whose figures, unit name
+// and city name (read in the kept text itself) are all the same again is
+// written from its kept text, the same characters formatting would give.
+// The step runs several times a turn over units that mostly stand still.
+class cNodeStrengthLines {
+ public:
+  static constexpr int kLists = 6;
+  // Forgets a list's kept lines once they outgrow its units (units are
+  // destroyed and their memory used again).
+  void trim(int list, std::size_t units) {
+    sTable& t = tables_[static_cast<std::size_t>(list)];
+    if (t.used > 2 * units + 64) t = sTable{};
+  }
+  void land(int list, const char* who, const cUnit* u, std::wstring_view city, float added, float sum) {
+    write(list, who, u, city, std::bit_cast<std::uint32_t>(added), std::bit_cast<std::uint32_t>(sum), [&] {
+      return vsk::format("%hs %s Wezel %s. Dod.sile %5.2f. Silawezla=%5.2f", who, u->name, city,
+                         static_cast<double>(added), static_cast<double>(sum));
+    });
+  }
+  void air(int list, const char* who, const cUnit* u, std::wstring_view city, int added, int sum) {
+    write(list, who, u, city, static_cast<std::uint32_t>(added), static_cast<std::uint32_t>(sum),
+          [&] { return vsk::format("%hs %s Wezel %s. Dod.PS %i. Silawezla=%i", who, u->name, city, added, sum); });
+  }
+
+ private:
+  // "<who> <unit> Wezel <city>. ...": where the names stand in a line.
+  static constexpr std::size_t kBetweenNames = 7;  // " Wezel "
+  struct sSlot {
+    const cUnit* unit = nullptr;
+    std::uint32_t added = 0, sum = 0;
+    std::size_t nameLength = 0, cityLength = 0;
+    std::wstring text;
+  };
+  // Open addressing by the unit's address, at most half full.
+  struct sTable {
+    std::vector<sSlot> slots;
+    std::size_t used = 0;
+  };
+  static std::size_t hashOf(const cUnit* u, std::size_t mask) {
+    return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(u) >> 4) * 0x9E3779B97F4A7C15ULL >> 32) & mask;
+  }
+  static sSlot& slotOf(sTable& t, const cUnit* u) {
+    if (2 * (t.used + 1) > t.slots.size()) {
+      std::vector<sSlot> old = std::move(t.slots);
+      t.slots = std::vector<sSlot>(std::max<std::size_t>(64, 2 * old.size()));
+      for (sSlot& o : old)
+        if (o.unit) {
+          std::size_t i = hashOf(o.unit, t.slots.size() - 1);
+          while (t.slots[i].unit) i = (i + 1) & (t.slots.size() - 1);
+          t.slots[i] = std::move(o);
+        }
+    }
+    const std::size_t mask = t.slots.size() - 1;
+    std::size_t i = hashOf(u, mask);
+    while (t.slots[i].unit && t.slots[i].unit != u) i = (i + 1) & mask;
+    if (!t.slots[i].unit) {
+      t.slots[i].unit = u;
+      ++t.used;
+    }
+    return t.slots[i];
+  }
+  template <class Format>
+  void write(int list, const char* who, const cUnit* u, std::wstring_view city, std::uint32_t added,
+             std::uint32_t sum, const Format& format) {
+    sSlot& k = slotOf(tables_[static_cast<std::size_t>(list)], u);
+    const std::wstring_view name = u->name;
+    const std::size_t nameAt = std::char_traits<char>::length(who) + 1;
+    const std::size_t cityAt = nameAt + name.size() + kBetweenNames;
+    const std::wstring_view text = k.text;
+    const bool same = !text.empty() && k.added == added && k.sum == sum && k.nameLength == name.size() &&
+                      k.cityLength == city.size() && text.size() >= cityAt + city.size() &&
+                      text.substr(nameAt, name.size()) == name && text.substr(cityAt, city.size()) == city;
+    if (!same) {
+      k.added = added;
+      k.sum = sum;
+      k.nameLength = name.size();
+      k.cityLength = city.size();
+      k.text = format();
+    }
+    vsk::logLine(k.text);
+  }
+  sTable tables_[kLists];
+};
+
 void cCountryAI::computeNodeStrengths() {
   cCityGraph& graph = game_.cityGraph;
   graph.resetNodeScores();
@@ -115,16 +206,22 @@ void cCountryAI::computeNodeStrengths() {
   const auto cityName = [](const sCityGraphNode* n) {
     return n->city ? std::wstring_view(n->city->name) : std::wstring_view();
   };
-  // A line per unit and node: formatted only for a log that keeps it.
+  // A line per unit and node: written only to a log that keeps it, from
+  // the kept lines.
   const bool logged = vsk::logKeepsLines();
-  const auto landLine = [&](const char* who, const cUnit* u, const sCityGraphNode* n, float added, float sum) {
-    if (!logged) return;
-    vsk::logFormat("%hs %s Wezel %s. Dod.sile %5.2f. Silawezla=%5.2f", who, u->name, cityName(n),
-                   static_cast<double>(added), static_cast<double>(sum));
+  if (logged && !nodeStrengthLines_) nodeStrengthLines_ = std::make_shared<cNodeStrengthLines>();
+  cNodeStrengthLines* const lines = logged ? nodeStrengthLines_.get() : nullptr;
+  if (lines) {
+    const std::list<cUnit*>* lists[cNodeStrengthLines::kLists] = {&ownLandUnits, &alliedLandUnits, &enemyLandUnits,
+                                                                  &ownAirUnits,  &alliedAirUnits,  &enemyAirUnits};
+    for (int k = 0; k < cNodeStrengthLines::kLists; ++k) lines->trim(k, lists[k]->size());
+  }
+  const auto landLine = [&](int list, const char* who, const cUnit* u, const sCityGraphNode* n, float added,
+                            float sum) {
+    if (lines) lines->land(list, who, u, cityName(n), added, sum);
   };
-  const auto airLine = [&](const char* who, const cUnit* u, const sCityGraphNode* n, int added, int sum) {
-    if (!logged) return;
-    vsk::logFormat("%hs %s Wezel %s. Dod.PS %i. Silawezla=%i", who, u->name, cityName(n), added, sum);
+  const auto airLine = [&](int list, const char* who, const cUnit* u, const sCityGraphNode* n, int added, int sum) {
+    if (lines) lines->air(list, who, u, cityName(n), added, sum);
   };
 
   for (cUnit* u : ownLandUnits) {
@@ -137,14 +234,14 @@ void cCountryAI::computeNodeStrengths() {
     n->ownLandStrength += v;
     n->ownAndAlliedLandStrength += v;
     n->ownUnitCount += 1;
-    landLine("Wlasna", u, n, v, n->ownLandStrength);
+    landLine(0, "Wlasna", u, n, v, n->ownLandStrength);
   }
   for (cUnit* u : alliedLandUnits) {
     sCityGraphNode* n = nodeOf(u);
     if (!n) continue;
     const float v = landValueOf(u);
     n->ownAndAlliedLandStrength += v;
-    landLine("Nasza", u, n, v, n->ownAndAlliedLandStrength);
+    landLine(1, "Nasza", u, n, v, n->ownAndAlliedLandStrength);
   }
   for (cUnit* u : enemyLandUnits) {
     asLandOrAir(u)->threats.clear();
@@ -152,7 +249,7 @@ void cCountryAI::computeNodeStrengths() {
     if (!n) continue;
     const float v = landValueOf(u);
     n->enemyLandStrength += v;
-    landLine("Wroga", u, n, v, n->enemyLandStrength);
+    landLine(2, "Wroga", u, n, v, n->enemyLandStrength);
   }
   vsk::logLine(L"==Lotnicze:");
   for (cUnit* u : ownAirUnits) {
@@ -165,7 +262,7 @@ void cCountryAI::computeNodeStrengths() {
     n->ownUnitCount += 1;
     n->ownAndAlliedAirStrength += v;
     n->ownAirStrength += v;
-    airLine("Wlasna", u, n, v, n->ownAirStrength);
+    airLine(3, "Wlasna", u, n, v, n->ownAirStrength);
   }
   for (cUnit* u : alliedAirUnits) {
     if (u->type == kStrategicBomberType) continue;
@@ -174,7 +271,7 @@ void cCountryAI::computeNodeStrengths() {
     const int v = airStrengthOf(u);
     n->ownAndAlliedAirCount += 1;
     n->ownAndAlliedAirStrength += v;
-    airLine("Nasza", u, n, v, n->ownAndAlliedAirStrength);
+    airLine(4, "Nasza", u, n, v, n->ownAndAlliedAirStrength);
   }
   for (cUnit* u : enemyAirUnits) {
     asLandOrAir(u)->threats.clear();
@@ -184,7 +281,7 @@ void cCountryAI::computeNodeStrengths() {
     const int v = airStrengthOf(u);
     n->enemyAirCount += 1;
     n->enemyAirStrength += v;
-    airLine("Wroga", u, n, v, n->enemyAirStrength);
+    airLine(5, "Wroga", u, n, v, n->enemyAirStrength);
   }
 }
 

@@ -1,8 +1,10 @@
 // The computer player's unit lists, their sort orders and the small queries
 // the steps share.
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cstdint>
+#include <iterator>
 #include <list>
 #include <utility>
 
@@ -130,7 +132,20 @@ int cCountryAI::getDistanceToNearestEnemyLandUnit(int x, int y) {
     if (*memo >= 0) return *memo;
   }
   int best = INT_MAX;
-  for (const cUnit* u : enemyLandUnits) best = std::min(best, vsk::hexDistance(x, y, u->hexX, u->hexY));
+  if (enemyNearMemo_.on) {
+    // Outward from x in both directions: a hex |dx| columns away is at least
+    // |dx| steps away, so the walk ends once the columns are as far as the best.
+    const auto& enemies = enemyNearMemo_.enemies;
+    const auto at = std::lower_bound(enemies.begin(), enemies.end(), x, [](const auto& e, int v) { return e.x < v; });
+    for (auto it = at; it != enemies.end() && it->x - x < best; ++it)
+      best = std::min(best, vsk::hexDistance(x, y, it->x, it->y));
+    for (auto it = at; it != enemies.begin() && x - std::prev(it)->x < best;) {
+      --it;
+      best = std::min(best, vsk::hexDistance(x, y, it->x, it->y));
+    }
+  } else {
+    for (const cUnit* u : enemyLandUnits) best = std::min(best, vsk::hexDistance(x, y, u->hexX, u->hexY));
+  }
   if (memo) *memo = best;
   return best;
 }
@@ -144,10 +159,19 @@ int cCountryAI::countEnemyLandUnitsNear(int x, int y, int range) {
     if (!added) return *memo;
   }
   int n = 0;
-  for (const cUnit* u : enemyLandUnits) {
-    if (vsk::hexDistance(x, y, u->hexX, u->hexY) > range) continue;
-    if (map && map->isInside(u->hexX, u->hexY) && map->getHex(u->hexX, u->hexY)->fortLevel >= 5) continue;
-    ++n;
+  if (enemyNearMemo_.on) {
+    // Only the columns within the range can hold a hex within it.
+    const auto& enemies = enemyNearMemo_.enemies;
+    auto it = std::lower_bound(enemies.begin(), enemies.end(), x - range,
+                               [](const auto& e, int v) { return e.x < v; });
+    for (; it != enemies.end() && it->x <= x + range; ++it)
+      n += it->counted && vsk::hexDistance(x, y, it->x, it->y) <= range;
+  } else {
+    for (const cUnit* u : enemyLandUnits) {
+      if (vsk::hexDistance(x, y, u->hexX, u->hexY) > range) continue;
+      if (map && map->isInside(u->hexX, u->hexY) && map->getHex(u->hexX, u->hexY)->fortLevel >= 5) continue;
+      ++n;
+    }
   }
   if (memo) *memo = n;
   return n;

@@ -4,8 +4,13 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/text.h"
 
@@ -57,6 +62,24 @@ struct Spec {
 template <class Ch>
 bool isDigit(Ch c) { return c >= '0' && c <= '9'; }
 
+// Eight bytes widened to eight characters when all are ASCII; false (and
+// nothing written) otherwise.
+bool widenAscii8(const char* from, wchar_t* to) {
+  std::uint64_t eight;
+  std::memcpy(&eight, from, 8);
+  if (eight & 0x8080808080808080ULL) return false;
+#if defined(__SSE2__)
+  static_assert(sizeof(wchar_t) == 4);
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i units = _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>(eight)), zero);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_unpacklo_epi16(units, zero));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 4), _mm_unpackhi_epi16(units, zero));
+#else
+  for (int b = 0; b < 8; ++b) to[b] = static_cast<wchar_t>(static_cast<unsigned char>(from[b]));
+#endif
+  return true;
+}
+
 // The text being formatted. Its pieces (mostly a few characters each) gather
 // in a buffer on the stack and go to the string a buffer at a time, so a
 // piece costs no call into the string and no zero fill of new room.
@@ -107,6 +130,9 @@ class FormatOut {
       if (used_ == kSize) flush();
       const size_t n = std::min(utf8.size() - i, kSize - used_);
       size_t k = 0;
+      // Eight bytes at a time while all eight are ASCII (one test for them).
+      for (; k + 8 <= n && widenAscii8(utf8.data() + i + k, buf_ + used_ + k); k += 8) {
+      }
       for (; k < n; ++k) {
         const auto c = static_cast<unsigned char>(utf8[i + k]);
         if (c >= 0x80) break;

@@ -138,37 +138,51 @@ void expandMoveRange(MoveSearch& s) {
   thread_local std::vector<int> entry;
   thread_local std::vector<Frame> stack;
   entry.assign(static_cast<std::size_t>(s.window.cells()) * 2, -1);
-  stack.clear();
-  stack.push_back({s.window.index(s.window.cx, s.window.cy), 0, 0, (s.window.cx & 1) != 0});
-  while (!stack.empty()) {
-    Frame& f = stack.back();
-    if (f.next == 0 && f.cost > s.actionPoints) {
-      stack.pop_back();
+  std::vector<Frame>& frames = stack;
+  frames.clear();
+  frames.push_back({s.window.index(s.window.cx, s.window.cy), 0, 0, (s.window.cx & 1) != 0});
+  // The grids as plain arrays: the loop below is the search's whole cost.
+  const int actionPoints = s.actionPoints;
+  int* const cost = s.cost.data();
+  std::int8_t* const back = s.back.data();
+  const std::int8_t* const block = s.block.data();
+  int* const entryCost = entry.data();
+  while (!frames.empty()) {
+    Frame& f = frames.back();
+    // A frame whose cell was reached more cheaply meanwhile (by a frame
+    // walked above it, which tried every neighbour at that lower cost) would
+    // improve no neighbour: it ends here, as its remaining steps would.
+    if ((f.next == 0 && f.cost > actionPoints) || cost[f.cell] < f.cost) {
+      frames.pop_back();
       continue;
     }
-    if (f.next == 6) {
-      stack.pop_back();
-      continue;
+    // The frame's next neighbours until one is taken (its frame is then
+    // walked first, as a recursive call would) or none is left.
+    const int* const step = offset[f.odd ? 1 : 0];
+    const bool fromZone = block[f.cell] == kZoneOfControl;
+    bool descended = false;
+    while (f.next < 6) {
+      const int k = f.next++;
+      const int to = f.cell + step[k];
+      const std::int8_t toBlock = block[to];
+      if (toBlock == kImpassable) continue;
+      const std::size_t slot = static_cast<std::size_t>(to) * 2 + (fromZone && toBlock == kZoneOfControl ? 1 : 0);
+      if (entryCost[slot] < 0) {
+        const int x = s.window.cx - s.window.half - 1 + to % s.window.stride;
+        const int y = s.window.cy - s.window.half - 1 + to / s.window.stride;
+        entryCost[slot] = stepCost(s, f.cell, to, *s.map.getHex(x, y));
+      }
+      const long long next = static_cast<long long>(f.cost) + entryCost[slot];
+      if (next < cost[to] && next <= actionPoints) {
+        cost[to] = static_cast<int>(next);
+        back[to] = static_cast<std::int8_t>(kRelaxBack[k]);
+        const Frame deeper{to, static_cast<int>(next), 0, f.odd != sideways[k]};
+        frames.push_back(deeper);  // f may move with the stack's storage
+        descended = true;
+        break;
+      }
     }
-    const int k = f.next++;
-    const int to = f.cell + offset[f.odd ? 1 : 0][k];
-    if (s.block[static_cast<std::size_t>(to)] == kImpassable) continue;
-    const std::size_t slot = static_cast<std::size_t>(to) * 2 +
-                             (s.block[static_cast<std::size_t>(f.cell)] == kZoneOfControl &&
-                                      s.block[static_cast<std::size_t>(to)] == kZoneOfControl
-                                  ? 1
-                                  : 0);
-    if (entry[slot] < 0) {
-      const int x = s.window.cx - s.window.half - 1 + to % s.window.stride;
-      const int y = s.window.cy - s.window.half - 1 + to / s.window.stride;
-      entry[slot] = stepCost(s, f.cell, to, *s.map.getHex(x, y));
-    }
-    const long long next = static_cast<long long>(f.cost) + entry[slot];
-    if (next < s.cost[static_cast<std::size_t>(to)] && next <= s.actionPoints) {
-      s.cost[static_cast<std::size_t>(to)] = static_cast<int>(next);
-      s.back[static_cast<std::size_t>(to)] = static_cast<std::int8_t>(kRelaxBack[k]);
-      stack.push_back({to, static_cast<int>(next), 0, f.odd != sideways[k]});
-    }
+    if (!descended) frames.pop_back();
   }
 }
 

@@ -79,6 +79,12 @@ void cCityGraph::build(const std::vector<cCity*>& cities) {
 }
 
 int cCityGraph::nodeOf(const cCity* city) const {
+  // The city's own record of its node is its latest entry: every entry made
+  // sets it (a record left from an earlier graph names another city's entry).
+  if (city && city->graphNodeIndex >= 0 && static_cast<std::size_t>(city->graphNodeIndex) < cityIndex_.size()) {
+    const auto& [index, entered] = cityIndex_[static_cast<std::size_t>(city->graphNodeIndex)];
+    if (entered == city && index == city->graphNodeIndex) return index;
+  }
   for (auto it = cityIndex_.rbegin(); it != cityIndex_.rend(); ++it)
     if (it->second == city) return it->first;
   return -1;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <deque>
+#include <string>
 
 #include "core/csv.h"
 #include "core/fatal.h"
@@ -382,15 +383,20 @@ bool cSeaGraph::findPath(int from, int to, int country, bool friendlyPortsOnly, 
     }
   }
 
-  // The neighbours of the last node expanded, "+" after those it entered.
-  const sWezelGrafuMorz& lastNode = node(last);
-  std::wstring line = vsk::format(" %s (", lastNode.name);
-  for (const sSeaEdge& e : lastNode.edges) {
-    if (!isGateOpen(e, country)) continue;
-    line = vsk::format("%s | %s", line, node(e.to).name);
-    if (node(e.to).searchPredecessor == last) line = vsk::format("%s+", line);
+  // The neighbours of the last node expanded, "+" after those it entered:
+  // " <last> ( | <name>+ | <name>)", put together only for a log that keeps it.
+  if (vsk::logKeepsLines()) {
+    const sWezelGrafuMorz& lastNode = node(last);
+    thread_local std::wstring line;
+    line.assign(L" ").append(lastNode.name).append(L" (");
+    for (const sSeaEdge& e : lastNode.edges) {
+      if (!isGateOpen(e, country)) continue;
+      line.append(L" | ").append(node(e.to).name);
+      if (node(e.to).searchPredecessor == last) line.push_back(L'+');
+    }
+    line.push_back(L')');
+    vsk::logLine(line);
   }
-  vsk::logFormat("%s)", line);
 
   if (node(to).searchDistance == -1) return false;
   for (int id = to; id != 0; id = node(id).searchPredecessor) out.push_back(id);

@@ -2,6 +2,10 @@
 // strategic move of the computer player.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "ai/ai_world.h"
 #include "core/delays.h"
 #include "framework/settings.h"
@@ -92,6 +96,46 @@ TEST(AiFronts, NodeStrengthsCountUnitsOfEachCityArea) {
   EXPECT_TRUE(w.log.contains(L"Wlasna " + u[6]->name + L" nie ma po\u0142\u0105czenia z zadnym miastem"));
   EXPECT_TRUE(w.log.contains(L"Wlasna " + u[0]->name + L" Wezel City1. Dod.sile"));
   EXPECT_TRUE(w.log.contains(L"==Lotnicze:"));
+}
+
+// The node strengths' lines are kept from one computation to the next: each
+// unit's line is the one fresh formatting gives, after every kind of change
+// the line reads (a unit's strength, land or air; its name; its area; a unit
+// gone from a list).
+TEST(AiFronts, NodeStrengthLinesFollowWhatTheyRead) {
+  FrontsWorld w;
+  const auto u = w.units("i1 . . . . . i2\n"
+                         "F1 . i3 . . . T2\n"
+                         "S1 . . . . i1 F2\n");
+  const auto linesOf = [&](cCountryAI& ai) {
+    w.log.lines().clear();
+    ai.buildUnitLists();
+    ai.computeNodeStrengths();
+    return w.log.lines();
+  };
+  cCountryAI& kept = w.current(1);
+  std::vector<std::wstring> before = linesOf(kept);
+  EXPECT_EQ(linesOf(kept), before) << "nothing changed";
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"an own land unit's strength", [&] { static_cast<cJednostka*>(u[0])->strength = 3; }},
+      {"an enemy unit's name, as long as before", [&] { u[1]->name = std::wstring(u[1]->name.size(), L'R'); }},
+      {"an enemy unit's name, longer", [&] { u[1]->name = L"Renamed"; }},
+      {"an ally's unit in another city's area", [&] { u[3]->hexX = 4; }},
+      {"an own fighter's strength", [&] { static_cast<cJednostka*>(u[2])->strength = 4; }},
+      {"a unit gone from the lists", [&] { static_cast<cJednostka*>(u[1])->inReserve = true; }},
+  };
+  for (const Case& c : cases) {
+    c.change();
+    const std::vector<std::wstring> now = linesOf(kept);
+    cCountryAI fresh(w.game, kept.getCountry());
+    EXPECT_EQ(now, linesOf(fresh)) << c.what;
+    EXPECT_NE(now, before) << c.what << ": the change shows in the lines";
+    before = now;
+  }
 }
 
 struct RatioCase {

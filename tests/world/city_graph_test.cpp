@@ -50,6 +50,24 @@ TEST_F(CityGraphTest, BuildNumbersTheNodes) {
   EXPECT_EQ(graph.nodes()[3].city, city('D'));
 }
 
+// A city's node is read from the city's own record while that names the
+// city's latest entry, else found in the graph: after a new graph without
+// the city, one where it stands elsewhere, and a city entered twice.
+TEST_F(CityGraphTest, NodeOfFollowsTheGraphBuiltLast) {
+  EXPECT_EQ(graph.nodeOf(city('D')), 3);
+  EXPECT_EQ(graph.nodeOf(nullptr), -1);
+  graph.clear();
+  graph.build({city('B'), city('A')});
+  EXPECT_EQ(graph.nodeOf(city('D')), -1) << "its record names B's entry now";
+  EXPECT_EQ(graph.nodeOf(city('A')), 1);
+  city('A')->graphNodeIndex = 0;  // a record that names another city's entry
+  EXPECT_EQ(graph.nodeOf(city('A')), 1);
+  graph.build({city('A')});
+  EXPECT_EQ(graph.nodeOf(city('A')), 2) << "the latest entry";
+  graph.clear();
+  EXPECT_EQ(graph.nodeOf(city('A')), -1) << "an empty graph";
+}
+
 TEST_F(CityGraphTest, DiagramRoundTrip) {
   load(kDiagram);
   EXPECT_EQ(graph.nodes()[0].edges, (std::vector<sCityGraphEdge>{{1, 0}, {4, 1}, {5, 0}}));
