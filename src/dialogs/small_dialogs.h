@@ -37,7 +37,8 @@ class cDialogNowejTury : public cDialog {
   bool coversScreen() const override { return coverScreen_; }
   // A cover still calling its player to the screen: what the computer shows
   // meanwhile goes under it. Once he said he is there while the computer
-  // still plays, the cover stays under its boxes until his turn begins.
+  // still plays, the cover stays until his turn begins (under the reports
+  // the computer shows meanwhile); a question for him under it lifts it.
   bool waitsForItsPlayer() const { return coverScreen_ && !playerPresent_; }
   bool playerPresent() const { return playerPresent_; }
 
@@ -47,6 +48,8 @@ class cDialogNowejTury : public cDialog {
   void confirm();
   // The computer still plays before the turn of the cover's country.
   bool turnStillAhead() const;
+  // A dialog stands under the cover on the stack.
+  bool coversABox() const;
   bool coverScreen_;
   bool playerPresent_ = false;
 };

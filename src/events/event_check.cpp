@@ -17,6 +17,7 @@
 #include "framework/settings.h"
 #include "game/gra.h"
 #include "game/reports.h"
+#include "game/temp.h"
 #include "platform/presentation.h"
 #include "world/country/country.h"
 
@@ -179,12 +180,16 @@ void showEffectMessages(cEventsManager& manager) {
 // The firing step of the check for the manager's current event.
 void fireCurrentEvent(cGra& game, cEventsManager& manager) {
   const cEvent event = manager.currentEvent;
-  const cCountry* country = game.getCountry(event.countryID);
+  cCountry* country = game.getCountry(event.countryID);
   if (country && country->isHumanControlled() && event.visibleByPlayer != 0 &&
       (!game.isPbemGame() || !game.pbemEventsByAI)) {
     vsk::logLine(vsk::format("Event fired (ID=%i / Title=\"%s\")", event.eventID, event.title));
     manager.saveAndExitRequested = false;
+    // The country's own player answers, called to the screen when another
+    // player of it holds it.
+    const bool called = callPlayerToScreen(game, *country);
     const int answer = vsk::presentation().runEventDialog(event);
+    if (called) handScreenOnAfterQuestion(game, *country);
     if (answer == vsk::Presentation::kEventDialogSaveAndExit)
       manager.saveAndExitRequested = true;
     else if (answer != vsk::Presentation::kEventDialogHandled)
