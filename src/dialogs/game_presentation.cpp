@@ -166,25 +166,40 @@ void cGamePresentation::showCombatResult(const sCombatResultInfo& result, float 
 }
 
 void cGamePresentation::showTextDialog(std::wstring_view text, std::wstring_view title, int layoutId) {
+  showCountryNews(0, text, title, layoutId);
+}
+
+void cGamePresentation::showCountryNews(int countryId, std::wstring_view text, std::wstring_view title,
+                                        int layoutId) {
   // What the computer's turns tell behind a cover waits for the next
-  // player's turn, where he reads it with the rest of his turn's news; the
-  // computer plays on.
+  // player's turn (a country's own news for its player's), where he reads it
+  // with the rest of his turn's news; so does a country's news while another
+  // player of the screen holds it. The computer plays on.
   if (onWorker() && underDialogLock([&] {
-        if (!behindHandOverCover()) return false;
-        heldNews_.push_back({std::wstring(text), std::wstring(title), layoutId});
+        const cCountry* holder = gGra ? gGra->temp.lastHumanCountry : nullptr;
+        const bool othersScreen = countryId != 0 && gGra && !gGra->pbemGame && holder && holder->id != countryId;
+        if (!behindHandOverCover() && !othersScreen) return false;
+        heldNews_.push_back({gGra, countryId, std::wstring(text), std::wstring(title), layoutId});
         return true;
       }))
     return;
   pushAndMaybeWait([&] { return new cDialogTekstowy(text, title, layoutId); }, "text_dialog");
 }
 
-void cGamePresentation::showNewsHeldBehindCover() { underDialogLock([&] { pushHeldNews(); }); }
+void cGamePresentation::showNewsHeldBehindCover(int countryId) {
+  underDialogLock([&] { pushHeldNews(countryId); });
+}
 
-void cGamePresentation::pushHeldNews() {
+void cGamePresentation::pushHeldNews(int countryId) {
   // Each goes just under the cover (or on top without one), over the one
   // before: the last told is pushed first, so the first told is read first.
-  std::vector<sHeldNews> news;
-  news.swap(heldNews_);
+  // Another country's own news waits for its player; an earlier game's goes.
+  std::vector<sHeldNews> news, kept;
+  for (sHeldNews& n : heldNews_) {
+    if (n.game != gGra) continue;
+    (countryId == 0 || n.countryId == 0 || n.countryId == countryId ? news : kept).push_back(std::move(n));
+  }
+  heldNews_.swap(kept);
   for (auto it = news.rbegin(); it != news.rend(); ++it)
     pushUnderHandOverCover(new cDialogTekstowy(it->text, it->title, it->layoutId));
 }
@@ -220,7 +235,7 @@ void cGamePresentation::showGameDialog(GameDialog kind, int id, std::wstring_vie
     case GameDialog::GameOver: {
       // What the computer's turns told behind a cover comes first, over it.
       vsk::StackDialog* box = pushDialogLocked([&] { return new cDialogGameOver(text); }, "impulse_jobs", __LINE__);
-      underDialogLock([&] { pushHeldNews(); });
+      underDialogLock([&] { pushHeldNews(0); });
       if (onWorker()) vsk::waitUntilDialogClosed(box, "impulse_jobs");
       return;
     }

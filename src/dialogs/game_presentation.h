@@ -44,7 +44,8 @@ class cGamePresentation : public vsk::FramePresentation {
   // for a click.
   void showCombatResult(const sCombatResultInfo& result, float delay) override;
   void showTextDialog(std::wstring_view text, std::wstring_view title, int layoutId) override;
-  void showNewsHeldBehindCover() override;
+  void showCountryNews(int countryId, std::wstring_view text, std::wstring_view title, int layoutId) override;
+  void showNewsHeldBehindCover(int countryId) override;
   // No pause of the computer's actions behind a cover.
   void pause(int milliseconds) override;
   void showTutorialStep(std::wstring_view text) override;
@@ -99,18 +100,21 @@ class cGamePresentation : public vsk::FramePresentation {
   // Makes and pushes the dialog under the game lock; on the worker waits
   // until it has closed.
   void pushAndMaybeWait(const std::function<vsk::StackDialog*()>& make, const char* sourceFile);
-  // The held boxes pushed under the cover, the first told on top (under the
-  // game lock).
-  void pushHeldNews();
+  // The held boxes for the country's player (0: all) pushed under the
+  // cover, the first told on top (under the game lock).
+  void pushHeldNews(int countryId);
 
   cPanel* panelOf(vsk::Panel panel) const;
   // The six panels made anew, under the game lock.
   void makePanels();
 
   sDialogState state_;
-  // Text boxes of the computer's turns held behind a cover, in the order
-  // told (under the game lock).
+  // Text boxes of the computer's turns held for a player's turn, in the
+  // order told (under the game lock): the game they belong to, the country
+  // whose player reads them (0: the next player).
   struct sHeldNews {
+    const void* game;
+    int countryId;
     std::wstring text, title;
     int layoutId;
   };

@@ -12,6 +12,7 @@
 #include "events/events_internal.h"
 #include "core/paths.h"
 #include "core/text.h"
+#include "framework/game_lock.h"
 #include "framework/random.h"
 #include "game/auto_events_source.h"
 #include "framework/settings.h"
@@ -186,9 +187,15 @@ void fireCurrentEvent(cGra& game, cEventsManager& manager) {
     vsk::logLine(vsk::format("Event fired (ID=%i / Title=\"%s\")", event.eventID, event.title));
     manager.saveAndExitRequested = false;
     // The country's own player answers, called to the screen when another
-    // player of it holds it.
-    const bool called = callPlayerToScreen(game, *country);
-    const int answer = vsk::presentation().runEventDialog(event);
+    // player of it holds it: his cover, his view and the question under it
+    // come together (the wait for the answer sets the lock aside).
+    bool called = false;
+    int answer = 0;
+    {
+      const vsk::GameAction action("hand over");
+      called = callPlayerToScreen(game, *country);
+      answer = vsk::presentation().runEventDialog(event);
+    }
     if (called) handScreenOnAfterQuestion(game, *country);
     if (answer == vsk::Presentation::kEventDialogSaveAndExit)
       manager.saveAndExitRequested = true;

@@ -339,7 +339,15 @@ struct ComputerBox {
   const char* what;
   std::function<void(cGra&, cCountry& germany)> show;
   std::wstring readAtTurn;
+  std::wstring readByPoland = L"";  // at Poland's next turn
 };
+
+// The country reaches its next level of land warfare doctrine at once.
+void reachNextDoctrine(cCountry& country) {
+  for (int& months : country.monthsToDoctrineLevel) months = 100;
+  country.monthsToDoctrineLevel[country.techLevel[kTechDoctrine]] = 1;
+  country.advanceLandDoctrine();
+}
 
 sCombatResultInfo computerReport(int kind, const cCountry& attacker, const cCountry& defender) {
   sCombatResultInfo r;
@@ -374,13 +382,9 @@ std::vector<ComputerBox> computerBoxes() {
          game.eventsOwner->showQueuedMessages(game);
        },
        L"box Italy declares war on Greece!"},
-      {"a new doctrine",
-       [](cGra&, cCountry& germany) {
-         for (int& months : germany.monthsToDoctrineLevel) months = 100;
-         germany.monthsToDoctrineLevel[germany.techLevel[kTechDoctrine]] = 1;
-         germany.advanceLandDoctrine();
-       },
-       L"box Germany reached level"},
+      {"the other player's new doctrine", [](cGra& game, cCountry&) { reachNextDoctrine(*game.getCountry(3)); }, L"",
+       L"box Poland reached level"},
+      {"his new doctrine", [](cGra&, cCountry& germany) { reachNextDoctrine(germany); }, L"box Germany reached level"},
   };
 }
 
@@ -396,11 +400,20 @@ TEST_F(HotseatTurns, TheComputerPlaysOnBehindACoverWhetherOrNotItIsAnswered) {
     gGra->turnsLeft = 100;  // no game-over box on the way
   }
   ASSERT_TRUE(playOnTo(germany));
+  std::wstring forPoland;  // what Poland's player reads at his next turn
+  const auto polandsTurn = [&] {
+    endTurn();
+    ASSERT_TRUE(playOnTo(poland));
+    if (forPoland.empty()) return;
+    EXPECT_TRUE(std::any_of(met.begin(), met.end(), [&](const std::wstring& m) { return m.rfind(forPoland, 0) == 0; }))
+        << metText();
+    forPoland.clear();
+  };
   for (const ComputerBox& box : computerBoxes())
     for (const bool answered : {false, true}) {
       SCOPED_TRACE(std::string(box.what) + (answered ? ", cover answered" : ", cover unanswered"));
-      endTurn();
-      ASSERT_TRUE(playOnTo(poland));
+      polandsTurn();
+      if (HasFatalFailure()) return;
       std::atomic<bool> shown{false}, coverStayedOnTop{false};
       gGra->temp.onImpulseEnd = [&] {
         if (shown.load()) return;
@@ -436,7 +449,9 @@ TEST_F(HotseatTurns, TheComputerPlaysOnBehindACoverWhetherOrNotItIsAnswered) {
       EXPECT_EQ(top.substr(0, box.readAtTurn.size()), box.readAtTurn) << vsk::toUtf8(top);
       for (vsk::StackDialog* d : dialogStackCopy()) EXPECT_NE(d->id(), cDialogWynikuWalki::kId) << "a report left";
       ASSERT_TRUE(playOnTo(germany));  // what he reads, closed
+      forPoland = box.readByPoland;
     }
+  polandsTurn();
 }
 
 // A question for Poland's country comes while the computer plays behind

@@ -6,9 +6,12 @@ saves a few impulses before Poland surrenders (seed 1), as lost_country.py.
 Denmark opens the diplomacy panel on its own country and presses the first
 of its buttons that is enabled; Poland's player, opening the panel at his
 next turn, must find Poland with his own buttons, and Denmark at its next
-turn Denmark again. Every cover is answered at once with Enter: after one
-that comes while the computer plays (it stays up, saying the other countries
-are playing) no second box may begin that player's turn. Poland falls at
+turn Denmark again. The first cover that comes while the computer plays is
+left unanswered: the computer's turns must end behind it by themselves, its
+player's turn beginning under it, with no key pressed. Every other cover is
+answered at once with Enter: after one that comes while the computer plays
+(it stays up, saying the other countries are playing) no second box may
+begin that player's turn. Poland falls at
 the end of an impulse, behind the cover Denmark's turn left for Poland's
 player: he must read one box, that his game is over, and never be called
 again.
@@ -51,6 +54,13 @@ def cover_anywhere(d):
         return None
     prompt = d.control(lost_country.COVER_PROMPT, "dialog", COVER)
     return prompt.text if prompt is not None and prompt.text else None
+
+
+def cover_for_anyone(d):
+    """The uppermost dialog's cover prompt, the dialog's id when another
+    dialog is on top, or None."""
+    prompt = lost_country.cover_for(d)
+    return prompt if prompt is not None else d.top_dialog()
 
 
 def diplomacy(d):
@@ -169,6 +179,7 @@ def main():
             lost_country.choose_humans(game, HUMANS)
             game.click("settings: start", main_road.SETTINGS_OK)
             events, hand_overs, pressed, seen_by_poland, seen_again = [], 0, None, False, False
+            left_unanswered = False
             deadline = time.monotonic() + args.timeout * args.rounds * ui.TIMEOUT_SCALE
             while hand_overs < args.rounds * 2:
                 if time.monotonic() > deadline:
@@ -194,6 +205,21 @@ def main():
                     kind = "banner" if prompt.startswith(BANNER_WORDS) else "cover"
                     if kind == "cover" and d.state in (3, 9, 10):
                         kind = "early"  # the computer still plays
+                    if kind == "early" and not left_unanswered:
+                        # Nobody comes: the computer's turns go on behind the
+                        # cover to its player's turn. A question for a player
+                        # (his own cover) may come first; it is answered, and
+                        # a later cover is left unanswered instead.
+                        print(f"{d.date}: cover left unanswered (state {d.state}): {prompt}", flush=True)
+                        began = time.monotonic()
+                        e = game.wait_for("the computer's turns behind an unanswered cover",
+                                          lambda e: e.state == 7 or cover_for_anyone(e) != prompt, args.timeout)
+                        if e.state == 7 and lost_country.cover_for(e) == prompt:
+                            left_unanswered = True
+                            print(f"{e.date}: the computer's turns ended behind it in "
+                                  f"{time.monotonic() - began:.0f} s; the turn begins under it", flush=True)
+                            game.screenshot("unanswered-cover")
+                        continue
                     print(f"{d.date}: {kind} (state {d.state}): {prompt}", flush=True)
                     events.append((kind, prompt))
                     game.key("Return")
@@ -258,6 +284,8 @@ def main():
             faults = check_order(events)
             if not any(kind == "early" for kind, _ in events):
                 faults.append("no cover came while the computer played")
+            if not left_unanswered:
+                faults.append("no cover was left unanswered through the computer's turns")
             if faults:
                 raise ui.StepFailed(f"{game.name}: " + "; ".join(faults))
         except ui.StepFailed as e:
