@@ -148,7 +148,10 @@ void cDialogNowejTury::onMouse(bool, bool, bool, bool, bool, int wheel, int x, i
 }
 
 bool cDialogNowejTury::isVisible() const {
-  return cDialog::isVisible() && !(coverScreen_ && gGra && gGra->getGameState() == game_state::kPaused);
+  // A cover whose player is at the screen steps aside for his sea battle.
+  return cDialog::isVisible() &&
+         !(coverScreen_ && gGra &&
+           (gGra->getGameState() == game_state::kPaused || (playerPresent_ && gGra->isSeaBattleScreenUp())));
 }
 
 void cDialogNowejTury::render(float elapsed) {

@@ -31,7 +31,9 @@ class cDialogNowejTury : public cDialog {
   bool hasControlAt(int x, int y) const override;
   // The cover stays on the stack under the pause menu and its dialogs, out
   // of sight and input while the game is paused (the game draws no map
-  // meanwhile), and is back when the game resumes.
+  // meanwhile), and is back when the game resumes; one whose player said he
+  // is there steps aside the same way for the sea-battle screen (his ships'
+  // battle: another player's comes under that player's own cover).
   bool isVisible() const override;
   int countryId;
   bool coversScreen() const override { return coverScreen_; }
