@@ -107,7 +107,8 @@ void cCountryAI::paratroopDrops() {
     }
     if (city) {
       // Whoever held the city watches, also when the drop took it.
-      const bool watching = strategicWatching(game_.getCountry(city->getControllerId()));
+      const int holder = city->getControllerId();
+      const bool watching = strategicWatching(game_.getCountry(holder));
       std::wstring report;
       const bool landed = actions::drop(*unit, city->x, city->y, &report);
       vsk::logLine(vsk::format("[AI] %s: paradrop of %s (ID=%i) on %s, %s", countryName(), unit->name, unit->id,
@@ -115,7 +116,7 @@ void cCountryAI::paratroopDrops() {
       const std::wstring title = vsk::format("Paratroop drop - %.150s", city->getName());
       if (landed) unit->turnsSinceParadrop = 0;
       if (watching)
-        vsk::presentation().showTextDialog(report, title, kParadropTextLayout);
+        vsk::presentation().showCountryNews(holder, report, title, kParadropTextLayout);
       if (!landed) {
         actions::removeAndDelete(*unit);
         anyLost = true;

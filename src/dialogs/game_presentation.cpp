@@ -45,6 +45,10 @@ bool coverAwaitsItsPlayer() {
   return cover && cover->waitsForItsPlayer();
 }
 
+// The computer plays behind the cover of a hand-over between players,
+// answered or not: the map and what happens on it do not show.
+bool behindHandOverCover() { return gGra && gGra->temp.handOverCoverFor.load() != 0; }
+
 // The dialog stack and the dialogs' answers change under the game lock, from
 // either thread (the frame draws and reads them under it): its one take here.
 template <class F>
@@ -151,6 +155,10 @@ void cGamePresentation::showLostCountryNotice(int countryId, std::wstring_view t
 
 void cGamePresentation::showCombatResult(const sCombatResultInfo& result, float delay) {
   if (delay == 0.0f) return;
+  // Behind a hand-over cover nothing of the computer's turns shows: a report
+  // there would count down unseen or wait for a click in a turn that is not
+  // the player's. The reports window keeps the battle.
+  if (onWorker() && behindHandOverCover()) return;
   // The main thread shows the reports of the player's own actions; the
   // computer's come from the worker.
   const bool playersOwn = !onWorker();
@@ -158,7 +166,48 @@ void cGamePresentation::showCombatResult(const sCombatResultInfo& result, float 
 }
 
 void cGamePresentation::showTextDialog(std::wstring_view text, std::wstring_view title, int layoutId) {
+  showCountryNews(0, text, title, layoutId);
+}
+
+void cGamePresentation::showCountryNews(int countryId, std::wstring_view text, std::wstring_view title,
+                                        int layoutId) {
+  // What the computer's turns tell behind a cover waits for the next
+  // player's turn (a country's own news for its player's), where he reads it
+  // with the rest of his turn's news; so does a country's news while another
+  // player of the screen holds it. The computer plays on.
+  if (onWorker() && underDialogLock([&] {
+        const cCountry* holder = gGra ? gGra->temp.lastHumanCountry : nullptr;
+        const bool othersScreen = countryId != 0 && gGra && !gGra->pbemGame && holder && holder->id != countryId;
+        if (!behindHandOverCover() && !othersScreen) return false;
+        heldNews_.push_back({gGra, countryId, std::wstring(text), std::wstring(title), layoutId});
+        return true;
+      }))
+    return;
   pushAndMaybeWait([&] { return new cDialogTekstowy(text, title, layoutId); }, "text_dialog");
+}
+
+void cGamePresentation::showNewsHeldBehindCover(int countryId) {
+  underDialogLock([&] { pushHeldNews(countryId); });
+}
+
+void cGamePresentation::pushHeldNews(int countryId) {
+  // Each goes just under the cover (or on top without one), over the one
+  // before: the last told is pushed first, so the first told is read first.
+  // Another country's own news waits for its player; an earlier game's goes.
+  std::vector<sHeldNews> news, kept;
+  for (sHeldNews& n : heldNews_) {
+    if (n.game != gGra) continue;
+    (countryId == 0 || n.countryId == 0 || n.countryId == countryId ? news : kept).push_back(std::move(n));
+  }
+  heldNews_.swap(kept);
+  for (auto it = news.rbegin(); it != news.rend(); ++it)
+    pushUnderHandOverCover(new cDialogTekstowy(it->text, it->title, it->layoutId));
+}
+
+void cGamePresentation::pause(int milliseconds) {
+  // Nobody follows the computer's actions behind a cover.
+  if (onWorker() && behindHandOverCover()) return;
+  FramePresentation::pause(milliseconds);
 }
 
 void cGamePresentation::showTutorialStep(std::wstring_view text) {
@@ -183,7 +232,13 @@ void cGamePresentation::showPbemSetupInfo() {
 
 void cGamePresentation::showGameDialog(GameDialog kind, int id, std::wstring_view text) {
   switch (kind) {
-    case GameDialog::GameOver: pushAndMaybeWait([&] { return new cDialogGameOver(text); }, "impulse_jobs"); return;
+    case GameDialog::GameOver: {
+      // What the computer's turns told behind a cover comes first, over it.
+      vsk::StackDialog* box = pushDialogLocked([&] { return new cDialogGameOver(text); }, "impulse_jobs", __LINE__);
+      underDialogLock([&] { pushHeldNews(0); });
+      if (onWorker()) vsk::waitUntilDialogClosed(box, "impulse_jobs");
+      return;
+    }
     case GameDialog::ConfirmEndTurn: vsk::pushDialog(new cDialogPotwKoncaTury(), 0); return;
     case GameDialog::ConvoyResults: {
       const cCountry* country = gGra ? gGra->getCountry(id) : nullptr;

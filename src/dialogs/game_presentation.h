@@ -9,7 +9,9 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "dialogs/dialog_state.h"
 #include "framework/frame_objects.h"
@@ -36,8 +38,16 @@ class cGamePresentation : public vsk::FramePresentation {
   void showTurnStartNotice(std::wstring_view text, std::wstring_view title) override;
   void showConvoyResultsAtTurnStart(int countryId) override;
   void showLostCountryNotice(int countryId, std::wstring_view text, std::wstring_view title, bool cover) override;
+  // On the worker behind a hand-over cover (answered or not), a report is
+  // not shown and a text box is held for the next player's turn
+  // (showNewsHeldBehindCover): nothing the computer's turns show there waits
+  // for a click.
   void showCombatResult(const sCombatResultInfo& result, float delay) override;
   void showTextDialog(std::wstring_view text, std::wstring_view title, int layoutId) override;
+  void showCountryNews(int countryId, std::wstring_view text, std::wstring_view title, int layoutId) override;
+  void showNewsHeldBehindCover(int countryId) override;
+  // No pause of the computer's actions behind a cover.
+  void pause(int milliseconds) override;
   void showTutorialStep(std::wstring_view text) override;
   void showPbemSetupInfo() override;
   void showGameDialog(GameDialog kind, int id, std::wstring_view text) override;
@@ -90,12 +100,25 @@ class cGamePresentation : public vsk::FramePresentation {
   // Makes and pushes the dialog under the game lock; on the worker waits
   // until it has closed.
   void pushAndMaybeWait(const std::function<vsk::StackDialog*()>& make, const char* sourceFile);
+  // The held boxes for the country's player (0: all) pushed under the
+  // cover, the first told on top (under the game lock).
+  void pushHeldNews(int countryId);
 
   cPanel* panelOf(vsk::Panel panel) const;
   // The six panels made anew, under the game lock.
   void makePanels();
 
   sDialogState state_;
+  // Text boxes of the computer's turns held for a player's turn, in the
+  // order told (under the game lock): the game they belong to, the country
+  // whose player reads them (0: the next player).
+  struct sHeldNews {
+    const void* game;
+    int countryId;
+    std::wstring text, title;
+    int layoutId;
+  };
+  std::vector<sHeldNews> heldNews_;
   std::unique_ptr<cPanel> panels_[6];
   std::atomic<unsigned> refreshRequests_{0};  // bit per vsk::Panel
   sPBEMGameData* pbemData_ = nullptr;

@@ -91,9 +91,19 @@ bool cDialogNowejTury::turnStillAhead() const {
          (state == game_state::kEndOfTurn || state == game_state::kComputerTurn || state == game_state::kComputerMove);
 }
 
+bool cDialogNowejTury::coversABox() const {
+  for (const vsk::StackDialog* d : vsk::dialogStackCopy()) {
+    if (d == this) return false;
+    if (d->id() >= 0) return true;
+  }
+  return false;
+}
+
 void cDialogNowejTury::confirm() {
   if (playerPresent_) return;  // his turn lifts it
-  if (coverScreen_ && turnStillAhead()) {
+  // A box the worker waits on under the cover is his to answer now (a
+  // question for his country): the cover lifts over his own view.
+  if (coverScreen_ && turnStillAhead() && !coversABox()) {
     // Nothing of the computer's turns shows: the cover stays, says that the
     // player is awaited no more, and goes under the boxes it held back.
     playerPresent_ = true;
@@ -138,7 +148,10 @@ void cDialogNowejTury::onMouse(bool, bool, bool, bool, bool, int wheel, int x, i
 }
 
 bool cDialogNowejTury::isVisible() const {
-  return cDialog::isVisible() && !(coverScreen_ && gGra && gGra->getGameState() == game_state::kPaused);
+  // A cover whose player is at the screen steps aside for his sea battle.
+  return cDialog::isVisible() &&
+         !(coverScreen_ && gGra &&
+           (gGra->getGameState() == game_state::kPaused || (playerPresent_ && gGra->isSeaBattleScreenUp())));
 }
 
 void cDialogNowejTury::render(float elapsed) {

@@ -31,13 +31,16 @@ class cDialogNowejTury : public cDialog {
   bool hasControlAt(int x, int y) const override;
   // The cover stays on the stack under the pause menu and its dialogs, out
   // of sight and input while the game is paused (the game draws no map
-  // meanwhile), and is back when the game resumes.
+  // meanwhile), and is back when the game resumes; one whose player said he
+  // is there steps aside the same way for the sea-battle screen (his ships'
+  // battle: another player's comes under that player's own cover).
   bool isVisible() const override;
   int countryId;
   bool coversScreen() const override { return coverScreen_; }
   // A cover still calling its player to the screen: what the computer shows
   // meanwhile goes under it. Once he said he is there while the computer
-  // still plays, the cover stays under its boxes until his turn begins.
+  // still plays, the cover stays until his turn begins (under the reports
+  // the computer shows meanwhile); a question for him under it lifts it.
   bool waitsForItsPlayer() const { return coverScreen_ && !playerPresent_; }
   bool playerPresent() const { return playerPresent_; }
 
@@ -47,6 +50,8 @@ class cDialogNowejTury : public cDialog {
   void confirm();
   // The computer still plays before the turn of the cover's country.
   bool turnStillAhead() const;
+  // A dialog stands under the cover on the stack.
+  bool coversABox() const;
   bool coverScreen_;
   bool playerPresent_ = false;
 };

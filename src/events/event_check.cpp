@@ -12,11 +12,13 @@
 #include "events/events_internal.h"
 #include "core/paths.h"
 #include "core/text.h"
+#include "framework/game_lock.h"
 #include "framework/random.h"
 #include "game/auto_events_source.h"
 #include "framework/settings.h"
 #include "game/gra.h"
 #include "game/reports.h"
+#include "game/temp.h"
 #include "platform/presentation.h"
 #include "world/country/country.h"
 
@@ -179,12 +181,22 @@ void showEffectMessages(cEventsManager& manager) {
 // The firing step of the check for the manager's current event.
 void fireCurrentEvent(cGra& game, cEventsManager& manager) {
   const cEvent event = manager.currentEvent;
-  const cCountry* country = game.getCountry(event.countryID);
+  cCountry* country = game.getCountry(event.countryID);
   if (country && country->isHumanControlled() && event.visibleByPlayer != 0 &&
       (!game.isPbemGame() || !game.pbemEventsByAI)) {
     vsk::logLine(vsk::format("Event fired (ID=%i / Title=\"%s\")", event.eventID, event.title));
     manager.saveAndExitRequested = false;
-    const int answer = vsk::presentation().runEventDialog(event);
+    // The country's own player answers, called to the screen when another
+    // player of it holds it: his cover, his view and the question under it
+    // come together (the wait for the answer sets the lock aside).
+    bool called = false;
+    int answer = 0;
+    {
+      const vsk::GameAction action("hand over");
+      called = callPlayerToScreen(game, *country);
+      answer = vsk::presentation().runEventDialog(event);
+    }
+    if (called) handScreenOnAfterQuestion(game, *country);
     if (answer == vsk::Presentation::kEventDialogSaveAndExit)
       manager.saveAndExitRequested = true;
     else if (answer != vsk::Presentation::kEventDialogHandled)

@@ -174,6 +174,8 @@ bool cFlyingTextManager::mayWaitFor() const {
   // battle's texts made one round last over a minute.
   if (!(getDelay(kDelayAICombatAfter) > 0)) return false;
   cTemp& temp = gGra->temp;
+  // Behind the cover of a hand-over between players the map does not show.
+  if (temp.handOverCoverFor.load() != 0) return false;
   const cCountry* current = temp.currentCountry;
   if (!current || current->isHumanControlled()) return false;
   // Nobody watches a game without a human country (the dummy country stands

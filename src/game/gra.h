@@ -280,6 +280,8 @@ class cGra : public cUnitHost, public vsk::GameHooks {
   int takeNextNavalUnitId() override { return takeNextId(navalUnitIdCounter); }
   int takeNextConvoyId() override { return takeNextId(convoyIdCounter); }
   cCountry* getViewedHumanCountry() override { return temp.getViewedHumanCountry(countries); }
+  bool callPlayerToScreen(int countryId) override;
+  void handScreenOnAfterQuestion(int countryId) override;
   bool isSeaBattleScreenUp() const override { return getGameState() == game_state::kSeaBattleScreen; }
   void deselectUnit() override;
   void removeLandUnit(cJednostkaLadowa* unit) override { landUnits.remove(unit); }

@@ -362,6 +362,42 @@ void coverComputerTurns(cGra& game, cCountry& screenHolder) {
   actions::showMapTo(temp, next);
 }
 
+bool callPlayerToScreen(cGra& game, cCountry& player) {
+  // In a player's own turn the question is his own.
+  if (game.pbemGame || game.humanTurnInHand() || !player.isHumanControlled() || player.isDummy() || !player.isActive)
+    return false;
+  const auto players = std::count_if(game.countries.begin(), game.countries.end(), [](const cCountry* c) {
+    return c && c->isActive && c->isHumanControlled() && !c->isDummy();
+  });
+  if (players < 2) return false;
+  cTemp& temp = game.temp;
+  const int cover = temp.handOverCoverFor.load();
+  if (cover == player.id || (cover == 0 && temp.lastHumanCountry == &player)) return false;
+  hand_over_screen::coverForNextPlayer(player.id);
+  actions::rememberHumanCountry(temp, player);
+  actions::showMapTo(temp, &player);
+  return true;
+}
+
+void handScreenOnAfterQuestion(cGra& game, const cCountry& player) {
+  if (game.gameOver) return;
+  cTemp& temp = game.temp;
+  cCountry* next = temp.getViewedHumanCountry(game.countries);
+  if (!next || next == &player || next->isDummy()) return;
+  hand_over_screen::coverForNextPlayer(next->id);
+  actions::rememberHumanCountry(temp, *next);
+  actions::showMapTo(temp, next);
+}
+
+bool cGra::callPlayerToScreen(int countryId) {
+  cCountry* player = getCountry(countryId);
+  return player && ::callPlayerToScreen(*this, *player);
+}
+
+void cGra::handScreenOnAfterQuestion(int countryId) {
+  if (const cCountry* player = getCountry(countryId)) ::handScreenOnAfterQuestion(*this, *player);
+}
+
 void autosave() {
   if (!gGra || !gGra->saver) return;
   // A failed autosave is reported with its reason; the game goes on.

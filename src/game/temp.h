@@ -249,5 +249,14 @@ bool handsOverBetweenPlayers(const cGra& game, const cCountry* previous, const c
 // view shows to another. The next player may close the cover at once and
 // watch; his turn then begins with the banner.
 void coverComputerTurns(cGra& game, cCountry& screenHolder);
+// A question the worker asks one player of a screen shared by several (an
+// event of his country, a sea battle of his ships) comes under his own
+// cover, over his own view: his cover is raised unless the screen is his
+// already (his cover is up, or he watches the computer's turns uncovered);
+// true when it was. Then `handScreenOnAfterQuestion` gives the screen to the
+// player who comes next, behind his cover on his view (none when the next
+// turn is the called player's own).
+bool callPlayerToScreen(cGra& game, cCountry& player);
+void handScreenOnAfterQuestion(cGra& game, const cCountry& player);
 void autosave();
 void checkHexOccupancy();

@@ -300,6 +300,8 @@ void tickMoveAnimationLocked() {
 // time, is not animated: the worker walks it through at once.
 bool computerMoveRunsAtOnce(const cTemp& t) {
   if (getDelay(kDelayAIMoveBetween) <= 0.0f) return true;
+  // Behind the cover of a hand-over between players the map does not show.
+  if (t.handOverCoverFor.load() != 0) return true;
   const cUnit* unit = t.movingUnit.unit;
   return unit && !isShown(*unit);
 }

@@ -9,8 +9,10 @@
 #include "core/format.h"
 #include "core/gamedate.h"
 #include "core/textbase.h"
+#include "framework/game_lock.h"
 #include "game/actions.h"
 #include "game/gra.h"
+#include "game/hand_over_screen.h"
 #include "platform/presentation.h"
 #include "world/city.h"
 #include "world/country/country.h"
@@ -36,7 +38,9 @@ void cGra::tellTurnStartNews(const cCountry& country) {
   auto& screen = vsk::presentation();
   // A PBEM player reads of his countries lost at the start of his next turn.
   if (pbemGame) tellLostCountriesOfPlayer(country.pbemPlayerId);
-  // The convoys first: the war, when there is one, is the box on top.
+  // What the computer's turns told behind his cover lies under his own news.
+  screen.showNewsHeldBehindCover(country.id);
+  // The convoys next: the war, when there is one, is the box on top.
   const auto due = std::find(convoyResultsDue.begin(), convoyResultsDue.end(), country.id);
   if (due != convoyResultsDue.end()) {
     convoyResultsDue.erase(due);
@@ -118,7 +122,15 @@ bool cGra::tellLostCountry(cCountry& country) {
   if (!lostCountries.take(country.id, lost)) return false;
   vsk::logLine(vsk::format("%s's player is told that it is out of the game", country.name));
   const bool cover = !pbemGame && players >= 2;
-  if (cover) actions::rememberHumanCountry(temp, country);
+  // One hand-over: the cover, his view made behind it and the box under it
+  // come together, so that no key answers the cover before the box is
+  // there (the wait for the box sets the lock aside).
+  const vsk::GameAction action("hand over");
+  if (cover) {
+    if (temp.handOverCoverFor.load() != country.id) hand_over_screen::coverForNextPlayer(country.id);
+    actions::rememberHumanCountry(temp, country);
+    actions::showMapTo(temp, &country);
+  }
   vsk::presentation().showLostCountryNotice(country.id, lostCountryText(*this, country, lost),
                                             textBase().getText("lost_country_title"), cover);
   return true;

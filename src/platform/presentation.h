@@ -87,6 +87,17 @@ class Presentation {
   // tells reads it. A text box, and a country's convoy results.
   virtual void showTurnStartNotice(std::wstring_view /*text*/, std::wstring_view /*title*/) {}
   virtual void showConvoyResultsAtTurnStart(int /*countryId*/) {}
+  // A text box for the player of one country (its new doctrine, a drop on
+  // its city): a text dialog, but between players of one screen held for
+  // his turn while another player holds the screen.
+  virtual void showCountryNews(int /*countryId*/, std::wstring_view text, std::wstring_view title, int layoutId) {
+    showTextDialog(text, title, layoutId);
+  }
+  // The text boxes the computer's turns showed behind a hand-over cover (and
+  // the country's own held for its player), held for the player's turn:
+  // pushed as the turn of `countryId` begins, under his cover, the first told
+  // on top. Headless: none is held.
+  virtual void showNewsHeldBehindCover(int /*countryId*/) {}
   // The player of a country out of the game is told so where its turn would
   // have been: a text box, under a hand-over cover for that country when
   // `cover` (several players of one screen). On the worker the call returns

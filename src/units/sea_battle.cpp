@@ -137,6 +137,17 @@ void cSeaBattle::recomputeHumanSides() {
 
 bool cSeaBattle::screenShown() const { return onScreen_; }
 
+int cSeaBattle::onlyHumanCountry() const {
+  int found = 0;
+  for (const tShips* side : {side1, side2})
+    for (const cJednostkaMorska* s : *side) {
+      if (!isHuman(s)) continue;
+      if (found != 0 && found != s->countryId) return 0;
+      found = s->countryId;
+    }
+  return found;
+}
+
 void cSeaBattle::run() {
   battleLog = vsk::format("Sea battle at %s\n\n", location);
   vsk::logLine(battleLog);
@@ -179,6 +190,11 @@ void cSeaBattle::run() {
       shotTimer = 0;
       fightAtOnce();
     } else {
+      // The screen is the question of the one human country in the battle,
+      // for its own player.
+      const int player = onlyHumanCountry();
+      cUnitHost* host = unitHost();
+      const bool called = player != 0 && host && host->callPlayerToScreen(player);
       bool opened;
       {
         opened = vsk::presentation().openSeaBattleScreen(this);
@@ -195,6 +211,7 @@ void cSeaBattle::run() {
         shotTimer = 0;
         fightAtOnce();
       }
+      if (called) host->handScreenOnAfterQuestion(player);
     }
   }
   textDelay = 0;

@@ -101,6 +101,8 @@ class cSeaBattle {
  private:
   void prepareShips(bool addCountries);
   void recomputeHumanSides();
+  // The one human country with ships in the battle, or 0 (none, or several).
+  int onlyHumanCountry() const;
   bool screenShown() const;
   // One hit of the opening stage (0 carriers, 1 submarines): `damage` HP off
   // targets[index], the line, the stage record and, for a sinking, the ship's

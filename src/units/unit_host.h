@@ -42,6 +42,12 @@ class cUnitHost : public cWorldHost {
   virtual cCountry* getLastHumanCountry() const = 0;
   // The human country whose view the map shows; null in a game without one.
   virtual cCountry* getViewedHumanCountry() = 0;
+  // A question for one player of a screen shared by several comes under his
+  // own cover, over his own view: true when he was called to the screen, and
+  // after the question the screen goes on to the player who comes next
+  // (game/temp.h callPlayerToScreen).
+  virtual bool callPlayerToScreen(int /*countryId*/) { return false; }
+  virtual void handScreenOnAfterQuestion(int /*countryId*/) {}
   // The sea-battle screen is up (game state 5).
   virtual bool isSeaBattleScreenUp() const = 0;
   // Nothing is selected on the map any more.

@@ -5,21 +5,28 @@
 // next turn would have been and told who took his country, when, and that
 // his game is over; his turn never comes again.
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "content/content_fixture.h"
 #include "core/format.h"
 #include "core/text.h"
+#include "core/delays.h"
+#include "dialogs/combat_result_dialog.h"
 #include "dialogs/panel.h"
 #include "dialogs/side_panels.h"
 #include "dialogs/small_dialogs.h"
 #include "dialogs/text_dialog.h"
+#include "events/events.h"
 #include "framework/dialog_stack.h"
+#include "framework/settings.h"
 #include "game/gra.h"
 #include "game/map_actions.h"
 #include "game/temp.h"
+#include "units/combat_result.h"
 #include "gui/control.h"
 #include "gui/edit_box.h"
 #include "menus/scenario_settings_menu.h"
@@ -34,15 +41,27 @@ namespace fs = std::filesystem;
 
 constexpr unsigned kEnterKey = 0x0D;
 
+// The fog of war on, as players of one screen play: the map shows each
+// player's own view.
+struct FogOfWarOn {
+  int was = settings().fogOfWar;
+  FogOfWarOn() { settings().fogOfWar = 1; }
+  ~FogOfWarOn() { settings().fogOfWar = was; }
+  FogOfWarOn(const FogOfWarOn&) = delete;
+  FogOfWarOn& operator=(const FogOfWarOn&) = delete;
+};
+
 struct HotseatTurns : vsk::test::ContentTest {
   cCountry* germany = nullptr;
   cCountry* poland = nullptr;
   // What came on top on the way to a turn, as the player met it: "cover
   // <country>", "banner <country>", "box <text>".
   std::vector<std::wstring> met;
+  // Called with what is on top before the player answers it.
+  std::function<void(const std::wstring&)> beforeAnswer;
 
   bool startHotseat() {
-    loadGameThreadProc({fs::path("data") / "scenarios" / "Tutorial", load_mode::kNewGame});
+    loadGameThreadProc({fs::path("data") / "scenarios" / "Tutorial", load_mode::kNewGame}, installEvents);
     if (!gGra || !current<cScenarioSettingsMenu>()) return false;
     setCurrentGame(gGra);
     for (cCountry* c : gGra->countries) {
@@ -95,6 +114,7 @@ struct HotseatTurns : vsk::test::ContentTest {
       }
       const std::wstring top = onTop();
       if (top.empty()) return true;
+      if (beforeAnswer) beforeAnswer(top);
       met.push_back(top);
       // What the player reads while the game is his, with the state it was
       // shown in.
@@ -124,6 +144,19 @@ struct HotseatTurns : vsk::test::ContentTest {
     ui->clickAt(at.x, at.y);
     ui->runFrames(2);
   }
+  // The land units of the country the map shows (as the screen dump reads
+  // them): the view the map is drawn in.
+  static int landUnitsShown(const cCountry* c) {
+    GameLockGuard lock;
+    return static_cast<int>(std::count_if(gGra->landUnits.begin(), gGra->landUnits.end(), [&](const cUnit* u) {
+      return u->countryId == c->id && u->visibility != 0;
+    }));
+  }
+  // The cover on top still calls the player of `c` to the screen.
+  static bool coverCalls(const cCountry* c) {
+    const auto* cover = dynamic_cast<const cDialogNowejTury*>(currentDialog());
+    return cover && cover->coversScreen() && cover->countryId == c->id && cover->waitsForItsPlayer();
+  }
   std::wstring metText() const {
     std::wstring out;
     for (const auto& m : met) out += m + L"\n";
@@ -146,6 +179,7 @@ TEST_F(HotseatTurns, EveryTurnBeginsWithTheSameStatusLine) {
 // Poland's cities are lost in its turn; it falls at the impulse's end, while
 // the computer plays behind Germany's cover.
 TEST_F(HotseatTurns, ALostCountrysPlayerIsToldAtItsPlaceUnderHisCover) {
+  const FogOfWarOn fog;
   ASSERT_TRUE(startHotseat());
   ASSERT_TRUE(playOnTo(germany));
   endTurn();
@@ -171,9 +205,19 @@ TEST_F(HotseatTurns, ALostCountrysPlayerIsToldAtItsPlaceUnderHisCover) {
       << "Poland's player is told at Poland's place\n" << metText();
 
   // Poland's place, after Germany's turn: its player's cover, the box under
-  // it; then Germany's cover again, and Germany's turn.
+  // it, over Poland's own view (none of Germany's units that Germany sees
+  // shows to a Poland without units); then Germany's cover again, and
+  // Germany's turn.
+  const int shownToGermany = landUnitsShown(germany);
+  ASSERT_GT(shownToGermany, 0);
+  int shownUnderTheBox = -1;
+  beforeAnswer = [&](const std::wstring& top) {
+    if (top.rfind(L"box Poland fell", 0) == 0) shownUnderTheBox = landUnitsShown(germany);
+  };
   endTurn();
   ASSERT_TRUE(playOnTo(germany));
+  beforeAnswer = nullptr;
+  EXPECT_EQ(shownUnderTheBox, 0) << "Germany's view under Poland's box (" << shownToGermany << " units)";
   ASSERT_GE(met.size(), 3u) << metText();
   EXPECT_EQ(met[0], L"cover Poland (computer)") << metText();
   EXPECT_EQ(met[1].rfind(L"box Poland fell to Germany on ", 0), 0u) << metText();
@@ -285,6 +329,179 @@ TEST_F(HotseatTurns, EnterOnACoverWhileTheComputerPlaysOnlySaysThePlayerIsThere)
   EXPECT_EQ(currentDialog(), nullptr);
   EXPECT_EQ(gGra->temp.handOverCoverFor.load(), 0);
   EXPECT_EQ(statusLine(), L"[Germany] New turn");
+}
+
+// What the computer's turns show while the next player's cover is up, shown
+// on the worker at the impulse's end after Poland's turn the way the game
+// shows each kind, and what Germany's player reads under his cover when
+// his turn begins (empty: nothing).
+struct ComputerBox {
+  const char* what;
+  std::function<void(cGra&, cCountry& germany)> show;
+  std::wstring readAtTurn;
+  std::wstring readByPoland = L"";  // at Poland's next turn
+};
+
+// The country reaches its next level of land warfare doctrine at once.
+void reachNextDoctrine(cCountry& country) {
+  for (int& months : country.monthsToDoctrineLevel) months = 100;
+  country.monthsToDoctrineLevel[country.techLevel[kTechDoctrine]] = 1;
+  country.advanceLandDoctrine();
+}
+
+sCombatResultInfo computerReport(int kind, const cCountry& attacker, const cCountry& defender) {
+  sCombatResultInfo r;
+  r.kind = kind;
+  r.attackerCountry = attacker.id;
+  r.defenderCountry = defender.id;
+  r.attackerText = L"The attack";
+  r.defenderText = L"The defence";
+  return r;
+}
+
+std::vector<ComputerBox> computerBoxes() {
+  auto report = [](int kind, int delayKey) {
+    return [kind, delayKey](cGra& game, cCountry& germany) {
+      const cCountry* poland = game.getCountry(3);
+      const float delay = delayKey < 0 ? -1.0f : getDelay(delayKey);
+      presentation().showCombatResult(computerReport(kind, germany, *poland), delay);
+    };
+  };
+  return {
+      {"a battle's report", report(sCombatResultInfo::kLandBattle, kDelayAICombatResult), L""},
+      {"a strike's report", report(sCombatResultInfo::kAirStrikeLand, kDelayAICombatResult), L""},
+      {"a report that waits for a click", report(sCombatResultInfo::kLandBattle, -1), L""},
+      {"the computer's diplomacy",
+       [](cGra& game, cCountry&) {
+         game.countryAIs.back()->announceDiplomacy(L"Alliance entry of Estonia changes from 10% to 20%.");
+       },
+       L"box Alliance entry of Estonia changes from 10% to 20%."},
+      {"a declaration of war among computer countries",
+       [](cGra& game, cCountry&) {
+         game.events->effectMessages.push_back(L"Italy declares war on Greece!");
+         game.eventsOwner->showQueuedMessages(game);
+       },
+       L"box Italy declares war on Greece!"},
+      {"the other player's new doctrine", [](cGra& game, cCountry&) { reachNextDoctrine(*game.getCountry(3)); }, L"",
+       L"box Poland reached level"},
+      {"his new doctrine", [](cGra&, cCountry& germany) { reachNextDoctrine(germany); }, L"box Germany reached level"},
+  };
+}
+
+// Nobody answers Germany's cover (or Germany's player answered it while the
+// computer played): the computer's turns end by themselves at the default
+// delays, his turn begins under the cover, and what the computer told
+// meanwhile waits there for him.
+TEST_F(HotseatTurns, TheComputerPlaysOnBehindACoverWhetherOrNotItIsAnswered) {
+  for (int i = 0; i < kDelayCount; ++i) setDelay(i, 1000.0f);  // a new player's delays
+  ASSERT_TRUE(startHotseat());
+  {
+    GameLockGuard lock;
+    gGra->turnsLeft = 100;  // no game-over box on the way
+  }
+  ASSERT_TRUE(playOnTo(germany));
+  std::wstring forPoland;  // what Poland's player reads at his next turn
+  const auto polandsTurn = [&] {
+    endTurn();
+    ASSERT_TRUE(playOnTo(poland));
+    if (forPoland.empty()) return;
+    EXPECT_TRUE(std::any_of(met.begin(), met.end(), [&](const std::wstring& m) { return m.rfind(forPoland, 0) == 0; }))
+        << metText();
+    forPoland.clear();
+  };
+  for (const ComputerBox& box : computerBoxes())
+    for (const bool answered : {false, true}) {
+      SCOPED_TRACE(std::string(box.what) + (answered ? ", cover answered" : ", cover unanswered"));
+      polandsTurn();
+      if (HasFatalFailure()) return;
+      std::atomic<bool> shown{false}, coverStayedOnTop{false};
+      gGra->temp.onImpulseEnd = [&] {
+        if (shown.load()) return;
+        box.show(*gGra, *germany);
+        coverStayedOnTop = dynamic_cast<cDialogNowejTury*>(currentDialog()) != nullptr;
+        shown = true;
+      };
+      if (answered) {
+        GameLockGuard lock;  // the worker waits: the impulse's end is still ahead
+        endTurn();
+        ASSERT_TRUE(coverCalls(germany));
+        ui->pressKey(kEnterKey);
+        ui->runFrames(1);
+      } else {
+        endTurn();
+      }
+      // No key and no click from here until his turn.
+      ASSERT_TRUE(waitFor(
+          [&] { return gGra->getGameState() == game_state::kHumanInput && gGra->temp.currentCountry == germany; },
+          60000))
+          << "the computer's turns stand still; on top: " << vsk::toUtf8(onTop());
+      gGra->temp.onImpulseEnd = nullptr;
+      EXPECT_TRUE(shown.load());
+      if (!box.readAtTurn.empty()) {
+        EXPECT_TRUE(coverStayedOnTop.load()) << "the box came over the cover";
+      }
+      if (!answered) {
+        ASSERT_TRUE(coverCalls(germany)) << vsk::toUtf8(onTop());
+        ui->pressKey(kEnterKey);
+      }
+      ui->runFrames(1);
+      const std::wstring top = onTop();
+      EXPECT_EQ(top.substr(0, box.readAtTurn.size()), box.readAtTurn) << vsk::toUtf8(top);
+      for (vsk::StackDialog* d : dialogStackCopy()) EXPECT_NE(d->id(), cDialogWynikuWalki::kId) << "a report left";
+      ASSERT_TRUE(playOnTo(germany));  // what he reads, closed
+      forPoland = box.readByPoland;
+    }
+  polandsTurn();
+}
+
+// A question for Poland's country comes while the computer plays behind
+// Germany's cover: Poland's cover calls its player, the question stands over
+// Poland's own view, and Germany's cover comes back after it.
+TEST_F(HotseatTurns, AQuestionForOnePlayerComesUnderHisOwnCover) {
+  const FogOfWarOn fog;
+  ASSERT_TRUE(startHotseat());
+  {
+    GameLockGuard lock;
+    const std::string xml =
+        "<events><event eventID=\"901\" countryID=\"3\" visibleByPlayer=\"1\" oneTimeChecking=\"1\">"
+        "<title>Poland's question</title><description>Fight on from London?</description>"
+        "<beginDate day=\"1\" month=\"1\" year=\"1900\"/><endDate day=\"31\" month=\"12\" year=\"2100\"/>"
+        "<condition><and><expression><leftOperand method=\"Flag.GetValue\" param0=\"1\"/><operator value=\"equals\"/>"
+        "<rightOperand constValue=\"7\"/></expression></and></condition><options>"
+        "<option optionID=\"1\" chanceAI=\"50\"><description>Fight on</description><effects>"
+        "<effect method=\"Flag.SetValue\" param0=\"2\" param1=\"1\"/></effects></option>"
+        "<option optionID=\"2\" chanceAI=\"50\"><description>Give up</description><effects>"
+        "<effect method=\"Flag.SetValue\" param0=\"2\" param1=\"2\"/></effects></option>"
+        "</options></event></events>";
+    ASSERT_TRUE(gGra->events->addDocument("question.xml", xml));
+    gGra->events->validateEvents();
+    gGra->events->loadEventsFromDom();
+  }
+  ASSERT_TRUE(playOnTo(germany));
+  endTurn();
+  ASSERT_TRUE(playOnTo(poland));
+  std::atomic<bool> fired{false};
+  gGra->temp.onImpulseEnd = [&] {
+    if (!fired.exchange(true)) gGra->fireEvent(901);
+  };
+  endTurn();
+  ASSERT_TRUE(waitFor([&] { return coverCalls(poland) && findDialogOnStack(780); })) << vsk::toUtf8(onTop());
+  EXPECT_NE(gGra->getGameState(), game_state::kHumanInput);
+  ui->pressKey(kEnterKey);
+  ui->runFrames(1);
+  ASSERT_NE(currentDialog(), nullptr);
+  ASSERT_EQ(currentDialog()->id(), 780) << vsk::toUtf8(onTop());
+  EXPECT_EQ(gGra->temp.handOverCoverFor.load(), 0) << "no map under the question";
+  EXPECT_EQ(landUnitsShown(poland), static_cast<int>(std::count_if(gGra->landUnits.begin(), gGra->landUnits.end(),
+                                                                   [&](const cUnit* u) { return u->countryId == poland->id; })));
+  EXPECT_LT(landUnitsShown(germany), static_cast<int>(std::count_if(gGra->landUnits.begin(), gGra->landUnits.end(),
+                                                                    [&](const cUnit* u) { return u->countryId == germany->id; })))
+      << "Germany's view under Poland's question";
+  ui->click(4001);  // Fight on
+  ASSERT_TRUE(waitFor([&] { return coverCalls(germany); })) << vsk::toUtf8(onTop());
+  ASSERT_TRUE(playOnTo(germany)) << metText();
+  for (const std::wstring& m : met) EXPECT_EQ(m.find(L"Poland"), std::wstring::npos) << metText();
+  gGra->temp.onImpulseEnd = nullptr;
 }
 
 }  // namespace

@@ -223,6 +223,37 @@ TEST_F(SmallDialogs, ThePlainBannerSaysHowToGoOnAndTheViewMovesBehindIt) {
   EXPECT_EQ(currentDialog(), nullptr);
 }
 
+// The cover between two players of one screen over the sea-battle screen:
+// one still calling its player stays over the battle until he answers it;
+// one he answered while the computer played steps aside for the battle, as
+// for the pause menu, and is back after it until his turn begins.
+TEST_F(SmallDialogs, ACoverItsPlayerAnsweredStepsAsideForTheSeaBattle) {
+  const EnglishTexts english;
+  addCountries(game, {{.alliance = 1, .strength = 10, .human = true}, {.alliance = 5, .strength = 8, .human = true}});
+  gGra = &game;
+  struct Restore {
+    ~Restore() {
+      setCurrentGame(nullptr);
+      gGra = nullptr;
+    }
+  } restore;
+  game.setGameState(game_state::kComputerTurn);
+  setCurrentGame(&game);
+  presentation.showHandOverScreen(1);
+  auto* cover = topAs<cDialogNowejTury>();
+  ASSERT_NE(cover, nullptr);
+  game.setGameState(game_state::kSeaBattleScreen);
+  EXPECT_TRUE(cover->isVisible()) << "the battle shows before its player came";
+  game.setGameState(game_state::kComputerTurn);
+  key(13);
+  ASSERT_EQ(topAs<cDialogNowejTury>(), cover);
+  ASSERT_TRUE(cover->playerPresent());
+  game.setGameState(game_state::kSeaBattleScreen);
+  EXPECT_FALSE(cover->isVisible()) << "the battle under the cover of a player at the screen";
+  game.setGameState(game_state::kEndOfTurn);
+  EXPECT_TRUE(cover->isVisible()) << "the map after the battle";
+}
+
 using GameOver = GameDialogFixture;
 
 TEST_F(GameOver, TheWorkerWaitsForOkAndResumesWithin100Ms) {

@@ -738,8 +738,9 @@ TEST_F(Hotseat, ACountryLostBetweenItsTurnsIsToldAtItsPlaceUnderItsCover) {
     return std::find_if(screen.calls.begin(), screen.calls.end(), [&](const auto& c) { return c.rfind(call, 0) == 0; }) -
            screen.calls.begin();
   };
+  EXPECT_LT(at(L"hand-over screen 2"), at(told)) << "C2's notice under its own cover";
   EXPECT_LT(at(told), at(L"hand-over screen 1")) << "C1's cover after C2's notice";
-  EXPECT_EQ(callsOf(screen, L"hand-over screen").size(), 1u);
+  EXPECT_EQ(callsOf(screen, L"hand-over screen").size(), 2u);
   EXPECT_TRUE(callsOf(screen, L"banner").empty()) << "C1's turn begins under the cover raised before";
   EXPECT_TRUE(game.lostCountries.all().empty());
 

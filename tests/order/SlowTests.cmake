@@ -27,6 +27,8 @@ set_tests_properties(SaveTransaction.TwoGamesSavingOneNameEachLeaveAWholeSave PR
 set_tests_properties(DamagedSave.ManyBadRecordsInAnyFileWriteAHandfulOfLines PROPERTIES COST 30)
 set_tests_properties(Screens.EveryScreenHasItsPicture PROPERTIES COST 14)
 set_tests_properties(SimDriver.ComputerPlayersPlayEveryTurnBetweenTheirLines PROPERTIES COST 14)
+# 14 s on a quiet core: twelve impulses of two players of one screen.
+set_tests_properties(HotseatTurns.TheComputerPlaysOnBehindACoverWhetherOrNotItIsAnswered PROPERTIES COST 14)
 set_tests_properties(CampaignHistory.PolandFallsBy1939Dec PROPERTIES COST 13)
 set_tests_properties(BattleReports.EveryFigureOfEveryBattleIsWhatTheBattleDidInSeededGames PROPERTIES COST 13)
 # The programs run whole (tests/CMakeLists.txt), longest first.

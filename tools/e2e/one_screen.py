@@ -6,9 +6,13 @@ saves a few impulses before Poland surrenders (seed 1), as lost_country.py.
 Denmark opens the diplomacy panel on its own country and presses the first
 of its buttons that is enabled; Poland's player, opening the panel at his
 next turn, must find Poland with his own buttons, and Denmark at its next
-turn Denmark again. Every cover is answered at once with Enter: after one
-that comes while the computer plays (it stays up, saying the other countries
-are playing) no second box may begin that player's turn. Poland falls at
+turn Denmark again. The first cover raised as a player's turn ends is left
+unanswered: the computer's turns must end behind it by themselves, its
+player's turn beginning under it, with no key pressed (a box for its own
+player coming first, a later one is). Every other cover is
+answered at once with Enter: after one that comes while the computer plays
+(it stays up, saying the other countries are playing) no second box may
+begin that player's turn. Poland falls at
 the end of an impulse, behind the cover Denmark's turn left for Poland's
 player: he must read one box, that his game is over, and never be called
 again.
@@ -51,6 +55,18 @@ def cover_anywhere(d):
         return None
     prompt = d.control(lost_country.COVER_PROMPT, "dialog", COVER)
     return prompt.text if prompt is not None and prompt.text else None
+
+
+def cover_for_anyone(d):
+    """The uppermost dialog's cover prompt, the dialog's id when another
+    dialog is on top, or None."""
+    prompt = lost_country.cover_for(d)
+    return prompt if prompt is not None else d.top_dialog()
+
+
+def box_under_cover(d):
+    """A dialog stands under the hand-over cover on the stack."""
+    return d.top_dialog() == COVER and any(e[1] >= 0 and e[1] != COVER for e in d.dialogs)
 
 
 def diplomacy(d):
@@ -169,6 +185,7 @@ def main():
             lost_country.choose_humans(game, HUMANS)
             game.click("settings: start", main_road.SETTINGS_OK)
             events, hand_overs, pressed, seen_by_poland, seen_again = [], 0, None, False, False
+            left_unanswered = tried = False
             deadline = time.monotonic() + args.timeout * args.rounds * ui.TIMEOUT_SCALE
             while hand_overs < args.rounds * 2:
                 if time.monotonic() > deadline:
@@ -194,6 +211,27 @@ def main():
                     kind = "banner" if prompt.startswith(BANNER_WORDS) else "cover"
                     if kind == "cover" and d.state in (3, 9, 10):
                         kind = "early"  # the computer still plays
+                    if kind in ("cover", "early") and hand_overs >= 1 and not left_unanswered and not tried:
+                        # The first cover raised as a player's turn ends:
+                        # nobody comes, and the computer's turns go on behind
+                        # it to its player's turn. A box for that player (his
+                        # own question, his country's fall) may come under it
+                        # first; it is answered, and a later cover is left
+                        # unanswered instead.
+                        tried = True
+                        print(f"{d.date}: cover left unanswered (state {d.state}): {prompt}", flush=True)
+                        began = time.monotonic()
+                        e = game.wait_for("the computer's turns behind an unanswered cover",
+                                          lambda e: e.state == 7 or cover_for_anyone(e) != prompt
+                                          or box_under_cover(e), args.timeout)
+                        if e.state == 7 and lost_country.cover_for(e) == prompt:
+                            left_unanswered = True
+                            print(f"{e.date}: the computer's turns ended behind it in "
+                                  f"{time.monotonic() - began:.0f} s; the turn begins under it", flush=True)
+                            game.screenshot("unanswered-cover")
+                        else:
+                            print(f"{e.date}: a box for its player came first (state {e.state})", flush=True)
+                        continue
                     print(f"{d.date}: {kind} (state {d.state}): {prompt}", flush=True)
                     events.append((kind, prompt))
                     game.key("Return")
@@ -249,6 +287,7 @@ def main():
                 game.wait_for(f"hand-over {hand_overs}: turn ended",
                               lambda e: e.state != 7 or e.country != before.country or e.has_dialog(COVER), 60)
                 hand_overs += 1
+                tried = False
             if pressed is None:
                 raise ui.StepFailed(f"{game.name}: Denmark's turn never came")
             if not pressed:
@@ -258,6 +297,8 @@ def main():
             faults = check_order(events)
             if not any(kind == "early" for kind, _ in events):
                 faults.append("no cover came while the computer played")
+            if not left_unanswered:
+                faults.append("no cover was left unanswered through the computer's turns")
             if faults:
                 raise ui.StepFailed(f"{game.name}: " + "; ".join(faults))
         except ui.StepFailed as e:

@@ -402,7 +402,7 @@ void cCountry::advanceLandDoctrine() {
         vsk::format(text("%s_reached_level_%i_of_land_warfare_doctrine._all_land_units_will_now_have_higher_"
                          "effectivity."),
                     getLocalizedName(), level + 1);
-    vsk::presentation().showTextDialog(message, text("new_doctrine_level!"), 684);
+    vsk::presentation().showCountryNews(id, message, text("new_doctrine_level!"), 684);
   }
 }
 
