@@ -6,7 +6,9 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "game/gra.h"
 #include "game/reports.h"
 #include "units/convoy.h"
 #include "units/naval_fixture.h"
