@@ -39,7 +39,9 @@ cCity* convoyTargetOf(cGra& game, const cCountry& country, const std::vector<cCi
       return std::find(supplyPorts.begin(), supplyPorts.end(), c) != supplyPorts.end() ||
              game.convoys->hasConvoyTo(c, country.id);
     });
-    if (skip) continue;
+    // A group where none of the country's units could draw on a convoy
+    // would see it refused at every impulse.
+    if (skip || !country.hasUnitsToSupplyIn(groups[g])) continue;
     for (cCity* city : cities) {
       if (!city || !city->isPort()) continue;
       for (const cCity* port : supplyPorts)

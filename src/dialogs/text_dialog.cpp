@@ -145,4 +145,4 @@ void cDialogTutorialStep::onGUIEvent(int, int controlId, void*) {
   if (controlId == kTutorialOk) vsk::popDialogs(1);
 }
 
-void cDialogTutorialStep::onKey(unsigned vk, bool down, bool) { clickOnKey(vk, down, kTutorialOk, 0); }
+void cDialogTutorialStep::onKey(unsigned vk, bool down, bool) { clickOnKey(vk, down, kTutorialOk, kTutorialOk); }

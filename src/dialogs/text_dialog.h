@@ -68,7 +68,6 @@ class cDialogTutorialStep : public cDialog {
   static constexpr int kTutorialFrame = 1120, kTutorialTitle = 1121, kTutorialMemo = 1123, kTutorialOk = 1124;
   explicit cDialogTutorialStep(std::wstring_view text);
   void onGUIEvent(int event, int controlId, void* control) override;
-  // Return presses its OK, through the lesson's gate as a click does; Esc is
-  // the lesson's way to the pause menu.
+  // Return and Esc press its OK, through the lesson's gate as a click does.
   void onKey(unsigned vk, bool down, bool alt) override;
 };

@@ -5,6 +5,7 @@
 // derive from these (or adapt to them); every operation has a harmless
 // default, so a frame with none of them runs.
 #include <atomic>
+#include <functional>
 
 #include "platform/messages.h"
 
@@ -98,6 +99,12 @@ class TutorialHooks {
   // F1: the box of the lesson's latest instruction comes back (its OK then
   // only closes it). False when there is none to show.
   virtual bool showInstructionAgain() { return false; }
+  // Esc over a dialog in a lesson: `deliver` hands the key to the dialog,
+  // whose own Esc (its Close, Cancel, No or OK) the gate lets through at
+  // every step, since Esc is the way back; then the lesson shows again what
+  // its step needs (a step whose dialog closed goes back to the step that
+  // opens it).
+  virtual void escapeDialog(const std::function<void()>& deliver) { deliver(); }
   // The first step, when the game starts; the end, with the game.
   virtual void start() {}
   virtual void destroy() {}

@@ -429,11 +429,18 @@ void onGameKeyboard(unsigned vk, bool down, bool alt) {
   }
   if (d && d->isVisible()) {
     if (keyOfAnOpenList(*d, vk)) return;
-    d->onKey(vk, down, alt);
-    // A lesson lets only its step's controls through, so a dialog's own Esc
-    // may lead nowhere: when the dialog stays, Esc opens the pause menu
-    // instead. One press does one of the two, never both.
-    if (vk == kEscKey && down && g_game && tutorialActive(t) && currentDialog() == d) g_game->onKey(vk, down, alt);
+    // Over a dialog Esc is that dialog's own Esc and nothing else, in a
+    // lesson too (the map alone opens the pause menu on Esc). The lesson
+    // looks for its step's controls after the dialog has gone: its handler
+    // has returned, so a dialog it closed need not wait for the pass's end.
+    if (vk == kEscKey && down && tutorialActive(t)) {
+      t->escapeDialog([&] {
+        d->onKey(vk, down, alt);
+        deleteRetiredDialogs();
+      });
+    } else {
+      d->onKey(vk, down, alt);
+    }
     // An arrow held as a dialog opened is let go in the game too: the map
     // does not scroll on by itself once the dialog closes.
     constexpr unsigned kLeftKey = 37, kDownKey = 40;

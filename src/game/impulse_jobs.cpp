@@ -319,6 +319,10 @@ void cGra::showConvoyResults() {
   const int viewerPlayer = temp.lastHumanCountry ? temp.lastHumanCountry->pbemPlayerId : -1;
   for (const cCountry* c : countries) {
     if (!counts(c) || convoys->getResults(c->id).empty()) continue;
+    // A standing convoy's unchanged failure was told once; only news brings
+    // the box up again.
+    const std::vector<sConvoyResult>& results = convoys->getResults(c->id);
+    if (std::all_of(results.begin(), results.end(), [](const sConvoyResult& r) { return r.toldBefore; })) continue;
     const bool shown = pbemGame ? c->pbemPlayerId == viewerPlayer : c->isHumanControlled();
     // Read in the player's own turn, where the map and the date are his.
     if (shown && std::find(convoyResultsDue.begin(), convoyResultsDue.end(), c->id) == convoyResultsDue.end())

@@ -294,7 +294,14 @@ int cTutorial::getExpectedControl() const {
 }
 
 bool cTutorial::isControlAllowed(int controlId) const {
-  return controlId == getExpectedControl() || isAlwaysAllowed(controlId);
+  return escaping_ || controlId == getExpectedControl() || isAlwaysAllowed(controlId);
+}
+
+void cTutorial::escapeDialog(const std::function<void()>& deliver) {
+  escaping_ = true;
+  deliver();
+  escaping_ = false;
+  restoreStep();
 }
 
 bool cTutorial::isAlwaysAllowed(int controlId) const {
@@ -324,6 +331,7 @@ void cTutorial::restoreStep() {
                                  static_cast<int>(need) + 1, steps_[need].controlId, static_cast<int>(i) + 1));
         controlClick_ = false;
         current_ = i;
+        tellWhatTheStepWaitsFor(false);
         return;
       }
       if (s.kind != sTutorialStep::kText && s.kind != sTutorialStep::kTab && s.kind != sTutorialStep::kRow) break;
@@ -389,8 +397,14 @@ void cTutorial::render() {
   if (!active_ || current_ >= steps_.size()) return;
   sTutorialStep& s = steps_[current_];
   if (s.kind == sTutorialStep::kWait) {
-    // A paused game waits too: the next text would come up over the pause menu.
-    if (gGra && gGra->getGameState() == game_state::kPaused) return;
+    // The next text comes in the player's own hand: after a move has ended,
+    // once the computer's turns are over and the boxes they left (the turn's
+    // banner first) are closed, never over the pause menu; so the order of
+    // what the player reads does not hang on the computer's speed.
+    if (!gGra || gGra->getGameState() != game_state::kHumanInput || vsk::presentation().hasDialogs()) {
+      waitCounter_ = kWaitStart;  // the two frames count from here
+      return;
+    }
     if (waitCounter_ == kWaitStart) {
       waitCounter_ = kWaitStart + 1;
     } else {

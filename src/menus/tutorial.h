@@ -4,6 +4,7 @@
 // use). While a step is open the tutorial gates the player's input: only the
 // expected control, click or hex takes effect, and the map is held still.
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -49,9 +50,10 @@ class cTutorial : public vsk::TutorialHooks {
   void destroy() override;
   void showFirstStep();
   void nextStep() override;
-  // After the pause menu closed the dialogs (it closes them all in a
-  // tutorial game): a text step shows its text again; a step whose control
-  // went with a dialog goes back to the control step that opens that dialog.
+  // After a dialog closed out of the lesson's order (its Esc, or the pause
+  // menu, which closes them all in a tutorial game): a text step shows its
+  // text again; a step whose control went with a dialog goes back to the
+  // control step that opens that dialog, and the status line says so.
   void restoreStep();
 
   bool isActive() const override { return active_; }
@@ -65,6 +67,7 @@ class cTutorial : public vsk::TutorialHooks {
   // The latest text step's box, shown again over the current step (its OK
   // only closes it); nothing when such a box is on the screen.
   bool showInstructionAgain() override;
+  void escapeDialog(const std::function<void()>& deliver) override;
   bool onMouse(bool left, bool right, bool middle, bool side1, bool side2, int wheel, int x, int y) override;
   void render() override;
 
@@ -81,6 +84,7 @@ class cTutorial : public vsk::TutorialHooks {
 
   cMap* map_;
   bool active_ = false, finished_ = false, mapHeld_ = false, controlClick_ = false;
+  bool escaping_ = false;  // a dialog takes its Esc: its way back passes the gate
   int waitCounter_ = 0;
   std::vector<sTutorialStep> steps_;
   std::size_t current_ = 0;

@@ -403,8 +403,11 @@ void cConvoysManager::executeConvoys(int countryId, const std::vector<sTopograph
       report.parameter = 1;
       report.text = convoyReportHeading(*convoy, result) +
                     vsk::format("\n\nResult: %s\n\nDetails: %s", result.resultText, result.details);
-      // The same failure as last time tells the player nothing new.
-      if (!(result.refused && repeatsLastReport(countryId, report.text))) {
+      // The same failure as last time tells the player nothing new: neither
+      // the reports nor the box of the convoys' results say it again.
+      if (result.refused && repeatsLastReport(countryId, report.text)) {
+        results.back().toldBefore = true;
+      } else {
         if (!result.refused) repeatsLastReport(countryId, report.text);  // remembered
         unitHost()->keepReport(report);
       }

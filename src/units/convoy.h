@@ -48,6 +48,9 @@ struct sConvoyResult {
   // two ports are one city, its cargo is no production points). A port's
   // side, a war, the sea transport points or the supply can all change.
   bool refusedForGood = false;
+  // A refusal the country was told of at an earlier impulse, word for word:
+  // nothing changed since, so it is not told again.
+  bool toldBefore = false;
   // A convoy of production points that arrived: the country that collected
   // them (0 none) and how many.
   int receiverId = 0;

@@ -17,6 +17,11 @@ struct ConvoysWorld : AiWorld {
     game.convoys->setCountryCount(1);
     for (cCountry* c : game.countries) c->transportPoints = 10;  // a country with ships to sail
   }
+  // A corps of the country on the picture's last hex, which every city
+  // reaches over its land: each group's convoy has a unit to supply.
+  cJednostkaLadowa* garrison(int countryId) {
+    return land(countryId, game.map->getWidth() - 1, 1, 6, unit_type::kInfantryCorps);
+  }
   cCity* port(int x, int type = cCity::kPort) {
     cCity* c = city(x, 0, 10, type);
     sWezelGrafuMorz n;
@@ -55,6 +60,7 @@ TEST(AiConvoys, OneDroppedAndEachCutOffGroupSuppliedOnce) {
   w.railGroup(1, {unreachable});  // no sea path: passed over
   w.railGroup(1, {a});
   w.railGroup(1, {b});
+  w.garrison(1);
   ASSERT_GE(w.game.convoys->addSupplyConvoy(source, a, 1), 0);  // dropped first
   ASSERT_GE(w.game.convoys->addSupplyConvoy(source, b, 1), 0);  // b keeps its convoy
 
@@ -80,6 +86,7 @@ TEST(AiConvoys, NoneWithoutSeaTransportPoints) {
   w.link(source, a);
   w.railGroup(1, {source});
   w.railGroup(1, {a});
+  w.garrison(1);
   w.country(1).transportPoints = 0;
   w.country(1).transportPointsInConvoys = 0;
   w.current(1).planSupplyConvoys();
@@ -87,6 +94,35 @@ TEST(AiConvoys, NoneWithoutSeaTransportPoints) {
   w.country(1).transportPoints = 5;
   w.current(1).planSupplyConvoys();
   EXPECT_EQ(w.convoys(), (Convoys{{source, a}}));
+}
+
+// A group where none of the country's units could draw on the supplies
+// gets no convoy (it would stand refused at every impulse): no unit at all,
+// or only an ally's, or its own beyond land the country does not hold.
+TEST(AiConvoys, NoneIntoAGroupWithoutUnitsToSupply) {
+  struct Case {
+    const char* what;
+    int unitOwner;  // 0: none
+    bool cutOff;    // the hexes between the unit and the group held by the enemy
+    bool planned;
+  };
+  for (const Case& c : {Case{"no unit", 0, false, false}, Case{"another country's unit", 2, false, false},
+                        Case{"its own unit beyond the enemy's land", 1, true, false},
+                        Case{"its own unit on its land", 1, false, true}}) {
+    ConvoysWorld w;
+    cCity* source = w.port(0, cCity::kSupplyPort);
+    cCity* a = w.port(1);
+    w.link(source, a);
+    w.railGroup(1, {source});
+    w.railGroup(1, {a});
+    if (c.unitOwner != 0) w.land(c.unitOwner, 5, 1, 6, unit_type::kInfantryCorps);
+    if (c.cutOff)
+      for (int x = 2; x <= 4; ++x)
+        for (int y = 0; y <= 1; ++y) w.hex(x, y).controller = 2;
+    w.current(1).planSupplyConvoys();
+    const Convoys expected = c.planned ? Convoys{{source, a}} : Convoys{};
+    EXPECT_EQ(w.convoys(), expected) << c.what;
+  }
 }
 
 TEST(AiConvoys, TheFirstOfEquallyNearPortsAndAWholeGroupWalked) {
@@ -100,6 +136,7 @@ TEST(AiConvoys, TheFirstOfEquallyNearPortsAndAWholeGroupWalked) {
   w.railGroup(1, {s1});
   w.railGroup(1, {s2});
   w.railGroup(1, {shut, open});
+  w.garrison(1);
   cCountryAI& ai = w.current(1);
   std::vector<cCity*> ports;
   ai.collectSupplyPorts(ports);
@@ -115,6 +152,7 @@ TEST(AiConvoys, ARefusedConvoyEndsTheStep) {
   w.link(source, a);
   w.railGroup(2, {source});
   w.railGroup(2, {a});
+  w.garrison(2);
   cCountryAI& ai = w.current(2);
   // The manager refuses the convoys of a country it does not count.
   cCountry* hidden = w.game.countries.back();

@@ -11,6 +11,7 @@
 #include "game/saver.h"
 #include "game/sim.h"
 #include "support/europe1939.h"
+#include "units/convoy.h"
 #include "units/fleet.h"
 #include "world/country/country.h"
 #include "world/sea_graph.h"
@@ -52,6 +53,37 @@ TEST(SimDriver, ComputerPlayersPlayEveryTurnBetweenTheirLines) {
   EXPECT_EQ(open, 0);
   EXPECT_GT(turns, 20) << "every active country but the dummy plays each impulse";
   EXPECT_EQ(runSimulation(options).finalDigest, first.finalDigest);
+}
+
+// The bundled campaign's supply convoys all have units to supply: no
+// country sails a route into a group where none of its units stands (the
+// members of an alliance once planned their leader's routes, refused at
+// every impulse).
+TEST(SimDriver, NoConvoyOfTheBundledCampaignLacksUnitsToSupply) {
+  vsk::test::LogCapture log;
+  InSourceTree here;
+  installComputerPlayers();
+  sSimOptions options;
+  options.scenario = europe1939Folder();
+  options.impulses = 2;
+  options.seed = 1;
+  int convoys = 0;
+  std::vector<std::string> refused;
+  options.afterImpulse = [&](int impulse, const cGra& game) {
+    for (const cCountry* c : game.countries) {
+      const std::vector<cKonwoj*>& own = game.getConvoys().getConvoys(c->id);
+      const std::vector<sConvoyResult>& results = game.getConvoys().getResults(c->id);
+      convoys += static_cast<int>(own.size());
+      for (const sConvoyResult& r : results)
+        if (r.refused && r.details.find(L"there_aren't_any_units") != std::wstring::npos)
+          refused.push_back(vsk::toUtf8(c->name + L": " + r.departureName + L" to " + r.destinationName) + " at impulse " +
+                            std::to_string(impulse));
+    }
+  };
+  const sSimResult result = runSimulation(options);
+  ASSERT_TRUE(result.ok) << vsk::toUtf8(result.error);
+  EXPECT_GT(convoys, 0) << "the campaign sails convoys";
+  EXPECT_EQ(refused, std::vector<std::string>{});
 }
 
 // Europe1939's great powers pay their upkeep from their income and buy land

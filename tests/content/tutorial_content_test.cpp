@@ -10,6 +10,8 @@
 #include "game/map_actions.h"
 #include "dialogs/panel.h"
 #include "dialogs/small_dialogs.h"
+#include "dialogs/text_dialog.h"
+#include "dialogs/units_dialog.h"
 #include "framework/dialog_stack.h"
 #include "gui/control.h"
 #include "gui/dialog.h"
@@ -114,6 +116,18 @@ struct TutorialContent : vsk::test::ContentTest {
         if (s.highlightW <= 0 || s.highlightH <= 0) return false;
         ui->clickAt(s.highlightX + s.highlightW / 2, s.highlightY + s.highlightH / 2);
         return true;
+      case sTutorialStep::kWait: {
+        // The step goes on by itself in the player's hand: after the end of
+        // the turn he first closes the next turn's banner, as ever.
+        const int at = stepIndex(t);
+        const auto bannerOnTop = [] {
+          const StackDialog* top = currentDialog();
+          return top && top->id() == cDialogNowejTury::kId;
+        };
+        if (!waitFor([&] { return stepIndex(t) != at || bannerOnTop(); }, 20000)) return false;
+        if (stepIndex(t) == at) return ui->click(cDialogNowejTury::kTitle);
+        return true;
+      }
       default:
         ui->runFrames(1);
         return true;
@@ -191,12 +205,12 @@ TEST_F(TutorialContent, APlayerDoingWhatEachStepAsksReachesTheEnd) {
       EXPECT_TRUE(enabled(337)) << "the units manager's button the step waits for";
       EXPECT_FALSE(enabled(336) || enabled(339) || enabled(340)) << "purchase, research and reports wait";
     }
-    // The text shown while the computer plays is read once the player's
-    // turn has begun, whatever the machine's speed: the turn's banner then
-    // lies over it.
-    if (step.kind == sTutorialStep::kText && gGra->getGameState() != game_state::kHumanInput) {
-      ASSERT_TRUE(waitFor([&] { return gGra->getGameState() == game_state::kHumanInput; }, 20000));
-      ui->runFrames(1);
+    // A text comes in the player's own turn, whatever the machine's speed:
+    // after the end of the turn, once the next turn's banner is closed.
+    if (step.kind == sTutorialStep::kText) {
+      EXPECT_EQ(gGra->getGameState(), game_state::kHumanInput) << "step " << before + 1;
+      const StackDialog* top = currentDialog();
+      EXPECT_TRUE(top && top->id() == cDialogTutorialStep::kId) << "step " << before + 1 << ": its box is not on top";
     }
     ASSERT_TRUE(play(*t)) << "step " << before + 1 << " (kind " << step.kind << ", control " << step.controlId
                           << "): nothing to do what it asks";
@@ -241,47 +255,87 @@ TEST_F(TutorialContent, APlayerDoingWhatEachStepAsksReachesTheEnd) {
   EXPECT_TRUE(enabled(336) && enabled(339) && enabled(340) && enabled(337)) << "after the tutorial every window opens";
 }
 
-// No step is a dead end: with the units manager left on its reserve tab by
-// an earlier game of the same run, and with a pause (Esc, then Esc again to
-// resume) at every step, which closes the dialogs the step works in, the
-// player still reaches the end.
-TEST_F(TutorialContent, NoStepIsADeadEndAfterAPauseOrAnEarlierGame) {
+// Esc at each step of the lesson does one thing: over a dialog that
+// dialog's own Esc and nothing else (an instruction box closes as its OK
+// does, the units manager's Close is the way back even where the step waits
+// for a tab or a row, and the lesson then asks again for the manager), over
+// the map the pause menu, which Esc closes again. No step is a dead end
+// after it, with the units manager left on its reserve tab by an earlier
+// game of the same run.
+TEST_F(TutorialContent, EscAtEachStepDoesTheTopDialogsOwnEscAndNoStepIsADeadEnd) {
   presentation.dialogState().unitsListMode = 1;  // "To deploy", left by an earlier game
   cTutorial* t = start();
   ASSERT_NE(t, nullptr);
-  std::set<int> paused;
+  constexpr int kBox = cDialogTutorialStep::kId, kManager = cDialogJednostek::kId, kBanner = cDialogNowejTury::kId;
+  constexpr int kDone = 17;  // the lesson is over
+  struct Case {
+    int step;  // counted from 1, as the player reads them
+    const char* what;
+    bool f1;                  // the instruction brought back first
+    std::vector<int> before;  // the dialog stack, bottom first
+    int stepAfter;
+    std::vector<int> after;
+    bool pauses;
+  };
+  // The wait steps end by themselves: the one after the move two frames
+  // after it, the one after the end of the turn once its banner is closed.
+  const Case cases[] = {
+      {1, "the first instruction", false, {kBox}, 2, {kBox}, false},
+      {2, "an instruction", false, {kBox}, 3, {}, false},
+      {3, "the map at a hex step", false, {}, 3, {}, true},
+      {3, "the instruction shown again at a hex step", true, {kBox}, 3, {}, false},
+      {5, "the map at the hex step of the move", false, {}, 5, {}, true},
+      {7, "the instruction before the units manager", false, {kBox}, 8, {}, false},
+      {8, "the map at the units manager's button", false, {}, 8, {}, true},
+      {9, "the instruction over the units manager", false, {kManager, kBox}, 10, {kManager}, false},
+      {10, "the instruction shown again over the manager", true, {kManager, kBox}, 10, {kManager}, false},
+      {10, "the units manager at its tab step", false, {kManager}, 8, {}, false},
+      {11, "the units manager at its row step", false, {kManager}, 8, {}, false},
+      {12, "the units manager at its close step", false, {kManager}, 13, {kBox}, false},
+      {13, "the instruction before the end of the turn", false, {kBox}, 14, {}, false},
+      {14, "the map at the end of the turn", false, {}, 14, {}, true},
+      {15, "the banner of the next turn", false, {kBanner}, 15, {}, false},
+      {16, "the last instruction", false, {kBox}, kDone, {}, false},
+  };
+  const auto stackIds = [] {
+    std::vector<int> ids;
+    for (const StackDialog* d : dialogStackCopy())
+      if (d->id() >= 0) ids.push_back(d->id());
+    return ids;
+  };
+  const auto stepNumber = [&] { return t->isFinished() ? kDone : stepIndex(*t) + 1; };
   int moves = 0;
-  while (!t->isFinished() && ++moves < 60) {
-    const int before = stepIndex(*t);
-    if (gGra->getGameState() == game_state::kHumanInput && paused.insert(before).second) {
-      ui->pressKey(0x1B);
-      if (stepIndex(*t) != before) {
-        // The dialog's Esc is the button the step waits for (the units
-        // manager's Close): it did that alone.
-        EXPECT_EQ(t->steps()[static_cast<std::size_t>(before)].kind, sTutorialStep::kControl) << "step " << before + 1;
-        EXPECT_EQ(currentMenu(), nullptr) << "one Esc closed the dialog and paused, step " << before + 1;
-        continue;
-      }
-      // Any other dialog's Esc the gate refuses: the pause menu opens.
-      ASSERT_TRUE(waitFor([&] { return current<cPauseMenu>() != nullptr; }, 5000)) << "step " << before + 1;
-      EXPECT_EQ(currentDialog(), nullptr) << "a dialog stayed over the pause menu at step " << before + 1;
-      ui->pressKey(0x1B);
-      ASSERT_EQ(currentMenu(), nullptr) << "Esc did not resume at step " << before + 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "step " << c.step << ", " << c.what);
+    while (stepNumber() != c.step && !t->isFinished() && ++moves < 80) {
+      const int at = stepIndex(*t);
+      ASSERT_TRUE(play(*t)) << "step " << at + 1 << ": nothing to do what it asks";
+      ASSERT_TRUE(waitFor([&] { return stepIndex(*t) != at; }, 20000)) << "step " << at + 1 << " did not end";
     }
-    const int now = stepIndex(*t);
-    const sTutorialStep step = *t->currentStep();
-    if (step.kind != sTutorialStep::kWait) {  // a frame would end a wait step
+    if (c.f1) ui->pressKey(0x70);
+    ASSERT_TRUE(waitFor([&] { return gGra->getGameState() == game_state::kHumanInput && stackIds() == c.before; }, 20000))
+        << "on top: " << ::testing::PrintToString(stackIds());
+    ASSERT_EQ(stepNumber(), c.step);
+
+    ui->pressKey(0x1B);
+    EXPECT_EQ(stepNumber(), c.stepAfter);
+    EXPECT_EQ(stackIds(), c.after);
+    EXPECT_EQ(current<cPauseMenu>() != nullptr, c.pauses);
+    EXPECT_EQ(gGra->getGameState(), c.pauses ? game_state::kPaused : game_state::kHumanInput);
+    if (c.stepAfter < c.step) {
+      EXPECT_EQ(statusLine(), textBase().getText("tutorial_click_marked_control")) << "the step asked again says so";
+    }
+    if (c.pauses) {
+      ui->pressKey(0x1B);
+      EXPECT_EQ(currentMenu(), nullptr) << "Esc did not resume";
+      EXPECT_EQ(gGra->getGameState(), game_state::kHumanInput);
+      EXPECT_EQ(stepNumber(), c.step);
+    }
+    // Nothing drawn live that the step refuses, whatever Esc left.
+    if (!t->isFinished() && t->currentStep()->kind != sTutorialStep::kWait) {
       ui->runFrames(1);
-      EXPECT_EQ(liveButRefused(*t), std::vector<int>{}) << "step " << before + 1 << ": drawn live, does nothing";
+      EXPECT_EQ(liveButRefused(*t), std::vector<int>{});
     }
-    if (step.kind == sTutorialStep::kControl && step.controlId == 337) {
-      EXPECT_TRUE(enabled(337)) << "the units manager's button the step waits for";
-      EXPECT_FALSE(enabled(336) || enabled(339) || enabled(340)) << "purchase, research and reports wait";
-    }
-    ASSERT_TRUE(play(*t)) << "step " << now + 1 << " (kind " << step.kind << ", control " << step.controlId
-                          << "): nothing to do what it asks";
-    ASSERT_TRUE(waitFor([&] { return t->isFinished() || stepIndex(*t) != now; }, 20000))
-        << "step " << now + 1 << " did not end";
   }
   EXPECT_TRUE(t->isFinished());
 }
@@ -366,8 +420,8 @@ TEST_F(TutorialContent, F1ShowsTheInstructionAgainAndAWrongClickSaysWhy) {
 // A key does what its button may do at the step and nothing more: while the
 // lesson waits for a hex, the keys of the greyed buttons open nothing, end
 // no turn and select no unit; the key of the button a step waits for does
-// what the click does and moves the lesson on; Return closes an instruction
-// brought back by F1; Esc over a box that keeps it opens the pause menu.
+// what the click does and moves the lesson on; Return and Esc close an
+// instruction brought back by F1.
 TEST_F(TutorialContent, KeysDoOnlyWhatTheirButtonsMayAtTheStep) {
   cTutorial* t = start();
   ASSERT_NE(t, nullptr);
@@ -399,8 +453,13 @@ TEST_F(TutorialContent, KeysDoOnlyWhatTheirButtonsMayAtTheStep) {
   ui->pressKey(0x0D);
   EXPECT_EQ(instructionShown(), L"") << "Return did not close the instruction";
   EXPECT_EQ(stepIndex(*t), hexStep);
-  // F1, then Esc: the box has no Esc of its own, so the pause menu opens.
+  // F1, then Esc: the box goes as with Return, and no more; Esc over the
+  // map then opens the pause menu.
   ui->pressKey(0x70);
+  ui->pressKey(0x1B);
+  EXPECT_EQ(instructionShown(), L"") << "Esc did not close the instruction";
+  EXPECT_EQ(currentMenu(), nullptr) << "Esc over the instruction paused too";
+  EXPECT_EQ(stepIndex(*t), hexStep);
   ui->pressKey(0x1B);
   ASSERT_NE(current<cPauseMenu>(), nullptr);
   // Its greyed buttons say why.

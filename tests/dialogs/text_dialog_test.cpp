@@ -186,15 +186,15 @@ TEST_F(TextDialog, TutorialStepAndPbemNotice) {
   EXPECT_EQ(top()->id(), cDialogTutorialStep::kId);
   ASSERT_NE(control(cDialogTutorialStep::kId), nullptr);
   EXPECT_EQ(control(cDialogTutorialStep::kId)->x(), 262);  // the frame at the tutorial rectangle
-  key(27);  // Esc is the lesson's way to the pause menu, not the box's
-  EXPECT_NE(topAs<cDialogTutorialStep>(), nullptr);
   click(cDialogTutorialStep::kTutorialOk);
   step();
   EXPECT_EQ(currentDialog(), nullptr);
-  presentation.showTutorialStep(L"Click the flag.");
-  key(13);  // Return presses its OK
-  step();
-  EXPECT_EQ(currentDialog(), nullptr);
+  for (const unsigned vk : {13u, 27u}) {  // Return and Esc press its OK
+    presentation.showTutorialStep(L"Click the flag.");
+    key(vk);
+    step();
+    EXPECT_EQ(currentDialog(), nullptr) << vk;
+  }
 
   sPBEMGameData pbem;
   presentation.setPbemGameData(&pbem);

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -97,6 +98,10 @@ class StubTutorial : public TutorialHooks {
   bool isExpectedControl(int id) const override { return expected.count(id) > 0; }
   void nextStep() override { g_calls.push_back("next step"); }
   void render() override { g_calls.push_back("tutorial render"); }
+  void escapeDialog(const std::function<void()>& deliver) override {
+    deliver();
+    g_calls.push_back(retiredDialogCount() == 0 ? "lesson looks" : "lesson looks while a closed dialog remains");
+  }
 };
 
 class Frame : public ::testing::Test {
@@ -377,11 +382,11 @@ TEST_F(Frame, KeysOfTheMenuPhaseReachTheDialogOnTopFirst) {
   EXPECT_EQ(g_calls, (std::vector<std::string>{"save key", "save key", "menu key 27"}));
 }
 
-// In a running tutorial the dialogs' buttons may be refused: Esc goes to the
-// dialog first, and reaches the game (its pause menu) only when the dialog
-// stays; a dialog that Esc closes is all one press does. Other keys go to
-// the dialog.
-TEST_F(Frame, TutorialEscReachesTheGameWhenTheDialogKeepsIt) {
+// In a running tutorial Esc over a dialog is that dialog's own Esc and
+// nothing else, whether the dialog closes or stays (it never reaches the
+// game's pause menu); the lesson looks at its step afterwards, with a dialog
+// that Esc closed gone already. Other keys go to the dialog.
+TEST_F(Frame, InATutorialEscOverADialogIsThatDialogsEscAlone) {
   struct ClosingDialog : StubDialog {
     using StubDialog::StubDialog;
     void onKey(unsigned vk, bool down, bool alt) override {
@@ -399,7 +404,7 @@ TEST_F(Frame, TutorialEscReachesTheGameWhenTheDialogKeepsIt) {
   popDialogs(1);
   pushDialog(new ClosingDialog(22, "closing"));
   onGameKeyboard(vk::Escape, true, false);
-  EXPECT_EQ(g_calls, (std::vector<std::string>{"dialog key", "game key 27", "dialog key", "closing key"}));
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"dialog key", "lesson looks", "dialog key", "closing key", "lesson looks"}));
 }
 
 TEST_F(Frame, AHeldLeftButtonIsOneClick) {

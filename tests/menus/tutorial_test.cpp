@@ -178,10 +178,26 @@ TEST_F(Tutorial, AHexStepEndsOnlyOnItsHex) {
   EXPECT_FALSE(t.isActive());
 }
 
-TEST_F(Tutorial, AWaitStepEndsAfterTwoDrawnFrames) {
+// A wait step ends two drawn frames after the turn is in the player's hand
+// with nothing open: it waits through the computer's turns, the pause and
+// any box (the next turn's banner), so that the next text never
+// comes under or before them.
+TEST_F(Tutorial, AWaitStepEndsAfterTwoDrawnFramesInThePlayersHand) {
   cGra* game = startGame("arrow;0;666;0;0;0;0;-1;-1\narrow;0;1;999;0;0;0;-1;-1\n");
   cTutorial& t = tutorialOf(game);
   // startGame drew one frame already.
+  EXPECT_EQ(t.currentStep(), &t.steps()[0]);
+  for (const int state : {game_state::kComputerTurn, game_state::kPaused}) {
+    game->setGameState(state);
+    ui->runFrames(3);
+    EXPECT_EQ(t.currentStep(), &t.steps()[0]) << "state " << state;
+  }
+  game->setGameState(game_state::kHumanInput);
+  pushDialog(new StackDialog(730));
+  ui->runFrames(3);
+  EXPECT_EQ(t.currentStep(), &t.steps()[0]) << "a box open";
+  popDialogs(1);
+  ui->runFrames(1);
   EXPECT_EQ(t.currentStep(), &t.steps()[0]);
   ui->runFrames(1);
   EXPECT_EQ(t.currentStep(), &t.steps()[1]);

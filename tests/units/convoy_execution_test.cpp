@@ -6,7 +6,9 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "game/gra.h"
 #include "game/reports.h"
 #include "units/convoy.h"
 #include "units/naval_fixture.h"
@@ -197,6 +199,30 @@ TEST(Convoy, EachFailedCheckNamesItsReasonAndSpendsNothing) {
     EXPECT_EQ(w.country(convoy.countryId).transportPointsInConvoys, 0) << c.what;
     EXPECT_EQ(convoy.value, value) << c.what;
     EXPECT_TRUE(w.game.seaGraph.node(w.channel).convoyPassagesThisImpulse.empty()) << c.what;
+
+    // A player's standing convoy that fails so is told once, naming it and
+    // why, in the reports and the box at his turn's start; while nothing
+    // changes, not again.
+    const int owner = convoy.countryId;
+    w.country(owner).humanControlled = true;
+    for (const int turn : {5, 6}) {
+      const bool again = turn == 6;
+      w.game.turnCounter = turn;
+      w.game.convoyResultsDue.clear();
+      const int reports = w.game.getReports().getCount();
+      w.game.convoys->executeConvoys(owner, {w.group}, w.sources);
+      w.game.showConvoyResults();
+      const std::vector<sConvoyResult>& results = w.game.convoys->getResults(owner);
+      ASSERT_EQ(results.size(), 1u) << c.what;
+      EXPECT_EQ(results.front().toldBefore, again) << c.what << ", turn " << turn;
+      EXPECT_EQ(w.game.getReports().getCount(), reports + (again ? 0 : 1)) << c.what << ", turn " << turn;
+      EXPECT_EQ(w.game.convoyResultsDue, again ? std::vector<int>{} : std::vector<int>{owner}) << c.what << ", turn " << turn;
+      if (!again) {
+        const std::wstring told = w.game.getReports().getReports().back().text;
+        EXPECT_NE(told.find(convoy.from->name + L" to " + convoy.to->name), std::wstring::npos) << c.what << ": the convoy named";
+        EXPECT_NE(told.find(c.details), std::wstring::npos) << c.what << ": why";
+      }
+    }
   }
 }
 

@@ -596,6 +596,7 @@ class ConvoyWorld : public WorldPicture {
     moves.init();
     moves.setRailTopography(1, {{{S, A, B}}, {{I}}, {{J}}});
     convoys.setCountryCount(2);
+    corps = addLandUnit(1, 5, 0);  // over country 1's land every city reaches it
   }
   cStrategicMovesManager* getStrategicMoves() override { return &moves; }
   cConvoysManager* getConvoysManager() override { return &convoys; }
@@ -604,6 +605,7 @@ class ConvoyWorld : public WorldPicture {
   cStrategicMovesManager moves;
   cConvoysManager convoys;
   cCity *S, *A, *B, *I, *J;
+  cJednostka* corps = nullptr;
 };
 
 TEST(CountryJobsConvoys, ShortestPortServesEachIsolatedGroupOnce) {
@@ -628,6 +630,43 @@ TEST(CountryJobsConvoys, ShortestPortServesEachIsolatedGroupOnce) {
   ASSERT_EQ(list.size(), 2u);
   EXPECT_EQ(list[0]->to, w.J);
   EXPECT_EQ(list[1]->to, w.I);
+}
+
+// A group gets a convoy only where a unit of the country could draw on it:
+// its own land or air unit on a hex joined to the group's cities over land
+// it or an ally holds. An ally's unit, or its own behind the enemy's land,
+// would leave the convoy refused at every impulse.
+TEST(CountryJobsConvoys, OnlyIntoAGroupWhereTheCountryHasUnitsToSupply) {
+  const vsk::test::EnglishTexts english;
+  struct Case {
+    const char* what;
+    int owner, column;  // owner 0: no unit
+    bool air;
+    int enemyHex;  // a hex the enemy holds, -1 none
+    bool suppliesI;
+  };
+  const Case cases[] = {
+      {"no unit", 0, 0, false, -1, false},
+      {"the enemy's corps in I", 2, 3, false, -1, false},
+      {"its own corps in I", 1, 3, false, -1, true},
+      {"its own air unit beside I", 1, 4, true, -1, true},
+      {"its own corps on the mainland, joined over its land", 1, 0, false, -1, true},
+      {"its own corps beyond the enemy's hex", 1, 5, false, 4, false},
+  };
+  for (const Case& c : cases) {
+    ConvoyWorld w;
+    w.detach(w.corps);
+    delete w.corps;
+    if (c.owner != 0) {
+      if (c.air) w.addAirUnit(c.owner, c.column, 0);
+      else w.addLandUnit(c.owner, c.column, 0);
+    }
+    if (c.enemyHex >= 0) w.hex(c.enemyHex, 0).controller = 2;
+    EXPECT_EQ(w.country(1).hasUnitsToSupplyIn(sTopographyGroup{{w.I}}), c.suppliesI) << c.what;
+    w.country(1).connectIsolatedCitiesByConvoy();
+    const bool convoyToI = w.convoys.hasConvoyTo(w.I, 1);
+    EXPECT_EQ(convoyToI, c.suppliesI) << c.what;
+  }
 }
 
 TEST(CountryJobsConvoys, AnEnemyHeldPortIsNotReachedAndRailDecidesConnection) {

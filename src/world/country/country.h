@@ -26,6 +26,7 @@ inline constexpr char kWhatTransportPoints[] = "a country's transport points";
 }  // namespace vsk
 class cCity;
 class cUnit;
+struct sTopographyGroup;
 
 // A country's units by type, each pair {in service, in production}: one
 // array in the order the dialogs show them (land 0..6, air 22, 21, 20, naval
@@ -202,6 +203,12 @@ class cCountry {
   // connected port reaches by sea; null when none.
   cCity* findIsolatedCities(const std::vector<cCity*>& connectedPorts) const;
   void connectIsolatedCitiesByConvoy();
+  // Whether a land or air unit of the country stands where it could draw on
+  // a supply convoy into the group: on a hex joined to one of the group's
+  // cities over hexes the country or an ally holds (where its supply walks). A convoy into a group
+  // without one is refused every impulse, so neither the player's automatic
+  // convoys nor the computer's set one up.
+  bool hasUnitsToSupplyIn(const sTopographyGroup& group) const;
   // Joins alliance 1..3 and takes over the wars of its members and leader.
   // False (logged, nothing changes but the entry) for an alliance outside
   // 1..3 or one without a leader.

@@ -25,6 +25,8 @@
 #include "world/country/relations.h"
 #include "world/country/rule_slots.h"
 #include "world/country/saved_ranges.h"
+#include "world/hex.h"
+#include "world/hex_geometry.h"
 #include "world/map.h"
 #include "world/sea_graph.h"
 #include "world/strategic_moves.h"
@@ -103,7 +105,7 @@ cCity* findIsolatedCity(const cCountry& country, const std::vector<cCity*>& port
     const bool hasConvoy = convoys && std::any_of(group.cities.begin(), group.cities.end(), [&](const cCity* c) {
                              return convoys->hasConvoyTo(c, country.id);
                            });
-    if (hasConvoy) continue;
+    if (hasConvoy || !country.hasUnitsToSupplyIn(group)) continue;
     for (cCity* city : group.cities) {
       if (!isPortCity(city)) continue;
       for (const cCity* port : ports) {
@@ -454,6 +456,48 @@ void cCountry::findConnectedPorts(std::vector<cCity*>& out) const {
 
 cCity* cCountry::findIsolatedCities(const std::vector<cCity*>& connectedPorts) const {
   return findIsolatedCity(*this, connectedPorts, {});
+}
+
+bool cCountry::hasUnitsToSupplyIn(const sTopographyGroup& group) const {
+  cWorldHost* host = worldHost();
+  const cMap* map = host ? host->getMap() : nullptr;
+  if (!map || map->getWidth() <= 0 || map->getHeight() <= 0) return false;
+  const int width = map->getWidth();
+  const auto at = [&](int column, int row) { return static_cast<std::size_t>(row) * static_cast<std::size_t>(width) + column; };
+  std::vector<char> own(static_cast<std::size_t>(width) * static_cast<std::size_t>(map->getHeight()), 0);
+  bool any = false;
+  const auto mark = [&](const cJednostka* unit) {
+    if (!unit || unit->countryId != id || !map->isInside(unit->hexX, unit->hexY)) return;
+    own[at(unit->hexX, unit->hexY)] = 1;
+    any = true;
+  };
+  if (const auto* land = host->getLandUnits())
+    for (const cJednostka* u : *land) mark(u);
+  if (const auto* air = host->getAirUnits())
+    for (const cJednostka* u : *air) mark(u);
+  if (!any) return false;
+  std::vector<char> seen(own.size(), 0);
+  std::vector<std::pair<int, int>> walk;
+  for (const cCity* city : group.cities)
+    if (city && map->isInside(city->x, city->y) && !seen[at(city->x, city->y)]) {
+      seen[at(city->x, city->y)] = 1;
+      walk.emplace_back(city->x, city->y);
+    }
+  for (std::size_t i = 0; i < walk.size(); ++i) {
+    const auto [column, row] = walk[i];
+    if (own[at(column, row)]) return true;
+    for (int d = 0; d < 6; ++d) {
+      if (!map->hasNeighbour(column, row, d)) continue;
+      const sHexCoord n = getNeighbourCoords(column, row, d);
+      char& visited = seen[at(n.x, n.y)];
+      if (visited) continue;
+      const cHex* hex = map->getHex(n.x, n.y);
+      if (!hex || !hex->isControlledByFriendOf(id)) continue;
+      visited = 1;
+      walk.emplace_back(n.x, n.y);
+    }
+  }
+  return false;
 }
 
 void cCountry::connectIsolatedCitiesByConvoy() {
