@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "ai/country_ai.h"
 #include "events/events.h"
 #include "game/gra.h"
 #include "game/sim.h"
