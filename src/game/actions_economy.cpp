@@ -233,8 +233,10 @@ Result investInResearch(const cGra& game, cCountry& country, int slot, vsk::Poin
   const int maxLevel =
       country.rules.intAt(ruleSlotByName(area + "MaxLevel"));
   if (country.techLevel[slot] >= maxLevel) return economyRefused(vsk::Refusal::kResearchHighestLevel);
-  if (country.techInvestment[slot] >= saved_range::kTechInvestment.highest()) return economyRefused(vsk::Refusal::kResearchTurnsInvestmentsMade);
-  if (!economyAffords(country, price.value())) return economyRefused(vsk::Refusal::kResearchNotEnoughPoints, price.value());
+  if (country.techInvestment[slot] >= saved_range::kTechInvestment.highest())
+    return economyRefused(vsk::Refusal::kResearchTurnsInvestmentsMade);
+  if (!economyAffords(country, price.value()))
+    return economyRefused(vsk::Refusal::kResearchNotEnoughPoints, price.value());
   const Result done{vsk::Refusal::kNone, price.value()};
   if (mode == Mode::kTest) return done;
   const vsk::GameAction action("research");

@@ -208,7 +208,8 @@ vsk::Refusal cJednostkaLadowa::levelUpRefusal(std::wstring* hint) {
     const char* research = type == 4 || type == 5 ? "research_tanks" : "research_artillery";
     return refuse(hint, Refusal::kLevelNoTechnology, level + 1, std::wstring(textBase().getText(research)));
   }
-  if (!(actionPoints == startingActionPoints && actionPoints != 0)) return refuse(hint, Refusal::kLevelNotFullActionPoints);
+  if (!(actionPoints == startingActionPoints && actionPoints != 0))
+    return refuse(hint, Refusal::kLevelNotFullActionPoints);
   const float cost = getLevelUpCost();
   const double pp = productionPointsOf(*this);
   if (static_cast<double>(cost) > pp)

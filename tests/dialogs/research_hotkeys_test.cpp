@@ -47,15 +47,20 @@ TEST_F(ResearchDialog, PriceAndTheInvestButtonRulesInOrder) {
   };
   using R = vsk::Refusal;
   const Case cases[] = {
-      {"half way: half the cost", "100", 50, 1, 0, 1000, L"25 PP", true, L"Pay for one more investment this turn", R::kNone},
+      {"half way: half the cost", "100", 50, 1, 0, 1000, L"25 PP", true, L"Pay for one more investment this turn",
+       R::kNone},
       {"progress at N: free", "100", 100, 1, 0, 0, L"0 PP", true, L"Pay for one more investment this turn", R::kNone},
-      {"max level wins over all", "100", 0, 5, 3, 0, L"50 PP", false, L"The highest level is reached", R::kResearchHighestLevel},
-      {"then max investment", "100", 0, 1, 3, 0, L"50 PP", false, L"No more investments this turn", R::kResearchTurnsInvestmentsMade},
+      {"max level wins over all", "100", 0, 5, 3, 0, L"50 PP", false, L"The highest level is reached",
+       R::kResearchHighestLevel},
+      {"then max investment", "100", 0, 1, 3, 0, L"50 PP", false, L"No more investments this turn",
+       R::kResearchTurnsInvestmentsMade},
       {"one PP short names the price", "100", 0, 1, 0, 49, L"50 PP", false,
        L"Not enough production points: the investment costs 50 PP", R::kResearchNotEnoughPoints},
       {"price equal to PP", "100", 0, 1, 0, 50, L"50 PP", true, L"Pay for one more investment this turn", R::kNone},
-      {"N of 0: nothing to research", "0", 0, 1, 0, 1000, L"-", false, L"This track has nothing to research", R::kResearchNothingToResearch},
-      {"negative N too", "-5", 0, 1, 0, 1000, L"-", false, L"This track has nothing to research", R::kResearchNothingToResearch},
+      {"N of 0: nothing to research", "0", 0, 1, 0, 1000, L"-", false, L"This track has nothing to research",
+       R::kResearchNothingToResearch},
+      {"negative N too", "-5", 0, 1, 0, 1000, L"-", false, L"This track has nothing to research",
+       R::kResearchNothingToResearch},
   };
   EnglishTexts texts;
   for (const Case& c : cases) {

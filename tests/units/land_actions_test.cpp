@@ -129,7 +129,8 @@ TEST(LandActions, CanOperationsInTheirOrder) {
        }, &L::canLevelUp, false, L"unitpanel_levelup_hint_not_full_ap_or_frozen"},
       {"poor", [](ActionWorld& w) { w.country(1).productionPoints = 1.5; }, &L::canLevelUp, false,
        L"unitpanel_levelup_hint_not_enough_pp 2.0 0.5"},
-      {"disabled", [](ActionWorld& w) { w.game.levelDisabled = true; }, &L::canLevelUp, false, L"unitpanel_level_disabled"},
+      {"disabled", [](ActionWorld& w) { w.game.levelDisabled = true; }, &L::canLevelUp, false,
+       L"unitpanel_level_disabled"},
       {"level up", none, &L::canLevelUp, true, L"unitpanel_levelup_icon_hint 2.0"},
       // reinforcement
       {"full", [](ActionWorld& w) { w.u->strength = 100; }, &L::canReinforce, false,
