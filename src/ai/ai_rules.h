@@ -14,16 +14,6 @@ constexpr int researchInvestmentCost(int area) { return 941 + area; }
 constexpr int buildTime(int type) {
   return type >= 40 ? 1250 + type - 40 : type >= 20 ? 1261 + type - 20 : 1254 + type;
 }
-// "CostOfRepairingOneStrengthPointInLandUnit/UnitType0".."6" and
-// "...InAirUnit/UnitType20".."22" (float).
-constexpr int landRepairCost(int type) { return 894 + type; }
-constexpr int airRepairCost(int type) { return 908 + type - 20; }
-// "AdditionalCostOfStrengthPointsPerUnitLevel/LandUnits" and "/AirUnits" (int).
-constexpr int kLevelSurchargeLand = 914;
-constexpr int kLevelSurchargeAir = 915;
-// Rows of the supply-performance table.
-constexpr int kReplacementRowLand = 4;
-constexpr int kReplacementRowAir = 5;
 // "SeaZoneStrike/ChanceForDestroying" (float).
 constexpr int kShipRepairChance = 1319;
 }  // namespace ai_rules

@@ -38,12 +38,6 @@ float invasionStrength(const cUnit* u) {
   return j ? const_cast<cJednostka*>(j)->getEffectiveStrengthValue() : 0.0f;
 }
 
-float invasionRule(cCountry& country, const char* name) {
-  const auto ref = country.rules.find(name);
-  if (!ref) return 0.0f;
-  return ref->type == cConsts::kFloat ? ref->slot.getFloat() : static_cast<float>(ref->slot.getInt());
-}
-
 }  // namespace
 
 namespace {
@@ -277,12 +271,12 @@ void cCountryAI::loadInvasionForce(const cCity& target, const std::vector<cJedno
                                        .invasionY = target.y};
     if (const actions::Result loaded = actions::loadOntoShip(game_, *u, true, actions::Mode::kExecute, &orders);
         !loaded) {
-      vsk::logFormat("[AI] %ls: %s is not loaded (%hs)", countryName(), u->name, loaded.refusal);
+      vsk::logFormat("[AI] %ls: %s is not loaded (%hs)", countryName(), u->name, loaded.key());
       // A unit that could get no closer than a hex away from its port never
       // boards there: it leaves the force (and its points' request) and is
       // free for other orders. A unit refused for the moment (its supply)
       // waits.
-      if (std::string_view(loaded.refusal) == "unitpanel_amph_transport_icon_hint_not_in_or_near_friendly_port") {
+      if (loaded.reason == vsk::Refusal::kLandingNoPort) {
         u->aiOrder = ai_order::kNone;
         u->aiTargetX = u->aiTargetY = -1;
         u->aiUltimateTargetX = u->aiUltimateTargetY = -1;
@@ -422,33 +416,13 @@ bool cCountryAI::buildInvasionHarbour(int sx, int sy) {
   // country's own price.
   cHex& hex = *game_.map->getHex(sx, sy);
   if (const actions::Result test = actions::buildHarbour(game_, hex, *country, actions::Mode::kTest); !test) {
-    if (std::string_view(test.refusal) == "hexpanel_mulberry_hint_not_enough_pp")
+    if (test.reason == vsk::Refusal::kHarbourNotEnoughPoints)
       vsk::logLine(L"Not enough PP for Mulberry purcharse");
     else
-      vsk::logFormat("[AI] %ls: no artificial harbour at (%d, %d) (%hs)", countryName(), sx, sy, test.refusal);
+      vsk::logFormat("[AI] %ls: no artificial harbour at (%d, %d) (%hs)", countryName(), sx, sy, test.key());
     return false;
   }
-  auto* harbour = new cMulberry();
-  harbour->countryId = country->id;
-  harbour->setType(unit_type::kMulberry);
-  harbour->setName(L"Artificial harbour");
-  harbour->level = 1;
-  harbour->strength = 100;
-  harbour->remainingMonths = static_cast<int>(invasionRule(*country, "Mulberry/MonthsRunning"));
-  harbour->visibility = 6;
-  harbour->setCommander(nullptr);
-  harbour->setSupplySourceX(-1);
-  harbour->setSupplySourceY(-1);
-  harbour->aiOrder = ai_order::kNone;
-  harbour->setSupplyLevel(land_rules::maximumSupply(country->rules));
-  harbour->setActionPoints(0);
-  harbour->resetActionPoints();
-  harbour->hexX = sx;
-  harbour->hexY = sy;
-  if (!actions::buildHarbour(game_, hex, *country, actions::Mode::kExecute, harbour)) {
-    delete harbour;
-    return false;
-  }
+  if (!actions::buildHarbour(game_, hex, *country)) return false;
   vsk::logFormat("Mulberry created at (%d, %d) for country %s", sx, sy, countryName());
   return true;
 }

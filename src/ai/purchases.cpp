@@ -258,13 +258,13 @@ cCountryAI::ePurchaseOutcome cCountryAI::buyLevelOrResearch(int kind, sPurchaseD
     case kPurchaseAirLevel:
       if (decision.airUnit) {
         if (!(points >= decision.airCost)) return ePurchaseOutcome::kNextRequest;
-        actions::buyLevel(*asAir(decision.airUnit));
+        actions::levelUp(game_, *asLandOrAir(decision.airUnit));
       }
       break;
     case kPurchaseLandLevel:
       if (decision.landUnit) {
         if (!(points >= decision.landCost)) return ePurchaseOutcome::kNextRequest;
-        actions::buyLevel(*asLand(decision.landUnit));
+        actions::levelUp(game_, *asLandOrAir(decision.landUnit));
       }
       break;
     default:  // kPurchaseResearch
@@ -356,7 +356,7 @@ cUnit* cCountryAI::createPurchasedUnit(int group, int type) {
 cUnit* cCountryAI::pickAirUnitToLevelUp() {
   for (cUnit* u : ownAirUnits) {
     auto* air = asLandOrAir(u);
-    if (air->level < 5 && unmovedWithPoints(*air) && air->canLevelUp(nullptr)) return u;
+    if (air->level < 5 && unmovedWithPoints(*air) && actions::levelUp(game_, *air, actions::Mode::kTest)) return u;
   }
   return nullptr;
 }
@@ -365,7 +365,7 @@ cUnit* cCountryAI::pickArmourUnitToLevelUp() {
   for (cUnit* u : ownLandUnits) {
     if (u->type != 4 && u->type != 5) continue;
     auto* land = asLandOrAir(u);
-    if (land->level < 5 && unmovedWithPoints(*land) && land->canLevelUp(nullptr)) return u;
+    if (land->level < 5 && unmovedWithPoints(*land) && actions::levelUp(game_, *land, actions::Mode::kTest)) return u;
   }
   return nullptr;
 }
@@ -392,7 +392,8 @@ cUnit* cCountryAI::pickLandUnitToLevelUp() {
     const float actual = static_cast<float>(byLevel[n - 1].size()) / countSum;
     if (!(wanted > actual)) continue;
     for (cJednostkaLadowa* land : byLevel[n - 2])
-      if (land->level < 5 && (unmovedWithPoints(*land) || land->freezeTime > 0) && land->canLevelUp(nullptr))
+      if (land->level < 5 && (unmovedWithPoints(*land) || land->freezeTime > 0) &&
+          actions::levelUp(game_, *land, actions::Mode::kTest))
         return land;
   }
   return nullptr;

@@ -15,6 +15,7 @@
 #include "framework/random.h"
 #include "game/flying_texts.h"
 #include "game/actions.h"
+#include "game/replacement_rules.h"
 #include "game/gra.h"
 #include "platform/presentation.h"
 #include "units/air_rules.h"
@@ -39,7 +40,7 @@ int affordableReplacementPoints(float budget, float cost) {
 
 void cCountryAI::applyReplacement(cJednostka& unit, int points) {
   if (const actions::Result test = actions::buyReplacements(game_, unit, points, actions::Mode::kTest); !test) {
-    vsk::logFormat("[AI] %ls: no replacements for %s (%hs)", countryName(), unit.name, test.refusal);
+    vsk::logFormat("[AI] %ls: no replacements for %s (%hs)", countryName(), unit.name, test.key());
     return;
   }
   vsk::Presentation& screen = vsk::presentation();
@@ -64,8 +65,8 @@ void cCountryAI::applyReplacement(cJednostka& unit, int points) {
 // price, within the unit's limit (the replacements' rule).
 int cCountryAI::replacementPoints(cJednostka& unit, float limit) const {
   const float budget = std::min(limit, static_cast<float>(country->productionPoints));
-  return std::min(affordableReplacementPoints(budget, actions::replacementPrice(unit)),
-                  actions::replacementLimit(game_, unit));
+  return std::min(affordableReplacementPoints(budget, replacement_rules::pointPrice(unit)),
+                  replacement_rules::limit(game_, unit));
 }
 
 void cCountryAI::reinforceAirUnits(float ratio, float limit) {

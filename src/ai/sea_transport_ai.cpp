@@ -199,7 +199,7 @@ bool cCountryAI::loadOntoTransport(cJednostkaLadowa& land, int destination) {
   const actions::sFleetOrders orders{
       .portX = px, .portY = py, .order = fleet_order::kTransport, .destinationNode = destination};
   const actions::Result loaded = actions::loadOntoShip(game_, land, false, actions::Mode::kExecute, &orders);
-  if (!loaded) vsk::logFormat("[AI] %ls: %s is not loaded (%hs)", countryName(), land.name, loaded.refusal);
+  if (!loaded) vsk::logFormat("[AI] %ls: %s is not loaded (%hs)", countryName(), land.name, loaded.key());
   if (shown) screen.pause(transportDelayMs(kDelayAIMoveAfter));
   return loaded.done();
 }

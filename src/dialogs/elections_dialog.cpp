@@ -7,6 +7,7 @@
 #include "game/actions.h"
 #include "platform/gfx.h"
 #include "world/country/country.h"
+#include "world/country/diplomacy.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ cDialogWyborow::cDialogWyborow(cCountry* country, bool elections)
     gui().addButtonAt(kCancel, dialogText("diplomacy_change_orientation_cancel"),
                       dialogText("diplomacy_change_orientation_cancel_hint"));
   }
-  const int* options = country_ ? actions::orientationChoices(country_->orientation) : nullptr;
+  const int* options = country_ ? diplomacy::orientationChoices(country_->orientation) : nullptr;
   if (!options) return;
   for (int i = 0; i < 3; ++i) {
     const sDialogRect r = dialogRect(kElectionsFirstOption + i);

@@ -265,13 +265,13 @@ void cDialogFlot::setShipRepair(cJednostkaMorska& first, bool one) {
   }
   // The button is what the repair would do.
   const actions::Result test = gGra ? actions::repairShipForOneTurn(*gGra, first, actions::Mode::kTest)
-                                    : actions::Result{"fleets_repair_group_hint_move_to_port"};
+                                    : actions::Result{vsk::Refusal::kRepairNotInPort};
   if (test) {
     shipSet(repair, true, vsk::format("%s. Repair cost: %.2f", dialogText("fleets_repair_group_hint"), test.cost));
-  } else if (std::string_view(test.refusal) == "fleets_repair_group_hint_not_enough_pp") {
-    shipSet(repair, false, vsk::format("%s. Repair cost: %.2f", dialogText(test.refusal), test.cost));
+  } else if (test.reason == vsk::Refusal::kRepairNotEnoughPoints) {
+    shipSet(repair, false, vsk::format("%s. Repair cost: %.2f", dialogText(test.key()), test.cost));
   } else {
-    shipSet(repair, false, dialogText(test.refusal));
+    shipSet(repair, false, dialogText(test.key()));
   }
 }
 

@@ -8,7 +8,6 @@
 #include "dialogs/small_dialogs.h"
 #include "dialogs/text_dialog.h"
 #include "framework/dialog_stack.h"
-#include "framework/random.h"
 #include "framework/settings.h"
 #include "game/actions.h"
 #include "game/gra.h"
@@ -45,15 +44,6 @@ constexpr GuiRect kHarbourCell{1240, 345, 1280, 385};
 constexpr const char* kHexTerrainKeys[8] = {"water", "plain", "forest", "rough", "swamp", "hill", "mountain", "desert"};
 
 }  // namespace
-
-std::wstring harbourName(std::wstring_view typeName, int number) {
-  std::wstring name(typeName);
-  const size_t i = name.find(L"%i"), d = name.find(L"%d");
-  const size_t at = std::min(i, d);
-  if (at != std::wstring::npos) name.replace(at, 2, std::to_wstring(number));
-  if (name.size() > static_cast<size_t>(cUnit::kMaxNameLength)) name.resize(cUnit::kMaxNameLength);
-  return name;
-}
 
 cHexPanel::cHexPanel() : cPanel(kId) {
   for (const HexRow& row : kHexRows) {
@@ -141,10 +131,10 @@ void cHexPanel::refresh() {
 
   // The icon is what the build would do.
   const actions::Result test = current ? actions::buildHarbour(*gGra, *hex, *current, actions::Mode::kTest)
-                                       : actions::Result{"hexpanel_mulberry_hint_not_friendly_hex"};
+                                       : actions::Result{vsk::Refusal::kHarbourNotFriendly};
   setEnabledState(kBuildHarbour, test.done());
   setTooltip(kBuildHarbour,
-             test ? dialogText("hexpanel_mulberry_hint") : vsk::format(dialogText(test.refusal), test.cost));
+             test ? dialogText("hexpanel_mulberry_hint") : vsk::format(dialogText(test.key()), test.cost));
 }
 
 void cHexPanel::onGUIEvent(int, int controlId, void*) {
@@ -196,34 +186,9 @@ void cHexPanel::askForHarbour() {
 cMulberry* cHexPanel::buildHarbour() {
   cHex* hex = gGra ? gGra->temp.selectedHex : nullptr;
   cCountry* current = gGra ? gGra->temp.currentCountry : nullptr;
-  cCountry* controller = hex ? gGra->getCountry(hex->controller) : nullptr;
-  if (!hex || !current || !controller || !actions::buildHarbour(*gGra, *hex, *current, actions::Mode::kTest))
-    return nullptr;  // changed since
-  auto* harbour = new cMulberry();
-  harbour->setType(unit_type::kMulberry);
-  harbour->countryId = controller->id;
-  harbour->hexX = hex->x;
-  harbour->hexY = hex->y;
-  // The type name comes from scenario or saved data: it is never a format.
-  // The name is the game's (it is saved, and never shown before the build):
-  // the game's generator numbers it.
-  harbour->setName(harbourName(current->getUnitTypeName(unit_type::kMulberry), vsk::randomInt(10, 99)));
-  harbour->level = 1;
-  harbour->setStrength(100);
-  harbour->setCommanderInRange(static_cast<const cCommander*>(nullptr));
-  harbour->remainingMonths = static_cast<int>(controller->rules.floatAt(unit_rules::kMulberryMonthsRunning));
-  harbour->setSupplyLevel(land_rules::maximumSupply(controller->rules));
-  harbour->updateEffectiveness();
-  harbour->setSupplySourceX(-1);
-  harbour->setSupplySourceY(-1);
-  harbour->setActionPoints(0);
-  // Seen by its builder, as a harbour read from a save is: a counter with
-  // its picture and a unit panel, not an unidentified mark.
-  harbour->visibility = 6;
-  if (!actions::buildHarbour(*gGra, *hex, *current, actions::Mode::kExecute, harbour)) {
-    delete harbour;
-    return nullptr;
-  }
+  if (!hex || !current || !actions::buildHarbour(*gGra, *hex, *current)) return nullptr;  // changed since
+  auto* harbour = dynamic_cast<cMulberry*>(hex->unit);
+  if (!harbour) return nullptr;
   vsk::logLine(vsk::format("Player action: artificial harbour %s built at (%d, %d)", harbour->name,
                            static_cast<int>(hex->x), static_cast<int>(hex->y)));
   refresh();

@@ -298,11 +298,11 @@ void cDialogZakupow::refreshDetails() {
     // what the purchase would do.
     const actions::Result test =
         gGra ? actions::purchase(*gGra, c, {}, actions::BoughtPoints::kNone, vsk::Points{price_}, actions::Mode::kTest)
-             : actions::Result{"purchase_buy_hint_no_price"};
+             : actions::Result{vsk::Refusal::kPurchaseNoPrice};
     buy->setEnabled(available && test.done());
     buy->setTooltip(!available ? dialogText("purchase_buy_hint_no_technology")
                     : test     ? dialogText("purchase_buy_hint")
-                               : vsk::format(dialogText(test.refusal), test.cost, c.productionPoints));
+                               : vsk::format(dialogText(test.key()), test.cost, c.productionPoints));
   }
 }
 

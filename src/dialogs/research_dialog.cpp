@@ -126,9 +126,9 @@ void cDialogResearchu::refresh() {
     const actions::Result test =
         actions::investInResearch(*gGra, *country, s, vsk::Points{priced ? price[s] : -1.0f}, actions::Mode::kTest);
     invest->setEnabled(test.done());
-    invest->setTooltip(test ? dialogText("research_invest_hint") : vsk::format(dialogText(test.refusal), test.cost));
+    invest->setTooltip(test ? dialogText("research_invest_hint") : vsk::format(dialogText(test.key()), test.cost));
     // The cheapest of the investments refused for the points alone.
-    const bool open = test || std::string_view(test.refusal) == "research_invest_hint_not_enough_pp";
+    const bool open = test || test.reason == vsk::Refusal::kResearchNotEnoughPoints;
     if (open && (cheapest < 0.0f || price[s] < cheapest)) cheapest = price[s];
   }
   if (auto* points = gui().get<CDXUTStatic>(kPoints, DXUT_CONTROL_STATIC)) {

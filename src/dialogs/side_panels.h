@@ -202,6 +202,3 @@ class cDiplomacyPanel : public cPanel {
 // The message after a declaration of war, by the case declareWar returns.
 std::wstring warDeclarationMessage(int resultCase, const cCountry& acting, const cCountry& shown);
 
-// A harbour's name: the first "%i" or "%d" of the type name replaced by the
-// number; the type name is never used as a format.
-std::wstring harbourName(std::wstring_view typeName, int number);

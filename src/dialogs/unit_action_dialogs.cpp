@@ -12,6 +12,7 @@
 #include "framework/dialog_stack.h"
 #include "framework/random.h"
 #include "game/actions.h"
+#include "game/replacement_rules.h"
 #include "game/flying_texts.h"
 #include "game/gra.h"
 #include "gui/edit_box.h"
@@ -148,8 +149,8 @@ void cDialogUnitSplit::onGUIEvent(int event, int controlId, void*) {
     case kOk: {
       if (!splittable_) return;
       const auto* nameBox = gui().get<CDXUTEditBox>(kName, DXUT_CONTROL_EDITBOX);
-      std::wstring name = nameBox ? nameBox->getText() : std::wstring();
-      if (name.empty()) name = newUnitName(vsk::randomInt(0, 89));
+      // A box left empty leaves the name to the split, which numbers it.
+      const std::wstring name = nameBox ? nameBox->getText() : std::wstring();
       const int p = slider ? slider->getValue() : minimum_;
       unit_->splitAmount = unit_->isAir() ? airSplitAmount(unit_->getMaxStrengthValue(), p) : p;
       unit_->splitName = name;
@@ -240,8 +241,8 @@ cDialogUzupelnien::cDialogUzupelnien(cJednostka* unit)
       country_(unit_->getCountry()) {
   // The replacements' one rule: the price of a point and the most points
   // the unit takes that the country pays (0 for a type without a price).
-  price_ = actions::replacementPrice(*unit_);
-  cap_ = gGra ? actions::affordableReplacements(*gGra, *unit_) : 0;
+  price_ = replacement_rules::pointPrice(*unit_);
+  cap_ = gGra ? replacement_rules::affordable(*gGra, *unit_) : 0;
 
   addTitleStatic(gui(), kTitle, vsk::format(dialogText("unit_replacement_title"), unit_->name));
   addLabelledEditBox(&gui(), kStrength, L"-", dialogText("unit_replacement_strength_after_hint"),

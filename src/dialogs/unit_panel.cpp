@@ -355,8 +355,9 @@ void unitFillTypeAndLevel(UnitSheet& sheet, cUnit& unit, cJednostka& j) {
   if (gGra->techChangeDisabled) sheet.icon(cUnitPanel::kUpgrade, false, dialogText("unitpanel_size_disabled"));
   else unitCheck(sheet, cUnitPanel::kUpgrade, [&](std::wstring* h) { return unit.canUpgradeType(h); });
   sheet.valueText(cUnitPanel::kLevel, vsk::format("%i", j.level));
-  if (gGra->levelDisabled) sheet.icon(cUnitPanel::kLevelUp, false, dialogText("unitpanel_level_disabled"));
-  else unitCheck(sheet, cUnitPanel::kLevelUp, [&](std::wstring* h) { return j.canLevelUp(h); });
+  std::wstring levelHint;
+  const actions::Result level = actions::levelUp(*gGra, j, actions::Mode::kTest, &levelHint);
+  sheet.icon(cUnitPanel::kLevelUp, level.done(), levelHint);
 }
 
 // Action points, or the freeze of a land unit; a land unit's trench bonus.
@@ -434,7 +435,7 @@ void unitFillEffectiveness(UnitSheet& sheet, cJednostka& j, const cJednostkaLado
 void unitCheckReplacements(UnitSheet& sheet, cJednostka& j) {
   const actions::Result test = actions::buyReplacements(*gGra, j, 1, actions::Mode::kTest);
   sheet.icon(cUnitPanel::kReplacements, test.done(),
-             test ? dialogText("unitpanel_strength_icon_hint") : vsk::format(dialogText(test.refusal), test.cost));
+             test ? dialogText("unitpanel_strength_icon_hint") : vsk::format(dialogText(test.key()), test.cost));
 }
 
 // A load icon: what the loading would do, with the points it costs.
@@ -449,7 +450,7 @@ void unitCheckLoading(UnitSheet& sheet, cJednostka& j, bool amphibious) {
   const auto cost = static_cast<long long>(test.cost);
   const std::string done = vsk::keyForCount(
       amphibious ? "unitpanel_amph_transport_icon_hint" : "unitpanel_sea_transport_icon_hint", cost);
-  sheet.icon(id, test.done(), vsk::format(dialogText(test ? done.c_str() : test.refusal), cost));
+  sheet.icon(id, test.done(), vsk::format(dialogText(test ? done.c_str() : test.key()), cost));
 }
 
 // The action icons each asked of the unit.
@@ -876,8 +877,7 @@ void cUnitPanel::onGUIEvent(int, int controlId, void* control) {
     case kRename: openRenameDialog(); return;
     case kUpgrade: upgrade(); return;
     case kLevelUp:
-      if (auto* j = dynamic_cast<cJednostka*>(shownUnit)) actions::levelUp(*j);
-      removeFromAssaultPlan();
+      if (auto* j = dynamic_cast<cJednostka*>(shownUnit); j && actions::levelUp(*gGra, *j)) removeFromAssaultPlan();
       refresh();
       return;
     case kSupplySource:

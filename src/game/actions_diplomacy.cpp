@@ -50,29 +50,17 @@ bool hasteAllianceEntry(cCountry& country, std::wstring& text) {
   return true;
 }
 
-const int* orientationChoices(int orientation) {
-  static const int kFromProAllied[3] = {kFirmDemocracy, kProAxis, kProCommunist};
-  static const int kFromProAxis[3] = {kNationalistRegime, kProAllied, kProCommunist};
-  static const int kFromProCommunist[3] = {kCommunistRegime, kProAxis, kProAllied};
-  switch (orientation) {
-    case kProAllied: return kFromProAllied;
-    case kProAxis: return kFromProAxis;
-    case kProCommunist: return kFromProCommunist;
-    default: return nullptr;
-  }
-}
-
 namespace {
 // The orientation the player chose, or the one chance gives when he left it
 // to chance: a change of the game, so the game's generator draws it.
 int chosenOrientation(const cCountry& country, int orientation) {
   if (orientation != kOrientationByChance) return orientation;
-  return orientationChoices(country.orientation)[vsk::randomInt(0, 2)];
+  return diplomacy::orientationChoices(country.orientation)[vsk::randomInt(0, 2)];
 }
 }  // namespace
 
 bool holdElections(cCountry& country, int winningOrientation, std::wstring& text) {
-  if (winningOrientation == kOrientationByChance && !orientationChoices(country.orientation)) return false;
+  if (winningOrientation == kOrientationByChance && !diplomacy::orientationChoices(country.orientation)) return false;
   if (!diplomacy::canHoldElections(country, text)) return false;
   const vsk::GameAction action("diplomacy");
   diplomacy::holdElections(country, chosenOrientation(country, winningOrientation), text);
@@ -80,7 +68,7 @@ bool holdElections(cCountry& country, int winningOrientation, std::wstring& text
 }
 
 bool changeOrientation(cCountry& country, int newOrientation, std::wstring& text) {
-  if (newOrientation == kOrientationByChance && !orientationChoices(country.orientation)) return false;
+  if (newOrientation == kOrientationByChance && !diplomacy::orientationChoices(country.orientation)) return false;
   if (!diplomacy::canChangeOrientation(country, text)) return false;
   const vsk::GameAction action("diplomacy");
   diplomacy::changeOrientation(country, chosenOrientation(country, newOrientation), text);

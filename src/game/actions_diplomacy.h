@@ -20,15 +20,11 @@ bool stageCoup(cCountry& actor, cCountry& target, std::wstring& text);
 bool delayAllianceEntry(cCountry& country, std::wstring& text);
 bool hasteAllianceEntry(cCountry& country, std::wstring& text);
 // The orientation `kOrientationByChance` leaves the choice to chance: one
-// of the three orientationChoices, drawn from the game's generator inside
-// the action (refused for a country without choices).
+// of the three diplomacy::orientationChoices, drawn from the game's
+// generator inside the action (refused for a country without choices).
 bool holdElections(cCountry& country, int winningOrientation, std::wstring& text);
 bool changeOrientation(cCountry& country, int newOrientation, std::wstring& text);
 inline constexpr int kOrientationByChance = -1;
-// The three orientations elections or a change of orientation may give a
-// pro-allied (3), pro-axis (4) or pro-communist (5) country, in the order
-// the player is offered them; null for any other orientation.
-const int* orientationChoices(int orientation);
 // The computer's declaration by its own rule: never on itself, an ally or a
 // present enemy (it pays what it holds); its case, or 0 when refused.
 int declareWarAsComputer(cCountry& attacker, int targetId);

@@ -7,8 +7,11 @@
 #include <string>
 
 #include "core/log.h"
+#include "core/textbase.h"
 #include "framework/game_lock.h"
+#include "framework/random.h"
 #include "game/gra.h"
+#include "game/replacement_rules.h"
 #include "game/temp.h"
 #include "platform/presentation.h"
 #include "rules/consts.h"
@@ -16,8 +19,10 @@
 #include "units/combat_result.h"
 #include "units/convoy.h"
 #include "units/fleet.h"
+#include "units/land_rules.h"
 #include "units/sea_battle.h"
 #include "units/unit.h"
+#include "units/unit_rules.h"
 #include "world/city.h"
 #include "world/country/commander.h"
 #include "world/country/country.h"
@@ -38,7 +43,7 @@ bool economyAffords(const cCountry& country, double price) {
   return price <= 0.0 || price <= country.productionPoints;
 }
 
-actions::Result economyRefused(const char* key, double cost = 0.0) { return {key, cost}; }
+actions::Result economyRefused(vsk::Refusal reason, double cost = 0.0) { return {reason, cost}; }
 
 // The rules the replacements read, resolved once.
 struct ReplacementSlots {
@@ -78,32 +83,9 @@ constexpr const char* kEconomyResearchAreas[7] = {"Infantry", "Tanks", "NOT_USED
 
 }  // namespace
 
-namespace actions {
+namespace replacement_rules {
 
-// ---- Buying, placing, repairing
-
-void buyLevel(cJednostkaLadowa& unit) {
-  const vsk::GameAction action("buy a level");
-  unit.levelUpAI();
-}
-
-void buyLevel(cJednostkaLotnicza& unit) {
-  const vsk::GameAction action("buy a level");
-  unit.levelUpAI();
-}
-
-bool deployNear(cJednostka& unit, int x, int y) {
-  const vsk::GameAction action("deploy", vsk::GameAction::TakenByItsSteps{});  // the deployment takes it
-  return unit.deployNearCity(x, y);
-}
-
-bool deployShip(cJednostkaMorska& ship, int nodeId) {
-  const vsk::GameAction action("deploy");
-  ship.deployToSeaNode(nodeId);
-  return !ship.inReserve;
-}
-
-float replacementPrice(cJednostka& unit) {
+float pointPrice(cJednostka& unit) {
   const cCountry* country = unit.getCountry();
   if (!country || !replacementPriced(unit)) return 0.0f;
   const ReplacementSlots& slot = replacementSlots();
@@ -116,21 +98,21 @@ float replacementPrice(cJednostka& unit) {
   return price > 0.0f ? price : 0.0f;
 }
 
-int replacementLimit(const cGra& game, cJednostka& unit) {
+int limit(const cGra& game, cJednostka& unit) {
   const cCountry* country = replacementCountry(game, unit);
   if (!country || !replacementPriced(unit)) return 0;
   const ReplacementSlots& slot = replacementSlots();
   const cConsts& rules = country->rules;
   const bool land = unit.isLand();
-  long long limit = rules.supplyPerformance(land ? kReplacementRowLand : kReplacementRowAir, unit.supplyLevel);
+  long long most = rules.supplyPerformance(land ? kReplacementRowLand : kReplacementRowAir, unit.supplyLevel);
   const float maxValue = unit.getMaxStrengthValue();
   if (!country->isHumanControlled()) {
     // The computer's air units: a fighter takes half the supply's cap, and
     // none beyond strength 4 (a fighter) or 8.
-    if (land) return static_cast<int>(std::clamp<long long>(std::min<long long>(limit, 100LL - unit.strength), 0, 100));
-    if (unit.type == 20) limit /= 2;
+    if (land) return static_cast<int>(std::clamp<long long>(std::min<long long>(most, 100LL - unit.strength), 0, 100));
+    if (unit.type == 20) most /= 2;
     const long long room = (unit.type == 20 ? 4 : 8) - static_cast<long long>(unit.strength);
-    return static_cast<int>(std::clamp<long long>(std::min(limit, room), 0, 1000000));
+    return static_cast<int>(std::clamp<long long>(std::min(most, room), 0, 1000000));
   }
   const cMap* map = game.map;
   const cHex* hex = map && map->isInside(unit.hexX, unit.hexY) ? map->getHex(unit.hexX, unit.hexY) : nullptr;
@@ -139,23 +121,23 @@ int replacementLimit(const cGra& game, cJednostka& unit) {
   // without an owner too.
   if (owner < 1 || !country->isAlliedWith(owner)) {
     if (land) {
-      limit = std::min<long long>(limit, rules.intAt(slot.landEnemyTerritory));
+      most = std::min<long long>(most, rules.intAt(slot.landEnemyTerritory));
     } else {
       // A divisor of 0 or less lets no replacements through.
       const int perPoint = rules.intAt(slot.airEnemyTerritory);
-      limit = perPoint > 0 ? std::min<long long>(limit, static_cast<long long>(maxValue / static_cast<float>(perPoint)))
-                           : 0;
+      most = perPoint > 0 ? std::min<long long>(most, static_cast<long long>(maxValue / static_cast<float>(perPoint)))
+                          : 0;
     }
   }
   const long long room = land ? 100LL - unit.getStrength() : static_cast<long long>(maxValue - unit.getStrengthValue());
-  return static_cast<int>(std::clamp<long long>(std::min(limit, room), 0, 1000000));
+  return static_cast<int>(std::clamp<long long>(std::min(most, room), 0, 1000000));
 }
 
-int affordableReplacements(const cGra& game, cJednostka& unit) {
+int affordable(const cGra& game, cJednostka& unit) {
   const cCountry* country = replacementCountry(game, unit);
-  int points = replacementLimit(game, unit);
+  int points = limit(game, unit);
   if (!country || points <= 0) return 0;
-  const float price = replacementPrice(unit);
+  const float price = pointPrice(unit);
   // A price of 0 never divides: the purse sets no limit then.
   if (price <= 0.0f) return points;
   const double whole = std::floor(country->productionPoints / static_cast<double>(price));
@@ -165,16 +147,33 @@ int affordableReplacements(const cGra& game, cJednostka& unit) {
   return points;
 }
 
+}  // namespace replacement_rules
+
+namespace actions {
+
+// ---- Buying, placing, repairing
+
+bool deployNear(cJednostka& unit, int x, int y) {
+  const vsk::GameAction action("deploy", vsk::GameAction::TakenByItsSteps{});  // the deployment takes it
+  return unit.deployNearCity(x, y);
+}
+
+bool deployShip(cJednostkaMorska& ship, int nodeId) {
+  const vsk::GameAction action("deploy");
+  ship.deployToSeaNode(nodeId);
+  return !ship.inReserve;
+}
+
 Result buyReplacements(cGra& game, cJednostka& unit, int points, Mode mode, float* gained) {
   cCountry* current = game.temp.currentCountry;
-  if (!current || unit.countryId != current->id) return economyRefused("unitpanel_not_owned_unit");
-  if (points < 1) return economyRefused("unit_replacement_hint_no_points");
-  if (const char* why = unit.reinforceRefusal()) return economyRefused(why);
-  if (points > replacementLimit(game, unit)) return economyRefused("unit_replacement_hint_over_limit");
-  const float price = static_cast<float>(points) * replacementPrice(unit);
+  if (!current || unit.countryId != current->id) return economyRefused(vsk::Refusal::kNotOwnedUnit);
+  if (points < 1) return economyRefused(vsk::Refusal::kReplacementsNoPoints);
+  if (const vsk::Refusal why = unit.reinforceRefusal(); why != vsk::Refusal::kNone) return economyRefused(why);
+  if (points > replacement_rules::limit(game, unit)) return economyRefused(vsk::Refusal::kReplacementsOverLimit);
+  const float price = static_cast<float>(points) * replacement_rules::pointPrice(unit);
   if (!economyAffords(*current, static_cast<double>(price)))
-    return economyRefused("unit_replacement_hint_not_enough_pp", static_cast<double>(price));
-  const Result done{nullptr, static_cast<double>(price)};
+    return economyRefused(vsk::Refusal::kReplacementsNotEnoughPoints, static_cast<double>(price));
+  const Result done{vsk::Refusal::kNone, static_cast<double>(price)};
   if (mode == Mode::kTest) return done;
   const bool human = current->isHumanControlled();
   const ReplacementSlots& slot = replacementSlots();
@@ -223,19 +222,22 @@ bool recallCommander(cUnit& unit) {
 }
 
 Result investInResearch(const cGra& game, cCountry& country, int slot, vsk::Points price, Mode mode) {
-  if (game.gameOver) return economyRefused("research_invest_hint_game_over");
-  // A slot outside the tracks, the unused one, a track with nothing to
+  if (game.gameOver) return economyRefused(vsk::Refusal::kResearchGameOver);
+  // A slot outside the tracks (the unused one too), a track with nothing to
   // research and a price that is not one buy nothing.
-  if (slot < 0 || slot > 6 || slot == 2 || !price.isPrice()) return economyRefused("research_invest_hint_max_level_reached");
+  if (slot < 0 || slot > 6 || slot == 2) return economyRefused(vsk::Refusal::kResearchNoTrack);
   const std::string area = std::string("Technology/") + kEconomyResearchAreas[slot];
   if (country.rules.intAt(ruleSlotByName(area + "ProgressNeeded")) <= 0)
-    return economyRefused("research_invest_hint_max_level_reached");
+    return economyRefused(vsk::Refusal::kResearchNothingToResearch);
+  if (!price.isPrice()) return economyRefused(vsk::Refusal::kResearchNoPrice);
   const int maxLevel =
       country.rules.intAt(ruleSlotByName(area + "MaxLevel"));
-  if (country.techLevel[slot] >= maxLevel) return economyRefused("research_invest_hint_max_level_reached");
-  if (country.techInvestment[slot] >= saved_range::kTechInvestment.highest()) return economyRefused("research_invest_hint_max_investment");
-  if (!economyAffords(country, price.value())) return economyRefused("research_invest_hint_not_enough_pp", price.value());
-  const Result done{nullptr, price.value()};
+  if (country.techLevel[slot] >= maxLevel) return economyRefused(vsk::Refusal::kResearchHighestLevel);
+  if (country.techInvestment[slot] >= saved_range::kTechInvestment.highest())
+    return economyRefused(vsk::Refusal::kResearchTurnsInvestmentsMade);
+  if (!economyAffords(country, price.value()))
+    return economyRefused(vsk::Refusal::kResearchNotEnoughPoints, price.value());
+  const Result done{vsk::Refusal::kNone, price.value()};
   if (mode == Mode::kTest) return done;
   const vsk::GameAction action("research");
   country.addProductionPoints(-price.value());
@@ -245,9 +247,19 @@ Result investInResearch(const cGra& game, cCountry& country, int slot, vsk::Poin
 
 // ---- The player's purchases, repairs and harbours
 
-void levelUp(cJednostka& unit) {
+Result levelUp(cGra& game, cJednostka& unit, Mode mode, std::wstring* hint) {
+  const cCountry* current = game.temp.currentCountry;
+  if (!current || unit.countryId != current->id) {
+    if (hint) *hint = textBase().getText(vsk::refusalKey(vsk::Refusal::kNotOwnedUnit));
+    return economyRefused(vsk::Refusal::kNotOwnedUnit);
+  }
+  const double cost = unit.getLevelUpCost();
+  if (const vsk::Refusal why = unit.levelUpRefusal(hint); why != vsk::Refusal::kNone) return economyRefused(why, cost);
+  const Result done{vsk::Refusal::kNone, cost};
+  if (mode == Mode::kTest) return done;
   const vsk::GameAction action("buy a level");
-  unit.levelUp();
+  unit.levelUp(!current->isHumanControlled());
+  return done;
 }
 
 void upgradeToCorps(cJednostkaLadowa& unit) {
@@ -269,13 +281,13 @@ Result repairShipForOneTurn(cGra& game, cJednostkaMorska& ship, Mode mode) {
             : 0.0;
   const int nodeId = ship.fleet ? ship.fleet->seaNodeId : -1;
   const sWezelGrafuMorz* here = game.seaGraph.isValidId(nodeId) ? &game.seaGraph.node(nodeId) : nullptr;
-  if (!here || !here->isPort()) return economyRefused("fleets_repair_group_hint_move_to_port", price);
-  if (ship.hp >= ship.maxHp) return economyRefused("fleets_repair_group_hint_full_hp", price);
-  if (!ship.canBeRepaired) return economyRefused("fleets_repair_group_hint_already_repaired", price);
-  if (!owner || !economyAffords(*owner, price)) return economyRefused("fleets_repair_group_hint_not_enough_pp", price);
+  if (!here || !here->isPort()) return economyRefused(vsk::Refusal::kRepairNotInPort, price);
+  if (ship.hp >= ship.maxHp) return economyRefused(vsk::Refusal::kRepairWhole, price);
+  if (!ship.canBeRepaired) return economyRefused(vsk::Refusal::kRepairDoneThisTurn, price);
+  if (!owner || !economyAffords(*owner, price)) return economyRefused(vsk::Refusal::kRepairNotEnoughPoints, price);
   if (here->sizeCurrent < owner->rules.intAt(ruleSlotByName("MinimumPortSizeToDeploy/UnitType" + std::to_string(ship.type))))
-    return economyRefused("fleets_repair_group_hint_port_to_small", price);
-  const Result done{nullptr, price};
+    return economyRefused(vsk::Refusal::kRepairPortTooSmall, price);
+  const Result done{vsk::Refusal::kNone, price};
   if (mode == Mode::kTest) return done;
   const vsk::GameAction action("repair");
   ship.addHP(1.0f);
@@ -286,10 +298,10 @@ Result repairShipForOneTurn(cGra& game, cJednostkaMorska& ship, Mode mode) {
 
 Result purchase(cGra& game, cCountry& country, const std::function<cUnit*()>& make, BoughtPoints points,
                 vsk::Points price, Mode mode) {
-  if (!price.isPrice()) return economyRefused("purchase_buy_hint_no_price");
+  if (!price.isPrice()) return economyRefused(vsk::Refusal::kPurchaseNoPrice);
   if (!economyAffords(country, price.value()))
-    return economyRefused("purchase_buy_hint_not_enough_pp_%.2f_%.2f", price.value());
-  const Result done{nullptr, price.value()};
+    return economyRefused(vsk::Refusal::kPurchaseNotEnoughPoints, price.value());
+  const Result done{vsk::Refusal::kNone, price.value()};
   if (mode == Mode::kTest) return done;
   const vsk::GameAction action("buy");
   cUnit* unit = make ? make() : nullptr;
@@ -313,26 +325,45 @@ Result purchase(cGra& game, cCountry& country, const std::function<cUnit*()>& ma
   return done;
 }
 
-Result buildHarbour(cGra& game, cHex& hex, cCountry& builder, Mode mode, cMulberry* harbour) {
+Result buildHarbour(cGra& game, cHex& hex, cCountry& builder, Mode mode) {
   // The builder pays the price of the hex's controller (an ally's hex costs
   // what the ally's rules say).
   const cCountry* controller = game.getCountry(hex.controller);
   const double price =
       controller ? static_cast<double>(controller->rules.floatAt(ruleSlotByName("Mulberry/CostOfInstallingMulberry")))
                  : 0.0;
-  if (hex.isSea()) return economyRefused("hexpanel_mulberry_hint_not_land_hex", price);
-  if (!hex.isCoastalLand()) return economyRefused("hexpanel_mulberry_hint_not_coastal_hex", price);
-  if (hex.unit) return economyRefused("hexpanel_mulberry_hint_occupied", price);
+  if (hex.isSea()) return economyRefused(vsk::Refusal::kHarbourNotLand, price);
+  if (!hex.isCoastalLand()) return economyRefused(vsk::Refusal::kHarbourNotCoastal, price);
+  if (hex.unit) return economyRefused(vsk::Refusal::kHarbourOccupied, price);
   // Friendly: the builder's own, or an ally's it is not at war with.
   const bool friendly = hex.controller != 0 && (hex.controller == builder.id ||
                                                 (!game.relations.isAtWar(hex.controller, builder.id) &&
                                                  builder.isAlliedWith(hex.controller)));
-  if (!friendly || !controller) return economyRefused("hexpanel_mulberry_hint_not_friendly_hex", price);
-  if (!economyAffords(builder, price)) return economyRefused("hexpanel_mulberry_hint_not_enough_pp", price);
-  const Result done{nullptr, price};
+  if (!friendly || !controller) return economyRefused(vsk::Refusal::kHarbourNotFriendly, price);
+  if (!economyAffords(builder, price)) return economyRefused(vsk::Refusal::kHarbourNotEnoughPoints, price);
+  const Result done{vsk::Refusal::kNone, price};
   if (mode == Mode::kTest) return done;
-  if (!harbour) return economyRefused("hexpanel_mulberry_hint_no_harbour", price);
   const vsk::GameAction action("build a harbour");
+  // The harbour is the controller's, run by its rules; its name is numbered
+  // from the game's generator (it is saved).
+  auto* harbour = new cMulberry();
+  harbour->setType(unit_type::kMulberry);
+  harbour->countryId = controller->id;
+  harbour->hexX = hex.x;
+  harbour->hexY = hex.y;
+  harbour->setName(cMulberry::nameFor(builder.getUnitTypeName(unit_type::kMulberry), vsk::randomInt(10, 99)));
+  harbour->level = 1;
+  harbour->setStrength(100);
+  harbour->setCommanderInRange(static_cast<const cCommander*>(nullptr));
+  harbour->remainingMonths = static_cast<int>(controller->rules.floatAt(unit_rules::kMulberryMonthsRunning));
+  harbour->setSupplyLevel(land_rules::maximumSupply(controller->rules));
+  harbour->updateEffectiveness();
+  harbour->setSupplySourceX(-1);
+  harbour->setSupplySourceY(-1);
+  harbour->setActionPoints(0);
+  // Seen by its builder, as a harbour read from a save is: a counter with
+  // its picture and a unit panel, not an unidentified mark.
+  harbour->visibility = 6;
   game.landUnits.push_back(harbour);
   hex.setUnit(harbour);
   builder.addProductionPoints(-price);

@@ -17,15 +17,19 @@ class cJednostkaLadowa;
 class cJednostkaLotnicza;
 class cJednostkaMorska;
 class cKonwoj;
-class cMulberry;
 class cUnit;
 
 namespace actions {
 
 // ---- Buying, placing, repairing
-// A level bought for a unit.
-void buyLevel(cJednostkaLadowa& unit);
-void buyLevel(cJednostkaLotnicza& unit);
+// A level bought for a land or air unit of the country in turn (the unit
+// panel's icon and the computer's purchases), its price (the cost) paid;
+// `hint` (when given) gets the unit panel's hint. Refused for a unit of
+// another country and what the unit's rule refuses (levelUpRefusal: levels
+// switched off, the harbour, the highest level, the research, the action
+// points, the price). The player's unit loses its move range; the
+// computer's is shown with its pauses.
+Result levelUp(cGra& game, cJednostka& unit, Mode mode = Mode::kExecute, std::wstring* hint = nullptr);
 // A reserve unit placed next to (x, y), a ship into a port's sea node; false
 // when refused.
 bool deployNear(cJednostka& unit, int x, int y);
@@ -47,10 +51,8 @@ Result investInResearch(const cGra& game, cCountry& country, int slot, vsk::Poin
                         Mode mode = Mode::kExecute);
 
 // ---- The player's orders (the main thread, in the player's turn)
-// The player's unit panel: a level bought, a division upgraded to a corps,
-// the last move taken back, and a unit disbanded (its `refund` paid to
-// `country`, when given).
-void levelUp(cJednostka& unit);
+// The player's unit panel: a division upgraded to a corps, and a unit
+// disbanded (its `refund` paid to `country`, when given).
 void upgradeToCorps(cJednostkaLadowa& unit);
 void disband(cJednostka& unit, cCountry* country, vsk::Points refund);
 // The fleets dialog: a ship repaired by one point for the turn, its price
@@ -68,29 +70,14 @@ Result purchase(cGra& game, cCountry& country, const std::function<cUnit*()>& ma
                 vsk::Points price, Mode mode = Mode::kExecute);
 // An artificial harbour built by the country `builder` on the hex (the
 // hex panel's and the computer's), at the price of the hex's controller
-// (the cost): `harbour` on the hex and in the land units' list (a test
-// needs none). Refused for a sea hex, a hex off the coast, an occupied one,
-// one that is not the builder's or a friendly ally's, and a builder short
-// of the price.
-Result buildHarbour(cGra& game, cHex& hex, cCountry& builder, Mode mode = Mode::kExecute,
-                    cMulberry* harbour = nullptr);
-// The replacements' rule, one for the dialog, the L key and the computer.
-// The price of one point: land, the type's price per strength point x the
-// unit's maximum strength / 100; air, the type's price; each raised by the
-// level's surcharge per cent for every level above 1 (0 for a type without
-// a price, the artificial harbour; a negative rule value is 0).
-float replacementPrice(cJednostka& unit);
-// The most points the unit may take now, the purse aside: the supply
-// table's cap at its supply level and the room to its full strength. A human
-// country's unit on a hex whose owner is neither its country nor an ally
-// (a hex without an owner too) takes no more than the cap in enemy
-// territory. A computer's air unit takes at most half the cap for a
-// fighter, and strength 4 (a fighter) or 8.
-int replacementLimit(const cGra& game, cJednostka& unit);
-// The most points within that limit whose price the country's production
-// points pay (the player's dialog offers them, his L key buys them).
-int affordableReplacements(const cGra& game, cJednostka& unit);
-// `points` replacement points for a unit of the country in turn: its action
+// (the cost): the one harbour, the controller's, on the hex and in the land
+// units' list, its name (the builder's type name) numbered by a draw of the
+// game's generator. Refused for a sea hex, a hex off the coast, an occupied
+// one, one that is not the builder's or a friendly ally's, and a builder
+// short of the price.
+Result buildHarbour(cGra& game, cHex& hex, cCountry& builder, Mode mode = Mode::kExecute);
+// `points` replacement points for a unit of the country in turn (the
+// price and the limit are game/replacement_rules.h's): its action
 // points spent, its strength raised, the price (the cost: points x the
 // point's price) paid whole; a human country's unit loses experience for
 // them and its move range is dropped. `gained` (when given) is the

@@ -9,6 +9,7 @@
 #include "core/log.h"
 #include "core/textbase.h"
 #include "framework/game_lock.h"
+#include "framework/random.h"
 #include "game/gra.h"
 #include "game/temp.h"
 #include "platform/presentation.h"
@@ -261,6 +262,13 @@ void moveStrategically(cUnit& unit, int x, int y) {
 
 void split(cJednostka& unit, int x, int y) {
   const vsk::GameAction action("split");
+  // A new unit the player left without a name is numbered by the game's
+  // generator as the split is made (a split given up draws nothing).
+  if (unit.splitName.empty()) {
+    const cCountry* country = unit.getCountry();
+    unit.splitName = vsk::format(L"%d %s", vsk::randomInt(0, 89),
+                                 country ? country->getUnitTypeName(unit.type) : std::wstring());
+  }
   unit.split(x, y);
 }
 
@@ -341,10 +349,9 @@ bool boardingPort(const cGra& game, const cJednostkaLadowa& unit, const actions:
 
 Result loadOntoShip(cGra& game, cJednostkaLadowa& unit, bool amphibious, Mode mode, const sFleetOrders* computer) {
   cCountry* current = game.temp.currentCountry;
-  if (!current || unit.countryId != current->id) return {"unitpanel_not_owned_unit"};
+  if (!current || unit.countryId != current->id) return {vsk::Refusal::kNotOwnedUnit};
   int cost = 0;
-  const char* noPort = amphibious ? "unitpanel_amph_transport_icon_hint_not_in_or_near_friendly_port"
-                                  : "unitpanel_sea_transport_icon_hint_not_in_or_near_friendly_port";
+  const vsk::Refusal noPort = amphibious ? vsk::Refusal::kLandingNoPort : vsk::Refusal::kShipNoPort;
   int portX = -1, portY = -1;
   if (!boardingPort(game, unit, computer, portX, portY)) {
     if (mode == Mode::kExecute)
@@ -360,8 +367,9 @@ Result loadOntoShip(cGra& game, cJednostkaLadowa& unit, bool amphibious, Mode mo
     unit.seaTransportRefusal(amphibious, cost);
     return {noPort, static_cast<double>(cost)};
   }
-  if (const char* why = unit.seaTransportRefusal(amphibious, cost)) return {why, static_cast<double>(cost)};
-  const Result done{nullptr, static_cast<double>(cost)};
+  if (const vsk::Refusal why = unit.seaTransportRefusal(amphibious, cost); why != vsk::Refusal::kNone)
+    return {why, static_cast<double>(cost)};
+  const Result done{vsk::Refusal::kNone, static_cast<double>(cost)};
   if (mode == Mode::kTest) return done;
   const vsk::GameAction action(computer ? "embark" : "load onto a ship");
   const int shipType = amphibious ? unit_type::kAmphibiousShip : unit_type::kCargoShip;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/actions_shape.h"
+#include "units/fleet_order.h"
 
 class cCity;
 class cFleet;
@@ -111,8 +112,10 @@ void swap(cJednostkaLadowa& unit, cJednostkaLadowa& other);
 // The player's strategic move to (x, y), with its sound, paid from the
 // country's points.
 void moveStrategically(cUnit& unit, int x, int y);
-// A new unit split off `unit` onto the free hex (x, y), and `unit` merged
-// into `other` (a merge that takes the whole unit removes it).
+// A new unit split off `unit` onto the free hex (x, y) (its strength and
+// name the split dialog's; a name left empty is numbered from the game's
+// generator here), and `unit` merged into `other` (a merge that takes the
+// whole unit removes it).
 void split(cJednostka& unit, int x, int y);
 void merge(cJednostka& unit, cJednostka& other);
 // A ship's cargo put ashore on the friendly hex (x, y) from its node at
@@ -138,7 +141,7 @@ void disbandShips(const std::vector<cJednostkaMorska*>& ships);
 struct sFleetOrders {
   int portX = -1;
   int portY = -1;
-  int order = 0;
+  int order = fleet_order::kNone;
   int destinationNode = -1;
   int invasionX = -1;
   int invasionY = -1;

@@ -11,6 +11,7 @@
 #include "framework/framework.h"
 #include "framework/settings.h"
 #include "game/actions.h"
+#include "game/replacement_rules.h"
 #include "game/flying_texts.h"
 #include "game/gra.h"
 #include "game/info_bar.h"
@@ -116,7 +117,7 @@ void cGra::reinforceSelectedUnit() {
   cCountry* country = getCountry(unit->countryId);
   if (!country || temp.currentCountry != country || !country->isHumanControlled()) return;
   // As many points as the purse pays within the unit's limit.
-  const int points = actions::affordableReplacements(*this, *unit);
+  const int points = replacement_rules::affordable(*this, *unit);
   float gained = 0.0f;
   if (points <= 0 || !actions::buyReplacements(*this, *unit, points, actions::Mode::kExecute, &gained)) return;
   if (country->isHumanControlled() || vsk::settings().showAlliesActions) {

@@ -31,6 +31,7 @@
 #include "world/sea_graph.h"
 
 using land_common::answer;
+using land_common::refuse;
 using land_common::atWar;
 using land_common::countryOf;
 using land_common::pay;
@@ -298,35 +299,50 @@ float cJednostkaLotnicza::getLevelUpCost() {
   return levelValue(rules, type, level) - levelValue(rules, type, level - 1);
 }
 
-bool cJednostkaLotnicza::canLevelUp(std::wstring* hint) {
-  if (level >= 5) return answer(hint, false, "unitpanel_levelup_hint_max_level");
+vsk::Refusal cJednostkaLotnicza::levelUpRefusal(std::wstring* hint) {
+  using vsk::Refusal;
+  if (const cUnitHost* host = unitHost(); host && host->isLevelDisabled()) return refuse(hint, Refusal::kLevelDisabled);
+  if (level >= 5) return refuse(hint, Refusal::kLevelHighest);
   if (level >= aircraftTechnology(*this))
-    return answer(hint, false, "unitpanel_levelup_hint_no_technology", level + 1, textBase().getText("research_aircraft"));
-  if (actionPoints != startingActionPoints) return answer(hint, false, "unitpanel_levelup_hint_not_full_ap_or_frozen");
+    return refuse(hint, Refusal::kLevelNoTechnology, level + 1, textBase().getText("research_aircraft"));
+  if (actionPoints != startingActionPoints) return refuse(hint, Refusal::kLevelNotFullActionPoints);
   const double cost = getLevelUpCost();
   const cCountry* country = countryOf(*this);
   const double pp = country ? country->productionPoints : 0.0;
-  if (cost > pp) return answer(hint, false, "unitpanel_levelup_hint_not_enough_pp", cost, cost - pp);
-  return answer(hint, true, "unitpanel_levelup_icon_hint", cost, pp - cost);
+  if (cost > pp) return refuse(hint, Refusal::kLevelNotEnoughPoints, cost, cost - pp);
+  answer(hint, true, "unitpanel_levelup_icon_hint", cost, pp - cost);
+  return Refusal::kNone;
 }
 
-void cJednostkaLotnicza::levelUp() {
+void cJednostkaLotnicza::levelUp(bool byComputer) {
   pay(*this, getLevelUpCost());
+  const bool shown = byComputer && shownToViewer(*this);
+  if (byComputer) {
+    const cCountry* country = countryOf(*this);
+    vsk::logFormat("[AI]: %s - upgrading %s (level up)", country ? country->getLocalizedName() : std::wstring(),
+                   name);
+  }
+  if (shown) {
+    vsk::presentation().centerMapOnHex(hexX, hexY, false);
+    vsk::presentation().pause(delayMs(kDelayAIReplacementBefore));
+  }
   level += 1;
   actionPoints = 0;
+  if (shown) vsk::presentation().pause(delayMs(kDelayAIReplacementAfter));
 }
 
-const char* cJednostkaLotnicza::reinforceRefusal() {
+vsk::Refusal cJednostkaLotnicza::reinforceRefusal() {
   if (actionPoints == 0 || actionPoints != startingActionPoints)
-    return "unitpanel_strength_icon_hint_other_action_performed_or_no_ap";
-  if (strength == air_rules::maxStrength(rulesOf(*this), type)) return "unitpanel_strength_icon_hint_max_strength";
-  if (supplyLevel == 0 || turnsWithoutSupply >= 1) return "unitpanel_strength_icon_hint_no_supply";
-  return nullptr;
+    return vsk::Refusal::kReplacementsActedOrNoActionPoints;
+  if (strength == air_rules::maxStrength(rulesOf(*this), type)) return vsk::Refusal::kReplacementsFullStrength;
+  if (supplyLevel == 0 || turnsWithoutSupply >= 1) return vsk::Refusal::kReplacementsNoSupply;
+  return vsk::Refusal::kNone;
 }
 
 bool cJednostkaLotnicza::canReinforce(std::wstring* hint) {
-  const char* why = reinforceRefusal();
-  return answer(hint, why == nullptr, why ? why : "unitpanel_strength_icon_hint");
+  const vsk::Refusal why = reinforceRefusal();
+  const bool ok = why == vsk::Refusal::kNone;
+  return answer(hint, ok, ok ? "unitpanel_strength_icon_hint" : vsk::refusalKey(why));
 }
 
 bool cJednostkaLotnicza::canMoveStrategically(std::wstring* hint) {
@@ -505,21 +521,6 @@ void cJednostkaLotnicza::rebaseAI(int x, int y) {
     actionPoints = 0;
   }
   if (shown) vsk::presentation().pause(delayMs(kDelayAIMoveAfter));
-}
-
-void cJednostkaLotnicza::levelUpAI() {
-  pay(*this, getLevelUpCost());
-  const cCountry* country = countryOf(*this);
-  vsk::logFormat("[AI]: %s - upgrading %s (level up)", country ? country->getLocalizedName() : std::wstring(),
-                 name);
-  const bool shown = shownToViewer(*this);
-  if (shown) {
-    vsk::presentation().centerMapOnHex(hexX, hexY, false);
-    vsk::presentation().pause(delayMs(kDelayAIReplacementBefore));
-  }
-  level += 1;
-  actionPoints = 0;
-  if (shown) vsk::presentation().pause(delayMs(kDelayAIReplacementAfter));
 }
 
 cJednostkaLotnicza* cJednostkaLotnicza::findWeakestEnemyAirInRange(int airType) {

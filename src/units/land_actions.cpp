@@ -29,6 +29,7 @@
 
 using land_common::allied;
 using land_common::answer;
+using land_common::refuse;
 using land_common::pay;
 using land_common::rulesOf;
 
@@ -198,36 +199,38 @@ bool cJednostkaLadowa::canUpgradeToCorps(std::wstring* hint) {
                 pp - static_cast<double>(cost));
 }
 
-bool cJednostkaLadowa::canLevelUp(std::wstring* hint) {
-  if (type == unit_type::kMulberry) return answer(hint, false, "unitpanel_levelup_hint_mulberry");
-  if (level >= 5) return answer(hint, false, "unitpanel_levelup_hint_max_level");
+vsk::Refusal cJednostkaLadowa::levelUpRefusal(std::wstring* hint) {
+  using vsk::Refusal;
+  if (const cUnitHost* host = unitHost(); host && host->isLevelDisabled()) return refuse(hint, Refusal::kLevelDisabled);
+  if (type == unit_type::kMulberry) return refuse(hint, Refusal::kLevelHarbour);
+  if (level >= 5) return refuse(hint, Refusal::kLevelHighest);
   if (level >= technologyFor(*this, type)) {
     const char* research = type == 4 || type == 5 ? "research_tanks" : "research_artillery";
-    return answer(hint, false, "unitpanel_levelup_hint_no_technology", level + 1,
-                  std::wstring(textBase().getText(research)));
+    return refuse(hint, Refusal::kLevelNoTechnology, level + 1, std::wstring(textBase().getText(research)));
   }
   if (!(actionPoints == startingActionPoints && actionPoints != 0))
-    return answer(hint, false, "unitpanel_levelup_hint_not_full_ap_or_frozen");
+    return refuse(hint, Refusal::kLevelNotFullActionPoints);
   const float cost = getLevelUpCost();
   const double pp = productionPointsOf(*this);
   if (static_cast<double>(cost) > pp)
-    return answer(hint, false, "unitpanel_levelup_hint_not_enough_pp", cost, static_cast<double>(cost) - pp);
-  if (const cUnitHost* host = unitHost(); host && host->isLevelDisabled()) return answer(hint, false, "level_disabled");
-  return answer(hint, true, "unitpanel_levelup_icon_hint", cost);
+    return refuse(hint, Refusal::kLevelNotEnoughPoints, cost, static_cast<double>(cost) - pp);
+  answer(hint, true, "unitpanel_levelup_icon_hint", cost);
+  return Refusal::kNone;
 }
 
-const char* cJednostkaLadowa::reinforceRefusal() {
-  if (strength == 100) return "unitpanel_strength_icon_hint_max_strength";
-  if (supplyLevel == 0 || turnsWithoutSupply >= 1) return "unitpanel_strength_icon_hint_no_supply";
+vsk::Refusal cJednostkaLadowa::reinforceRefusal() {
+  if (strength == 100) return vsk::Refusal::kReplacementsFullStrength;
+  if (supplyLevel == 0 || turnsWithoutSupply >= 1) return vsk::Refusal::kReplacementsNoSupply;
   if (freezeTime >= 1 && ownerOfHex(*this) != countryId)
-    return "unitpanel_strength_icon_frozen_units_reinforcement_possible_only_on_owned_terrrain";
-  if (actionPoints == startingActionPoints || freezeTime >= 1) return nullptr;
-  return "unitpanel_strength_icon_hint_other_action_performed_or_frozen";
+    return vsk::Refusal::kReplacementsFrozenOffOwnLand;
+  if (actionPoints == startingActionPoints || freezeTime >= 1) return vsk::Refusal::kNone;
+  return vsk::Refusal::kReplacementsActedOrFrozen;
 }
 
 bool cJednostkaLadowa::canReinforce(std::wstring* hint) {
-  const char* why = reinforceRefusal();
-  return answer(hint, why == nullptr, why ? why : "unitpanel_strength_icon_hint");
+  const vsk::Refusal why = reinforceRefusal();
+  const bool ok = why == vsk::Refusal::kNone;
+  return answer(hint, ok, ok ? "unitpanel_strength_icon_hint" : vsk::refusalKey(why));
 }
 
 bool cJednostkaLadowa::canMoveStrategically(std::wstring* hint) {
@@ -273,39 +276,37 @@ bool cJednostkaLadowa::canAirborneAssault(std::wstring* hint) {
   return answer(hint, true, "unitpanel_airborne_assault_icon_hint");
 }
 
-const char* cJednostkaLadowa::seaTransportRefusal(bool amphibious, int& cost) {
+vsk::Refusal cJednostkaLadowa::seaTransportRefusal(bool amphibious, int& cost) {
   const cConsts& rules = rulesOf(*this);
   cost = amphibious ? land_rules::amphibiousInvasionCost(rules, type) : land_rules::seaTransportCost(rules, type);
   int px = -1, py = -1;
   if (!findAdjacentFriendlyPort(px, py))
-    return amphibious ? "unitpanel_amph_transport_icon_hint_not_in_or_near_friendly_port"
-                      : "unitpanel_sea_transport_icon_hint_not_in_or_near_friendly_port";
+    return amphibious ? vsk::Refusal::kLandingNoPort : vsk::Refusal::kShipNoPort;
   if (actionPoints == 0 || freezeTime >= 1)
-    return amphibious ? "unitpanel_amph_transport_hint_not_enough_ap_or_frozen"
-                      : "unitpanel_sea_transport_hint_not_enough_ap_or_frozen";
+    return amphibious ? vsk::Refusal::kLandingNoActionPoints : vsk::Refusal::kShipNoActionPoints;
   const cCountry* country = land_common::countryOf(*this);
   if (!amphibious) {
     if ((country ? country->transportPoints.get() : 0) < cost)
-      return "unitpanel_sea_transport_icon_hint_not_enough_sea_transport_points";
-    return nullptr;
+      return vsk::Refusal::kShipNotEnoughPoints;
+    return vsk::Refusal::kNone;
   }
   if ((country ? country->amphibiousPoints : 0) < cost)
-    return "unitpanel_amph_transport_icon_hint_not_enough_sea_invasion_points";
-  if (supplyLevel < twoThirdsSupply(*this)) return "unitpanel_amph_transport_icon_hint_not_enough_supply";
-  return nullptr;
+    return vsk::Refusal::kLandingNotEnoughPoints;
+  if (supplyLevel < twoThirdsSupply(*this)) return vsk::Refusal::kLandingNotEnoughSupply;
+  return vsk::Refusal::kNone;
 }
 
 bool cJednostkaLadowa::canSeaTransport(std::wstring* hint) {
   int cost = 0;
-  const char* why = seaTransportRefusal(false, cost);
-  if (why) return answer(hint, false, why, cost);
+  const vsk::Refusal why = seaTransportRefusal(false, cost);
+  if (why != vsk::Refusal::kNone) return answer(hint, false, vsk::refusalKey(why), cost);
   return answer(hint, true, vsk::keyForCount("unitpanel_sea_transport_icon_hint", cost).c_str(), cost);
 }
 
 bool cJednostkaLadowa::canAmphibiousTransport(std::wstring* hint) {
   int cost = 0;
-  const char* why = seaTransportRefusal(true, cost);
-  if (why) return answer(hint, false, why, cost);
+  const vsk::Refusal why = seaTransportRefusal(true, cost);
+  if (why != vsk::Refusal::kNone) return answer(hint, false, vsk::refusalKey(why), cost);
   return answer(hint, true, vsk::keyForCount("unitpanel_amph_transport_icon_hint", cost).c_str(), cost);
 }
 
@@ -402,44 +403,32 @@ void cJednostkaLadowa::upgradeToCorps() {
   clearActionMarks();
 }
 
-void cJednostkaLadowa::levelUp() {
+void cJednostkaLadowa::levelUp(bool byComputer) {
   if (level >= 5) {
     vsk::logFormat("Unit %s (ID=%i) is at level %i already: no level up", name, id, level);
     return;
   }
   const int next = levelUpStrength(*this);
   pay(*this, getLevelUpCost());
-  level += 1;
-  vsk::checkGameWrite("a unit's strength");
-  strength = next;
-  actionPoints = 0;
-  reachableHexes.clear();
-  clearActionMarks();
-}
-
-void cJednostkaLadowa::levelUpAI() {
-  if (level >= 5) {
-    vsk::logFormat("Unit %s (ID=%i) is at level %i already: no level up", name, id, level);
-    return;
+  const bool shown = byComputer && isShown(*this);
+  if (byComputer) {
+    const cCountry* country = land_common::countryOf(*this);
+    vsk::logFormat("[AI]: %s - upgrading %s (level up)", country ? country->getLocalizedName() : std::wstring(),
+                   name);
   }
-  const int next = levelUpStrength(*this);
-  pay(*this, getLevelUpCost());
-  const cCountry* country = land_common::countryOf(*this);
-  vsk::logFormat("[AI]: %s - upgrading %s (level up)", country ? country->getLocalizedName() : std::wstring(),
-                 name);
-  const bool shown = isShown(*this);
   if (shown) {
     vsk::presentation().centerMapOnHex(hexX, hexY, true);
     vsk::presentation().pause(vsk::truncateToInt(static_cast<double>(getDelay(kDelayAIReplacementBefore))));
   }
-  {
-    level += 1;
-    vsk::checkGameWrite("a unit's strength");
-    strength = next;
-    actionPoints = 0;
-  }
+  level += 1;
+  vsk::checkGameWrite("a unit's strength");
+  strength = next;
+  actionPoints = 0;
   if (shown)
     vsk::presentation().pause(vsk::truncateToInt(static_cast<double>(getDelay(kDelayAIReplacementAfter))));
+  if (byComputer) return;
+  reachableHexes.clear();
+  clearActionMarks();
 }
 
 void cJednostkaLadowa::split(int x, int y) {

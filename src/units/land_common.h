@@ -8,6 +8,7 @@
 
 #include "core/format.h"
 #include "core/textbase.h"
+#include "rules/refusal.h"
 
 class cConsts;
 class cCountry;
@@ -32,6 +33,13 @@ template <class... Args>
 bool answer(std::wstring* hint, bool result, const char* key, const Args&... args) {
   if (hint) *hint = vsk::format(std::wstring_view(textBase().getText(key)), args...);
   return result;
+}
+
+// The same for a refusal: its reason's text as the hint, and the reason.
+template <class... Args>
+vsk::Refusal refuse(std::wstring* hint, vsk::Refusal reason, const Args&... args) {
+  answer(hint, false, vsk::refusalKey(reason), args...);
+  return reason;
 }
 
 }  // namespace land_common

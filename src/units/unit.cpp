@@ -226,6 +226,15 @@ void cJednostkaLadowa::setStrength(int value) {
 
 cMulberry::cMulberry() = default;
 
+std::wstring cMulberry::nameFor(std::wstring_view typeName, int number) {
+  std::wstring name(typeName);
+  const size_t i = name.find(L"%i"), d = name.find(L"%d");
+  const size_t at = std::min(i, d);
+  if (at != std::wstring::npos) name.replace(at, 2, std::to_wstring(number));
+  if (name.size() > static_cast<size_t>(cUnit::kMaxNameLength)) name.resize(cUnit::kMaxNameLength);
+  return name;
+}
+
 void cMulberry::setSupplySourceX(int) { supplySourceX = -1; }
 void cMulberry::setSupplySourceY(int) { supplySourceY = -1; }
 

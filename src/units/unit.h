@@ -14,9 +14,11 @@
 #include <list>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/game_lock.h"
+#include "rules/refusal.h"
 #include "units/composition.h"
 #include "units/fleet_order.h"
 
@@ -336,13 +338,21 @@ class cJednostka : public cUnit {
   /* 28 */ virtual bool canUpgradeToCorps(std::wstring* hint) = 0;
   /* 29 */ virtual float getUpgradeToCorpsCost() = 0;
   /* 30 */ virtual void upgradeToCorps() = 0;
-  /* 31 */ virtual bool canLevelUp(std::wstring* hint) = 0;
+  // The level-up's rule: why the unit cannot gain a level now (the scenario
+  // switched levels off, the harbour, the highest level, the research, the
+  // action points, the price), or kNone; the hint when asked
+  // (actions::levelUp checks the owner too).
+  /* 31 */ virtual vsk::Refusal levelUpRefusal(std::wstring* hint) = 0;
+  bool canLevelUp(std::wstring* hint) { return levelUpRefusal(hint) == vsk::Refusal::kNone; }
   /* 32 */ virtual float getLevelUpCost() = 0;
-  /* 33 */ virtual void levelUp() = 0;
+  // The level gained and paid for (actions::levelUp, after its check): the
+  // player's unit loses its move range and marks; the computer's is shown
+  // with the replacements' pauses.
+  /* 33 */ virtual void levelUp(bool byComputer) = 0;
   /* 34 */ virtual bool canReinforce(std::wstring* hint) = 0;
-  // What canReinforce refuses: its text key, or null when the unit may take
-  // replacements now.
-  virtual const char* reinforceRefusal() = 0;
+  // What canReinforce refuses, or kNone when the unit may take replacements
+  // now.
+  virtual vsk::Refusal reinforceRefusal() = 0;
   /* 35 */ virtual bool canMoveStrategically(std::wstring* hint) = 0;
   /* 36 */ virtual bool canAirborneAssault(std::wstring* hint) = 0;
   /* 37 */ virtual bool canSeaTransport(std::wstring* hint) = 0;
@@ -450,18 +460,18 @@ class cJednostkaLadowa : public cJednostka {
   bool canUpgradeToCorps(std::wstring* hint) override;
   float getUpgradeToCorpsCost() override;
   void upgradeToCorps() override;
-  bool canLevelUp(std::wstring* hint) override;
+  vsk::Refusal levelUpRefusal(std::wstring* hint) override;
   float getLevelUpCost() override;
-  void levelUp() override;
+  void levelUp(bool byComputer) override;
   bool canReinforce(std::wstring* hint) override;
-  const char* reinforceRefusal() override;
+  vsk::Refusal reinforceRefusal() override;
   bool canMoveStrategically(std::wstring* hint) override;
   bool canAirborneAssault(std::wstring* hint) override;
   bool canSeaTransport(std::wstring* hint) override;
   bool canAmphibiousTransport(std::wstring* hint) override;
   // What canSeaTransport (`amphibious`: canAmphibiousTransport) refuses: its
   // text key, or null; `cost` is the transport (invasion) points it costs.
-  const char* seaTransportRefusal(bool amphibious, int& cost);
+  vsk::Refusal seaTransportRefusal(bool amphibious, int& cost);
   bool canAirFight(std::wstring* hint) override;
   bool canBombard(std::wstring* hint) override;
   bool canNuclearAttack(std::wstring* hint) override;
@@ -485,8 +495,6 @@ class cJednostkaLadowa : public cJednostka {
   // this unit can merge into (slot 50).
   std::vector<cHex*> getMergeCandidateHexes();
 
-  // Level up by the computer opponent, paced by the replacement delays.
-  void levelUpAI();
 
   // --- sea transport (units/sea_transport.cpp) ------------------------------
   // The boarding's one rule: the country pays the sea transport points (the
@@ -585,6 +593,10 @@ class cMulberry : public cJednostkaLadowa {
   bool canMergeInto(cJednostka* other) override;  // never
   bool canSwapWith(cJednostka* other) override;   // never
 
+  // A harbour's name: the scenario's type name with its first number mark
+  // (%i or %d) given `number`, cut to the names' limit.
+  static std::wstring nameFor(std::wstring_view typeName, int number);
+
   int remainingMonths = 0;
 };
 
@@ -620,11 +632,11 @@ class cJednostkaLotnicza : public cJednostka {
   bool canUpgradeToCorps(std::wstring* hint) override;  // never
   float getUpgradeToCorpsCost() override;
   void upgradeToCorps() override;
-  bool canLevelUp(std::wstring* hint) override;
+  vsk::Refusal levelUpRefusal(std::wstring* hint) override;
   float getLevelUpCost() override;
-  void levelUp() override;
+  void levelUp(bool byComputer) override;
   bool canReinforce(std::wstring* hint) override;
-  const char* reinforceRefusal() override;
+  vsk::Refusal reinforceRefusal() override;
   bool canMoveStrategically(std::wstring* hint) override;
   bool canAirborneAssault(std::wstring* hint) override;
   bool canSeaTransport(std::wstring* hint) override;        // never
@@ -667,8 +679,6 @@ class cJednostkaLotnicza : public cJednostka {
   // Rebase by the player (returns the destination hex) and by the computer.
   cHex* rebase(int x, int y);
   void rebaseAI(int x, int y);
-  // Level up by the computer opponent, paced by the replacement delays.
-  void levelUpAI();
   // Queries of the computer opponent.
   cJednostkaLotnicza* findWeakestEnemyAirInRange(int airType);
   void collectRebaseCandidates(std::vector<sRebaseCandidate>& out, cAirRebaseAdvisor* ai);

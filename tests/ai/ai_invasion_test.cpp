@@ -2,6 +2,8 @@
 // embarkation ports, the loading, and the landings.
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "ai/ai_world.h"
 #include "units/fleet.h"
 #include "world/city_graph.h"
@@ -322,6 +324,7 @@ TEST(AiInvasion, OneHarbourPerNodeAndCallWhenThePointsSuffice) {
     w.rule("Mulberry/CostOfInstallingMulberry", 30);
     w.rule("Mulberry/MonthsRunning", 3.7);
     w.hex(5, 1).controller = 1;
+    w.country(1).setUnitTypeName(cCountry::unitTypeSlot(unit_type::kMulberry), L"Mulberry %i");
     for (int i = 0; i < 2; ++i) {
       cFleet* f = w.fleet(1, w.zoneId, {unit_type::kAmphibiousShip});
       f->aiOrder = fleet_order::kInvasion;
@@ -342,7 +345,8 @@ TEST(AiInvasion, OneHarbourPerNodeAndCallWhenThePointsSuffice) {
     ASSERT_EQ(harbours.size(), 1u);
     cMulberry* m = harbours[0];
     EXPECT_EQ(w.hex(5, 1).unit, m);
-    EXPECT_EQ(m->name, L"Artificial harbour");
+    // The player's harbour: its name numbered by the game's generator.
+    EXPECT_TRUE(std::regex_match(m->name, std::wregex(L"Mulberry [1-9][0-9]"))) << m->name;
     EXPECT_EQ(m->type, unit_type::kMulberry);
     EXPECT_EQ(m->countryId, 1);
     EXPECT_EQ(m->level, 1);

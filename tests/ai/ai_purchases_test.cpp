@@ -8,6 +8,7 @@
 #include "ai/ai_rules.h"
 #include "ai/ai_world.h"
 #include "core/format.h"
+#include "game/actions.h"
 #include "game/operational_points.h"
 #include "world/city.h"
 #include "world/country/country.h"
@@ -47,12 +48,6 @@ TEST(AiPurchaseRules, SlotsMatchTheKeyTable) {
   for (int type : {0, 6, 20, 22, 40, 43})
     EXPECT_EQ(ai_rules::buildTime(type), ruleSlotByName("UnitsBuildTime/UnitType" + std::to_string(type)));
   for (int type : {40, 43}) EXPECT_EQ(ai_rules::navalUnitCost(type), ruleSlotByName("CostOfNavalUnit/UnitType" + std::to_string(type)));
-  for (int type : {0, 6})
-    EXPECT_EQ(ai_rules::landRepairCost(type),
-              ruleSlotByName("CostOfRepairingOneStrengthPointInLandUnit/UnitType" + std::to_string(type)));
-  for (int type : {20, 22})
-    EXPECT_EQ(ai_rules::airRepairCost(type),
-              ruleSlotByName("CostOfRepairingOneStrengthPointInAirUnit/UnitType" + std::to_string(type)));
   const std::pair<int, const char*> named[] = {
       {operational_point_rules::kBaseCostSMP, "CostOfOperationalMovementPoints/SMP"},
       {operational_point_rules::kBaseCostSTP, "CostOfOperationalMovementPoints/STP"},
@@ -60,13 +55,7 @@ TEST(AiPurchaseRules, SlotsMatchTheKeyTable) {
       {operational_point_rules::kAdditionalCostSMP, "CostOfAdditionalOperationalPoint/SMP"},
       {operational_point_rules::kAdditionalCostSTP, "CostOfAdditionalOperationalPoint/STP"},
       {operational_point_rules::kAdditionalCostAIP, "CostOfAdditionalOperationalPoint/AIP"},
-      {ai_rules::kLevelSurchargeLand, "AdditionalCostOfStrengthPointsPerUnitLevel/LandUnits"},
-      {ai_rules::kLevelSurchargeAir, "AdditionalCostOfStrengthPointsPerUnitLevel/AirUnits"},
       {ai_rules::kShipRepairChance, "SeaZoneStrike/ChanceForDestroying"},
-      {cConsts::supplySlot(ai_rules::kReplacementRowLand, 25),
-       "UnitsPerformanceInRelationsToSupplyAt25/MaximumReplacementsForLandUnits"},
-      {cConsts::supplySlot(ai_rules::kReplacementRowAir, 25),
-       "UnitsPerformanceInRelationsToSupplyAt25/MaximumReplacementsForAirUnits"},
   };
   for (auto [slot, name] : named) EXPECT_EQ(slot, ruleSlotByName(name)) << name;
 }
@@ -258,6 +247,57 @@ TEST(AiPurchaseChoice, LandLevelUpWhereTheStructureLacksUnits) {
     cUnit* got = ai.pickLandUnitToLevelUp();
     EXPECT_EQ(got, k.picked < 0 ? nullptr : units[static_cast<std::size_t>(k.picked)]) << k.levels.size();
   }
+}
+
+// The computer levels up a unit exactly where the player's level-up test
+// would: each refusal of the action, for an air unit and an armoured one.
+TEST(AiPurchaseChoice, LevelUpsTheActionsTestRefusesAreNotChosen) {
+  using vsk::Refusal;
+  struct Case {
+    const char* what;
+    void (*set)(cGra& game, cJednostka& unit, cCountry& country);
+    Refusal reason;
+  };
+  const Case cases[] = {
+      {"a level bought", [](cGra&, cJednostka&, cCountry&) {}, Refusal::kNone},
+      {"levels switched off", [](cGra& g, cJednostka&, cCountry&) { g.levelDisabled = true; },
+       Refusal::kLevelDisabled},
+      {"the highest level", [](cGra&, cJednostka& u, cCountry&) { u.level = 5; }, Refusal::kLevelHighest},
+      {"no research", [](cGra&, cJednostka&, cCountry& c) { c.techLevel[kTechTanks] = c.techLevel[kTechAircraft] = 1; },
+       Refusal::kLevelNoTechnology},
+  };
+  for (const bool air : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (air ? ", air" : ", armour"));
+      PurchaseWorld w;
+      w.c().productionPoints = 1000;
+      w.c().techLevel[kTechTanks] = w.c().techLevel[kTechAircraft] = 3;
+      cJednostka* u = air ? static_cast<cJednostka*>(w.air(1, 0, 0)) : w.land(1, 0, 0, 4, unit_type::kArmouredDivision);
+      u->level = 1;
+      u->actionPoints = u->startingActionPoints = 4;
+      c.set(w.game, *u, w.c());
+      cCountryAI& ai = w.current(1);
+      ai.buildUnitLists();
+      const actions::Result test = actions::levelUp(w.game, *u, actions::Mode::kTest);
+      EXPECT_EQ(test.reason, c.reason);
+      EXPECT_EQ(air ? ai.pickAirUnitToLevelUp() : ai.pickArmourUnitToLevelUp(), test ? u : nullptr);
+    }
+  }
+  // A poor country's armour: the price refuses both.
+  PurchaseWorld w;
+  w.rule("CostOfNewStrengthPointForLandUnit/UnitType4", 1);
+  w.rule("MaxStrengthOfLandUnitsOnLevels/UnitType4[1]", 10);
+  w.rule("MaxStrengthOfLandUnitsOnLevels/UnitType4[2]", 12);
+  w.c().productionPoints = 1.5;
+  w.c().techLevel[kTechTanks] = 3;
+  cJednostkaLadowa* armour = w.land(1, 0, 0, 4, unit_type::kArmouredDivision);
+  armour->actionPoints = armour->startingActionPoints = 4;
+  cCountryAI& ai = w.current(1);
+  ai.buildUnitLists();
+  EXPECT_EQ(actions::levelUp(w.game, *armour, actions::Mode::kTest).reason, Refusal::kLevelNotEnoughPoints);
+  EXPECT_EQ(ai.pickArmourUnitToLevelUp(), nullptr);
+  w.c().productionPoints = 2.0;
+  EXPECT_EQ(ai.pickArmourUnitToLevelUp(), armour);
 }
 
 TEST(AiPurchaseUnits, NewUnitsCarryEveryField) {

@@ -166,11 +166,11 @@ class GameDialogFixture : public DialogFixture {
 // refusal's key (up to the key's first figure).
 inline void expectButtonIsTheTest(CDXUTControl* button, const actions::Result& test) {
   ASSERT_NE(button, nullptr);
-  EXPECT_EQ(button->getEnabled(), test.done()) << (test.refusal ? test.refusal : "done");
+  EXPECT_EQ(button->getEnabled(), test.done()) << (test.done() ? "done" : test.key());
   if (test.done()) return;
-  std::wstring reason(textBase().getText(test.refusal));
+  std::wstring reason(textBase().getText(test.key()));
   reason = reason.substr(0, reason.find(L'%'));
-  EXPECT_EQ(button->getTooltip().substr(0, reason.size()), reason) << test.refusal;
+  EXPECT_EQ(button->getTooltip().substr(0, reason.size()), reason) << test.key();
 }
 
 }  // namespace vsk::test

@@ -43,17 +43,24 @@ TEST_F(ResearchDialog, PriceAndTheInvestButtonRulesInOrder) {
     std::wstring price;  // the price box
     bool enabled;
     std::wstring tooltip;
+    vsk::Refusal reason;
   };
+  using R = vsk::Refusal;
   const Case cases[] = {
-      {"half way: half the cost", "100", 50, 1, 0, 1000, L"25.00 PP", true, L"Pay for one more investment this turn"},
-      {"progress at N: free", "100", 100, 1, 0, 0, L"0.00 PP", true, L"Pay for one more investment this turn"},
-      {"max level wins over all", "100", 0, 5, 3, 0, L"50.00 PP", false, L"The highest level is reached"},
-      {"then max investment", "100", 0, 1, 3, 0, L"50.00 PP", false, L"No more investments this turn"},
+      {"half way: half the cost", "100", 50, 1, 0, 1000, L"25.00 PP", true, L"Pay for one more investment this turn",
+       R::kNone},
+      {"progress at N: free", "100", 100, 1, 0, 0, L"0.00 PP", true, L"Pay for one more investment this turn", R::kNone},
+      {"max level wins over all", "100", 0, 5, 3, 0, L"50.00 PP", false, L"The highest level is reached",
+       R::kResearchHighestLevel},
+      {"then max investment", "100", 0, 1, 3, 0, L"50.00 PP", false, L"No more investments this turn",
+       R::kResearchTurnsInvestmentsMade},
       {"one PP short names the price", "100", 0, 1, 0, 49, L"50.00 PP", false,
-       L"Not enough production points: the investment costs 50.00 PP"},
-      {"price equal to PP", "100", 0, 1, 0, 50, L"50.00 PP", true, L"Pay for one more investment this turn"},
-      {"N of 0 counts as researched", "0", 0, 1, 0, 1000, L"-", false, L"The highest level is reached"},
-      {"negative N too", "-5", 0, 1, 0, 1000, L"-", false, L"The highest level is reached"},
+       L"Not enough production points: the investment costs 50.00 PP", R::kResearchNotEnoughPoints},
+      {"price equal to PP", "100", 0, 1, 0, 50, L"50.00 PP", true, L"Pay for one more investment this turn", R::kNone},
+      {"N of 0: nothing to research", "0", 0, 1, 0, 1000, L"-", false, L"This track has nothing to research",
+       R::kResearchNothingToResearch},
+      {"negative N too", "-5", 0, 1, 0, 1000, L"-", false, L"This track has nothing to research",
+       R::kResearchNothingToResearch},
   };
   EnglishTexts texts;
   for (const Case& c : cases) {
@@ -68,7 +75,9 @@ TEST_F(ResearchDialog, PriceAndTheInvestButtonRulesInOrder) {
     EXPECT_EQ(invest(1)->getEnabled(), c.enabled);
     EXPECT_EQ(invest(1)->getTooltip(), c.tooltip);
     const vsk::Points price{std::max(cDialogResearchu::investmentPrice(country(), 1), 0.0f)};
-    expectButtonIsTheTest(invest(1), actions::investInResearch(game, country(), 1, price, actions::Mode::kTest));
+    const actions::Result test = actions::investInResearch(game, country(), 1, price, actions::Mode::kTest);
+    EXPECT_EQ(test.reason, c.reason);
+    expectButtonIsTheTest(invest(1), test);
     if (!c.enabled) {
       click(cDialogResearchu::kFirstInvest + 1);  // a click on a disabled button pays nothing
       EXPECT_EQ(country().productionPoints, c.pp);
@@ -78,6 +87,26 @@ TEST_F(ResearchDialog, PriceAndTheInvestButtonRulesInOrder) {
       EXPECT_EQ(country().techInvestment[1], c.investment);
     }
     clearDialogStack();
+  }
+}
+
+// What no button shows: a slot that is no track and a price that is none
+// are refused for their own reasons, and nothing is paid.
+TEST_F(ResearchDialog, AnInvestmentThatIsNoneSaysWhy) {
+  rule("Technology/TanksProgressNeeded", "100");
+  country().productionPoints = 1000;
+  const struct {
+    int slot;
+    double price;
+    vsk::Refusal reason;
+  } cases[] = {{2, 10.0, vsk::Refusal::kResearchNoTrack},
+               {-1, 10.0, vsk::Refusal::kResearchNoTrack},
+               {7, 10.0, vsk::Refusal::kResearchNoTrack},
+               {1, -1.0, vsk::Refusal::kResearchNoPrice},
+               {1, std::nan(""), vsk::Refusal::kResearchNoPrice}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(actions::investInResearch(game, country(), c.slot, vsk::Points{c.price}).reason, c.reason) << c.slot;
+    EXPECT_EQ(country().productionPoints, 1000.0);
   }
 }
 

@@ -722,6 +722,69 @@ TEST_F(SidePanels, TheLoadAndReplacementIconsReadTheirActionsTests) {
   }
 }
 
+// The level-up icon is its action's test run, on a table of the unit's
+// states, one per refusal; the click buys the level only where the icon
+// allows it (a greyed icon's action, called for itself, changes nothing),
+// and the computer's test of the same unit answers the same.
+TEST_F(SidePanels, TheLevelUpIconIsItsActionsTest) {
+  using P = cUnitPanel;
+  using vsk::Refusal;
+  cCountry* me = game.countries[0];
+  me->rules.setFromText("CostOfNewStrengthPointForLandUnit/UnitType0", "1");
+  me->rules.setFromText("MaxStrengthOfLandUnitsOnLevels/UnitType0[1]", "10");
+  me->rules.setFromText("MaxStrengthOfLandUnitsOnLevels/UnitType0[2]", "12");
+  me->rules.setFromText("AdditionalCostOfStrengthPointsPerUnitLevel/LandUnits", "0");
+  struct Case {
+    const char* what;
+    bool air;
+    void (*set)(cGra& game, cJednostka& unit, cCountry& country);
+    Refusal reason;
+  };
+  const auto none = [](cGra&, cJednostka&, cCountry&) {};
+  const Case cases[] = {
+      {"a level bought", false, none, Refusal::kNone},
+      {"levels switched off", false, [](cGra& g, cJednostka&, cCountry&) { g.levelDisabled = true; },
+       Refusal::kLevelDisabled},
+      {"an air unit, levels switched off", true, [](cGra& g, cJednostka&, cCountry&) { g.levelDisabled = true; },
+       Refusal::kLevelDisabled},
+      {"the highest level", false, [](cGra&, cJednostka& u, cCountry&) { u.level = 5; }, Refusal::kLevelHighest},
+      {"no research", false, [](cGra&, cJednostka&, cCountry& c) { c.techLevel[kTechArtillery] = 1; },
+       Refusal::kLevelNoTechnology},
+      {"moved", false, [](cGra&, cJednostka& u, cCountry&) { u.actionPoints = 1; },
+       Refusal::kLevelNotFullActionPoints},
+      {"poor", false, [](cGra&, cJednostka&, cCountry& c) { c.productionPoints = 1.5; },
+       Refusal::kLevelNotEnoughPoints},
+      {"another country's unit", false, [](cGra&, cJednostka& u, cCountry&) { u.countryId = 2; },
+       Refusal::kNotOwnedUnit},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    game.levelDisabled = false;
+    me->productionPoints = 100;
+    me->techLevel[kTechArtillery] = me->techLevel[kTechAircraft] = 3;
+    cJednostka* u = c.air ? static_cast<cJednostka*>(addUnit<cJednostkaLotnicza>(unit_type::kFighter, 2, 1))
+                          : addUnit(0, 2, 1);
+    u->level = 1;
+    u->actionPoints = u->startingActionPoints = 4;
+    c.set(game, *u, *me);
+    select(2, 1);
+    const actions::Result test = actions::levelUp(game, *u, actions::Mode::kTest);
+    EXPECT_EQ(test.reason, c.reason);
+    expectButtonIsTheTest(unitPanel()->gui().getControlById(P::kLevelUp), test);
+    const int level = u->level;
+    unitPanel()->onGUIEvent(0, P::kLevelUp, nullptr);
+    EXPECT_EQ(u->level, test ? level + 1 : level);
+    const double before = c.reason == Refusal::kLevelNotEnoughPoints ? 1.5 : 100.0;
+    EXPECT_DOUBLE_EQ(me->productionPoints, test ? before - test.cost : before);
+    game.map->getHex(2, 1)->unit = nullptr;
+    if (auto* air = dynamic_cast<cJednostkaLotnicza*>(u)) game.airUnits.remove(air);
+    else game.landUnits.remove(dynamic_cast<cJednostkaLadowa*>(u));
+    delete u;
+    game.temp.selectedHex = nullptr;
+    game.temp.selectedUnit = nullptr;
+  }
+}
+
 // The player's click on a load icon boards the unit at the port: the panel
 // empties, the points are paid, and the fleets dialog at the port lists the
 // player's transport fleet there and its ships under the player's names (the
@@ -1620,8 +1683,8 @@ TEST(HarbourName, ReplacesTheFirstNumberMarkOnly) {
                         {L"%d/%i", L"42/%i"},
                         {L"%s %n %x", L"%s %n %x"},
                         {L"Port %n %i", L"Port %n 42"}};
-  for (const Case& c : cases) EXPECT_EQ(harbourName(c.typeName, 42), c.expected) << toUtf8(c.typeName);
-  EXPECT_EQ(harbourName(std::wstring(150, L'x'), 42).size(), 99u);
+  for (const Case& c : cases) EXPECT_EQ(cMulberry::nameFor(c.typeName, 42), c.expected) << toUtf8(c.typeName);
+  EXPECT_EQ(cMulberry::nameFor(std::wstring(150, L'x'), 42).size(), 99u);
 }
 
 // --- diplomacy panel ---------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "dialog_fixture.h"
 #include "dialogs/unit_action_dialogs.h"
 #include "framework/random.h"
+#include "game/actions.h"
 #include "game/flying_texts.h"
 #include "gui/edit_box.h"
 #include "gui/list_box.h"
@@ -350,7 +351,8 @@ TEST_F(UnitSplit, AirAmountRoundsTheSinglePrecisionPercent) {
 TEST_F(UnitSplit, OkNamesTheUnitAndMarksItsFreeFriendlyNeighbours) {
   UnitActionsDraws draws;
   // 100 % 90 = 10 offered at opening (the screen's); a box left empty is
-  // numbered by the game's randomInt(0, 89): 89 of 32767 at OK.
+  // numbered by the game's randomInt(0, 89) when the split is made: 89 of
+  // 32767, and nothing is drawn at OK.
   draws.draws = {100, 32767};
   setDrawSource(&draws);
   cJednostkaLadowa* u = infantry(100, 2, 1);
@@ -372,7 +374,7 @@ TEST_F(UnitSplit, OkNamesTheUnitAndMarksItsFreeFriendlyNeighbours) {
   static_cast<CDXUTEditBox*>(control(cDialogUnitSplit::kName))->setText(L"");
   slide(cDialogUnitSplit::kSlider, 30);
   click(cDialogUnitSplit::kOk);
-  EXPECT_EQ(u->splitName, L"89 Infantry");
+  EXPECT_EQ(u->splitName, L"");
   EXPECT_EQ(u->splitAmount, 30);
   std::set<std::pair<int, int>> marked;
   for (int y = 0; y < 4; ++y)
@@ -387,6 +389,11 @@ TEST_F(UnitSplit, OkNamesTheUnitAndMarksItsFreeFriendlyNeighbours) {
   EXPECT_EQ(game.map->getHex(0, 3)->marks, 1u) << "every mark but bit 0 cleared";
   EXPECT_EQ(owner.seen, std::vector<int>{cDialogUnitSplit::kOk});
   EXPECT_EQ(currentDialog(), nullptr);
+  // The split made on a marked hex names the new unit with the game's draw.
+  const auto [toX, toY] = *neighbours.begin();
+  actions::split(*u, toX, toY);
+  ASSERT_NE(game.map->getHex(toX, toY)->unit, nullptr);
+  EXPECT_EQ(game.map->getHex(toX, toY)->unit->name, L"89 Infantry");
 
   open<cDialogUnitSplit>(u);
   static_cast<CDXUTEditBox*>(control(cDialogUnitSplit::kName))->setText(L"Kampfgruppe");

@@ -261,12 +261,12 @@ TEST(AirUnitTest, LevelUpAndSplitCostsInSinglePrecision) {
   EXPECT_NEAR(u->getSplitCost(), 9.75f, 1e-5);
 
   w.country(1).productionPoints = 10;
-  u->levelUp();
+  u->levelUp(false);
   EXPECT_EQ(u->level, 4);
   EXPECT_EQ(u->actionPoints, 0);
   EXPECT_NEAR(w.country(1).productionPoints, 10 - 2.25, 1e-5);
   w.country(1).productionPoints = 10;
-  u->levelUpAI();
+  u->levelUp(true);
   EXPECT_EQ(u->level, 5);
   EXPECT_NEAR(w.country(1).productionPoints, 10 - 2.25, 1e-5);
   EXPECT_TRUE(w.log.contains(L"[AI]: " + w.country(1).getLocalizedName() + L" - upgrading " + u->name + L" (level up)"));

@@ -129,7 +129,8 @@ TEST(LandActions, CanOperationsInTheirOrder) {
        }, &L::canLevelUp, false, L"unitpanel_levelup_hint_not_full_ap_or_frozen"},
       {"poor", [](ActionWorld& w) { w.country(1).productionPoints = 1.5; }, &L::canLevelUp, false,
        L"unitpanel_levelup_hint_not_enough_pp 2.0 0.5"},
-      {"disabled", [](ActionWorld& w) { w.game.levelDisabled = true; }, &L::canLevelUp, false, L"level_disabled"},
+      {"disabled", [](ActionWorld& w) { w.game.levelDisabled = true; }, &L::canLevelUp, false,
+       L"unitpanel_level_disabled"},
       {"level up", none, &L::canLevelUp, true, L"unitpanel_levelup_icon_hint 2.0"},
       // reinforcement
       {"full", [](ActionWorld& w) { w.u->strength = 100; }, &L::canReinforce, false,
@@ -278,7 +279,7 @@ TEST(LandActions, LevelUpAndTypeUpgrade) {
   for (const Case& c : cases) {
     ActionWorld w;
     w.u->strength = c.strength;
-    w.u->levelUp();
+    w.u->levelUp(false);
     EXPECT_EQ(w.u->strength, c.expected) << c.strength;
     EXPECT_EQ(w.u->level, 2);
     EXPECT_EQ(w.u->actionPoints, 0);
@@ -287,8 +288,8 @@ TEST(LandActions, LevelUpAndTypeUpgrade) {
   // At level 5 there is no stronger level: nothing changes.
   ActionWorld w;
   w.u->level = 5;
-  w.u->levelUp();
-  w.u->levelUpAI();
+  w.u->levelUp(false);
+  w.u->levelUp(true);
   EXPECT_EQ(w.u->level, 5);
   EXPECT_EQ(w.u->strength, 100);
   EXPECT_DOUBLE_EQ(w.country(1).productionPoints, 100.0);
@@ -297,7 +298,7 @@ TEST(LandActions, LevelUpAndTypeUpgrade) {
   w.u->level = 1;
   w.u->strength = 50;
   w.u->reachableHexes = {{w.u, 0, 0, 0, 1}};
-  w.u->levelUpAI();
+  w.u->levelUp(true);
   EXPECT_EQ(w.u->level, 2);
   EXPECT_EQ(w.u->strength, 58);
   EXPECT_EQ(w.u->reachableHexes.size(), 1u);

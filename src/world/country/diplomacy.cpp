@@ -545,4 +545,16 @@ void stageCoup(cCountry& a, cCountry& t, std::wstring& out) {
   }
 }
 
+const int* orientationChoices(int orientation) {
+  static const int kFromProAllied[3] = {kFirmDemocracy, kProAxis, kProCommunist};
+  static const int kFromProAxis[3] = {kNationalistRegime, kProAllied, kProCommunist};
+  static const int kFromProCommunist[3] = {kCommunistRegime, kProAxis, kProAllied};
+  switch (orientation) {
+    case kProAllied: return kFromProAllied;
+    case kProAxis: return kFromProAxis;
+    case kProCommunist: return kFromProCommunist;
+    default: return nullptr;
+  }
+}
+
 }  // namespace diplomacy

@@ -49,4 +49,9 @@ void exertPressure(cCountry& actor, cCountry& target, std::wstring& text);
 bool canStageCoup(const cCountry& actor, const cCountry& target, std::wstring& text);
 void stageCoup(cCountry& actor, cCountry& target, std::wstring& text);
 
+// The three orientations elections or a change of orientation may give a
+// pro-allied (3), pro-axis (4) or pro-communist (5) country, in the order
+// the player is offered them; null for any other orientation.
+const int* orientationChoices(int orientation);
+
 }  // namespace diplomacy
