@@ -15,6 +15,7 @@
 #include "units/unit.h"
 #include "world/country/country.h"
 #include "world/country/relations.h"
+#include "world/country/saved_ranges.h"
 #include "world/map.h"
 #include "world/world_host.h"
 
@@ -175,24 +176,24 @@ void readCitiesFile(const std::filesystem::path& path, cMap& map, std::vector<cC
       fatalError(format(L"ERROR: cities.csv line %i: the city %s stands on the hex (%i, %i) of %s", line, city->name,
                         city->x, city->y, hex.city->name),
                  1);
-    if (city->type < cCity::kSupply || city->type > cCity::kResources)
-      fatalError(format(L"ERROR: cities.csv line %i: Type is %i, outside 0..4", line, city->type), 1);
+    if (!saved_range::kCityType.holds(city->type))
+      fatalError(format(L"ERROR: cities.csv line %i: Type is %i, outside %lli..%lli", line, city->type,
+                        saved_range::kCityType.lowest(), saved_range::kCityType.highest()),
+                 1);
     if (!std::isfinite(city->productionPoints))
       fatalError(format(L"ERROR: cities.csv line %i: Production is not a number", line), 1);
     // Values out of range are harmless once clamped.
-    auto clampValue = [&](const char* field, auto& value) {
-      using V = std::remove_reference_t<decltype(value)>;
-      constexpr V hi = static_cast<V>(1000000);
-      if (value >= 0 && value <= hi) return;
-      const V used = value < 0 ? V{0} : hi;
-      if (lines.admit(field))
-        logFormat(L"WARNING: cities.csv line %i: %hs is %g, outside 0..%g; read as %g", line, field,
-                static_cast<double>(value), static_cast<double>(hi), static_cast<double>(used));
-      value = used;
+    auto clampValue = [&](const sSavedRange& range, auto& value) {
+      if (range.holds(value)) return;
+      const double used = range.held(value);
+      if (lines.admit(range.field))
+        logFormat(L"WARNING: cities.csv line %i: %hs is %g, outside %g..%g; read as %g", line, range.field,
+                  static_cast<double>(value), range.lo, range.hi, used);
+      saved_range::hold(range, value);
     };
-    clampValue("Victory Points", city->victoryPoints);
-    clampValue("Production", city->productionPoints);
-    clampValue("Supply", city->supply);
+    clampValue(saved_range::kCityVictoryPoints, city->victoryPoints);
+    clampValue(saved_range::kCityProduction, city->productionPoints);
+    clampValue(saved_range::kCitySupply, city->supply);
     hex.city = city.get();
     logFormat("Added city: %s", city->name);
     cities.push_back(city.release());
