@@ -21,7 +21,7 @@ using namespace events_detail;
 const std::vector<sEventMethodInfo>& effectMethodTable() {
   namespace r = saved_range;
   // A new unit's level and strength; three attack weights; nine priorities.
-  static const std::vector<sEventParamRange> unit = {{4, &r::kUnitLevel}, {5, &r::kUnitStrength}};
+  static const std::vector<sEventParamRange> unit = {{4, &r::kUnitLevel}, {5, &r::kNewUnitStrength}};
   static const std::vector<sEventParamRange> attack = {{1, &r::kAiWeight}, {2, &r::kAiWeight}, {3, &r::kAiWeight}};
   static const std::vector<sEventParamRange> carrier = [] {
     std::vector<sEventParamRange> out;
@@ -84,7 +84,7 @@ const std::vector<sEventMethodInfo>& effectMethodTable() {
       {L"Country.AddConvoy", 7, 0},
       {L"Country.RemoveConvoy", 6, 0},
       {L"AI.SetSeaZoneToPatrolEnemyBomberMaxValue", 2, 0, {{1, &r::kAiRatio}}, {4, 2}},
-      {L"Hex.AddLandUnitWithExp", 7, 1, {{4, &r::kUnitLevel}, {5, &r::kUnitStrength}, {6, &r::kUnitExperience}},
+      {L"Hex.AddLandUnitWithExp", 7, 1, {{4, &r::kUnitLevel}, {5, &r::kNewUnitStrength}, {6, &r::kUnitExperience}},
        {-1, -1, 6, 1, 1, 100, 20}},
       {L"Hex.AddLandUnit", 6, 1, unit, {-1, -1, 4, 0, 2, 100}},
       {L"City.FirePartisans", 6, 1, unit, {51, 48, 4, 0, 1, 40}},

@@ -12,7 +12,10 @@ namespace saved_range {
 
 inline constexpr sSavedRange kUnitId{"ID", 1, unit_limits::kMaxId, true};
 inline constexpr sSavedRange kUnitLevel{"Level", 1, 5, true};
+// A strength of 0 is a destroyed unit, which the load takes off the map: a
+// unit an effect brings into the game has some.
 inline constexpr sSavedRange kUnitStrength{"Strength", 0, unit_limits::kMaxStrength, true};
+inline constexpr sSavedRange kNewUnitStrength{"Strength", 1, unit_limits::kMaxStrength, true};
 inline constexpr sSavedRange kUnitExperience{"Experience", 0, unit_limits::kMaxExperience, false};
 inline constexpr sSavedRange kUnitFreezeTime{"Freeze time", -unit_limits::kMaxCounter, unit_limits::kMaxCounter, false};
 
