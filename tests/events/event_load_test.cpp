@@ -324,7 +324,7 @@ TEST(EventValidate, ParametersOutsideTheirFieldsRangesAreNamed) {
   const std::vector<std::wstring> expected = {
       L"test.xml: event 5 (): effect \"City.SetType\" at line 2: param2 (Type) 5 is outside 0..4; 4 used",
       L"test.xml: event 6 (): effect \"Hex.AddLandUnit\" at line 3: param4 (Level) 0 is outside 1..5; 1 used",
-      L"test.xml: event 6 (): effect \"Hex.AddLandUnit\" at line 3: param5 (Strength) 10001 is outside 0..10000; "
+      L"test.xml: event 6 (): effect \"Hex.AddLandUnit\" at line 3: param5 (Strength) 10001 is outside 1..10000; "
       L"10000 used",
       L"test.xml: event 7 (): effect \"Country.ChangeAllianceEntry\" at line 4: param1 changes Alliance entry by "
       L"-101, more than the width of 0..100",
