@@ -290,7 +290,8 @@ const sAiKey kAiKeys[] = {
      [](const AiLine& l, AiRead& r) { r.d.FortLevelToHoldAtAllCost = l.within(0, saved_range::kAiWeight); }},
     {"DesiredLandForcesStructure", kAList,
      [](const AiLine& l, AiRead& r) { l.wrap(r.d.DesiredLandForcesStructure, saved_range::kAiPerCent); }},
-    {"DesiredTechLevels", kAList, [](const AiLine& l, AiRead& r) { l.wrap(r.d.DesiredTechLevels, saved_range::kAiDesiredTechLevel); }},
+    {"DesiredTechLevels", kAList,
+     [](const AiLine& l, AiRead& r) { l.wrap(r.d.DesiredTechLevels, saved_range::kAiDesiredTechLevel); }},
     {"DesiredStrategicMovementPoints", 1,
      [](const AiLine& l, AiRead& r) {
        r.d.DesiredStrategicMovementPoints = l.within(0, saved_range::kAiDesiredStrategicMovePoints);
@@ -324,7 +325,8 @@ const sAiKey kAiKeys[] = {
      [](const AiLine& l, AiRead& r) { r.d.MaxUnitCountOnFront = l.within(0, saved_range::kAiWeight); }},
     {"MaxCoveringUnitDistance", 1,
      [](const AiLine& l, AiRead& r) { r.d.MaxCoveringUnitDistance = l.within(0, saved_range::kAiWeight); }},
-    {"MaxSafeMoveCost", 1, [](const AiLine& l, AiRead& r) { r.d.MaxSafeMoveCost = l.within(0, saved_range::kAiWeight); }},
+    {"MaxSafeMoveCost", 1,
+     [](const AiLine& l, AiRead& r) { r.d.MaxSafeMoveCost = l.within(0, saved_range::kAiWeight); }},
     {"ShoreBombardmentSingleUse", 2,
      [](const AiLine& l, AiRead& r) {
        for (std::size_t k = 0; k < l.values.size() && k < 2; ++k) r.d.ShoreBombardmentSingleUse[k] = l.f(k) / 100.0f;
@@ -333,7 +335,8 @@ const sAiKey kAiKeys[] = {
      [](const AiLine& l, AiRead& r) {
        // Values past the ninth have no element: they are ignored.
        const std::size_t n = l.values.size();
-       for (std::size_t k = 0; k < n && k < 9; ++k) r.d.CarrierTargetsPriorities[k] = l.within(k, saved_range::kAiWeight);
+       for (std::size_t k = 0; k < n && k < 9; ++k)
+         r.d.CarrierTargetsPriorities[k] = l.within(k, saved_range::kAiWeight);
        if (n > 9 && l.lines.admit("CarrierTargetsPriorities given more values"))
          vsk::logLine(vsk::format("WARNING (ai_data.csv, line %i): CarrierTargetsPriorities holds 9 values; %i ignored",
                                   l.number, static_cast<int>(n - 9)));
@@ -352,7 +355,9 @@ const sAiKey kAiKeys[] = {
     {"SafeDistanceMultiplierForAirUnitWithdraw", 1,
      [](const AiLine& l, AiRead& r) { r.d.SafeDistanceMultiplierForAirUnitWithdraw = l.f(0); }},
     {"CoastDefense_ChanceForPatrolWhenEnemyShipPresent", kAList,
-     [](const AiLine& l, AiRead& r) { l.wrap(r.d.CoastDefense_ChanceForPatrolWhenEnemyShipPresent, saved_range::kAiPerCent); }},
+     [](const AiLine& l, AiRead& r) {
+       l.wrap(r.d.CoastDefense_ChanceForPatrolWhenEnemyShipPresent, saved_range::kAiPerCent);
+     }},
     {"OverrideNavalSupremacy", 1, [](const AiLine& l, AiRead& r) { r.d.OverrideNavalSupremacy = l.flag(0); }},
 };
 

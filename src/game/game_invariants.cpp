@@ -99,7 +99,7 @@ void checkValues(Problems& p, const char* file, const cJednostka& u) {
     checkRange(p, file, u, saved_range::kUnitFreezeTime, land->freezeTime);
     checkRange(p, file, u, "Turns since paradrop", land->turnsSinceParadrop, -kMaxCounter, kMaxCounter);
     checkRange(p, file, u, "Trench bonus", land->trenchBonusMultiplier, -kMaxCounter, kMaxCounter);
-    checkRange(p, file, u, "Events effect", land->eventsEffect, -kMaxCounter, kMaxCounter);
+    checkRange(p, file, u, saved_range::kUnitEventsEffect, land->eventsEffect);
   }
   if (const auto* harbour = dynamic_cast<const cMulberry*>(&u))
     checkRange(p, file, u, "Months left", harbour->remainingMonths, -kMaxCounter, kMaxCounter);

@@ -112,7 +112,8 @@ void cReportsManager::dropOldest() {
   reports_.erase(reports_.begin(), reports_.begin() + static_cast<std::ptrdiff_t>(dropped));
   vsk::logLine(vsk::format("WARNING: reports: the game keeps at most %hs reports of %hs bytes in all, as a saved "
                            "game's reports.dat holds; the oldest %hs dropped",
-                           vsk::groupedThousands(kMaxReports), vsk::groupedThousands(static_cast<long long>(kMaxFileBytes)),
+                           vsk::groupedThousands(kMaxReports),
+                           vsk::groupedThousands(static_cast<long long>(kMaxFileBytes)),
                            vsk::groupedThousands(static_cast<long long>(dropped))));
 }
 

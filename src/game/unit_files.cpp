@@ -278,7 +278,7 @@ void readLandUnit(const Row& r, cGra& game, cJednostkaLadowa& unit, int id, int 
   r.hexOrNone(20, "AI target", game, unit.aiTargetX, unit.aiTargetY);
   r.hexOrNone(22, "AI ultimate target", game, unit.aiUltimateTargetX, unit.aiUltimateTargetY);
   unit.supplyLevel = r.supplyLevel(24);
-  unit.eventsEffect = r.counter(25, "Events effect");
+  unit.eventsEffect = r.within(25, saved_range::kUnitEventsEffect);
   unit.turnsSinceParadrop = r.counter(26, "Turns since paradrop");
   unit.turnsWithoutSupply = r.counter(28, "Turns without supply");
   unit.trenchBonusMultiplier = r.counter(29, "Trench bonus multiplier");
@@ -319,7 +319,7 @@ std::unique_ptr<cMulberry> readHarbour(const Row& r, cGra& game, int id, int str
   int ignoredY = -1;
   r.hexOrNone(20, "AI target", game, harbour->aiTargetX, harbour->aiTargetY);
   r.hexOrNone(22, "AI ultimate target", game, harbour->aiUltimateTargetX, ignoredY);
-  harbour->eventsEffect = r.counter(25, "Events effect");
+  harbour->eventsEffect = r.within(25, saved_range::kUnitEventsEffect);
   harbour->turnsSinceParadrop = r.counter(26, "Turns since paradrop");
   const int months = r.counter(27, "Months left");
   if (months == -1) {

@@ -18,5 +18,8 @@ inline constexpr sSavedRange kUnitStrength{"Strength", 0, unit_limits::kMaxStren
 inline constexpr sSavedRange kNewUnitStrength{"Strength", 1, unit_limits::kMaxStrength, true};
 inline constexpr sSavedRange kUnitExperience{"Experience", 0, unit_limits::kMaxExperience, false};
 inline constexpr sSavedRange kUnitFreezeTime{"Freeze time", -unit_limits::kMaxCounter, unit_limits::kMaxCounter, false};
+// What the events add to a land unit's effectiveness.
+inline constexpr sSavedRange kUnitEventsEffect{"Events effect", -unit_limits::kMaxCounter, unit_limits::kMaxCounter,
+                                               false};
 
 }  // namespace saved_range
