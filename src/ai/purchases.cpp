@@ -305,7 +305,7 @@ cUnit* cCountryAI::createPurchasedUnit(int group, int type) {
   const int maximumSupply = rules.intAt(unit_rules::kMaximumSupply);
   if (group == 2) {
     auto* ship = new cJednostkaMorska();
-    ship->id = cGra::takeNextId(game_.navalUnitIdCounter);
+    ship->id = game_.takeNextId(game_.navalUnitIdCounter);
     ship->countryId = c.id;
     ship->setType(type);
     ship->name = purchaseUnitName(c, type);

@@ -314,7 +314,7 @@ void cDialogZakupow::buy() {
   actions::BoughtPoints points = actions::BoughtPoints::kNone;
   if (item <= 6) {
     make = [&]() -> cUnit* {
-      landPreview_.id = cGra::takeNextId(gGra->landUnitIdCounter);
+      landPreview_.id = gGra->takeNextId(gGra->landUnitIdCounter);
       auto* u = new cJednostkaLadowa(landPreview_);
       u->name = boughtUnitName(c, u->type);
       u->supplyLevel = purchaseInt(c, "SupplyLevels/MaximumSupply");
@@ -323,7 +323,7 @@ void cDialogZakupow::buy() {
     };
   } else if (item <= 9) {
     make = [&]() -> cUnit* {
-      airPreview_.id = cGra::takeNextId(gGra->airUnitIdCounter);
+      airPreview_.id = gGra->takeNextId(gGra->airUnitIdCounter);
       auto* u = new cJednostkaLotnicza(airPreview_);
       u->name = boughtUnitName(c, u->type);
       u->supplyLevel = purchaseInt(c, "SupplyLevels/MaximumSupply");
@@ -332,7 +332,7 @@ void cDialogZakupow::buy() {
     };
   } else if (item <= 13 || item >= kFirstSpecial) {
     make = [&]() -> cUnit* {
-      navalPreview_.id = cGra::takeNextId(gGra->navalUnitIdCounter);
+      navalPreview_.id = gGra->takeNextId(gGra->navalUnitIdCounter);
       auto* s = new cJednostkaMorska(navalPreview_);
       s->name = boughtUnitName(c, s->type);
       return s;

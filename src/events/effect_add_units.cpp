@@ -208,7 +208,7 @@ bool readSpecialKind(const cEffectCall& call, int index, int& kind) {
 // list yet.
 cJednostkaMorska* newShip(const cEffectCall& call, cCountry& c, int type, int hp, int specialKind, bool inReserve) {
   auto* ship = new cJednostkaMorska();
-  ship->id = cGra::takeNextId(call.game.navalUnitIdCounter);
+  ship->id = call.game.takeNextId(call.game.navalUnitIdCounter);
   ship->countryId = c.id;
   ship->name = call.effect.paramStrings[0];
   ship->setType(type);
@@ -315,7 +315,7 @@ void addEmbarkedUnit(const cEffectCall& call, eEmbark how) {
     }
     if (!fleet) {
       fleet = new cFleet();
-      fleet->id = cGra::takeNextId(call.game.fleetIdCounter);
+      fleet->id = call.game.takeNextId(call.game.fleetIdCounter);
       fleet->countryId = t.country->id;
       fleet->seaNodeId = node->id;
       fleet->formation = cFleet::kRegular;

@@ -385,21 +385,28 @@ void cityValue(const cEffectCall& call, int method) {
         return;
       }
       const double base = method == kCity_SetProductionPoints ? 0.0 : city->productionPoints;
-      city->productionPoints = static_cast<float>(std::clamp(base + p2, -3.0e38, 3.0e38));
+      city->productionPoints = static_cast<float>(
+          changeWithinSave(call, saved_range::kCityProduction, "production points", base, p2));
       break;
     }
     case kCity_SetOwnSupply:
-      if (call.integer(2, v)) city->supply = std::max(0, v);
+      if (call.integer(2, v)) city->supply = setIntWithinSave(call, saved_range::kCitySupply, "the supply", v);
       break;
     case kCity_ChangeOwnSupply:
       if (!std::isfinite(p2)) {
         call.fail(L"param2 is not a number");
         return;
       }
-      city->supply = std::max(0, vsk::truncateToInt(city->supply + p2));
+      city->supply = static_cast<int>(
+          changeWithinSave(call, saved_range::kCitySupply, "supply", city->supply, p2));
       break;
     case kCity_SetType:
-      if (call.integer(2, v)) city->type = v;
+      if (!call.integer(2, v)) return;
+      city->type = setIntWithinSave(call, saved_range::kCityType, "the type", v);
+      // A computer player's obligatory invasion targets are ports (a saved
+      // game's ai_data.csv holds no other).
+      if (city->type != cCity::kSupplyPort && city->type != cCity::kPort)
+        for (cCountry* c : call.game.countries) c->aiData.ObligatorySeaInvasionTargets.remove(city);
       break;
     default: break;
   }

@@ -83,5 +83,20 @@ void actions::eventEffect(const sEventEffect& effect, const cEvent* event, const
   if (!gGra) return;
   const vsk::GameAction action("event", sourceFile, sourceLine);
   const int index = effectMethodIndex(effect.method);
-  if (index >= 0) effects::runEffect(index, effects::cEffectCall{effect, *gGra, event});
+  if (index < 0) return;
+  // A value set outside its field's range is held at the nearer end, so
+  // that what the effect writes the game saves and loads back; a change is
+  // held by its effect, which knows the field's value.
+  sEventEffect held;
+  const sEventEffect* run = &effect;
+  for (const sEventParamFault& fault : effectParamFaults(effect)) {
+    if (fault.change) continue;
+    effects::cEffectCall{effect, *gGra, event}.warn(fault.text());
+    if (run == &effect) {
+      held = effect;
+      run = &held;
+    }
+    held.params[fault.param] = fault.held;
+  }
+  effects::runEffect(index, effects::cEffectCall{*run, *gGra, event});
 }

@@ -10,6 +10,7 @@
 
 #include "core/fatal.h"
 #include "core/format.h"
+#include "core/log_limit.h"
 #include "core/numbers.h"
 #include "core/paths.h"
 #include "core/text.h"
@@ -395,6 +396,17 @@ void cEventsManager::loadEventsFromDom() {
   checkedFlags_.assign(events_.empty() ? 0 : static_cast<std::size_t>(highestId_) + 1, false);
   examinedInImpulse_.assign(checkedFlags_.size(), -1);
   clearCheckedFlags();
+  paramRangeFaults_.clear();
+  vsk::LogLimit lines(L"the event files");
+  for (const cEvent& event : events_)
+    for (const sEventOption& option : event.options)
+      for (const sEventEffect& effect : option.effects)
+        for (const sEventParamFault& fault : effectParamFaults(effect)) {
+          paramRangeFaults_.push_back(vsk::format(L"%s: event %i (%s): effect \"%s\" at line %i: %s", event.file,
+                                                  event.eventID, vsk::escapedText(event.title),
+                                                  vsk::escapedText(effect.method), effect.line, fault.text()));
+          lines.log("an effect parameter outside its field's range", L"WARNING: " + paramRangeFaults_.back());
+        }
   vsk::logLine(L"*****************************");
   vsk::logLine(L"*  FINISHED LOADING EVENTS  *");
   vsk::logLine(L"*****************************");

@@ -2,6 +2,7 @@
 // every expression and effect of the event documents.
 #include <tinyxml.h>
 
+#include <cmath>
 #include <unordered_map>
 
 #include "core/fatal.h"
@@ -9,27 +10,41 @@
 #include "core/text.h"
 #include "events/events.h"
 #include "events/events_internal.h"
+#include "units/saved_unit_ranges.h"
+#include "world/country/saved_ranges.h"
 
 using namespace events_detail;
 
+// Each entry: the method's name, how many number parameters and texts it
+// takes, the parameters that set or change a saved field with that field's
+// range, and a sample call (see sEventMethodInfo).
 const std::vector<sEventMethodInfo>& effectMethodTable() {
+  namespace r = saved_range;
+  // A new unit's level and strength; three attack weights; nine priorities.
+  static const std::vector<sEventParamRange> unit = {{4, &r::kUnitLevel}, {5, &r::kNewUnitStrength}};
+  static const std::vector<sEventParamRange> attack = {{1, &r::kAiWeight}, {2, &r::kAiWeight}, {3, &r::kAiWeight}};
+  static const std::vector<sEventParamRange> carrier = [] {
+    std::vector<sEventParamRange> out;
+    for (int p = 0; p < 9; ++p) out.push_back({p, &r::kAiWeight});
+    return out;
+  }();
   static const std::vector<sEventMethodInfo> table = {
       {L"Country.AnnexOtherCountry", 2, 0},
       {L"Country.MoveAllUnitsOfKindToReserve", 2, 0},
       {L"Unit.KillRandomNavalUnitOfKind", 1, 0},
-      {L"Country.ChangeDiplomaticPoints", 2, 0},
-      {L"Country.ChangeProductionPoints", 2, 0},
-      {L"Country.ChangePoliticalStrength", 2, 0},
-      {L"Country.ChangeAllianceEntry", 2, 0},
-      {L"Country.SetAllianceEntry", 2, 0},
+      {L"Country.ChangeDiplomaticPoints", 2, 0, {{1, &r::kDiplomaticPoints, true}}, {4, 10}},
+      {L"Country.ChangeProductionPoints", 2, 0, {{1, &r::kProductionPoints, true}}, {4, 10}},
+      {L"Country.ChangePoliticalStrength", 2, 0, {{1, &r::kPoliticalStrength, true}}, {4, 5}},
+      {L"Country.ChangeAllianceEntry", 2, 0, {{1, &r::kAllianceEntry, true}}, {8, 5}},
+      {L"Country.SetAllianceEntry", 2, 0, {{1, &r::kAllianceEntry}}, {8, 50}},
       {L"Country.SetAlliance", 2, 0},
-      {L"Country.ChangeSocialUnrest", 2, 0},
-      {L"Country.ChangeWarEconomy", 2, 0},
-      {L"Country.SetDiplomaticPoints", 2, 0},
-      {L"Country.SetProductionPoints", 2, 0},
-      {L"Country.SetPoliticalStrength", 2, 0},
-      {L"Country.SetSocialUnrest", 2, 0},
-      {L"Country.SetWarEconomy", 2, 0},
+      {L"Country.ChangeSocialUnrest", 2, 0, {{1, &r::kSocialUnrest, true}}, {4, 5}},
+      {L"Country.ChangeWarEconomy", 2, 0, {{1, &r::kWarEconomy, true}}, {4, 5}},
+      {L"Country.SetDiplomaticPoints", 2, 0, {{1, &r::kDiplomaticPoints}}, {4, 10}},
+      {L"Country.SetProductionPoints", 2, 0, {{1, &r::kProductionPoints}}, {4, 100}},
+      {L"Country.SetPoliticalStrength", 2, 0, {{1, &r::kPoliticalStrength}}, {4, 50}},
+      {L"Country.SetSocialUnrest", 2, 0, {{1, &r::kSocialUnrest}}, {4, 10}},
+      {L"Country.SetWarEconomy", 2, 0, {{1, &r::kWarEconomy}}, {4, 50}},
       {L"Flag.SetValue", 2, 0},
       {L"Flag.ChangeValue", 2, 0},
       {L"HexStripe.ChangeControllerAndOwner", 4, 0},
@@ -39,13 +54,13 @@ const std::vector<sEventMethodInfo>& effectMethodTable() {
       {L"Country.DeclareWarOnCountry", 2, 0},
       {L"Country.UnFreezeAllUnits", 1, 0},
       {L"AI.AddInvasionTarget", 4, 0},
-      {L"Country.SetFreezeLevelForAllFreezedUnits", 2, 0},
+      {L"Country.SetFreezeLevelForAllFreezedUnits", 2, 0, {{1, &r::kUnitFreezeTime}}, {4, 2}},
       {L"Unit.Teleport", 4, 0},
       {L"AI.SetMakesSeaInvasionsParameter", 2, 0},
       {L"AI.RemoveDoNotAttackCity", 3, 0},
       {L"Unit.Unfreeze", 2, 0},
-      {L"Unit.Freeze", 3, 0},
-      {L"Unit.FreezeIfOwnedByCountry", 4, 0},
+      {L"Unit.Freeze", 3, 0, {{2, &r::kUnitFreezeTime}}, {49, 43, 2}},
+      {L"Unit.FreezeIfOwnedByCountry", 4, 0, {{2, &r::kUnitFreezeTime}}, {49, 43, 2, 4}},
       {L"Country.KillAllLandUnits", 1, 0},
       {L"Country.KillAllAirUnits", 1, 0},
       {L"Country.KillAllNavalUnits", 1, 0},
@@ -57,90 +72,127 @@ const std::vector<sEventMethodInfo>& effectMethodTable() {
       {L"Hex.SetFortLevel", 3, 0},
       {L"Hex.AddRailroads", 2, 0},
       {L"Hex.RemoveRailroads", 2, 0},
-      {L"City.SetProductionPoints", 3, 0},
-      {L"City.ChangeProductionPoints", 3, 0},
-      {L"City.SetOwnSupply", 3, 0},
-      {L"City.ChangeOwnSupply", 3, 0},
-      {L"AI.SetDesiredStrategicMovementPoints", 2, 0},
-      {L"AI.SetDesiredTechLevel", 3, 0},
+      {L"City.SetProductionPoints", 3, 0, {{2, &r::kCityProduction}}, {22, 32, 10}},
+      {L"City.ChangeProductionPoints", 3, 0, {{2, &r::kCityProduction, true}}, {22, 32, 1}},
+      {L"City.SetOwnSupply", 3, 0, {{2, &r::kCitySupply}}, {22, 32, 5}},
+      {L"City.ChangeOwnSupply", 3, 0, {{2, &r::kCitySupply, true}}, {22, 32, 1}},
+      {L"AI.SetDesiredStrategicMovementPoints", 2, 0, {{1, &r::kAiDesiredStrategicMovePoints}}, {4, 10}},
+      {L"AI.SetDesiredTechLevel", 3, 0, {{2, &r::kAiDesiredTechLevel}}, {4, 0, 5}},
       {L"Hex.KillUnit", 2, 0},
-      {L"Country.ChangeEffectivityOfAllUnits", 3, 0},
-      {L"Area.ChangeEffectivityOfAllUnits", 6, 0},
+      {L"Country.ChangeEffectivityOfAllUnits", 3, 0, {{2, &r::kUnitEventsEffect, true}}, {3, 1, 5}},
+      {L"Area.ChangeEffectivityOfAllUnits", 6, 0, {{5, &r::kUnitEventsEffect, true}}, {40, 30, 55, 45, 1, 5}},
       {L"Country.AddConvoy", 7, 0},
       {L"Country.RemoveConvoy", 6, 0},
-      {L"AI.SetSeaZoneToPatrolEnemyBomberMaxValue", 2, 0},
-      {L"Hex.AddLandUnitWithExp", 7, 1},
-      {L"Hex.AddLandUnit", 6, 1},
-      {L"City.FirePartisans", 6, 1},
-      {L"Hex.AddUnitAndPassControlOverHexIfEmpty", 6, 1},
-      {L"Hex.AddAirUnit", 6, 1},
+      {L"AI.SetSeaZoneToPatrolEnemyBomberMaxValue", 2, 0, {{1, &r::kAiRatio}}, {4, 2}},
+      {L"Hex.AddLandUnitWithExp", 7, 1, {{4, &r::kUnitLevel}, {5, &r::kNewUnitStrength}, {6, &r::kUnitExperience}},
+       {-1, -1, 6, 1, 1, 100, 20}},
+      {L"Hex.AddLandUnit", 6, 1, unit, {-1, -1, 4, 0, 2, 100}},
+      {L"City.FirePartisans", 6, 1, unit, {51, 48, 4, 0, 1, 40}},
+      {L"Hex.AddUnitAndPassControlOverHexIfEmpty", 6, 1, unit, {60, 31, 6, 3, 2, 100}},
+      {L"Hex.AddAirUnit", 6, 1, unit, {1, -1, -1, 20, 1, 10}},
       {L"Hex.AddNavalUnit", 2, 1},
-      {L"SeaNode.AddLandUnit", 6, 1},
-      {L"SeaNode.AddLandUnitWithDest", 8, 1},
-      {L"SeaNode.AddLandingLandUnit", 8, 1},
+      {L"SeaNode.AddLandUnit", 6, 1, unit, {2, 44, 1, 0, 1, 80}},
+      {L"SeaNode.AddLandUnitWithDest", 8, 1, unit, {47, 44, 1, 0, 1, 80, 65, 3}},
+      {L"SeaNode.AddLandingLandUnit", 8, 1, unit, {7, 45, 1, 1, 2, 100, 24, 37}},
       {L"SeaNode.AddNavalUnit", 3, 1},
       {L"Port.SetSize", 2, 0},
       {L"Port.ChangeSize", 2, 0},
       {L"Hex.AddMulberry", 3, 1},
-      {L"Country.NewUnitPurchasePreferences", 3, 0},
-      {L"Country.SetTechLevel", 3, 0},
-      {L"Country.ChangeTechLevel", 3, 0},
-      {L"Country.SetTechResearchProgress", 3, 0},
-      {L"Country.SetTechInvestment", 3, 0},
-      {L"Country.ChangeSTP", 2, 0},
-      {L"Country.ChangeAIP", 2, 0},
-      {L"Country.SetWinterBattle", 2, 0},
-      {L"Country.SetWinterMove", 2, 0},
-      {L"Country.SetMudBattle", 2, 0},
-      {L"Country.SetMudMove", 2, 0},
+      {L"Country.NewUnitPurchasePreferences", 3, 0, {{2, &r::kAiWeight}}, {4, 0, 5}},
+      {L"Country.SetTechLevel", 3, 0, {{2, &r::kTechLevel}}, {4, 1, 3}},
+      {L"Country.ChangeTechLevel", 3, 0, {{2, &r::kTechLevel, true}}, {4, 1, 1}},
+      {L"Country.SetTechResearchProgress", 3, 0, {{2, &r::kTechProgress}}, {4, 1, 5}},
+      {L"Country.SetTechInvestment", 3, 0, {{2, &r::kTechInvestment}}, {4, 1, 1}},
+      {L"Country.ChangeSTP", 2, 0, {{1, &r::kTransportPoints, true}}, {4, 1}},
+      {L"Country.ChangeAIP", 2, 0, {{1, &r::kAmphibiousPoints, true}}, {4, 1}},
+      {L"Country.SetWinterBattle", 2, 0, {{1, &r::kWeatherModifier}}, {4, 1}},
+      {L"Country.SetWinterMove", 2, 0, {{1, &r::kWeatherModifier}}, {4, 1}},
+      {L"Country.SetMudBattle", 2, 0, {{1, &r::kWeatherModifier}}, {4, 1}},
+      {L"Country.SetMudMove", 2, 0, {{1, &r::kWeatherModifier}}, {4, 1}},
       {L"New.StartWinterArea", 5, 0},
       {L"New.EndWinterArea", 4, 0},
       {L"New.StartMudArea", 5, 0},
       {L"New.EndMudArea", 4, 0},
-      {L"AI.SetMaxNumberOfFrontsForSeaInvasion", 2, 0},
+      {L"AI.SetMaxNumberOfFrontsForSeaInvasion", 2, 0, {{1, &r::kAiWeight}}, {4, 2}},
       {L"AI.AddExtraCityToGarrison", 3, 0},
       {L"AI.AddDoNotAttackCity", 3, 0},
       {L"AI.RemoveInvasionTarget", 3, 0},
-      {L"Commander.AddNew", 3, 1},
+      {L"Commander.AddNew", 3, 1, {{1, &r::kCommanderSkill}, {2, &r::kCommanderExperience}}, {4, 50, 10}},
       {L"AI.AddSeaZoneToPatrolList", 3, 0},
       {L"AI.RemoveSeaZoneFromPatrolList", 2, 0},
       {L"Country.MakePeace", 2, 0},
-      {L"Country.SetZoneOfInfluence", 2, 0},
-      {L"Country.SetOrientation", 2, 0},
+      {L"Country.SetZoneOfInfluence", 2, 0, {{1, &r::kZoneOfInfluence}}, {8, 1}},
+      {L"Country.SetOrientation", 2, 0, {{1, &r::kOrientation}}, {8, 1}},
       {L"AI.AddPortForObligatoryInvasion", 4, 0},
       {L"AI.RemovePortForObligatoryInvasion", 3, 0},
       {L"AI.TransportUnitsToFrontsBySea", 2, 0},
       {L"Hex.ChangeFortLevel", 3, 0},
-      {L"City.SetType", 3, 0},
-      {L"Country.ChangeSMP", 2, 0},
-      {L"AI.SetMultipleSideAttackPreferences", 4, 0},
-      {L"AI.SetOneSideAttackPreferences", 4, 0},
-      {L"Country.ChangeUpkeepCost", 2, 0},
-      {L"Country.SetUpkeepCost", 2, 0},
-      {L"Country.SetMaxSafeMoveCost", 2, 0},
-      {L"Country.SetDesiredLandForcesStructure", 3, 0},
-      {L"Country.SetMinRatioToPatchFront", 2, 0},
+      {L"City.SetType", 3, 0, {{2, &r::kCityType}}, {22, 32, 1}},
+      {L"Country.ChangeSMP", 2, 0, {{1, &r::kStrategicMovePoints, true}}, {4, 1}},
+      {L"AI.SetMultipleSideAttackPreferences", 4, 0, attack, {4, 1, 1, 1}},
+      {L"AI.SetOneSideAttackPreferences", 4, 0, attack, {4, 1, 1, 1}},
+      {L"Country.ChangeUpkeepCost", 2, 0, {{1, &r::kUpkeepModifier, true}}, {4, 1}},
+      {L"Country.SetUpkeepCost", 2, 0, {{1, &r::kUpkeepModifier}}, {4, 1}},
+      {L"Country.SetMaxSafeMoveCost", 2, 0, {{1, &r::kAiWeight}}, {4, 5}},
+      {L"Country.SetDesiredLandForcesStructure", 3, 0, {{2, &r::kAiPerCent}}, {4, 1, 20}},
+      {L"Country.SetMinRatioToPatchFront", 2, 0, {{1, &r::kAiRatio}}, {4, 1}},
       {L"Country.SetOverrideNavalSupremacy", 1, 0},
-      {L"Country.SetMaxUnitCountOnFront", 2, 0},
-      {L"Country.SetMaxCoveringUnitDistance", 2, 0},
+      {L"Country.SetMaxUnitCountOnFront", 2, 0, {{1, &r::kAiWeight}}, {4, 5}},
+      {L"Country.SetMaxCoveringUnitDistance", 2, 0, {{1, &r::kAiWeight}}, {4, 5}},
       {L"Country.DamageRandomShipsInSeaZone", 4, 0},
       {L"Country.ChangeMonthsToReachWarfareDoctrineLevel", 2, 0},
-      {L"Country.ChangeTechInvestment", 3, 0},
-      {L"Country.ChangeTechResearchProgress", 3, 0},
-      {L"Country.SetAICarrierTargetsPriorities", 9, 0},
-      {L"Country.ChangeAICarrierTargetsPriorities", 3, 0},
+      {L"Country.ChangeTechInvestment", 3, 0, {{2, &r::kTechInvestment, true}}, {4, 1, 1}},
+      {L"Country.ChangeTechResearchProgress", 3, 0, {{2, &r::kTechProgress, true}}, {4, 1, 1}},
+      {L"Country.SetAICarrierTargetsPriorities",
+       9,
+       0,
+       {{0, &r::kAiWeight},
+        {1, &r::kAiWeight},
+        {2, &r::kAiWeight},
+        {3, &r::kAiWeight},
+        {4, &r::kAiWeight},
+        {5, &r::kAiWeight},
+        {6, &r::kAiWeight},
+        {7, &r::kAiWeight},
+        {8, &r::kAiWeight}},
+       {1, 2, 3, 4, 5, 6, 7, 8, 9}},
+      {L"Country.ChangeAICarrierTargetsPriorities", 3, 0, {{2, &r::kAiWeight}}, {4, 1, 5}},
       {L"Unit.Remove", 3, 0},
       {L"View.CenterAt", 2, 0},
-      {L"AI.SetFortLevelToHoldAtAllCost", 2, 0},
+      {L"AI.SetFortLevelToHoldAtAllCost", 2, 0, {{1, &r::kAiWeight}}, {4, 2}},
       {L"Country.SetConst", 1, 2},
       {L"Country.ChangeConst", 2, 1},
       {L"Unit.KillNavalUnitByID", 1, 0},
       // Accepted by the validator; they act through the handlers above.
-      {L"Commander.ChangeLevel", 2, 0},
-      {L"Commander.SetLevel", 2, 0},
-      {L"Hex.AddLandUnitAndPassControlOverHexIfEmpty", 6, 1},
+      {L"Commander.ChangeLevel", 2, 0, {{1, &r::kCommanderSkill, true}}, {1, 1}},
+      {L"Commander.SetLevel", 2, 0, {{1, &r::kCommanderSkill}}, {1, 50}},
+      {L"Hex.AddLandUnitAndPassControlOverHexIfEmpty", 6, 1, unit, {41, 22, 4, 1, 2, 100}},
   };
   return table;
+}
+
+std::wstring sEventParamFault::text() const {
+  using saved_range::shownValue;
+  if (change)
+    return vsk::format(L"param%i changes %hs by %hs, more than the width of %hs..%hs", param, range->field,
+                       shownValue(value), shownValue(range->lo), shownValue(range->hi));
+  return vsk::format(L"param%i (%hs) %hs is outside %hs..%hs; %hs used", param, range->field, shownValue(value),
+                     shownValue(range->lo), shownValue(range->hi), shownValue(held));
+}
+
+std::vector<sEventParamFault> effectParamFaults(const sEventEffect& effect) {
+  std::vector<sEventParamFault> out;
+  const sEventMethodInfo* info = findEffectMethod(effect.method);
+  if (!info) return out;
+  for (const sEventParamRange& p : info->ranged) {
+    const double v = effect.params[p.param];
+    // Not given, or no number: the effect's own checks refuse it.
+    if (!isDefined(v) || std::isnan(v)) continue;
+    const sSavedRange& range = *p.range;
+    if (p.change ? std::fabs(v) <= range.hi - range.lo : range.holds(v)) continue;
+    out.push_back({p.param, v, p.range, p.change, p.change ? v : range.held(v)});
+  }
+  return out;
 }
 
 namespace {

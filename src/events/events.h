@@ -207,6 +207,11 @@ class cEventsManager {
   std::vector<bool>& checkedFlags() { return checkedFlags_; }
   const tEventPoolList<sEventComparison>& getValidationExpressions() const { return validationExpressions_; }
   const tEventPoolList<sEventEffect>& getValidationEffects() const { return validationEffects_; }
+  // Every effect parameter of the loaded events outside its field's range,
+  // one line each naming the file, the event and the line (loadEventsFromDom
+  // logs them as warnings: the game holds such a value at the nearer end;
+  // the scenario check refuses them).
+  const std::vector<std::wstring>& getParamRangeFaults() const { return paramRangeFaults_; }
 
   cEvent currentEvent;
   std::vector<std::wstring> effectMessages;
@@ -236,6 +241,7 @@ class cEventsManager {
   tEventPoolList<sEventEffect> validationEffects_;
   tEventPoolList<cEvent> events_;
   int highestId_ = -1;
+  std::vector<std::wstring> paramRangeFaults_;
 };
 
 // The (event ID, option ID) pairs registered when a new game starts, saved as
@@ -274,11 +280,40 @@ int countUnitsOfTypeInList(const List& units, int countryId, int type) {
 }
 
 // --- tables ---------------------------------------------------------------------
+struct sSavedRange;
+// A number parameter of an effect that sets or changes a saved field, with
+// the field's range (world/country/saved_ranges.h, units/saved_unit_ranges.h).
+// A value set outside it is held at its nearer end with a warning when the
+// effect runs; a change larger than the range's width can never land inside
+// it. Either is refused by the scenario check (`vsk-events check`) naming the
+// event and the line.
+struct sEventParamRange {
+  int param;
+  const sSavedRange* range;
+  bool change = false;  // the parameter is an amount added to the field
+};
 struct sEventMethodInfo {
   const wchar_t* name;
   int params;
   int texts;
+  std::vector<sEventParamRange> ranged = {};
+  // A call as a scenario makes it on the bundled scenario's 1939 map (every
+  // parameter the method takes, and its text), for the test that plays each
+  // ranged parameter at its edges through a save and a load.
+  std::vector<double> sample = {};
 };
+// A parameter of an effect outside its field's range.
+struct sEventParamFault {
+  int param;
+  double value;
+  const sSavedRange* range;
+  bool change;
+  double held;  // where a set value is held; a change is held by its effect
+  // "param2 (Type) 5 is outside 0..4; 4 used" or "param1 changes Alliance
+  // entry by 500, more than the width of 0..100".
+  std::wstring text() const;
+};
+std::vector<sEventParamFault> effectParamFaults(const sEventEffect& effect);
 // The 61 condition methods by number (event_condition.cpp); texts is 1 for the one that needs paramString0.
 const std::vector<sEventMethodInfo>& conditionMethodTable();
 // The effect methods in dispatch order, then the three the validator accepts

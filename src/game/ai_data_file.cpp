@@ -21,6 +21,7 @@
 #include "units/unit.h"
 #include "world/city.h"
 #include "world/country/country.h"
+#include "world/country/saved_ranges.h"
 #include "world/map.h"
 
 
@@ -155,20 +156,23 @@ struct AiLine {
   int ranged(std::size_t k, long long lo, long long hi) const {
     return static_cast<int>(numbers().integer(values[k], field(k), lo, hi));
   }
-  int clamped(std::size_t k, long long lo, long long hi) const {
-    return static_cast<int>(numbers().integer(values[k], field(k), lo, hi, vsk::NumberReader::kClamp));
-  }
   // A ratio, a price or a per cent (-1 marks none): not a number, or one
-  // beyond +-1e9, ends the load.
+  // beyond its range, ends the load.
   float f(std::size_t k) const {
+    const sSavedRange& range = saved_range::kAiRatio;
     double v = 0.0;
-    if (vsk::readWholeReal(values[k], v) != vsk::NumberFault::kNone || std::fabs(v) > 1e9)
+    if (vsk::readWholeReal(values[k], v) != vsk::NumberFault::kNone || !range.holds(v))
       fail(vsk::format("ERROR: ai_data.csv line %i: %s value %i is not a number within +-1e9: %s", number,
                        vsk::fromUtf8(key), static_cast<int>(k) + 1, vsk::quotedField(vsk::fromUtf8(values[k]))));
     return static_cast<float>(v);
   }
+  // A value of the table's range, refused or clamped as it says.
+  int within(std::size_t k, const sSavedRange& range) const {
+    return static_cast<int>(numbers().integer(values[k], field(k), range.lowest(), range.highest(),
+                                              range.refused ? vsk::NumberReader::kRefuse : vsk::NumberReader::kClamp));
+  }
   template <std::size_t N>
-  void wrap(int (&array)[N], long long lo, long long hi) const {
+  void wrap(int (&array)[N], const sSavedRange& range) const {
     if (values.size() < N && lines.admit("a short array given fewer values"))
       vsk::logLine(vsk::format("WARNING: ai_data.csv line %i: %s has %i values, %i expected; the rest keep theirs",
                                number, vsk::fromUtf8(key), static_cast<int>(values.size()), static_cast<int>(N)));
@@ -179,7 +183,7 @@ struct AiLine {
       vsk::logLine(vsk::format("WARNING: ai_data.csv line %i: %s has %i values, %i expected; the later ones wrap "
                                "around over the first",
                                number, vsk::fromUtf8(key), static_cast<int>(values.size()), static_cast<int>(N)));
-    for (std::size_t k = 0; k < values.size(); ++k) array[k % N] = clamped(k, lo, hi);
+    for (std::size_t k = 0; k < values.size(); ++k) array[k % N] = within(k, range);
   }
   // A key of a fixed number of values given more: the rest are ignored.
   void ignoreBeyond(std::size_t most) const {
@@ -218,8 +222,6 @@ struct AiLine {
 // The purchase request kinds of the computer player's queue.
 constexpr int kMaxPurchaseKind = 10;
 constexpr std::size_t kMaxPurchaseQueue = 1000;
-// Weights, thresholds and distances: beyond this they mean nothing more.
-constexpr long long kMaxAiWeight = 1000000;
 
 // The keys every country's block of a file the game writes holds.
 const char* const kAlwaysWritten[] = {"MakesSeaInvasions", "OverrideNavalSupremacy"};
@@ -243,7 +245,7 @@ struct sAiKey {
 const sAiKey kAiKeys[] = {
     {"MakesSeaInvasions", 1, [](const AiLine& l, AiRead& r) { r.d.MakesSeaInvasions = l.flag(0); }},
     {"MaxNumberOfFrontsForSeaInvasion", 1,
-     [](const AiLine& l, AiRead& r) { r.d.MaxNumberOfFrontsForSeaInvasion = l.clamped(0, 0, kMaxAiWeight); }},
+     [](const AiLine& l, AiRead& r) { r.d.MaxNumberOfFrontsForSeaInvasion = l.within(0, saved_range::kAiWeight); }},
     {"CurrentSeaInvasionTarget", 1,
      [](const AiLine& l, AiRead& r) { r.d.CurrentSeaInvasionTarget = l.seaNode(r.game, 0, true); }},
     {"ObligatorySeaInvasionTargets", kAList,
@@ -285,16 +287,17 @@ const sAiKey kAiKeys[] = {
        for (std::size_t k = 0; k < l.values.size(); ++k) r.d.PurchaseQueue.push_back(l.ranged(k, 0, kMaxPurchaseKind));
      }},
     {"FortLevelToHoldAtAllCost", 1,
-     [](const AiLine& l, AiRead& r) { r.d.FortLevelToHoldAtAllCost = l.clamped(0, 0, kMaxAiWeight); }},
+     [](const AiLine& l, AiRead& r) { r.d.FortLevelToHoldAtAllCost = l.within(0, saved_range::kAiWeight); }},
     {"DesiredLandForcesStructure", kAList,
-     [](const AiLine& l, AiRead& r) { l.wrap(r.d.DesiredLandForcesStructure, 0, 100); }},
-    {"DesiredTechLevels", kAList, [](const AiLine& l, AiRead& r) { l.wrap(r.d.DesiredTechLevels, 0, 99); }},
+     [](const AiLine& l, AiRead& r) { l.wrap(r.d.DesiredLandForcesStructure, saved_range::kAiPerCent); }},
+    {"DesiredTechLevels", kAList,
+     [](const AiLine& l, AiRead& r) { l.wrap(r.d.DesiredTechLevels, saved_range::kAiDesiredTechLevel); }},
     {"DesiredStrategicMovementPoints", 1,
      [](const AiLine& l, AiRead& r) {
-       r.d.DesiredStrategicMovementPoints = l.clamped(0, 0, unit_limits::kMaxCounter);
+       r.d.DesiredStrategicMovementPoints = l.within(0, saved_range::kAiDesiredStrategicMovePoints);
      }},
     {"NewUnitPurchasePreferences", kAList,
-     [](const AiLine& l, AiRead& r) { l.wrap(r.d.NewUnitPurchasePreferences, 0, kMaxAiWeight); }},
+     [](const AiLine& l, AiRead& r) { l.wrap(r.d.NewUnitPurchasePreferences, saved_range::kAiWeight); }},
     {"NewUnitPurchaseData", 6,
      [](const AiLine& l, AiRead& r) {
        for (std::size_t k = 0; k < l.values.size() && k < 6; ++k) {
@@ -304,9 +307,9 @@ const sAiKey kAiKeys[] = {
        }
      }},
     {"MultipleSideAttackPreferences", kAList,
-     [](const AiLine& l, AiRead& r) { l.wrap(r.d.MultipleSideAttackPreferences, 0, kMaxAiWeight); }},
+     [](const AiLine& l, AiRead& r) { l.wrap(r.d.MultipleSideAttackPreferences, saved_range::kAiWeight); }},
     {"OneSideAttackPreferences", kAList,
-     [](const AiLine& l, AiRead& r) { l.wrap(r.d.OneSideAttackPreferences, 0, kMaxAiWeight); }},
+     [](const AiLine& l, AiRead& r) { l.wrap(r.d.OneSideAttackPreferences, saved_range::kAiWeight); }},
     {"AllianceEntryPolicy", 1, [](const AiLine& l, AiRead& r) { r.d.AllianceEntryPolicy = l.i(0); }},
     {"CountriesToPress", kAList,
      [](const AiLine& l, AiRead& r) {
@@ -319,10 +322,11 @@ const sAiKey kAiKeys[] = {
      [](const AiLine& l, AiRead& r) { r.d.TransportsUnitsToFrontsBySea = l.flag(0); }},
     {"MinRatioToPatchFront", 1, [](const AiLine& l, AiRead& r) { r.d.MinRatioToPatchFront = l.f(0); }},
     {"MaxUnitCountOnFront", 1,
-     [](const AiLine& l, AiRead& r) { r.d.MaxUnitCountOnFront = l.clamped(0, 0, kMaxAiWeight); }},
+     [](const AiLine& l, AiRead& r) { r.d.MaxUnitCountOnFront = l.within(0, saved_range::kAiWeight); }},
     {"MaxCoveringUnitDistance", 1,
-     [](const AiLine& l, AiRead& r) { r.d.MaxCoveringUnitDistance = l.clamped(0, 0, kMaxAiWeight); }},
-    {"MaxSafeMoveCost", 1, [](const AiLine& l, AiRead& r) { r.d.MaxSafeMoveCost = l.clamped(0, 0, kMaxAiWeight); }},
+     [](const AiLine& l, AiRead& r) { r.d.MaxCoveringUnitDistance = l.within(0, saved_range::kAiWeight); }},
+    {"MaxSafeMoveCost", 1,
+     [](const AiLine& l, AiRead& r) { r.d.MaxSafeMoveCost = l.within(0, saved_range::kAiWeight); }},
     {"ShoreBombardmentSingleUse", 2,
      [](const AiLine& l, AiRead& r) {
        for (std::size_t k = 0; k < l.values.size() && k < 2; ++k) r.d.ShoreBombardmentSingleUse[k] = l.f(k) / 100.0f;
@@ -331,7 +335,8 @@ const sAiKey kAiKeys[] = {
      [](const AiLine& l, AiRead& r) {
        // Values past the ninth have no element: they are ignored.
        const std::size_t n = l.values.size();
-       for (std::size_t k = 0; k < n && k < 9; ++k) r.d.CarrierTargetsPriorities[k] = l.clamped(k, 0, kMaxAiWeight);
+       for (std::size_t k = 0; k < n && k < 9; ++k)
+         r.d.CarrierTargetsPriorities[k] = l.within(k, saved_range::kAiWeight);
        if (n > 9 && l.lines.admit("CarrierTargetsPriorities given more values"))
          vsk::logLine(vsk::format("WARNING (ai_data.csv, line %i): CarrierTargetsPriorities holds 9 values; %i ignored",
                                   l.number, static_cast<int>(n - 9)));
@@ -350,7 +355,9 @@ const sAiKey kAiKeys[] = {
     {"SafeDistanceMultiplierForAirUnitWithdraw", 1,
      [](const AiLine& l, AiRead& r) { r.d.SafeDistanceMultiplierForAirUnitWithdraw = l.f(0); }},
     {"CoastDefense_ChanceForPatrolWhenEnemyShipPresent", kAList,
-     [](const AiLine& l, AiRead& r) { l.wrap(r.d.CoastDefense_ChanceForPatrolWhenEnemyShipPresent, 0, 100); }},
+     [](const AiLine& l, AiRead& r) {
+       l.wrap(r.d.CoastDefense_ChanceForPatrolWhenEnemyShipPresent, saved_range::kAiPerCent);
+     }},
     {"OverrideNavalSupremacy", 1, [](const AiLine& l, AiRead& r) { r.d.OverrideNavalSupremacy = l.flag(0); }},
 };
 

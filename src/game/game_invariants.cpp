@@ -16,6 +16,7 @@
 #include "game/gra.h"
 #include "units/convoy.h"
 #include "units/fleet.h"
+#include "units/saved_unit_ranges.h"
 #include "units/unit.h"
 #include "world/city.h"
 #include "world/invariants.h"
@@ -69,6 +70,10 @@ void checkRange(Problems& p, const char* file, const cUnit& u, const char* field
     p.add("%hs: unit %d (%s): %hs is %lld, outside %lld..%lld", file, u.id, u.name, field, value, lo, hi);
 }
 
+void checkRange(Problems& p, const char* file, const cUnit& u, const sSavedRange& range, long long value) {
+  checkRange(p, file, u, range.field, value, range.lowest(), range.highest());
+}
+
 void checkEffect(Problems& p, const char* file, const cUnit& u, const char* field, float value) {
   if (!std::isfinite(value) || std::fabs(value) > unit_limits::kMaxEffect)
     p.add("%hs: unit %d (%s): %hs is %g, not a number within +-%g", file, u.id, u.name, field,
@@ -78,11 +83,12 @@ void checkEffect(Problems& p, const char* file, const cUnit& u, const char* fiel
 // The values every land or air unit holds within their ranges.
 void checkValues(Problems& p, const char* file, const cJednostka& u) {
   using namespace unit_limits;
-  checkRange(p, file, u, "the ID", u.id, 1, kMaxId);
-  checkRange(p, file, u, "Strength", u.strength, 0, kMaxStrength);
+  checkRange(p, file, u, saved_range::kUnitId, u.id);
+  checkRange(p, file, u, saved_range::kUnitLevel, u.level);
+  checkRange(p, file, u, saved_range::kUnitStrength, u.strength);
   checkRange(p, file, u, "Action points", u.actionPoints, -kMaxActionPoints, kMaxActionPoints);
   checkRange(p, file, u, "Starting action points", u.startingActionPoints, -kMaxActionPoints, kMaxActionPoints);
-  checkRange(p, file, u, "Experience", u.experience, 0, kMaxExperience);
+  checkRange(p, file, u, saved_range::kUnitExperience, u.experience);
   checkRange(p, file, u, "Supply level", u.supplyLevel, -kMaxCounter, kMaxCounter);
   checkRange(p, file, u, "Effectiveness", u.effectiveness, -kMaxCounter, kMaxCounter);
   checkRange(p, file, u, "Available in turns", u.availableInTurns, -kMaxCounter, kMaxCounter);
@@ -90,10 +96,10 @@ void checkValues(Problems& p, const char* file, const cJednostka& u) {
   checkEffect(p, file, u, "Shore bombardment effect", u.shoreBombardmentEffect);
   checkEffect(p, file, u, "Air strike effect", u.airStrikeEffect);
   if (const auto* land = dynamic_cast<const cJednostkaLadowa*>(&u)) {
-    checkRange(p, file, u, "Freeze time", land->freezeTime, -kMaxCounter, kMaxCounter);
+    checkRange(p, file, u, saved_range::kUnitFreezeTime, land->freezeTime);
     checkRange(p, file, u, "Turns since paradrop", land->turnsSinceParadrop, -kMaxCounter, kMaxCounter);
     checkRange(p, file, u, "Trench bonus", land->trenchBonusMultiplier, -kMaxCounter, kMaxCounter);
-    checkRange(p, file, u, "Events effect", land->eventsEffect, -kMaxCounter, kMaxCounter);
+    checkRange(p, file, u, saved_range::kUnitEventsEffect, land->eventsEffect);
   }
   if (const auto* harbour = dynamic_cast<const cMulberry*>(&u))
     checkRange(p, file, u, "Months left", harbour->remainingMonths, -kMaxCounter, kMaxCounter);

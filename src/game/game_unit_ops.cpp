@@ -13,6 +13,7 @@
 #include "platform/presentation.h"
 #include "units/convoy.h"
 #include "units/fleet.h"
+#include "units/saved_unit_ranges.h"
 #include "units/unit.h"
 #include "units/unit_rules.h"
 #include "world/city.h"
@@ -111,9 +112,10 @@ bool inGroup(const cGra& game, int countryId, int group) {
   return c && c->getTurnOrderGroup() == group;
 }
 
-// Adds in 64 bits and saturates: event deltas add up over an impulse.
+// Adds in 64 bits, held within what the saved unit holds: event deltas add
+// up over an impulse.
 void addEventsEffect(cJednostkaLadowa& u, int delta) {
-  u.eventsEffect = vsk::saturateToInt(static_cast<long long>(u.eventsEffect) + delta);
+  u.eventsEffect = saved_range::kUnitEventsEffect.heldInt(static_cast<long long>(u.eventsEffect) + delta);
 }
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <climits>
 #include <filesystem>
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -668,14 +669,23 @@ class cGra : public cUnitHost, public vsk::GameHooks {
   int navalUnitIdCounter = 1;
   int landUnitIdCounter = 1;
   int airUnitIdCounter = 1;
-  // The counter's ID, the counter moving on to the next (held at INT_MAX).
-  static int takeNextId(int& counter) { return counter < INT_MAX ? counter++ : counter; }
+  // The counter's ID (one of the five counters above), the counter moving
+  // on to the next. IDs stay within 1..unit_limits::kMaxId, what a saved
+  // game's readers take: once the counter has passed the last, each new
+  // thing of the kind gets the lowest ID no other of its kind holds, from
+  // the one after the last given so (`reusedIdCursors_`).
+  int takeNextId(int& counter);
+  // Calls `see` with every ID in use of the counter's kind.
+  void forEachIdInUse(const int& counter, const std::function<void(int)>& see) const;
   // The next IDs a saved game's Info.ini carries (0: none), for
   // computeNextIds.
   struct sSavedNextIds {
     int fleet = 0, naval = 0, land = 0, air = 0, convoy = 0;
   };
   sSavedNextIds savedNextIds;
+  // Past the last ID, where the search for a free one of each counter's kind
+  // starts next (by the counters' order above).
+  int reusedIdCursors_[5] = {1, 1, 1, 1, 1};
   cConvoysManager* convoys = nullptr;
   cGameSaver* saver = nullptr;
 

@@ -23,6 +23,7 @@
 #include "game/pbem_data.h"
 #include "game/saver.h"
 #include "platform/presentation.h"
+#include "units/unit.h"
 
 namespace {
 
@@ -49,7 +50,9 @@ const char* const kColourDefaults[6] = {"0x979797", "0xFF0000", "0xFF4500", "0xF
 
 
 namespace {
-constexpr int kMaxSavedNextId = 1000000000;
+// A next ID: one past the last (unit_limits::kMaxId) once the IDs are all
+// given, when new things take the free ones.
+constexpr int kMaxSavedNextId = unit_limits::kMaxId + 1;
 // The last year of the calendar a save holds.
 constexpr int kLastSavedYear = 9999;
 // The PBEM set-up's fog-of-war ranges.

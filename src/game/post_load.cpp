@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <climits>
 #include <deque>
+#include <functional>
+#include <iterator>
 #include <set>
 
 #include "core/fatal.h"
@@ -237,44 +239,69 @@ void cGra::addNavalUnit(cJednostkaMorska* ship) {
   navalUnits.insert(at, ship);
 }
 
+void cGra::forEachIdInUse(const int& counter, const std::function<void(int)>& see) const {
+  if (&counter == &fleetIdCounter) {
+    for (const cFleet* f : fleets) see(f->id);
+  } else if (&counter == &navalUnitIdCounter) {
+    for (const cJednostkaMorska* s : navalUnits) see(s->id);
+    for (const cJednostkaMorska* s : navalReservePool) see(s->id);
+  } else if (&counter == &landUnitIdCounter) {
+    for (const auto* list : {&landUnits, &landUnitsOnCargoShips, &landUnitsOnAmphibiousShips})
+      for (const cJednostkaLadowa* u : *list) see(u->id);
+    for (const cJednostka* u : reservePool)
+      if (u->kind == kUnitKindLand) see(u->id);
+  } else if (&counter == &airUnitIdCounter) {
+    for (const cJednostkaLotnicza* u : airUnits) see(u->id);
+    for (const cJednostka* u : reservePool)
+      if (u->kind == kUnitKindAir) see(u->id);
+  } else if (&counter == &convoyIdCounter && convoys) {
+    for (int c = 1; c <= static_cast<int>(countries.size()); ++c)
+      for (const cKonwoj* k : convoys->getConvoys(c)) see(k->id);
+  }
+}
+
+int cGra::takeNextId(int& counter) {
+  using unit_limits::kMaxId;
+  if (counter >= 1 && counter <= kMaxId) return counter++;
+  // Past the last ID: the lowest free one from the cursor on, then from 1.
+  int* const counters[] = {&convoyIdCounter, &fleetIdCounter, &navalUnitIdCounter, &landUnitIdCounter,
+                           &airUnitIdCounter};
+  int& cursor = reusedIdCursors_[std::find(std::begin(counters), std::end(counters), &counter) - std::begin(counters)];
+  std::vector<int> used;
+  forEachIdInUse(counter, [&](int id) { used.push_back(id); });
+  std::sort(used.begin(), used.end());
+  counter = kMaxId + 1;
+  for (int pass = 0; pass < 2; ++pass) {
+    int id = pass == 0 ? std::clamp(cursor, 1, kMaxId) : 1;
+    for (auto it = std::lower_bound(used.begin(), used.end(), id); it != used.end() && *it <= id; ++it)
+      if (*it == id) ++id;
+    if (id <= kMaxId) {
+      cursor = id + 1;
+      return id;
+    }
+  }
+  // Every ID of the kind is in use (no game holds a billion units).
+  return kMaxId;
+}
+
 void cGra::computeNextIds() {
   fleets.sort([](const cFleet* a, const cFleet* b) { return a->id < b->id; });
   navalUnits.sort([](const cJednostkaMorska* a, const cJednostkaMorska* b) { return a->id < b->id; });
-  // The highest ID in use plus 1 (saturated), or 1 when none is; a saved
-  // game's own next ID when that is higher (IDs of units gone since are not
-  // given again).
-  const auto next = [](int highest, bool any, int saved) {
-    const int used = !any ? 1 : highest < INT_MAX ? highest + 1 : INT_MAX;
-    return std::max(used, saved);
-  };
-  int top = 0;
-  bool any = false;
-  const auto see = [&](int id) {
-    top = any ? std::max(top, id) : id;
-    any = true;
-  };
-  for (const cFleet* f : fleets) see(f->id);
-  fleetIdCounter = next(top, any, savedNextIds.fleet);
-  any = false;
-  for (const cJednostkaMorska* s : navalUnits) see(s->id);
-  for (const cJednostkaMorska* s : navalReservePool) see(s->id);
-  navalUnitIdCounter = next(top, any, savedNextIds.naval);
-  any = false;
-  for (const auto* list : {&landUnits, &landUnitsOnCargoShips, &landUnitsOnAmphibiousShips})
-    for (const cJednostkaLadowa* u : *list) see(u->id);
-  for (const cJednostka* u : reservePool)
-    if (u->kind == kUnitKindLand) see(u->id);
-  landUnitIdCounter = next(top, any, savedNextIds.land);
-  any = false;
-  for (const cJednostkaLotnicza* u : airUnits) see(u->id);
-  for (const cJednostka* u : reservePool)
-    if (u->kind == kUnitKindAir) see(u->id);
-  airUnitIdCounter = next(top, any, savedNextIds.air);
-  any = false;
-  if (convoys)
-    for (int c = 1; c <= static_cast<int>(countries.size()); ++c)
-      for (const cKonwoj* k : convoys->getConvoys(c)) see(k->id);
-  convoyIdCounter = next(top, any, savedNextIds.convoy);
+  // The highest ID in use plus 1 (past the last ID, the next is a free one,
+  // takeNextId), or 1 when none is; a saved game's own next ID when that is
+  // higher (IDs of units gone since are not given again).
+  for (int* counter : {&fleetIdCounter, &navalUnitIdCounter, &landUnitIdCounter, &airUnitIdCounter,
+                       &convoyIdCounter}) {
+    int top = 0;
+    forEachIdInUse(*counter, [&](int id) { top = std::max(top, id); });
+    const int saved = counter == &fleetIdCounter       ? savedNextIds.fleet
+                      : counter == &navalUnitIdCounter ? savedNextIds.naval
+                      : counter == &landUnitIdCounter  ? savedNextIds.land
+                      : counter == &airUnitIdCounter   ? savedNextIds.air
+                                                       : savedNextIds.convoy;
+    *counter = std::max(top < INT_MAX ? top + 1 : INT_MAX, saved);
+  }
+  std::fill(std::begin(reusedIdCursors_), std::end(reusedIdCursors_), 1);
 }
 
 cFleet* cGra::findFleetWithMostShipsOfTypes(int countryId, int seaNodeId) {

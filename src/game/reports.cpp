@@ -80,7 +80,41 @@ class Reader {
 
 void cReportsManager::push(const sReport& report) {
   reports_.push_back(report);
-  serializedSize_ += kRecordFixedSize + 2 * utf16Units(report.text);
+  // A text no longer than the reader takes whole.
+  std::wstring& text = reports_.back().text;
+  std::size_t units = utf16Units(text);
+  if (units > kMaxTextUnits) {
+    std::size_t kept = 0, keptUnits = 0;
+    for (const wchar_t w : text) {
+      const std::size_t n = utf16Units(std::wstring_view(&w, 1));
+      if (keptUnits + n > kMaxTextUnits) break;
+      keptUnits += n;
+      ++kept;
+    }
+    text.resize(kept);
+    units = keptUnits;
+  }
+  serializedSize_ += kRecordFixedSize + 2 * units;
+  if (reports_.size() > static_cast<std::size_t>(kMaxReports) || serializedSize_ > kMaxFileBytes) dropOldest();
+}
+
+void cReportsManager::dropOldest() {
+  // A hundredth below the reader's limits, so that the list is not moved
+  // again with every report.
+  const std::size_t mostReports = static_cast<std::size_t>(kMaxReports) - kMaxReports / 100;
+  const std::size_t mostBytes = kMaxFileBytes - kMaxFileBytes / 100;
+  std::size_t dropped = 0;
+  while (dropped < reports_.size() &&
+         (reports_.size() - dropped > mostReports || serializedSize_ > mostBytes)) {
+    serializedSize_ -= kRecordFixedSize + 2 * utf16Units(reports_[dropped].text);
+    ++dropped;
+  }
+  reports_.erase(reports_.begin(), reports_.begin() + static_cast<std::ptrdiff_t>(dropped));
+  vsk::logLine(vsk::format("WARNING: reports: the game keeps at most %hs reports of %hs bytes in all, as a saved "
+                           "game's reports.dat holds; the oldest %hs dropped",
+                           vsk::groupedThousands(kMaxReports),
+                           vsk::groupedThousands(static_cast<long long>(kMaxFileBytes)),
+                           vsk::groupedThousands(static_cast<long long>(dropped))));
 }
 
 void cReportsManager::addReport(sReport& report) {

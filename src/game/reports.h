@@ -63,7 +63,11 @@ class cReportsManager {
   ParseResult parse(std::string_view bytes);
 
  private:
+  // Appends the report, its text cut to kMaxTextUnits; past kMaxReports or
+  // kMaxFileBytes the oldest are dropped (dropOldest, with a warning), so
+  // that whatever the game holds its saved game's reader takes.
   void push(const sReport& report);
+  void dropOldest();
 
   std::vector<sReport> reports_;
   std::size_t serializedSize_ = kEmptySize;

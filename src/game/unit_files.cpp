@@ -18,6 +18,7 @@
 #include "game/gra.h"
 #include "platform/presentation.h"
 #include "units/fleet.h"
+#include "units/saved_unit_ranges.h"
 #include "units/unit.h"
 #include "units/unit_rules.h"
 #include "world/country/commander.h"
@@ -92,12 +93,18 @@ class Row {
   int clamped(std::size_t col, const char* field, long long lo, long long hi) const {
     return static_cast<int>(numbers_.integer(f_[col], field, lo, hi, vsk::NumberReader::kClamp));
   }
+  // A field of the units' table, refused or clamped as its range says.
+  int within(std::size_t col, const sSavedRange& range) const {
+    return static_cast<int>(numbers_.integer(f_[col], range.field, range.lowest(), range.highest(),
+                                             range.refused ? vsk::NumberReader::kRefuse : vsk::NumberReader::kClamp));
+  }
   // Strength: above the limit the file cannot be repaired; below 0 the unit
   // is read as destroyed (0), and the load takes it off afterwards.
   int strength(std::size_t col) const {
-    if (numbers_.integer(f_[col], "Strength", LLONG_MIN, LLONG_MAX) > unit_limits::kMaxStrength)
-      return ranged(col, "Strength", 0, unit_limits::kMaxStrength);
-    return clamped(col, "Strength", 0, unit_limits::kMaxStrength);
+    const sSavedRange& range = saved_range::kUnitStrength;
+    if (numbers_.integer(f_[col], range.field, LLONG_MIN, LLONG_MAX) > range.highest())
+      return ranged(col, range.field, range.lowest(), range.highest());
+    return clamped(col, range.field, range.lowest(), range.highest());
   }
   int counter(std::size_t col, const char* field) const {
     return clamped(col, field, -unit_limits::kMaxCounter, unit_limits::kMaxCounter);
@@ -123,14 +130,14 @@ class Row {
                              field, x, y));
     x = y = -1;
   }
-  int id(std::size_t col) const { return ranged(col, "ID", 1, unit_limits::kMaxId); }
+  int id(std::size_t col) const { return within(col, saved_range::kUnitId); }
   void checkCountry(std::size_t col, const cGra& game) const {
     const int id = i(col);
     if (id < 1 || id > static_cast<int>(game.countries.size())) fail(vsk::format("country ID %i", id));
   }
   void checkLevel(std::size_t col) const {
     const int level = i(col);
-    if (level < 1 || level > 5) fail(vsk::format("level %i", level));
+    if (!saved_range::kUnitLevel.holds(level)) fail(vsk::format("level %i", level));
   }
   // A map hex, or (-1, -1), the reserve pool (or aboard a ship).
   void checkHex(std::size_t colX, const cGra& game) const {
@@ -266,19 +273,19 @@ void readLandUnit(const Row& r, cGra& game, cJednostkaLadowa& unit, int id, int 
     unit.inReserve = true;
   }
   unit.shoreBombardmentEffect = r.effect(17, "Shore bombardment effect");
-  unit.freezeTime = r.counter(18, "Freeze time");
+  unit.freezeTime = r.within(18, saved_range::kUnitFreezeTime);
   unit.aiOrder = r.i(19);
   r.hexOrNone(20, "AI target", game, unit.aiTargetX, unit.aiTargetY);
   r.hexOrNone(22, "AI ultimate target", game, unit.aiUltimateTargetX, unit.aiUltimateTargetY);
   unit.supplyLevel = r.supplyLevel(24);
-  unit.eventsEffect = r.counter(25, "Events effect");
+  unit.eventsEffect = r.within(25, saved_range::kUnitEventsEffect);
   unit.turnsSinceParadrop = r.counter(26, "Turns since paradrop");
   unit.turnsWithoutSupply = r.counter(28, "Turns without supply");
   unit.trenchBonusMultiplier = r.counter(29, "Trench bonus multiplier");
   r.hexOrNone(30, "Last position", game, unit.lastX, unit.lastY);
   unit.availableInTurns = r.availableInTurns(32);
   unit.specialMoveUsed = r.flag(33);
-  unit.experience = r.clamped(34, "Experience", 0, kMaxExperience);
+  unit.experience = r.within(34, saved_range::kUnitExperience);
   unit.airStrikeEffect = r.effect(35, "Air strike effect");
   unit.commanderInRangeId = r.commanderInRange(39);
   unit.transporter = nullptr;
@@ -307,12 +314,12 @@ std::unique_ptr<cMulberry> readHarbour(const Row& r, cGra& game, int id, int str
   harbour->transporterId = transporterId;
   harbour->shoreBombardmentEffect = r.effect(17, "Shore bombardment effect");
   harbour->airStrikeEffect = r.effect(35, "Air strike effect");
-  harbour->freezeTime = r.counter(18, "Freeze time");
+  harbour->freezeTime = r.within(18, saved_range::kUnitFreezeTime);
   harbour->aiOrder = r.i(19);
   int ignoredY = -1;
   r.hexOrNone(20, "AI target", game, harbour->aiTargetX, harbour->aiTargetY);
   r.hexOrNone(22, "AI ultimate target", game, harbour->aiUltimateTargetX, ignoredY);
-  harbour->eventsEffect = r.counter(25, "Events effect");
+  harbour->eventsEffect = r.within(25, saved_range::kUnitEventsEffect);
   harbour->turnsSinceParadrop = r.counter(26, "Turns since paradrop");
   const int months = r.counter(27, "Months left");
   if (months == -1) {
@@ -332,7 +339,7 @@ std::unique_ptr<cMulberry> readHarbour(const Row& r, cGra& game, int id, int str
   harbour->trenchBonusMultiplier = r.counter(29, "Trench bonus multiplier");
   r.hexOrNone(30, "Last position", game, harbour->lastX, harbour->lastY);
   harbour->specialMoveUsed = r.flag(33);
-  harbour->experience = r.clamped(34, "Experience", 0, kMaxExperience);
+  harbour->experience = r.within(34, saved_range::kUnitExperience);
   harbour->commanderInRangeId = r.commanderInRange(39);
   harbour->enemySpotted = r.optionalFlag(40);
   harbour->visibility = r.visibility(36, 6);
@@ -421,7 +428,7 @@ void cGra::loadAirUnits(const std::filesystem::path& folder, vsk::GameList<cJedn
     tmpl.supplyLevel = r.supplyLevel(16);
     tmpl.reconDone = r.i(17) == 1;
     tmpl.availableInTurns = r.availableInTurns(18);
-    tmpl.experience = r.clamped(19, "Experience", 0, kMaxExperience);
+    tmpl.experience = r.within(19, saved_range::kUnitExperience);
     tmpl.noInterception = n >= 21 && r.flag(20);
     tmpl.visibility = r.visibility(21, 0);
     tmpl.enemySpotted = r.optionalFlag(25);
@@ -504,7 +511,7 @@ void cGra::loadNavalUnits(const std::filesystem::path& folder, vsk::GameList<cJe
     tmpl.availableInTurns = r.availableInTurns(11);
     tmpl.reconDone = r.flag(12);
     tmpl.canBeRepaired = r.flag(13);
-    tmpl.experience = r.clamped(14, "Experience", 0, kMaxExperience);
+    tmpl.experience = r.within(14, saved_range::kUnitExperience);
     const int fileKind = r.i(15);
     int kind = kNavalSpecialKindNone;
     if (fileKind != 0) {

@@ -15,6 +15,7 @@
 #include "units/unit.h"
 #include "world/country/country.h"
 #include "world/country/relations.h"
+#include "world/country/saved_ranges.h"
 #include "world/map.h"
 #include "world/world_host.h"
 
@@ -169,25 +170,25 @@ void readCitiesFile(const std::filesystem::path& path, cMap& map, std::vector<cC
       fatalError(format(L"ERROR: cities.csv line %i: the city %s stands on the hex (%i, %i) of %s", line, city->name,
                         city->x, city->y, hex.city->name),
                  1);
-    if (city->type < cCity::kSupply || city->type > cCity::kResources)
-      fatalError(format(L"ERROR: cities.csv line %i: Type is %i, outside 0..4", line, city->type), 1);
+    if (!saved_range::kCityType.holds(city->type))
+      fatalError(format(L"ERROR: cities.csv line %i: Type is %i, outside %lli..%lli", line, city->type,
+                        saved_range::kCityType.lowest(), saved_range::kCityType.highest()),
+                 1);
     if (!std::isfinite(city->productionPoints))
       fatalError(format(L"ERROR: cities.csv line %i: Production is not a number", line), 1);
     // Values out of range are harmless once clamped.
     // The warning quotes the field as the file writes it.
-    auto clampValue = [&](const char* field, auto& value, const std::wstring& text) {
-      using V = std::remove_reference_t<decltype(value)>;
-      constexpr V hi = static_cast<V>(1000000);
-      if (value >= 0 && value <= hi) return;
-      const V used = value < 0 ? V{0} : hi;
-      if (lines.admit(field))
-        logFormat(L"WARNING: cities.csv line %i: %hs is %s, outside 0..%g; read as %g", line, field, quotedField(text),
-                  static_cast<double>(hi), static_cast<double>(used));
-      value = used;
+    auto clampValue = [&](const sSavedRange& range, auto& value, const std::wstring& text) {
+      if (range.holds(value)) return;
+      const double used = range.held(value);
+      if (lines.admit(range.field))
+        logFormat(L"WARNING: cities.csv line %i: %hs is %s, outside %g..%g; read as %g", line, range.field,
+                  quotedField(text), range.lo, range.hi, used);
+      saved_range::hold(range, value);
     };
-    clampValue("Victory Points", city->victoryPoints, f[4]);
-    clampValue("Production", city->productionPoints, f[5]);
-    clampValue("Supply", city->supply, f[6]);
+    clampValue(saved_range::kCityVictoryPoints, city->victoryPoints, f[4]);
+    clampValue(saved_range::kCityProduction, city->productionPoints, f[5]);
+    clampValue(saved_range::kCitySupply, city->supply, f[6]);
     hex.city = city.get();
     logFormat("Added city: %s", city->name);
     cities.push_back(city.release());

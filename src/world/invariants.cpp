@@ -33,7 +33,8 @@ class Checker {
   template <class Where>
   void finite(const char* file, const Where& where, const char* field, double v, double lo, double hi) {
     if (!std::isfinite(v) || v < lo || v > hi)
-      fail("%hs: %s: %hs is %g, outside %g..%g", file, where(), field, v, lo, hi);
+      fail("%hs: %s: %hs is %hs, outside %hs..%hs", file, where(), field, saved_range::shownValue(v),
+           saved_range::shownValue(lo), saved_range::shownValue(hi));
   }
   bool ok() const { return ok_; }
 
@@ -41,9 +42,6 @@ class Checker {
   std::vector<std::wstring>& problems_;
   bool ok_ = true;
 };
-
-// Production, resources and victory points beyond this are no scenario's.
-constexpr double kMaxCityValue = 1e6;
 
 void checkMap(Checker& c, const cMap& map, int countries, const cSeaGraph* graph) {
   for (int y = 0; y < map.height; ++y) {
@@ -65,10 +63,14 @@ void checkCities(Checker& c, const std::vector<cCity*>& cities, const cMap* map,
   for (std::size_t i = 0; i < cities.size(); ++i) {
     const cCity* city = cities[i];
     const auto where = [&] { return format(L"city %s (%d, %d)", city->name, city->x, city->y); };
-    c.range("cities.csv", where, "type", city->type, cCity::kSupply, cCity::kResources);
-    c.finite("cities.csv", where, "production", city->productionPoints, 0, kMaxCityValue);
-    c.range("cities.csv", where, "victory points", city->victoryPoints, 0, static_cast<long long>(kMaxCityValue));
-    c.range("cities.csv", where, "supply", city->supply, 0, static_cast<long long>(kMaxCityValue));
+    namespace r = saved_range;
+    c.range("cities.csv", where, r::kCityType.field, city->type, r::kCityType.lowest(), r::kCityType.highest());
+    c.finite("cities.csv", where, r::kCityProduction.field, city->productionPoints, r::kCityProduction.lo,
+             r::kCityProduction.hi);
+    c.range("cities.csv", where, r::kCityVictoryPoints.field, city->victoryPoints, r::kCityVictoryPoints.lowest(),
+            r::kCityVictoryPoints.highest());
+    c.range("cities.csv", where, r::kCitySupply.field, city->supply, r::kCitySupply.lowest(),
+            r::kCitySupply.highest());
     if (city->name.empty()) c.fail("cities.csv: %s: the name is empty", where());
     if (countries > 0 && city->supplyByCountry.size() != static_cast<std::size_t>(countries) &&
         !city->supplyByCountry.empty())
@@ -93,6 +95,9 @@ void checkCountries(Checker& c, const std::vector<cCountry*>& countries) {
     if (k.name.empty()) c.fail("countries.csv: country %d: the name is empty", static_cast<int>(i + 1));
     forEachRangedField(k, [&](const sSavedRange& range, const auto& field) {
       c.finite("countries.csv", where, range.field, saved_range::valueOf(field), range.lo, range.hi);
+    });
+    forEachRangedAiField(k.aiData, [&](const sSavedRange& range, const auto& field) {
+      c.finite("ai_data.csv", where, range.field, saved_range::valueOf(field), range.lo, range.hi);
     });
   }
 }

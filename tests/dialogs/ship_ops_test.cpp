@@ -53,7 +53,7 @@ class ShipOps : public GameDialogFixture {
   }
   cFleet* addFleet(int node) {
     auto* f = new cFleet();
-    f->id = cGra::takeNextId(game.fleetIdCounter);
+    f->id = game.takeNextId(game.fleetIdCounter);
     f->countryId = 1;
     f->seaNodeId = node;
     f->name = format("Fleet %d", f->id);

@@ -412,7 +412,7 @@ TEST(EventEffects, AllianceEntryJoinsTheTargetAlliance) {
   // The tests run without the language file: each text shows as its key.
   EXPECT_EQ(game.events->effectMessages[0], L"alliance_entry_level_in_C2_reaches_100%%_and_C2_joins_axis");
 
-  // Set stores the value unclamped; the join then brings it to 100.
+  // A value set beyond the entry's range is held at 100, which joins.
   cCountry& d = *game.getCountry(3);
   d.orientation = 1;
   run(L"Country.SetAllianceEntry", {3, 150});
@@ -426,7 +426,8 @@ TEST(EventEffects, AllianceEntryJoinsTheTargetAlliance) {
   d.orientation = 3;  // pro-allied: the Allies have no leader here
   run(L"Country.SetAllianceEntry", {3, 150});
   EXPECT_EQ(d.alliance, 0);
-  EXPECT_EQ(d.allianceEntry, 150);
+  EXPECT_EQ(d.allianceEntry, 100) << "held where the saved game's reader takes it";
+  EXPECT_TRUE(g.log.contains(L"param1 (Alliance entry) 150 is outside 0..100; 100 used"));
   d.orientation = 9;
   run(L"Country.SetAllianceEntry", {3, 120});
   EXPECT_EQ(d.alliance, 0);
@@ -1059,11 +1060,11 @@ TEST(DamagedInput, SocialUnrestSetOutOfRangeIsNamed) {
   };
   const Case cases[] = {
       {R"(<effect method="Country.SetSocialUnrest" param0="2" param1="2147483647"/>)", 100,
-       L"effect \"Country.SetSocialUnrest\" at line 2 sets social unrest 2147483647, outside 0..100; 100 used"},
+       L"effect \"Country.SetSocialUnrest\" at line 2 param1 (Social unrest) 2147483647 is outside 0..100; 100 used"},
       {R"(<effect method="Country.SetSocialUnrest" param0="2" param1="-2147483648"/>)", 0,
-       L"effect \"Country.SetSocialUnrest\" at line 2 sets social unrest -2147483648, outside 0..100; 0 used"},
+       L"effect \"Country.SetSocialUnrest\" at line 2 param1 (Social unrest) -2147483648 is outside 0..100; 0 used"},
       {R"(<effect method="Country.SetSocialUnrest" param0="2" param1="-5"/>)", 0,
-       L"effect \"Country.SetSocialUnrest\" at line 2 sets social unrest -5, outside 0..100; 0 used"},
+       L"effect \"Country.SetSocialUnrest\" at line 2 param1 (Social unrest) -5 is outside 0..100; 0 used"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.effect);
@@ -1117,10 +1118,10 @@ TEST(DamagedInput, EffectValuesNoGameReachesAreNamed) {
        L"effect \"Country.ChangeSMP\" at line 2 changes strategic move points by -2147483648, outside "
        L"-1000000..1000000; -1000000 used"},
       {R"(<effect method="Country.SetPoliticalStrength" param0="2" param1="-2147483648"/>)", strength, -1000,
-       L"effect \"Country.SetPoliticalStrength\" at line 2 sets political strength -2147483648, outside -1000..1000; "
+       L"effect \"Country.SetPoliticalStrength\" at line 2 param1 (Polit. Str.) -2147483648 is outside -1000..1000; "
        L"-1000 used"},
       {R"(<effect method="Country.SetPoliticalStrength" param0="2" param1="2147483647"/>)", strength, 1000,
-       L"effect \"Country.SetPoliticalStrength\" at line 2 sets political strength 2147483647, outside -1000..1000; "
+       L"effect \"Country.SetPoliticalStrength\" at line 2 param1 (Polit. Str.) 2147483647 is outside -1000..1000; "
        L"1000 used"},
       {R"(<effect method="Country.SetPoliticalStrength" param0="2" param1="-1"/>)", strength, -1, L""},
       {R"(<effect method="Flag.ChangeValue" param0="7" param1="2147483647"/>)", flag, 1'000'010,
@@ -1160,7 +1161,7 @@ TEST(DamagedInput, EffectValuesNoGameReachesAreNamed) {
 
 // The effects that set or change a value a save holds, at the ends of an
 // int: each keeps the field within the range its saved file holds (a value
-// brought to the nearer end, a code beyond its states skipped), with a
+// brought to the nearer end), with a
 // WARNING naming the event; within the range, as given.
 TEST(DamagedInput, EffectsAtTheEndsOfAnIntKeepTheSavedRanges) {
   using Value = std::function<double(cGra&)>;
@@ -1188,40 +1189,42 @@ TEST(DamagedInput, EffectsAtTheEndsOfAnIntKeepTheSavedRanges) {
   };
   const Case cases[] = {
       {country("SetProductionPoints", "2147483647"), pp, 1e9,
-       L"sets production points 2147483647, outside -1000000000..1000000000; 1000000000 used"},
+       L"param1 (PPs) 2147483647 is outside -1000000000..1000000000; 1000000000 used"},
       {country("SetProductionPoints", "-1000000000"), pp, -1e9, L""},
       {country("ChangeProductionPoints", "2147483647"), pp, 1e9, L"changes the production points by 2147483647"},
       {country("SetWarEconomy", "2147483647"), economy, 1e6,
-       L"sets the war economy 2147483648, outside -1000000..1000000; 1000000 used"},
+       L"param1 (WarEconomy(%)) 2147483647 is outside -1000000..1000000; 1000000 used"},
       {country("ChangeWarEconomy", "2147483647"), economy, 1e6, L"changes the war economy by 2147483648"},
       {country("ChangeUpkeepCost", "2147483647"), upkeep, 1e6,
        L"changes the upkeep modifier by 2147483648 to 2147483649, outside -1000000..1000000; 1000000 used"},
-      {country("SetUpkeepCost", "-2147483648"), upkeep, -1e6, L"sets the upkeep modifier -2147483648"},
-      {country("SetOrientation", "2147483647"), orientation, 1,
-       L"skipped: orientation 2147483647 is outside 0..5"},
+      {country("SetUpkeepCost", "-2147483648"), upkeep, -1e6,
+       L"param1 (Unit upkeep cost modifier) -2147483648 is outside -1000000..1000000; -1000000 used"},
+      {country("SetOrientation", "2147483647"), orientation, 5,
+       L"param1 (Orientation) 2147483647 is outside 0..5; 5 used"},
       {country("SetOrientation", "5"), orientation, 5, L""},
-      {country("SetZoneOfInfluence", "2147483647"), zone, 1, L"skipped: zone of influence 2147483647 is outside 0..3"},
+      {country("SetZoneOfInfluence", "2147483647"), zone, 3,
+       L"param1 (Zone of Influence) 2147483647 is outside 0..3; 3 used"},
       {country("SetTechLevel", "1", R"( param2="2147483647")"), tanks, 99,
-       L"sets the level 2147483647, outside 0..99; 99 used"},
+       L"param2 (a technology level) 2147483647 is outside 0..99; 99 used"},
       {country("SetTechLevel", "2", R"( param2="2147483647")"), doctrine, 5,
-       L"sets the level 2147483647, outside 0..5; 5 used"},
+       L"sets the level 99, outside 0..5; 5 used"},
       {country("ChangeTechLevel", "1", R"( param2="-2147483648")"), tanks, 0, L"changes the level by -2147483648"},
       {country("SetTechInvestment", "5", R"( param2="2147483647")"), investment, 3,
-       L"sets the research investment 2147483647, outside 0..3; 3 used"},
+       L"param2 (a research investment) 2147483647 is outside 0..3; 3 used"},
       {country("SetTechInvestment", "5", R"( param2="3")"), investment, 3, L""},
       {country("SetTechResearchProgress", "5", R"( param2="2147483647")"), progress, 1e9,
-       L"sets the research progress 2147483647, outside 0..1000000000; 1000000000 used"},
+       L"param2 (a research progress) 2147483647 is outside 0..1000000000; 1000000000 used"},
       {country("ChangeTechResearchProgress", "5", R"( param2="2147483647")"), progress, 1e9,
        L"changes the research progress by 2147483647 to 2147483648, outside 0..1000000000; 1000000000 used"},
       {country("SetDiplomaticPoints", "2147483647"), dps, 1e9,
-       L"sets diplomatic points 2147483647, outside -1000000000..1000000000; 1000000000 used"},
+       L"param1 (DPs) 2147483647 is outside -1000000000..1000000000; 1000000000 used"},
       {country("ChangeSTP", "2147483647"), stp, 1e9, L"changes the transport points by 2147483647"},
       {country("SetWinterBattle", "-2147483648"), winter, -1e6,
-       L"sets the winter battle modifier -2147483648, outside -1000000..1000000; -1000000 used"},
+       L"param1 (a weather modifier) -2147483648 is outside -1000000..1000000; -1000000 used"},
       {R"(<effect method="Commander.AddNew" param0="2" param1="2147483647" param2="-5" paramString0="Hero"/>)",
-       skill, 100, L"sets the skill 2147483647, outside 0..100; 100 used"},
+       skill, 100, L"param1 (Skill) 2147483647 is outside 0..100; 100 used"},
       {R"(<effect method="Commander.AddNew" param0="2" param1="4" param2="2147483647" paramString0="Hero"/>)",
-       skill, 4, L"sets the experience 2147483647, outside 0..100; 100 used"},
+       skill, 4, L"param2 (Experience) 2147483647 is outside 0..100; 100 used"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.effect);

@@ -304,6 +304,35 @@ TEST(EventValidate, WarningsHeadingsAndStrayElements) {
   EXPECT_EQ(findEffectMethod(L"Country.SetConst")->texts, 2);
 }
 
+// An effect's parameter outside the range of the saved field it sets (or a
+// change wider than that range) is named with its file, event and line: the
+// scenario check refuses it, the game warns and holds the value. Values at
+// the ends of their ranges, and effects without a ranged parameter, pass.
+TEST(EventValidate, ParametersOutsideTheirFieldsRangesAreNamed) {
+  EventsGame g;
+  const auto effect = [](const std::string& attributes) {
+    return "<options><option optionID=\"1\"><effects><effect " + attributes + "/></effects></option></options>";
+  };
+  g.load(docXml(eventXml(5, 1, effect("method=\"City.SetType\" param0=\"1\" param1=\"1\" param2=\"5\"")) +
+                eventXml(6, 1,
+                         effect("method=\"Hex.AddLandUnit\" param0=\"-1\" param1=\"-1\" param2=\"1\" param3=\"0\" "
+                                "param4=\"0\" param5=\"10001\" paramString0=\"X\"")) +
+                eventXml(7, 1, effect("method=\"Country.ChangeAllianceEntry\" param0=\"1\" param1=\"-101\"")) +
+                eventXml(8, 1, effect("method=\"Country.SetMinRatioToPatchFront\" param0=\"1\" param1=\"1e9\"")) +
+                eventXml(9, 1, effect("method=\"Country.ChangeAllianceEntry\" param0=\"1\" param1=\"-100\"")) +
+                eventXml(10, 1, effect("method=\"Flag.SetValue\" param0=\"1\" param1=\"2147483647\""))));
+  const std::vector<std::wstring> expected = {
+      L"test.xml: event 5 (): effect \"City.SetType\" at line 2: param2 (Type) 5 is outside 0..4; 4 used",
+      L"test.xml: event 6 (): effect \"Hex.AddLandUnit\" at line 3: param4 (Level) 0 is outside 1..5; 1 used",
+      L"test.xml: event 6 (): effect \"Hex.AddLandUnit\" at line 3: param5 (Strength) 10001 is outside 1..10000; "
+      L"10000 used",
+      L"test.xml: event 7 (): effect \"Country.ChangeAllianceEntry\" at line 4: param1 changes Alliance entry by "
+      L"-101, more than the width of 0..100",
+  };
+  EXPECT_EQ(g.events->getParamRangeFaults(), expected);
+  for (const std::wstring& line : expected) EXPECT_TRUE(g.log.contains(L"WARNING: " + line)) << vsk::toUtf8(line);
+}
+
 // An event list without a line is named as empty; one whose comment says the
 // scenario has no events gets a plain line.
 TEST(EventsLoad, AnEmptyEventListSaysSo) {

@@ -4,10 +4,13 @@
 // the country values, the units' effectiveness), saved and loaded back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -17,9 +20,14 @@
 #include "events/events.h"
 #include "game/actions.h"
 #include "game/game_fixture.h"
+#include "game/reports.h"
 #include "game/saver.h"
+#include "game/sim.h"
 #include "support/europe1939.h"
+#include "units/saved_unit_ranges.h"
+#include "units/unit.h"
 #include "world/country/commander.h"
+#include "world/country/saved_ranges.h"
 
 namespace {
 
@@ -179,6 +187,136 @@ TEST(SavedRanges, ValuesAtTheirEdgesPlayThroughAMonthAndLoadBack) {
   ASSERT_TRUE(game->saver->saveAll(again));
   for (const char* file : {"countries.csv", "commanders.csv", "land_units.csv", "air_units.csv"})
     EXPECT_EQ(readFile(again / file), readFile(saved / file)) << file;
+}
+
+// The values a ranged parameter of an effect is tried at: a value set at
+// its field's two ends, just past them and at the ends of an int; a change
+// by the width of the range, just past it and by the ends of an int. Event
+// files hold whole ints only.
+std::vector<double> edgesOf(const sEventParamRange& p) {
+  const sSavedRange& r = *p.range;
+  const double width = r.hi - r.lo;
+  std::vector<double> v = p.change ? std::vector<double>{width, -width, width + 1, -width - 1}
+                                   : std::vector<double>{r.lo, r.hi, r.lo - 1, r.hi + 1};
+  v.push_back(INT_MIN);
+  v.push_back(INT_MAX);
+  for (double& x : v) x = std::clamp(x, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX));
+  // -2147483647 is an event file's "not given".
+  std::erase(v, kEventUnset);
+  return v;
+}
+
+// Every effect of the effect table with a parameter that sets or changes a
+// saved field, each such parameter at its edges (edgesOf), on the bundled
+// scenario: the game then saves, loads back and saves the same files again.
+// Walks the table, so an effect added later with a ranged parameter is
+// tried here too.
+TEST(SavedRanges, EveryRangedEffectParameterAtItsEdgesSavesAndLoadsBack) {
+  EdgeScenario s;
+  const fs::path saved = s.dir.path() / "A";
+  int tried = 0;
+  {
+    auto game = s.load(s.scenario, load_mode::kNewGame);
+    ASSERT_TRUE(game);
+    for (const sEventMethodInfo& info : effectMethodTable()) {
+      if (info.ranged.empty()) continue;
+      SCOPED_TRACE(vsk::toUtf8(info.name));
+      ASSERT_GE(info.sample.size(), static_cast<std::size_t>(info.params)) << "every ranged effect has a sample";
+      for (const sEventParamRange& p : info.ranged)
+        for (const double value : edgesOf(p)) {
+          sEventEffect e;
+          e.method = info.name;
+          e.line = 1;
+          std::copy(info.sample.begin(), info.sample.end(), e.params);
+          e.params[p.param] = value;
+          for (int t = 0; t < info.texts; ++t) e.paramStrings[t] = L"Edge";
+          e.execute();
+          ++tried;
+        }
+    }
+    ASSERT_TRUE(game->saver->saveAll(saved));
+  }
+  EXPECT_GT(tried, 300);
+  {
+    const std::lock_guard lock(LogCapture::mutex());
+    LogCapture::lines().clear();
+  }
+  // The load refuses nothing and brings nothing into range; a second round
+  // trip saves the same files (the first recomputes what the units derive
+  // from their commanders).
+  const fs::path again = s.dir.path() / "B", third = s.dir.path() / "C";
+  {
+    auto game = s.load(saved, load_mode::kSavedGame);
+    ASSERT_TRUE(game);
+    ASSERT_TRUE(game->saver->saveAll(again));
+  }
+  for (const std::wstring& line : LogCapture::lines())
+    EXPECT_FALSE(line.starts_with(L"WARNING") && line.find(L" line ") != std::wstring::npos) << vsk::toUtf8(line);
+  auto game = s.load(again, load_mode::kSavedGame);
+  ASSERT_TRUE(game);
+  ASSERT_TRUE(game->saver->saveAll(third));
+  for (const char* file : {"countries.csv", "commanders.csv", "cities.csv", "ai_data.csv", "land_units.csv",
+                           "air_units.csv"})
+    EXPECT_TRUE(readFile(third / file) == readFile(again / file)) << file;
+}
+
+// A game holding as many reports as a saved game's reader takes and a unit
+// with the last ID plays two impulses, each saved and loaded back: the
+// reports stay within the reader's limits (the oldest go) and the units
+// bought meanwhile take IDs the reader takes.
+TEST(SavedRanges, AGameAtTheReadersLimitsPlaysOnAndLoadsBack) {
+  EdgeScenario s;
+  sSimOptions options;
+  options.scenario = vsk::test::europe1939Folder();
+  options.seed = 1;
+  options.impulses = 2;
+  options.reloadEvery = 1;
+  options.saveDir = s.dir.path() / "sim";
+  int loads = 0;
+  std::size_t reportsLoaded = 0;
+  bool lastIdLoaded = false;
+  options.onGameLoaded = [&](cGra& game) {
+    if (loads++ > 0) {
+      reportsLoaded = game.getReports().getReports().size();
+      lastIdLoaded = std::any_of(game.reservePool.begin(), game.reservePool.end(),
+                                 [](const cJednostka* u) { return u->id == unit_limits::kMaxId; });
+      return;
+    }
+    game.getReports().clear();
+    sReport report;
+    report.type = sReport::kEventOutcome;
+    report.country = kGermany;
+    report.year = 1939;
+    report.month = 9;
+    report.day = 1;
+    report.text = L"A report of the reader's limit";
+    for (int i = 0; i < cReportsManager::kMaxReports; ++i) game.getReports().appendStamped(report);
+    auto* unit = new cJednostkaLadowa();
+    unit->id = unit_limits::kMaxId;
+    unit->setName(L"The last ID");
+    unit->countryId = kGermany;
+    unit->setType(unit_type::kInfantryDivision);
+    unit->level = 1;
+    unit->strength = 10;
+    unit->inReserve = true;
+    unit->hexX = unit->hexY = -1;
+    game.reservePool.push_back(unit);
+    game.computeNextIds();
+    // Past the last ID the next units take free ones, each its own.
+    const int first = game.takeNextLandUnitId();
+    const int second = game.takeNextLandUnitId();
+    EXPECT_TRUE(first >= 1 && first < unit_limits::kMaxId) << first;
+    EXPECT_TRUE(second >= 1 && second < unit_limits::kMaxId && second != first) << second;
+    game.forEachIdInUse(game.landUnitIdCounter, [&](int id) { EXPECT_NE(id, first); });
+  };
+  const sSimResult result = runSimulation(options);
+  ASSERT_TRUE(result.ok) << vsk::toUtf8(result.error);
+  EXPECT_GE(loads, 2);
+  EXPECT_GT(reportsLoaded, 190'000u);
+  EXPECT_LE(reportsLoaded, static_cast<std::size_t>(cReportsManager::kMaxReports));
+  EXPECT_TRUE(lastIdLoaded);
+  EXPECT_TRUE(s.log.contains(L"the oldest"));
+  EXPECT_FALSE(s.log.contains(L"without its reports"));
 }
 
 }  // namespace

@@ -472,7 +472,7 @@ TEST(DamagedInput, GameFilesRefusedClampedOrHarmless) {
        L"ERROR: Info.ini: Save/GameYear 9999 with 9 turns left would take the game past the year 9999", true},
       {"Info.ini", info + "GameYear = 9998\r\n[Duration]\r\nTurns = 12\r\n", L"Loading stuff:", false},
       {"Info.ini", info + "GameYear = 1940\r\nNextLandUnitId = 2147483647\r\n",
-       L"WARNING: Info.ini: Save/NextLandUnitId 2147483647 outside 0..1000000000; the highest ID in use decides",
+       L"WARNING: Info.ini: Save/NextLandUnitId 2147483647 outside 0..1000000001; the highest ID in use decides",
        false},
       {"Info.ini", "[Save]\r\nTurn = -4\r\nGameYear = 1940\r\n",
        L"ERROR: Info.ini: Save/Turn is -4, outside 0..1000000", true},

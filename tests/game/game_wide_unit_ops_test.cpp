@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "game/auto_events_source.h"
+#include "units/unit.h"
 #include "units/naval_rules.h"
 #include "units/unit_ops_fixture.h"
 #include "world/city.h"
@@ -128,10 +129,10 @@ TEST(GameWideUnitOps, EventEffectivenessByTerritoryAndArea) {
               c.expected)
         << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2;
   }
-  // Sums saturate.
-  axisIn->eventsEffect = INT_MAX - 1;
-  g.changeEventEffectivenessInArea(2, 2, 2, 2, 1, 5);
-  EXPECT_EQ(axisIn->eventsEffect, INT_MAX);
+  // Sums stop at the end of what the saved unit holds.
+  axisIn->eventsEffect = unit_limits::kMaxCounter - 1;
+  g.changeEventEffectivenessInArea(2, 2, 2, 2, 1, INT_MAX);
+  EXPECT_EQ(axisIn->eventsEffect, unit_limits::kMaxCounter);
 }
 
 // Sea nodes 1, 2 (linked both ways) and 3 (no edge).

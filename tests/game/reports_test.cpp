@@ -272,13 +272,40 @@ TEST(Reports, CorruptFilesAreRefused) {
   EXPECT_TRUE(log.contains(L"ERROR: Reports file claims 100000 reports"));
   EXPECT_TRUE(log.contains(L"ERROR: reports.dat holds 200,001 reports, more than the 200,000 a game writes"));
   EXPECT_TRUE(log.contains(L"bytes, more than the 67,108,864 a game writes"));
-  // A text longer than the game writes is cut, said once.
-  cReportsManager longText;
-  longText.appendStamped(report(3, 4, std::wstring(20000, L'a')));
+  // A text longer than the game writes (a file made elsewhere) is cut, said
+  // once; the game itself cuts one as it adds it.
+  cReportsManager oneLetter;
+  oneLetter.appendStamped(report(3, 4, L"a"));
+  std::string longText = oneLetter.serialize();
+  const std::uint32_t length = 20000;
+  for (int i = 0; i < 4; ++i) longText[9 + 7 * 4 + i] = static_cast<char>((length >> (8 * i)) & 0xFF);
+  for (std::uint32_t i = 1; i < length; ++i) longText += std::string("a\0", 2);
   cReportsManager m;
-  ASSERT_EQ(m.parse(longText.serialize()), cReportsManager::ParseResult::Ok);
+  ASSERT_EQ(m.parse(longText), cReportsManager::ParseResult::Ok);
   EXPECT_EQ(m.getReports().front().text.size(), cReportsManager::kMaxTextUnits);
   EXPECT_TRUE(log.contains(L"WARNING: reports.dat: the text of report 1 of 1 has 20000 characters, more than 16384; cut"));
+}
+
+// The game keeps the newest reports within what reports.dat's reader takes:
+// past its count the oldest go (a hundredth at once, said in the log), a text
+// is cut to its length, and the file the list makes is read back whole.
+TEST(Reports, TheNewestAreKeptWithinTheReadersLimits) {
+  LogCapture log;
+  cReportsManager m;
+  for (int i = 0; i <= cReportsManager::kMaxReports; ++i) m.appendStamped(report(3, 1, std::to_wstring(i)));
+  const int kept = cReportsManager::kMaxReports - cReportsManager::kMaxReports / 100;
+  ASSERT_EQ(m.getCount(), kept);
+  EXPECT_EQ(m.getReports().front().text, std::to_wstring(cReportsManager::kMaxReports + 1 - kept));
+  EXPECT_EQ(m.getReports().back().text, std::to_wstring(cReportsManager::kMaxReports));
+  EXPECT_TRUE(log.contains(L"the oldest 2,001 dropped"));
+  m.appendStamped(report(3, 1, std::wstring(cReportsManager::kMaxTextUnits + 10, L'a')));
+  EXPECT_EQ(m.getReports().back().text.size(), cReportsManager::kMaxTextUnits);
+  const std::string bytes = m.serialize();
+  EXPECT_EQ(bytes.size(), m.serializedSize());
+  cReportsManager read;
+  ASSERT_EQ(read.parse(bytes), cReportsManager::ParseResult::Ok);
+  EXPECT_EQ(read.getCount(), kept + 1);
+  EXPECT_FALSE(log.contains(L"WARNING: reports.dat"));
 }
 
 TEST(Reports, UnwritableFolderIsFatal) {

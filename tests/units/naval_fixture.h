@@ -113,7 +113,7 @@ class NavalGame {
     auto* s = new cJednostkaMorska();
     s->countryId = country;
     s->setType(type);
-    s->id = cGra::takeNextId(game.navalUnitIdCounter);
+    s->id = game.takeNextId(game.navalUnitIdCounter);
     s->name = vsk::format("Ship%d", s->id);
     s->hp = hp;
     s->maxHp = maxHp;
@@ -122,7 +122,7 @@ class NavalGame {
   cFleet* fleet(int country, int node, const std::vector<cJednostkaMorska*>& ships, const wchar_t* name = nullptr) {
     auto* f = new cFleet();
     f->countryId = country;
-    f->id = cGra::takeNextId(game.fleetIdCounter);
+    f->id = game.takeNextId(game.fleetIdCounter);
     f->seaNodeId = node;
     f->name = name ? std::wstring(name) : vsk::format("Fleet%d", f->id);
     for (cJednostkaMorska* s : ships) {

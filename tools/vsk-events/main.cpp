@@ -4,7 +4,9 @@
 //     Loads "event_files.txt" of the folder and every event file it lists,
 //     validates them and builds the events as the game does, and prints
 //     "<n> events in <m> files, highest ID <k>". Exit code 0 when all is
-//     well, 1 with the log's reason otherwise (-v prints the whole log).
+//     well, 1 with the log's reason otherwise (-v prints the whole log). An
+//     effect's parameter outside the range of the saved field it sets is
+//     refused, each named by its file, event and line.
 //   vsk-events export <scenario folder>
 //     The same load, then a description file next to each listed XML file.
 //
@@ -62,6 +64,14 @@ int run(const std::string& command, std::filesystem::path folder) {
     installEvents(game);
     game.events->loadScenarioEvents(scenario);
     if (command == "export") game.events->exportEventDescriptions();
+    // A value the game would have to hold at its field's end (and say so in
+    // every game that meets it) is the scenario's fault.
+    const std::vector<std::wstring>& faults = game.events->getParamRangeFaults();
+    if (command == "check" && !faults.empty()) {
+      for (const std::wstring& fault : faults) std::fprintf(stderr, "ERROR: %s\n", vsk::toUtf8(fault).c_str());
+      std::fprintf(stderr, "%zu effect parameters outside their fields' ranges\n", faults.size());
+      return 1;
+    }
     std::printf("%zu events in %d files, highest ID %d\n", game.events->getEvents().size(),
                 game.events->getDocumentCount(), game.events->getHighestId());
     return 0;

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "world/country/saved_ranges.h"
+
 class cCity;
 
 struct sAITarget {
@@ -72,3 +74,30 @@ struct sCountryAIData {
   // saved game reads back the value the running game holds.
   static float heldAsInFile(float value, int decimals);
 };
+
+// Calls `visit(range, field)` for every number of a country's block of
+// "ai_data.csv" that has a range of its own (saved_ranges.h): `field` is a
+// reference to the int or float. The world's invariants check them; the
+// reader and the events' effects keep to the same ranges.
+template <class Data, class Visit>
+void forEachRangedAiField(Data& d, Visit&& visit) {
+  namespace r = saved_range;
+  visit(r::kAiWeight, d.MaxNumberOfFrontsForSeaInvasion);
+  visit(r::kAiWeight, d.FortLevelToHoldAtAllCost);
+  for (auto& v : d.DesiredLandForcesStructure) visit(r::kAiPerCent, v);
+  for (auto& v : d.DesiredTechLevels) visit(r::kAiDesiredTechLevel, v);
+  visit(r::kAiDesiredStrategicMovePoints, d.DesiredStrategicMovementPoints);
+  for (auto& v : d.NewUnitPurchasePreferences) visit(r::kAiWeight, v);
+  for (auto& p : d.NewUnitPurchaseData) visit(r::kAiRatio, p.price);
+  for (auto& v : d.MultipleSideAttackPreferences) visit(r::kAiWeight, v);
+  for (auto& v : d.OneSideAttackPreferences) visit(r::kAiWeight, v);
+  visit(r::kAiRatio, d.MinRatioToPatchFront);
+  visit(r::kAiWeight, d.MaxUnitCountOnFront);
+  visit(r::kAiWeight, d.MaxCoveringUnitDistance);
+  visit(r::kAiWeight, d.MaxSafeMoveCost);
+  for (auto& v : d.CarrierTargetsPriorities) visit(r::kAiWeight, v);
+  visit(r::kAiRatio, d.SeaZoneToPatrolEnemyBomberMaxValue);
+  visit(r::kAiRatio, d.MaxPPPerUnitInInitialReinforcement);
+  visit(r::kAiRatio, d.SafeDistanceMultiplierForAirUnitWithdraw);
+  for (auto& v : d.CoastDefense_ChanceForPatrolWhenEnemyShipPresent) visit(r::kAiPerCent, v);
+}

@@ -1,6 +1,8 @@
 #pragma once
-// The range of every number a country or a commander keeps in its saved
-// record (countries.csv, commanders.csv), one range a field. Everyone who
+// The range of every number a saved record keeps, one range a field, one
+// table a record: a country or a commander (countries.csv, commanders.csv),
+// a city (cities.csv) and a computer player's parameters (ai_data.csv) here;
+// the units' in units/saved_unit_ranges.h. Everyone who
 // writes a field keeps to it: the reader refuses a file beyond it or brings
 // the value to the nearer end with a warning naming the file (`refused` says
 // which: a value that would index a table or change the game beyond repair
@@ -96,5 +98,20 @@ inline constexpr sSavedRange kArmySizeLevel{"the army size level", 0, 5, false};
 // unit's experience stops at 100 as well.
 inline constexpr sSavedRange kCommanderSkill{"Skill", 0, 100, false};
 inline constexpr sSavedRange kCommanderExperience{"Experience", 0, 100, false};
+
+// --- cities.csv ------------------------------------------------------------------
+inline constexpr sSavedRange kCityType{"Type", 0, 4, true};
+inline constexpr sSavedRange kCityVictoryPoints{"Victory Points", 0, 1e6, false};
+inline constexpr sSavedRange kCityProduction{"Production", 0, 1e6, false};
+inline constexpr sSavedRange kCitySupply{"Supply", 0, 1e6, false};
+
+// --- ai_data.csv -----------------------------------------------------------------
+// A ratio, a price or a per cent of the computer player (-1 marks none).
+inline constexpr sSavedRange kAiRatio{"a ratio or a price", -1e9, 1e9, true};
+// Weights, thresholds and distances: beyond a million they mean nothing more.
+inline constexpr sSavedRange kAiWeight{"a weight", 0, 1e6, false};
+inline constexpr sSavedRange kAiDesiredTechLevel{"DesiredTechLevels", 0, 99, false};
+inline constexpr sSavedRange kAiPerCent{"a per cent", 0, 100, false};
+inline constexpr sSavedRange kAiDesiredStrategicMovePoints{"DesiredStrategicMovementPoints", 0, kMostCounted, false};
 
 }  // namespace saved_range

@@ -1,0 +1,30 @@
+# vsk-events check refuses an effect's parameter outside the range of the
+# saved field it sets, naming the file, the event and the line; the same
+# scenario with the value at the range's end passes.
+#   WORK (a fresh folder), TOOL (vsk-events), SCENARIO (the bundled scenario)
+file(REMOVE_RECURSE ${WORK})
+set(folder ${WORK}/data/scenarios/Edge)
+file(MAKE_DIRECTORY ${folder}/events)
+file(COPY ${SCENARIO}/countries.csv DESTINATION ${folder})
+file(WRITE ${folder}/event_files.txt "data\\scenarios\\Edge\\events\\edge.xml\r\n")
+foreach(type 5 4)
+  file(WRITE ${folder}/events/edge.xml "<events>\n"
+    "<event eventID=\"3\" countryID=\"1\" visibleByPlayer=\"0\" oneTimeChecking=\"0\"><options><option optionID=\"1\">"
+    "<effects>\n<effect method=\"City.SetType\" param0=\"25\" param1=\"34\" param2=\"${type}\"/>\n"
+    "</effects></option></options></event>\n</events>\n")
+  execute_process(
+    COMMAND ${CMAKE_COMMAND} -E env XDG_DATA_HOME=${WORK}/home ${TOOL} check ${folder}
+    WORKING_DIRECTORY ${WORK}
+    RESULT_VARIABLE code
+    ERROR_VARIABLE err
+    OUTPUT_QUIET
+    TIMEOUT 60)
+  if(type EQUAL 4)
+    if(NOT code EQUAL 0)
+      message(FATAL_ERROR "a type within its range was refused (exit code ${code}): ${err}")
+    endif()
+  elseif(NOT code EQUAL 1 OR NOT err MATCHES
+         "edge\\.xml: event 3 \\(\\): effect \"City\\.SetType\" at line 3: param2 \\(Type\\) 5 is outside 0\\.\\.4")
+    message(FATAL_ERROR "a type outside its range was not refused by name (exit code ${code}): ${err}")
+  endif()
+endforeach()
