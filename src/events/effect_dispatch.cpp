@@ -94,8 +94,122 @@ bool isCode(const cEffectCall& call, const sSavedRange& range, const char* what,
   return false;
 }
 
-void countryValue(const cEffectCall& call, int method) {
+// The effects on a country whose parameter is a real number (a fraction of
+// production points, a modifier, a flag); false for the others.
+bool countryRealValue(const cEffectCall& call, int method, cCountry& c, double p1) {
   namespace r = saved_range;
+  const float f = static_cast<float>(std::clamp(p1, -3.0e38, 3.0e38));
+  switch (method) {
+    case kCountry_ChangeProductionPoints:
+      c.setProductionPoints(changeWithinSave(call, r::kProductionPoints, "production points", c.productionPoints, p1));
+      return true;
+    case kCountry_SetProductionPoints:
+      c.setProductionPoints(setWithinSave(call, r::kProductionPoints, "production points", p1));
+      return true;
+    case kCountry_ChangeSocialUnrest:
+      if (!(f >= -100.0f && f <= 100.0f))
+        call.warn(vsk::format(L"changes social unrest by %s, outside -100..100; the unrest stays in 0..100",
+                              vsk::formatDouble(p1)));
+      c.setSocialUnrest(c.socialUnrest + f);
+      return true;
+    case kCountry_SetSocialUnrest:
+      if (!(f >= 0.0f && f <= 100.0f))
+        call.warn(vsk::format(L"sets social unrest %s, outside 0..100; %s used", vsk::formatDouble(p1),
+                              vsk::formatFloat(std::clamp(f, 0.0f, 100.0f))));
+      c.setSocialUnrest(f);
+      return true;
+    case kCountry_ChangeWarEconomy:
+      c.warEconomy = static_cast<float>(changeWithinSave(call, r::kWarEconomy, "war economy", c.warEconomy, f));
+      return true;
+    case kCountry_SetWarEconomy:
+      c.warEconomy = setFloatWithinSave(call, r::kWarEconomy, "the war economy", f);
+      return true;
+    case kCountry_SetActive: {
+      const bool left = c.isActive && p1 == 0;
+      if (left) {
+        // Out of the game as by a surrender: none of its units stays to be
+        // fought, and it is at peace with everyone for good. Its land is
+        // what the event's other effects made of it.
+        c.removeAllUnits();
+        call.game.relations.endAllWars(c.id);
+      }
+      c.isActive = p1 != 0;
+      if (left) call.game.noteCountryLeft(c.id, 0);
+      return true;
+    }
+    case kCountry_SetWinterBattle:
+      c.winterBattleModifier = setFloatWithinSave(call, r::kWeatherModifier, "the winter battle modifier", f);
+      return true;
+    case kCountry_SetWinterMove:
+      c.winterMoveModifier = setFloatWithinSave(call, r::kWeatherModifier, "the winter move modifier", f);
+      return true;
+    case kCountry_SetMudBattle:
+      c.mudBattleModifier = setFloatWithinSave(call, r::kWeatherModifier, "the mud battle modifier", f);
+      return true;
+    case kCountry_SetMudMove:
+      c.mudMoveModifier = setFloatWithinSave(call, r::kWeatherModifier, "the mud move modifier", f);
+      return true;
+    case kCountry_ChangeUpkeepCost:
+      c.unitUpkeepModifier =
+          static_cast<float>(changeWithinSave(call, r::kUpkeepModifier, "upkeep modifier", c.unitUpkeepModifier, f));
+      return true;
+    case kCountry_SetUpkeepCost:
+      c.unitUpkeepModifier = setFloatWithinSave(call, r::kUpkeepModifier, "the upkeep modifier", f);
+      return true;
+    default: return false;
+  }
+}
+
+// The effects on a country whose parameter is a whole number.
+void countryWholeValue(const cEffectCall& call, int method, cCountry& c, int v) {
+  namespace r = saved_range;
+  switch (method) {
+    case kCountry_ChangeDiplomaticPoints: {
+      v = reachableAmount(call, L"changes diplomatic points by", v, -kMostPointsChanged, kMostPointsChanged);
+      const int target = changeIntWithinSave(call, r::kDiplomaticPoints, "diplomatic points", c.diplomaticPoints, v);
+      c.addDiplomaticPoints(target - c.diplomaticPoints);
+      break;
+    }
+    case kCountry_SetDiplomaticPoints: {
+      const int target = setIntWithinSave(call, r::kDiplomaticPoints, "diplomatic points", v);
+      c.addDiplomaticPoints(target - c.diplomaticPoints);
+      break;
+    }
+    case kCountry_ChangeSTP: {
+      const int target = changeIntWithinSave(call, r::kTransportPoints, "transport points", c.transportPoints, v);
+      c.addTransportPoints(target - c.transportPoints);
+      break;
+    }
+    case kCountry_ChangeAIP: {
+      const int target =
+          changeIntWithinSave(call, r::kAmphibiousPoints, "amphibious invasion points", c.amphibiousPoints, v);
+      c.addAmphibiousInvasionPoints(target - c.amphibiousPoints);
+      break;
+    }
+    case kCountry_ChangeSMP: {
+      v = reachableAmount(call, L"changes strategic move points by", v, -kMostPointsChanged, kMostPointsChanged);
+      const int target = std::max(
+          0, changeIntWithinSave(call, r::kStrategicMovePoints, "strategic move points", c.strategicMovePoints, v));
+      c.addStrategicMovePoints(target - c.strategicMovePoints);
+      break;
+    }
+    case kCountry_ChangePoliticalStrength:
+      c.politicalStrength = std::clamp(saturatingSum(c.politicalStrength, v), 0, 100);
+      break;
+    case kCountry_SetPoliticalStrength:
+      c.politicalStrength = setIntWithinSave(call, r::kPoliticalStrength, "political strength", v);
+      break;
+    case kCountry_SetZoneOfInfluence:
+      if (isCode(call, r::kZoneOfInfluence, "zone of influence", v)) c.zoneOfInfluence = v;
+      break;
+    case kCountry_SetOrientation:
+      if (isCode(call, r::kOrientation, "orientation", v)) c.orientation = v;
+      break;
+    default: break;
+  }
+}
+
+void countryValue(const cEffectCall& call, int method) {
   cCountry* c = call.country(0);
   if (!c) return;
   const double p1 = call.param(1);
@@ -103,114 +217,9 @@ void countryValue(const cEffectCall& call, int method) {
     call.fail(L"param1 is not a number");
     return;
   }
-  const float f = static_cast<float>(std::clamp(p1, -3.0e38, 3.0e38));
+  if (countryRealValue(call, method, *c, p1)) return;
   int v = 0;
-  const bool integral = method != kCountry_ChangeProductionPoints && method != kCountry_SetProductionPoints &&
-                        method != kCountry_ChangeSocialUnrest && method != kCountry_SetSocialUnrest &&
-                        method != kCountry_ChangeWarEconomy && method != kCountry_SetWarEconomy &&
-                        method != kCountry_SetWinterBattle && method != kCountry_SetWinterMove &&
-                        method != kCountry_SetMudBattle && method != kCountry_SetMudMove &&
-                        method != kCountry_ChangeUpkeepCost && method != kCountry_SetUpkeepCost &&
-                        method != kCountry_SetActive;
-  if (integral && !call.integer(1, v)) return;
-  switch (method) {
-    case kCountry_ChangeDiplomaticPoints: {
-      v = reachableAmount(call, L"changes diplomatic points by", v, -kMostPointsChanged, kMostPointsChanged);
-      const int target = changeIntWithinSave(call, r::kDiplomaticPoints, "diplomatic points", c->diplomaticPoints, v);
-      c->addDiplomaticPoints(target - c->diplomaticPoints);
-      break;
-    }
-    case kCountry_SetDiplomaticPoints: {
-      const int target = setIntWithinSave(call, r::kDiplomaticPoints, "diplomatic points", v);
-      c->addDiplomaticPoints(target - c->diplomaticPoints);
-      break;
-    }
-    case kCountry_ChangeProductionPoints:
-      c->setProductionPoints(changeWithinSave(call, r::kProductionPoints, "production points", c->productionPoints, p1));
-      break;
-    case kCountry_SetProductionPoints:
-      c->setProductionPoints(setWithinSave(call, r::kProductionPoints, "production points", p1));
-      break;
-    case kCountry_ChangeSTP: {
-      const int target = changeIntWithinSave(call, r::kTransportPoints, "transport points", c->transportPoints, v);
-      c->addTransportPoints(target - c->transportPoints);
-      break;
-    }
-    case kCountry_ChangeAIP: {
-      const int target =
-          changeIntWithinSave(call, r::kAmphibiousPoints, "amphibious invasion points", c->amphibiousPoints, v);
-      c->addAmphibiousInvasionPoints(target - c->amphibiousPoints);
-      break;
-    }
-    case kCountry_ChangeSMP: {
-      v = reachableAmount(call, L"changes strategic move points by", v, -kMostPointsChanged, kMostPointsChanged);
-      const int target = std::max(
-          0, changeIntWithinSave(call, r::kStrategicMovePoints, "strategic move points", c->strategicMovePoints, v));
-      c->addStrategicMovePoints(target - c->strategicMovePoints);
-      break;
-    }
-    case kCountry_ChangePoliticalStrength:
-      c->politicalStrength = std::clamp(saturatingSum(c->politicalStrength, v), 0, 100);
-      break;
-    case kCountry_SetPoliticalStrength:
-      c->politicalStrength = setIntWithinSave(call, r::kPoliticalStrength, "political strength", v);
-      break;
-    case kCountry_ChangeSocialUnrest:
-      if (!(f >= -100.0f && f <= 100.0f))
-        call.warn(vsk::format(L"changes social unrest by %s, outside -100..100; the unrest stays in 0..100",
-                              vsk::formatDouble(p1)));
-      c->setSocialUnrest(c->socialUnrest + f);
-      break;
-    case kCountry_SetSocialUnrest:
-      if (!(f >= 0.0f && f <= 100.0f))
-        call.warn(vsk::format(L"sets social unrest %s, outside 0..100; %s used", vsk::formatDouble(p1),
-                              vsk::formatFloat(std::clamp(f, 0.0f, 100.0f))));
-      c->setSocialUnrest(f);
-      break;
-    case kCountry_ChangeWarEconomy:
-      c->warEconomy = static_cast<float>(changeWithinSave(call, r::kWarEconomy, "war economy", c->warEconomy, f));
-      break;
-    case kCountry_SetWarEconomy: c->warEconomy = setFloatWithinSave(call, r::kWarEconomy, "the war economy", f); break;
-    case kCountry_SetActive: {
-      const bool left = c->isActive && p1 == 0;
-      if (left) {
-        // Out of the game as by a surrender: none of its units stays to be
-        // fought, and it is at peace with everyone for good. Its land is
-        // what the event's other effects made of it.
-        c->removeAllUnits();
-        call.game.relations.endAllWars(c->id);
-      }
-      c->isActive = p1 != 0;
-      if (left) call.game.noteCountryLeft(c->id, 0);
-      break;
-    }
-    case kCountry_SetZoneOfInfluence:
-      if (isCode(call, r::kZoneOfInfluence, "zone of influence", v)) c->zoneOfInfluence = v;
-      break;
-    case kCountry_SetOrientation:
-      if (isCode(call, r::kOrientation, "orientation", v)) c->orientation = v;
-      break;
-    case kCountry_SetWinterBattle:
-      c->winterBattleModifier = setFloatWithinSave(call, r::kWeatherModifier, "the winter battle modifier", f);
-      break;
-    case kCountry_SetWinterMove:
-      c->winterMoveModifier = setFloatWithinSave(call, r::kWeatherModifier, "the winter move modifier", f);
-      break;
-    case kCountry_SetMudBattle:
-      c->mudBattleModifier = setFloatWithinSave(call, r::kWeatherModifier, "the mud battle modifier", f);
-      break;
-    case kCountry_SetMudMove:
-      c->mudMoveModifier = setFloatWithinSave(call, r::kWeatherModifier, "the mud move modifier", f);
-      break;
-    case kCountry_ChangeUpkeepCost:
-      c->unitUpkeepModifier =
-          static_cast<float>(changeWithinSave(call, r::kUpkeepModifier, "upkeep modifier", c->unitUpkeepModifier, f));
-      break;
-    case kCountry_SetUpkeepCost:
-      c->unitUpkeepModifier = setFloatWithinSave(call, r::kUpkeepModifier, "the upkeep modifier", f);
-      break;
-    default: break;
-  }
+  if (call.integer(1, v)) countryWholeValue(call, method, *c, v);
 }
 
 void research(const cEffectCall& call, int method) {
