@@ -342,19 +342,25 @@ bool cSeaGraph::isGateOpen(const sSeaEdge& edge, int country) const {
 
 bool cSeaGraph::findPath(int from, int to, int country, bool friendlyPortsOnly, std::vector<int>& out) {
   out.clear();
-  for (auto& n : nodes_) {
-    n.searchDistance = -1;
-    n.searchPredecessor = -1;
-  }
   if (!isValidId(from) || !isValidId(to)) return false;
+  // A new mark for this search: the nodes reached by an earlier one carry an
+  // older mark and count as unreached. Only when the mark wraps round are
+  // the old marks cleared.
+  if (++searchMark_ == 0) {
+    for (auto& n : nodes_) n.searchMark = 0;
+    searchMark_ = 1;
+  }
+  const std::uint32_t mark = searchMark_;
   vsk::logFormatted("SCIEZKA: Wyznaczanie sciezki miedzy %s a %s", node(from).name, node(to).name);
 
   // The queue holds each node at most once, so a vector with a read index is
   // all it needs.
-  std::vector<int> queue;
+  thread_local std::vector<int> queue;
+  queue.clear();
   queue.reserve(nodes_.size());
   node(from).searchDistance = 0;
   node(from).searchPredecessor = 0;
+  node(from).searchMark = mark;
   queue.push_back(from);
   int last = 0;
   for (std::size_t head = 0; head < queue.size(); ++head) {
@@ -364,7 +370,7 @@ bool cSeaGraph::findPath(int from, int to, int country, bool friendlyPortsOnly, 
     for (const sSeaEdge& e : current.edges) {
       if (!isGateOpen(e, country)) continue;
       sWezelGrafuMorz& next = node(e.to);
-      if (next.searchDistance != -1) continue;
+      if (next.searchMark == mark) continue;
       if (next.isPort()) {
         const cHex* port = map_ ? map_->getHex(next.mainX, next.mainY) : nullptr;
         if (!port) continue;
@@ -374,6 +380,7 @@ bool cSeaGraph::findPath(int from, int to, int country, bool friendlyPortsOnly, 
       }
       next.searchDistance = current.searchDistance + 1;
       next.searchPredecessor = currentId;
+      next.searchMark = mark;
       queue.push_back(e.to);
     }
   }
@@ -386,14 +393,15 @@ bool cSeaGraph::findPath(int from, int to, int country, bool friendlyPortsOnly, 
     line.assign(L" ").append(lastNode.name).append(L" (");
     for (const sSeaEdge& e : lastNode.edges) {
       if (!isGateOpen(e, country)) continue;
-      line.append(L" | ").append(node(e.to).name);
-      if (node(e.to).searchPredecessor == last) line.push_back(L'+');
+      const sWezelGrafuMorz& next = node(e.to);
+      line.append(L" | ").append(next.name);
+      if (next.searchMark == mark && next.searchPredecessor == last) line.push_back(L'+');
     }
     line.push_back(L')');
     vsk::logLine(line);
   }
 
-  if (node(to).searchDistance == -1) return false;
+  if (node(to).searchMark != mark) return false;
   for (int id = to; id != 0; id = node(id).searchPredecessor) out.push_back(id);
   std::reverse(out.begin(), out.end());
   return true;
