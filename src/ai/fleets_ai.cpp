@@ -161,10 +161,14 @@ void cCountryAI::updateBorderingSeaZones() {
   vsk::logFormat("AI of %s: updating bordering sea zones", countryName());
   borderingSeaZones.clear();
   const cMap* map = game_.map;
-  if (map) {
+  if (map && map->hexes.size() >= static_cast<std::size_t>(map->width) * static_cast<std::size_t>(map->height)) {
+    // A straight walk of the grid: most hexes are someone else's, and only
+    // the country's own are looked around.
+    const int id = country->id;
+    const cHex* hex = map->hexes.data();
     for (int row = 0; row < map->height; ++row)
-      for (int col = 0; col < map->width; ++col) {
-        if (map->getHex(col, row)->controller != country->id) continue;
+      for (int col = 0; col < map->width; ++col, ++hex) {
+        if (hex->controller != id) continue;
         for (int d = 0; d < 6; ++d) {
           if (!map->hasNeighbour(col, row, d)) continue;
           const cHex* n = map->getNeighbour(col, row, d);
