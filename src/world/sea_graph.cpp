@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <deque>
 #include <string>
 
 #include "core/csv.h"
@@ -411,15 +410,19 @@ int seaHopsToFriendlyPort(const cSeaGraph& graph, int start, int country, int no
   const int n = std::min(nodeCount, static_cast<int>(graph.size()));
   if (start < 1 || start > n) return -1;
   const cMap* map = graph.map();
+  // A breadth-first search takes the nodes in order of their hops, so the
+  // first friendly port it takes is the nearest.
   std::vector<int> distance(static_cast<std::size_t>(n) + 1, INT_MAX);
-  std::deque<int> queue;
+  std::vector<int> queue;
+  queue.reserve(static_cast<std::size_t>(n));
   distance[static_cast<std::size_t>(start)] = 0;
   queue.push_back(start);
-  while (!queue.empty()) {
-    const int id = queue.front();
-    queue.pop_front();
+  for (std::size_t head = 0; head < queue.size(); ++head) {
+    const int id = queue[head];
     const int d = distance[static_cast<std::size_t>(id)];
-    for (const sSeaEdge& e : graph.node(id).edges) {
+    const sWezelGrafuMorz& node = graph.node(id);
+    if (node.isPort() && isFriendlyController(country, controllerAt(map, node.mainX, node.mainY))) return d;
+    for (const sSeaEdge& e : node.edges) {
       if (e.to < 1 || e.to > n || d + 1 >= distance[static_cast<std::size_t>(e.to)]) continue;
       if (e.hasGate() && !isFriendlyController(country, controllerAt(map, e.gateX, e.gateY)))
         continue;
@@ -427,14 +430,7 @@ int seaHopsToFriendlyPort(const cSeaGraph& graph, int start, int country, int no
       queue.push_back(e.to);
     }
   }
-  int best = INT_MAX;
-  for (int id = 1; id <= n; ++id) {
-    const sWezelGrafuMorz& node = graph.node(id);
-    if (!node.isPort() || distance[static_cast<std::size_t>(id)] >= best) continue;
-    if (isFriendlyController(country, controllerAt(map, node.mainX, node.mainY)))
-      best = distance[static_cast<std::size_t>(id)];
-  }
-  return best == INT_MAX ? -1 : best;
+  return -1;
 }
 
 bool cSeaGraph::isEdgeOpen(int a, int b, int country) const {

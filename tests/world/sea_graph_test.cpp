@@ -149,6 +149,10 @@ TEST_F(SeaGraphTest, HopsToTheNearestFriendlyPort) {
   world.setController(3, 1, 2);
   EXPECT_EQ(graph.node(4).hopsToFriendlyPort(1), 2);
   EXPECT_EQ(seaHopsToFriendlyPort(graph, 99, 1, 7), -1);
+  world.setController(5, 1, 1);  // port 7 changes hands
+  link(3, 2);
+  EXPECT_EQ(graph.node(3).hopsToFriendlyPort(1), 1) << "the nearer of two, though listed after the other";
+  EXPECT_EQ(graph.node(2).hopsToFriendlyPort(1), 1);
 }
 
 TEST_F(SeaGraphTest, NodeLookups) {
