@@ -340,7 +340,14 @@ class cCountryAI : public cAirRebaseAdvisor {
   void cancelPatrolsUnderBomberThreat();
   void planCoastalDefence();
   void carrierStrikes();
-  void collectCarrierTargets(cFleet* fleet, std::vector<sHexCoord>& out, int category) const;
+  // The hexes a carrier of the fleet may strike for the target category, in
+  // map order. Categories 5 to 8 pick among the land hexes of the fleet's
+  // zone that hold an enemy unit: given `zoneHexes`, those are found on the
+  // call that first needs them (`*zoneFound` false) and read again by later
+  // calls for the same fleet, which the caller makes only while no unit has
+  // moved and no war has changed.
+  void collectCarrierTargets(cFleet* fleet, std::vector<sHexCoord>& out, int category,
+                             std::vector<sHexCoord>* zoneHexes = nullptr, bool* zoneFound = nullptr) const;
   bool hasNavalSuperiority(int seaNodeId) const;
   // Sails the transport fleet to its destination and unloads it there; the
   // fleet may be gone afterwards.

@@ -161,10 +161,14 @@ void cCountryAI::updateBorderingSeaZones() {
   vsk::logFormat("AI of %s: updating bordering sea zones", countryName());
   borderingSeaZones.clear();
   const cMap* map = game_.map;
-  if (map) {
+  if (map && map->hexes.size() >= static_cast<std::size_t>(map->width) * static_cast<std::size_t>(map->height)) {
+    // A straight walk of the grid: most hexes are someone else's, and only
+    // the country's own are looked around.
+    const int id = country->id;
+    const cHex* hex = map->hexes.data();
     for (int row = 0; row < map->height; ++row)
-      for (int col = 0; col < map->width; ++col) {
-        if (map->getHex(col, row)->controller != country->id) continue;
+      for (int col = 0; col < map->width; ++col, ++hex) {
+        if (hex->controller != id) continue;
         for (int d = 0; d < 6; ++d) {
           if (!map->hasNeighbour(col, row, d)) continue;
           const cHex* n = map->getNeighbour(col, row, d);
@@ -300,11 +304,15 @@ void cCountryAI::carrierStrikes() {
     auto* carrier = asNaval(u);
     if (carrier->type != unit_type::kCarrier || carrier->airstrikeDone || carrier->hp < minimum) continue;
     if (!carrier->fleet) continue;
+    // Nothing moves until a strike, which ends this carrier's search: the
+    // zone's enemy-held land hexes are found once for all its categories.
+    std::vector<sHexCoord> zoneHexes;
+    bool zoneFound = false;
     for (const auto& [category, priority] : order) {
       (void)priority;
       if (category >= 1 && category <= 4) continue;
       std::vector<sHexCoord> hexes;
-      collectCarrierTargets(carrier->fleet, hexes, category);
+      collectCarrierTargets(carrier->fleet, hexes, category, &zoneHexes, &zoneFound);
       cHex* target = nullptr;
       float best = 0.0f;
       for (const sHexCoord& h : hexes) {
@@ -328,7 +336,8 @@ void cCountryAI::carrierStrikes() {
   }
 }
 
-void cCountryAI::collectCarrierTargets(cFleet* fleet, std::vector<sHexCoord>& out, int category) const {
+void cCountryAI::collectCarrierTargets(cFleet* fleet, std::vector<sHexCoord>& out, int category,
+                                       std::vector<sHexCoord>* zoneHexes, bool* zoneFound) const {
   if (!country || !fleet || !game_.map) return;
   cSeaGraph& graph = game_.seaGraph;
   if (!graph.isValidId(fleet->seaNodeId)) return;
@@ -348,23 +357,33 @@ void cCountryAI::collectCarrierTargets(cFleet* fleet, std::vector<sHexCoord>& ou
     return;
   }
   if (category < 5 || category > 8) return;
-  const int zone = node.isPort() ? graph.getSeaZoneOfPort(node.id) : node.id;
-  for (int row = 0; row < map.height; ++row)
-    for (int col = 0; col < map.width; ++col) {
-      const cHex* hex = map.getHex(col, row);
-      if (!hex->isLand() || hex->seaNodeId != zone || !enemyUnit(hex->unit)) continue;
-      const cUnit* u = hex->unit;
-      const bool enemyCity = hex->city && country->isAtWarWith(hex->controller);
-      bool take = false;
-      switch (category) {
-        case 5: take = u->isAir() && enemyCity; break;
-        case 6: take = u->isAir() && !hex->city && isShownVisibility(u); break;
-        case 7: take = u->isLand() && enemyCity; break;
-        case 8: take = u->isLand() && !hex->city && isShownVisibility(u); break;
-        default: break;
+  std::vector<sHexCoord> found;
+  std::vector<sHexCoord>& candidates = zoneHexes ? *zoneHexes : found;
+  if (!zoneHexes || !zoneFound || !*zoneFound) {
+    candidates.clear();
+    const int zone = node.isPort() ? graph.getSeaZoneOfPort(node.id) : node.id;
+    for (int row = 0; row < map.height; ++row)
+      for (int col = 0; col < map.width; ++col) {
+        const cHex* hex = map.getHex(col, row);
+        if (hex->isLand() && hex->seaNodeId == zone && enemyUnit(hex->unit)) candidates.push_back({col, row});
       }
-      if (take) out.push_back({col, row});
+    if (zoneFound) *zoneFound = true;
+  }
+  for (const sHexCoord& h : candidates) {
+    const cHex* hex = map.getHex(h.x, h.y);
+    const cUnit* u = hex->unit;
+    if (!enemyUnit(u)) continue;
+    const bool enemyCity = hex->city && country->isAtWarWith(hex->controller);
+    bool take = false;
+    switch (category) {
+      case 5: take = u->isAir() && enemyCity; break;
+      case 6: take = u->isAir() && !hex->city && isShownVisibility(u); break;
+      case 7: take = u->isLand() && enemyCity; break;
+      case 8: take = u->isLand() && !hex->city && isShownVisibility(u); break;
+      default: break;
     }
+    if (take) out.push_back(h);
+  }
 }
 
 void cCountryAI::showStrikeResult(sCombatResultInfo& result, cHex* hex, bool shown) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <deque>
 #include <string>
 
 #include "core/csv.h"
@@ -347,19 +346,25 @@ bool cSeaGraph::isGateOpen(const sSeaEdge& edge, int country) const {
 
 bool cSeaGraph::findPath(int from, int to, int country, bool friendlyPortsOnly, std::vector<int>& out) {
   out.clear();
-  for (auto& n : nodes_) {
-    n.searchDistance = -1;
-    n.searchPredecessor = -1;
-  }
   if (!isValidId(from) || !isValidId(to)) return false;
+  // A new mark for this search: the nodes reached by an earlier one carry an
+  // older mark and count as unreached. Only when the mark wraps round are
+  // the old marks cleared.
+  if (++searchMark_ == 0) {
+    for (auto& n : nodes_) n.searchMark = 0;
+    searchMark_ = 1;
+  }
+  const std::uint32_t mark = searchMark_;
   vsk::logFormatted("SCIEZKA: Wyznaczanie sciezki miedzy %s a %s", node(from).name, node(to).name);
 
   // The queue holds each node at most once, so a vector with a read index is
   // all it needs.
-  std::vector<int> queue;
+  thread_local std::vector<int> queue;
+  queue.clear();
   queue.reserve(nodes_.size());
   node(from).searchDistance = 0;
   node(from).searchPredecessor = 0;
+  node(from).searchMark = mark;
   queue.push_back(from);
   int last = 0;
   for (std::size_t head = 0; head < queue.size(); ++head) {
@@ -369,7 +374,7 @@ bool cSeaGraph::findPath(int from, int to, int country, bool friendlyPortsOnly, 
     for (const sSeaEdge& e : current.edges) {
       if (!isGateOpen(e, country)) continue;
       sWezelGrafuMorz& next = node(e.to);
-      if (next.searchDistance != -1) continue;
+      if (next.searchMark == mark) continue;
       if (next.isPort()) {
         const cHex* port = map_ ? map_->getHex(next.mainX, next.mainY) : nullptr;
         if (!port) continue;
@@ -379,6 +384,7 @@ bool cSeaGraph::findPath(int from, int to, int country, bool friendlyPortsOnly, 
       }
       next.searchDistance = current.searchDistance + 1;
       next.searchPredecessor = currentId;
+      next.searchMark = mark;
       queue.push_back(e.to);
     }
   }
@@ -391,14 +397,15 @@ bool cSeaGraph::findPath(int from, int to, int country, bool friendlyPortsOnly, 
     line.assign(L" ").append(lastNode.name).append(L" (");
     for (const sSeaEdge& e : lastNode.edges) {
       if (!isGateOpen(e, country)) continue;
-      line.append(L" | ").append(node(e.to).name);
-      if (node(e.to).searchPredecessor == last) line.push_back(L'+');
+      const sWezelGrafuMorz& next = node(e.to);
+      line.append(L" | ").append(next.name);
+      if (next.searchMark == mark && next.searchPredecessor == last) line.push_back(L'+');
     }
     line.push_back(L')');
     vsk::logLine(line);
   }
 
-  if (node(to).searchDistance == -1) return false;
+  if (node(to).searchMark != mark) return false;
   for (int id = to; id != 0; id = node(id).searchPredecessor) out.push_back(id);
   std::reverse(out.begin(), out.end());
   return true;
@@ -408,15 +415,19 @@ int seaHopsToFriendlyPort(const cSeaGraph& graph, int start, int country, int no
   const int n = std::min(nodeCount, static_cast<int>(graph.size()));
   if (start < 1 || start > n) return -1;
   const cMap* map = graph.map();
+  // A breadth-first search takes the nodes in order of their hops, so the
+  // first friendly port it takes is the nearest.
   std::vector<int> distance(static_cast<std::size_t>(n) + 1, INT_MAX);
-  std::deque<int> queue;
+  std::vector<int> queue;
+  queue.reserve(static_cast<std::size_t>(n));
   distance[static_cast<std::size_t>(start)] = 0;
   queue.push_back(start);
-  while (!queue.empty()) {
-    const int id = queue.front();
-    queue.pop_front();
+  for (std::size_t head = 0; head < queue.size(); ++head) {
+    const int id = queue[head];
     const int d = distance[static_cast<std::size_t>(id)];
-    for (const sSeaEdge& e : graph.node(id).edges) {
+    const sWezelGrafuMorz& node = graph.node(id);
+    if (node.isPort() && isFriendlyController(country, controllerAt(map, node.mainX, node.mainY))) return d;
+    for (const sSeaEdge& e : node.edges) {
       if (e.to < 1 || e.to > n || d + 1 >= distance[static_cast<std::size_t>(e.to)]) continue;
       if (e.hasGate() && !isFriendlyController(country, controllerAt(map, e.gateX, e.gateY)))
         continue;
@@ -424,14 +435,7 @@ int seaHopsToFriendlyPort(const cSeaGraph& graph, int start, int country, int no
       queue.push_back(e.to);
     }
   }
-  int best = INT_MAX;
-  for (int id = 1; id <= n; ++id) {
-    const sWezelGrafuMorz& node = graph.node(id);
-    if (!node.isPort() || distance[static_cast<std::size_t>(id)] >= best) continue;
-    if (isFriendlyController(country, controllerAt(map, node.mainX, node.mainY)))
-      best = distance[static_cast<std::size_t>(id)];
-  }
-  return best == INT_MAX ? -1 : best;
+  return -1;
 }
 
 bool cSeaGraph::isEdgeOpen(int a, int b, int country) const {

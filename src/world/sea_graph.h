@@ -73,8 +73,13 @@ class sWezelGrafuMorz : public cHoverable {
   std::vector<sConvoyPassage> convoyPassagesLastImpulse;
   std::vector<sConvoyPassage> convoyPassagesThisImpulse;
   vsk::GameField<std::int32_t, vsk::kWhatShipCount> shipCounts[3][kNavalTypes] = {};
-  std::int32_t searchDistance = 0;     // scratch of cSeaGraph::findPath
-  std::int32_t searchPredecessor = 0;  // node ID; 0 at the start, -1 none
+  // Scratch of cSeaGraph::findPath: the distance and the predecessor hold
+  // only while searchMark is the graph's latest search, so a search starts
+  // without a pass over every node. cFleet's reach search uses the distance
+  // on its own.
+  std::int32_t searchDistance = 0;
+  std::int32_t searchPredecessor = 0;  // node ID; 0 at the start
+  std::uint32_t searchMark = 0;
 
   bool isPort() const { return kind == kPort; }
   bool isSeaZone() const { return kind == kSeaZone; }
@@ -194,6 +199,7 @@ class cSeaGraph {
   void relink();
 
   std::vector<sWezelGrafuMorz> nodes_;
+  std::uint32_t searchMark_ = 0;  // findPath's latest search; nodes marked 0 were never reached
   int viewingCountry_ = 0;
   cMap* map_ = nullptr;
 };

@@ -352,10 +352,15 @@ TEST(AiFleets, TransportFleetUnloadsEveryCargoShipAndIsGone) {
   EXPECT_GE(second->hexX, 0);
 }
 
-// A land unit that counts the strikes it takes.
+// A land unit that counts the strikes it takes; given a column, it falls
+// back there along row 1 when struck.
 struct FleetsStrikeTarget : cJednostkaLadowa {
   int hits = 0;
-  void receiveAttack(sCombatResultInfo* /*result*/, cUnit* /*attacker*/, cHex* /*target*/) override { ++hits; }
+  int fallBackTo = -1;
+  void receiveAttack(sCombatResultInfo* /*result*/, cUnit* /*attacker*/, cHex* /*target*/) override {
+    ++hits;
+    if (fallBackTo >= 0) placeOnHex(fallBackTo, 1);
+  }
 };
 
 // A carrier of country 1 off the coast of country 2: a unit on open coast
@@ -414,6 +419,21 @@ TEST(AiFleets, CarrierStrikes) {
     EXPECT_EQ(w.inCity->hits, c.cityHits) << c.what;
     EXPECT_EQ(w.carrier->airstrikeDone, c.openHits + c.cityHits > 0) << c.what;
   }
+}
+
+// Each carrier looks at the coast as the strikes before it left it: the
+// city's defender, struck first, falls back to open coast, where the second
+// carrier finds it as the strongest target there.
+TEST(AiFleets, CarrierSeesTheCoastAfterTheStrikeBefore) {
+  CarrierWorld w;
+  w.priorities({0, 0, 0, 0, 0, 0, 0, 20, 10});
+  w.inCity->strength = 60;
+  w.inCity->fallBackTo = 2;
+  w.fleet(1, w.group->seaNodeId, {unit_type::kCarrier})->units.front()->hp = 10;
+  w.current(1).carrierStrikes();
+  EXPECT_EQ(w.inCity->hits, 2);
+  EXPECT_EQ(w.open->hits, 0);
+  EXPECT_EQ(w.inCity->hexX, 2);
 }
 
 TEST(AiFleets, CarrierStrikeShownOnlyWhenSeen) {

@@ -59,9 +59,6 @@ class SeaGraphTest : public ::testing::Test {
 
 TEST_F(SeaGraphTest, PathToItselfHoldsTheOneNode) {
   EXPECT_EQ(path(1, 1, 1), std::vector<int>({1}));
-  EXPECT_EQ(graph.node(1).searchDistance, 0);
-  EXPECT_EQ(graph.node(1).searchPredecessor, 0);
-  EXPECT_EQ(graph.node(2).searchDistance, -1);
 }
 
 TEST_F(SeaGraphTest, TieGoesToTheRouteQueuedFirst) {
@@ -122,6 +119,22 @@ TEST_F(SeaGraphTest, SearchLogsTheLastNodeExpanded) {
   EXPECT_TRUE(test::wasLogged(L" Z3 ( | Z2)"));  // its neighbour was reached before it
 }
 
+// A search reads nothing an earlier one left in the nodes: the way back from
+// Z3 did not enter Z2 from Z1, though the way out did, and a node reached
+// before is unreached once its gate closes.
+TEST_F(SeaGraphTest, SearchForgetsTheNodesAnEarlierOneReached) {
+  link(1, 2);
+  link(2, 3, 3, 1);  // the strait at (3, 1), held by 3
+  world.setController(3, 1, 1);
+  EXPECT_EQ(path(1, 3, 1), std::vector<int>({1, 2, 3}));
+  EXPECT_EQ(path(3, 1, 1), std::vector<int>({3, 2, 1}));
+  EXPECT_TRUE(test::wasLogged(L" Z1 ( | Z2)"));
+  EXPECT_FALSE(test::wasLogged(L" Z1 ( | Z2+)"));
+  world.setController(3, 1, 3);
+  EXPECT_TRUE(path(1, 3, 1).empty());
+  EXPECT_EQ(path(1, 2, 1), std::vector<int>({1, 2}));
+}
+
 TEST_F(SeaGraphTest, HopsToTheNearestFriendlyPort) {
   link(1, 2);
   link(2, 6);  // port of country 1, two hops from zone 1
@@ -136,6 +149,10 @@ TEST_F(SeaGraphTest, HopsToTheNearestFriendlyPort) {
   world.setController(3, 1, 2);
   EXPECT_EQ(graph.node(4).hopsToFriendlyPort(1), 2);
   EXPECT_EQ(seaHopsToFriendlyPort(graph, 99, 1, 7), -1);
+  world.setController(5, 1, 1);  // port 7 changes hands
+  link(3, 2);
+  EXPECT_EQ(graph.node(3).hopsToFriendlyPort(1), 1) << "the nearer of two, though listed after the other";
+  EXPECT_EQ(graph.node(2).hopsToFriendlyPort(1), 1);
 }
 
 TEST_F(SeaGraphTest, NodeLookups) {
