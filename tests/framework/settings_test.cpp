@@ -13,6 +13,7 @@
 #include "core/delays.h"
 #include "core/ini.h"
 #include "core/paths.h"
+#include "core/textbase.h"
 #include "framework/log_capture.h"
 
 using namespace vsk;
@@ -168,6 +169,10 @@ TEST_F(Settings, WarningsQuoteTheFilesText) {
       {"[Delay]\r\nAIMoveBefore = 2147483647\r\n",
        "WARNING: Settings.ini: Delay/AIMoveBefore = \"2147483647\" is outside 0..20000; using 20000"},
   };
+  // Loading the settings picks the text base's language, which starts the
+  // core services and their log on first use: started here, they cannot
+  // take the lines from the capture below in a test run on its own.
+  (void)textBase();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.lines);
     write(userSettings(), c.lines);
