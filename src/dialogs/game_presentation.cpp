@@ -210,6 +210,13 @@ void cGamePresentation::pause(int milliseconds) {
   FramePresentation::pause(milliseconds);
 }
 
+void cGamePresentation::enterGameScreen() {
+  // An earlier game left behind a cover (abandoned in the computer's turns)
+  // may have held boxes; a new game may even stand where it stood.
+  underDialogLock([&] { heldNews_.clear(); });
+  FramePresentation::enterGameScreen();
+}
+
 void cGamePresentation::showTutorialStep(std::wstring_view text) {
   pushAndMaybeWait([&] { return new cDialogTutorialStep(text); }, "tutorial");
 }

@@ -48,6 +48,8 @@ class cGamePresentation : public vsk::FramePresentation {
   void showNewsHeldBehindCover(int countryId) override;
   // No pause of the computer's actions behind a cover.
   void pause(int milliseconds) override;
+  // A new game starts without the boxes an earlier one held back.
+  void enterGameScreen() override;
   void showTutorialStep(std::wstring_view text) override;
   void showPbemSetupInfo() override;
   void showGameDialog(GameDialog kind, int id, std::wstring_view text) override;
