@@ -266,7 +266,9 @@ int cGra::takeNextId(int& counter) {
   // Past the last ID: the lowest free one from the cursor on, then from 1.
   int* const counters[] = {&convoyIdCounter, &fleetIdCounter, &navalUnitIdCounter, &landUnitIdCounter,
                            &airUnitIdCounter};
-  int& cursor = reusedIdCursors_[std::find(std::begin(counters), std::end(counters), &counter) - std::begin(counters)];
+  const auto kind = std::find(std::begin(counters), std::end(counters), &counter) - std::begin(counters);
+  int anyCounter = 1;  // a counter of no kind above starts from 1 each time
+  int& cursor = kind < std::ssize(reusedIdCursors_) ? reusedIdCursors_[kind] : anyCounter;
   std::vector<int> used;
   forEachIdInUse(counter, [&](int id) { used.push_back(id); });
   std::sort(used.begin(), used.end());
