@@ -58,7 +58,15 @@ namespace vsk {
   X(kResearchNoPrice, "research_invest_hint_no_price")                                                         \
   X(kResearchHighestLevel, "research_invest_hint_max_level_reached")                                           \
   X(kResearchTurnsInvestmentsMade, "research_invest_hint_max_investment")                                      \
-  X(kResearchNotEnoughPoints, "research_invest_hint_not_enough_pp")
+  X(kResearchNotEnoughPoints, "research_invest_hint_not_enough_pp")                                            \
+  /* Splits and merges */                                                                                      \
+  /* Upgrades and disbands */                                                                                  \
+  /* Moves, deployments and drops */                                                                           \
+  /* Strikes and reconnaissance */                                                                             \
+  /* Fleets and convoys */                                                                                     \
+  /* Diplomacy */                                                                                              \
+  /* Names and orders */                                                                                       \
+  /* end of the reasons */
 
 enum class Refusal {
 #define VSK_REFUSAL_NAME(name, key) name,
