@@ -10,11 +10,11 @@
 #include "core/log.h"
 #include "dialogs/small_dialogs.h"
 #include "framework/dialog_stack.h"
-#include "framework/random.h"
 #include "game/actions.h"
 #include "game/replacement_rules.h"
 #include "game/flying_texts.h"
 #include "game/gra.h"
+#include "game/split_rules.h"
 #include "gui/edit_box.h"
 #include "gui/list_box.h"
 #include "gui/scroll_bar.h"
@@ -38,11 +38,6 @@ template <class T>
 T* unitDialogRequire(T* unit, const wchar_t* line) {
   if (!unit) vsk::fatalError(line, 1);
   return unit;
-}
-
-std::wstring unitTypeNameOf(const cUnit& unit, int type) {
-  const cCountry* country = unit.getCountry();
-  return country ? country->getUnitTypeName(type) : std::wstring();
 }
 
 // Row data of the upgrade list: the target type.
@@ -71,34 +66,13 @@ int unitDialogKeyButton(cDialog& dialog, unsigned vk, int ok, int cancel, int ma
 
 // --- split -------------------------------------------------------------------
 
-int cDialogUnitSplit::airSplitAmount(float maxStrength, int percent) {
-  return static_cast<int>(static_cast<double>(maxStrength) * (percent * kPercent) + 0.5);
-}
-
 cDialogUnitSplit::cDialogUnitSplit(cJednostka* unit)
     : cDialog(kId, dialogRect(kId).x, dialogRect(kId).y, dialogRect(kId).w, dialogRect(kId).h),
       unit_((vsk::logLine(L"Constructing unit split dialog..."),
-             unitDialogRequire(unit, L"Critical error: cannot create unit split dialog - unit is NULL. Exiting."))) {
+             unitDialogRequire(unit, L"Critical error: cannot create unit split dialog - unit is NULL. Exiting."))),
+      range_(split_rules::percentRange(*unit_)),
+      offered_(split_rules::offeredName(*unit_)) {
   unitDialogFrameFixed(*this, kId);
-  const float maxStrength = unit_->getMaxStrengthValue();
-  if (unit_->isAir()) {
-    minimum_ = 11;
-  } else {
-    // One tenth of the strength at least, in whole per cent; a maximum of 0
-    // (a broken rule) leaves nothing to split.
-    const float tenth = maxStrength > 0.0f ? 10.0f / maxStrength : 100.0f;
-    minimum_ = tenth + 1.0f > 99.0f ? 100 : static_cast<int>(tenth) + 1;
-  }
-  if (maxStrength > 0.0f) {
-    const float held = unit_->getStrengthValue() * 100.0f / maxStrength - static_cast<float>(minimum_);
-    const float top = std::min(static_cast<float>(100 - minimum_), held);
-    maximum_ = top >= -1.0e6f ? static_cast<int>(top) : -1000000;
-  } else {
-    maximum_ = minimum_ - 1;
-  }
-  splittable_ = maxStrength > 0.0f && maximum_ >= minimum_;
-  if (!splittable_) maximum_ = minimum_;
-
   addTitleStatic(gui(), kTitle, vsk::format(dialogText("unit_splitt_title"), unit_->name));
   addLabelledEditBox(&gui(), kStrength, L"-", dialogText("unit_split_allocated_strength_hint"), kSplitStrengthLabel,
                      dialogText("unit_split_allocated_strength_after"));
@@ -108,25 +82,39 @@ cDialogUnitSplit::cDialogUnitSplit(cJednostka* unit)
   gui().addButtonAt(kMax, dialogText("unit_split_max"), dialogText("unit_split_max_hint"));
   gui().addButtonAt(kOk, dialogText("unit_split_ok"), dialogText("unit_split_ok_hint_disabled"));
   gui().addButtonAt(kCancel, dialogText("unit_split_cancel"), dialogText("unit_split_cancel_hint"));
-  gui().addSliderAt(kSlider, minimum_, maximum_, minimum_);
-  if (!splittable_) gui().setControlEnabled(kOk, false);
-  if (auto* name = gui().get<CDXUTEditBox>(kName, DXUT_CONTROL_EDITBOX)) name->setText(newUnitName(random_.draw() % 90));
+  gui().addSliderAt(kSlider, range_.minimum, range_.maximum, range_.minimum);
+  if (auto* name = gui().get<CDXUTEditBox>(kName, DXUT_CONTROL_EDITBOX)) name->setText(offered_);
   updateSplitPreview();
 }
 
-std::wstring cDialogUnitSplit::newUnitName(int number) const {
-  return vsk::format(L"%d %s", number, unitTypeNameOf(*unit_, unit_->type));
+sSplitOrder cDialogUnitSplit::order() const {
+  sSplitOrder order;
+  const auto* slider = gui().get<CDXUTSlider>(kSlider, DXUT_CONTROL_SLIDER);
+  order.percent = slider ? slider->getValue() : range_.minimum;
+  const auto* nameBox = gui().get<CDXUTEditBox>(kName, DXUT_CONTROL_EDITBOX);
+  const std::wstring typed = nameBox ? nameBox->getText() : std::wstring();
+  if (typed != offered_ && typed.find_first_not_of(L" \t") != std::wstring::npos) order.name = typed;
+  return order;
 }
 
 void cDialogUnitSplit::updateSplitPreview() {
-  const auto* slider = gui().get<CDXUTSlider>(kSlider, DXUT_CONTROL_SLIDER);
-  const int p = slider ? slider->getValue() : minimum_;
+  const sSplitOrder next = order();
   if (auto* strength = gui().get<CDXUTEditBox>(kStrength, DXUT_CONTROL_EDITBOX))
     strength->setText(vsk::format(L"%.1f (%d%%)",
-                                  static_cast<float>(p) * static_cast<float>(kPercent) * unit_->getMaxStrengthValue(), p));
+                                  static_cast<float>(next.percent) * static_cast<float>(kPercent) *
+                                      unit_->getMaxStrengthValue(),
+                                  next.percent));
   CDXUTControl* ok = gui().getControlById(kOk);
-  if (!ok || !ok->getVisible() || !ok->getEnabled()) return;
-  std::wstring tip = vsk::format(dialogText("unit_split_ok_hint"), unit_->getSplitCost());
+  if (!ok) return;
+  std::wstring tip = dialogText("unit_split_ok_hint_disabled");
+  const actions::Result test =
+      gGra ? actions::split(*gGra, *unit_, &next, nullptr, actions::Mode::kTest, &tip) : actions::Result{};
+  ok->setEnabled(gGra && test.done());
+  if (!ok->getEnabled()) {
+    ok->setTooltip(tip);
+    return;
+  }
+  tip = vsk::format(dialogText("unit_split_ok_hint"), test.cost);
   if (tip.size() > kSplitTooltipLimit) {
     vsk::logLine(L"Invalid value of format string unit_split_ok_hint");
     tip = L"-";
@@ -147,15 +135,13 @@ void cDialogUnitSplit::onGUIEvent(int event, int controlId, void*) {
       updateSplitPreview();
       return;
     case kOk: {
-      if (!splittable_) return;
-      const auto* nameBox = gui().get<CDXUTEditBox>(kName, DXUT_CONTROL_EDITBOX);
-      // A box left empty leaves the name to the split, which numbers it.
-      const std::wstring name = nameBox ? nameBox->getText() : std::wstring();
-      const int p = slider ? slider->getValue() : minimum_;
-      unit_->splitAmount = unit_->isAir() ? airSplitAmount(unit_->getMaxStrengthValue(), p) : p;
-      unit_->splitName = name;
-      if (gGra && gGra->map) gGra->map->clearMarks(0xFFFFFFFEu, true);
-      for (cHex* hex : unit_->getFreeFriendlyNeighbourHexes()) hex->addMark(64, -1);
+      // The order waits in the turn's interaction state for the target hex
+      // the player clicks among those the panel marks; the unit and the
+      // game's generator are left as they are until the split is made.
+      const sSplitOrder next = order();
+      if (!gGra || !actions::split(*gGra, *unit_, &next, nullptr, actions::Mode::kTest)) return;
+      gGra->temp.splitOrder = next;
+      gGra->temp.splitUnit = unit_;
       forwardToOwnerPanel(event, controlId);
       vsk::popDialogs(1);
       return;

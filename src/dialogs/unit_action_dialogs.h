@@ -5,8 +5,10 @@
 // unit (not owned; null is a fatal error) and, after the push, the panel as
 // its owner: OK and Cancel go on to the owner's toolkit dialog as user events
 // of the clicked control, then the dialog pops itself.
+#include <string>
+
 #include "dialogs/dialog.h"
-#include "framework/random.h"
+#include "game/split_rules.h"
 
 class cCountry;
 class cJednostka;
@@ -29,29 +31,24 @@ class cDialogUnitSplit : public cDialog {
   void onGUIEvent(int event, int controlId, void* control) override;
   void onKey(unsigned vk, bool down, bool alt) override;
 
-  // The strength field for the slider's percentage and OK's tooltip (the
-  // split cost).
+  // The strength field for the slider's percentage, and OK from the split's
+  // test with the order the dialog holds: greyed with the reason as its
+  // tooltip, or enabled with the split's cost.
   void updateSplitPreview();
-  // The slider's range. A unit too weak to split (or one without a maximum
-  // strength) gets the minimum alone, and OK stays disabled.
-  int minimumPercent() const { return minimum_; }
-  int maximumPercent() const { return maximum_; }
-  bool canSplit() const { return splittable_; }
-  // The strength points an air unit of that maximum strength gives away at
-  // `percent`, rounded to the nearest point (computed in double).
-  static int airSplitAmount(float maxStrength, int percent);
+  // The slider's range (split_rules::percentRange). A unit too weak to
+  // split (or one without a maximum strength) gets the minimum alone.
+  int minimumPercent() const { return range_.minimum; }
+  int maximumPercent() const { return range_.maximum; }
+  // The order OK hands the game: the slider's percentage and the name the
+  // player typed; the name offered (or a box left empty or blank) is no
+  // name of his, and the split numbers the unit as the offer showed.
+  sSplitOrder order() const;
 
  private:
-  // The name of the number: the box offers one the screen draws (the player
-  // keeps it or types his own, and the split gives the new unit what the box
-  // then holds); a box left empty gets one the game's generator numbers.
-  std::wstring newUnitName(int number) const;
-
   cJednostka* unit_;  // not owned
-  vsk::ScreenRandom random_;
-  int minimum_ = 0;
-  int maximum_ = 0;
-  bool splittable_ = false;
+  split_rules::sRange range_;
+  // The name the box offers: the one the split gives a unit left unnamed.
+  std::wstring offered_;
 };
 
 class cDialogUpgradu : public cDialog {

@@ -456,8 +456,11 @@ void unitCheckLoading(UnitSheet& sheet, cJednostka& j, bool amphibious) {
 // The action icons each asked of the unit.
 void unitCheckActions(UnitSheet& sheet, cJednostka& j) {
   unitCheck(sheet, cUnitPanel::kStrategicMove, [&](std::wstring* h) { return j.canMoveStrategically(h); });
-  unitCheck(sheet, cUnitPanel::kSplit, [&](std::wstring* h) { return j.canSplit(h); });
-  unitCheck(sheet, cUnitPanel::kMerge, [&](std::wstring* h) { return j.canMerge(h); });
+  std::wstring hint;
+  const actions::Result split = actions::split(*gGra, j, nullptr, nullptr, actions::Mode::kTest, &hint);
+  sheet.icon(cUnitPanel::kSplit, split.done(), hint);
+  const actions::Result merge = actions::merge(*gGra, j, nullptr, actions::Mode::kTest, &hint);
+  sheet.icon(cUnitPanel::kMerge, merge.done(), hint);
   unitCheck(sheet, cUnitPanel::kAirborne, [&](std::wstring* h) { return j.canAirborneAssault(h); });
   unitCheckLoading(sheet, j, false);
   unitCheckLoading(sheet, j, true);
@@ -772,7 +775,11 @@ bool cUnitPanel::answerDialog(int controlId) {
       return true;
     case cDialogUpgradu::kCancel: pendingDialog = kNoDialog; return true;
     case cDialogUnitSplit::kOk:
-      temp.mapActionMode = map_action::kSplit;
+      // The split's targets: the free friendly hexes beside the unit, which
+      // the action takes.
+      startMapAction(map_action::kSplit);
+      if (auto* j = dynamic_cast<cJednostka*>(temp.splitUnit))
+        for (cHex* hex : j->getFreeFriendlyNeighbourHexes()) hex->addMark(64u, -1);
       refresh();
       return true;
     default: return false;
@@ -848,6 +855,8 @@ void cUnitPanel::markForMapAction(int action) {
       if (air) air->markRebaseHexes(true);
       return;
     case kMerge:
+      // A stale icon (the unit acted since the panel's refresh) starts nothing.
+      if (!j || !actions::merge(*gGra, *j, nullptr, actions::Mode::kTest)) return;
       startMapAction(map_action::kMerge);
       if (land)
         for (cHex* hex : land->getMergeCandidateHexes()) hex->addMark(64u, -1);
@@ -900,6 +909,9 @@ void cUnitPanel::onGUIEvent(int, int controlId, void* control) {
     case kSeaTransport:
     case kAmphibious: loadOntoShip(action == kAmphibious); return;
     case kSplit:
+      if (auto* j = dynamic_cast<cJednostka*>(shownUnit);
+          !j || !actions::split(*gGra, *j, nullptr, nullptr, actions::Mode::kTest))
+        return;
       removeFromAssaultPlan();
       p.showUnitDialog(vsk::Presentation::UnitDialog::Split, shownUnit);
       return;

@@ -56,6 +56,16 @@ float randomUnit() { return static_cast<float>(crtRand()) / 32767.0f; }
 
 int randomInt(int a, int b) { return scaled(crtRand(), a, b); }
 
+int peekRandomInt(int a, int b) {
+  if (DrawSource* s = g_source.load()) {
+    const int r = s->peekDraw();
+    return scaled(r < 0 ? 0 : (r > 32767 ? 32767 : r), a, b);
+  }
+  std::lock_guard<std::mutex> lock(g_mutex);
+  std::uint32_t copy = g_state;
+  return scaled(step(copy), a, b);
+}
+
 int rollDiceSum(int count, int a, int b) {
   int sum = 0;
   for (int i = 0; i < count; ++i) sum += randomInt(a, b);

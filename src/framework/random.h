@@ -18,6 +18,9 @@ int crtRand();  // one draw, 0..32767
 float randomUnit();               // r / 32767: 0.0 .. 1.0 inclusive
 int randomInt(int a, int b);      // a + floor(r * (b - a + 1) / 32768); callers pass a <= b
 int rollDiceSum(int count, int a, int b);
+// What randomInt(a, b) would give next, the generator left as it is: what
+// a screen shows of a draw an action will make (a name it will number).
+int peekRandomInt(int a, int b);
 
 // Tests replace the generator's draws with scripted ones (0..32767). While a
 // source is installed every draw comes from it.
@@ -25,6 +28,9 @@ class DrawSource {
  public:
   virtual ~DrawSource() = default;
   virtual int nextDraw() = 0;
+  // The draw nextDraw would give, without taking it (peekRandomInt's); a
+  // source that does not say previews 0.
+  virtual int peekDraw() { return 0; }
 };
 void setDrawSource(DrawSource* source);  // nullptr restores the generator
 

@@ -11,6 +11,7 @@
 #include "framework/game_lock.h"
 #include "framework/random.h"
 #include "game/gra.h"
+#include "game/split_rules.h"
 #include "game/temp.h"
 #include "platform/presentation.h"
 #include "units/attack_plan.h"
@@ -249,9 +250,28 @@ void startMove(cTemp& temp, cJednostka& unit, cHex& from, int x, int y) {
   if (from.unit == &unit) from.setUnit(nullptr);
 }
 
-void swap(cJednostkaLadowa& unit, cJednostkaLadowa& other) {
+namespace {
+
+// A refusal of the player's unit orders, its text written as the hint.
+Result ordersRefused(vsk::Refusal reason, std::wstring* hint = nullptr, double cost = 0.0) {
+  if (hint) *hint = textBase().getText(vsk::refusalKey(reason));
+  return {reason, cost};
+}
+
+bool ordersUnitInTurn(const cGra& game, const cUnit& unit) {
+  const cCountry* current = game.temp.currentCountry;
+  return current && unit.countryId == current->id;
+}
+
+}  // namespace
+
+Result swap(cGra& game, cJednostkaLadowa& unit, cJednostkaLadowa& other, Mode mode) {
+  if (!ordersUnitInTurn(game, unit)) return ordersRefused(vsk::Refusal::kNotOwnedUnit);
+  if (const vsk::Refusal why = unit.swapRefusal(&other); why != vsk::Refusal::kNone) return ordersRefused(why);
+  if (mode == Mode::kTest) return {};
   const vsk::GameAction action("swap");
   unit.swapPositionWith(&other);
+  return {};
 }
 
 void moveStrategically(cUnit& unit, int x, int y) {
@@ -260,23 +280,56 @@ void moveStrategically(cUnit& unit, int x, int y) {
   unit.moveStrategically(x, y);
 }
 
-void split(cJednostka& unit, int x, int y) {
+Result split(cGra& game, cJednostka& unit, const sSplitOrder* order, const cHex* target, Mode mode,
+             std::wstring* hint) {
+  using vsk::Refusal;
+  if (!ordersUnitInTurn(game, unit)) return ordersRefused(Refusal::kNotOwnedUnit, hint);
+  const double cost = unit.getSplitCost();
+  if (const Refusal why = unit.splitRefusal(hint); why != Refusal::kNone) return {why, cost};
+  if (order) {
+    const split_rules::sRange range = split_rules::percentRange(unit);
+    if (!range.splittable || order->percent < range.minimum || order->percent > range.maximum)
+      return ordersRefused(Refusal::kSplitAmountOutsideRange, hint, cost);
+  }
+  if (target) {
+    const std::vector<cHex*> free = unit.getFreeFriendlyNeighbourHexes();
+    if (std::find(free.begin(), free.end(), target) == free.end())
+      return ordersRefused(Refusal::kSplitTargetNotFree, hint, cost);
+  }
+  const Result done{Refusal::kNone, cost};
+  if (mode == Mode::kTest) return done;
+  if (!order) return ordersRefused(Refusal::kSplitAmountOutsideRange, hint, cost);
+  if (!target) return ordersRefused(Refusal::kSplitTargetNotFree, hint, cost);
   const vsk::GameAction action("split");
   // A new unit the player left without a name is numbered by the game's
   // generator as the split is made (a split given up draws nothing).
-  if (unit.splitName.empty()) {
-    const cCountry* country = unit.getCountry();
-    unit.splitName = vsk::format(L"%d %s", vsk::randomInt(0, 89),
-                                 country ? country->getUnitTypeName(unit.type) : std::wstring());
-  }
-  unit.split(x, y);
+  unit.splitName =
+      order->name.empty() ? split_rules::numberedName(unit, vsk::randomInt(0, 89)) : order->name;
+  unit.splitAmount = split_rules::amount(unit, order->percent);
+  unit.split(target->x, target->y);
+  // The order is spent: the unit keeps none of it.
+  unit.splitAmount = 0;
+  unit.splitName.clear();
+  return done;
 }
 
-void merge(cJednostka& unit, cJednostka& other) {
+Result merge(cGra& game, cJednostka& unit, cJednostka* other, Mode mode, std::wstring* hint) {
+  using vsk::Refusal;
+  if (!ordersUnitInTurn(game, unit)) return ordersRefused(Refusal::kNotOwnedUnit, hint);
+  if (const Refusal why = unit.mergeRefusal(hint); why != Refusal::kNone) return {why, 0.0};
+  auto* land = dynamic_cast<cJednostkaLadowa*>(&unit);
+  if (other || mode == Mode::kExecute) {
+    bool candidate = false;
+    if (land && other)
+      for (const cHex* hex : land->getMergeCandidateHexes()) candidate = candidate || hex->unit == other;
+    if (!candidate) return ordersRefused(Refusal::kMergeTargetUnsuitable, hint);
+  }
+  if (mode == Mode::kTest) return {};
   // A merge that takes the whole unit removes it, a removal that takes the
   // lock itself.
   const vsk::GameAction action("merge", vsk::GameAction::TakenByItsSteps{});
-  unit.mergeInto(&other);
+  unit.mergeInto(other);
+  return {};
 }
 
 void unloadOnto(cJednostkaMorska& ship, int x, int y, int nodeX, int nodeY) {
@@ -502,3 +555,49 @@ void updateVisibility(cJednostka& unit, int viewingCountryId) {
 }
 
 }  // namespace actions
+
+// ---- The split's rule
+
+namespace split_rules {
+
+sRange percentRange(cJednostka& unit) {
+  sRange range;
+  const float maxStrength = unit.getMaxStrengthValue();
+  if (unit.isAir()) {
+    range.minimum = 11;
+  } else {
+    // One tenth of the strength at least, in whole per cent; a maximum of 0
+    // (a broken rule) leaves nothing to split.
+    const float tenth = maxStrength > 0.0f ? 10.0f / maxStrength : 100.0f;
+    range.minimum = tenth + 1.0f > 99.0f ? 100 : static_cast<int>(tenth) + 1;
+  }
+  if (maxStrength > 0.0f) {
+    const float held = unit.getStrengthValue() * 100.0f / maxStrength - static_cast<float>(range.minimum);
+    const float top = std::min(static_cast<float>(100 - range.minimum), held);
+    range.maximum = top >= -1.0e6f ? static_cast<int>(top) : -1000000;
+  } else {
+    range.maximum = range.minimum - 1;
+  }
+  range.splittable = maxStrength > 0.0f && range.maximum >= range.minimum;
+  if (!range.splittable) range.maximum = range.minimum;
+  return range;
+}
+
+int airAmount(float maxStrength, int percent) {
+  // The percentage as a fraction: the single-precision value of 0.01.
+  constexpr double kPercent = 0.0099999998;
+  return static_cast<int>(static_cast<double>(maxStrength) * (percent * kPercent) + 0.5);
+}
+
+int amount(cJednostka& unit, int percent) {
+  return unit.isAir() ? airAmount(unit.getMaxStrengthValue(), percent) : percent;
+}
+
+std::wstring numberedName(const cJednostka& unit, int number) {
+  const cCountry* country = unit.getCountry();
+  return vsk::format(L"%d %s", number, country ? country->getUnitTypeName(unit.type) : std::wstring());
+}
+
+std::wstring offeredName(const cJednostka& unit) { return numberedName(unit, vsk::peekRandomInt(0, 89)); }
+
+}  // namespace split_rules

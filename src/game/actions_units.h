@@ -22,6 +22,7 @@ class cJednostkaMorska;
 class cTemp;
 class cUnit;
 struct sCombatResultInfo;
+struct sSplitOrder;
 
 namespace actions {
 
@@ -107,17 +108,37 @@ void rebaseAtOnce(cJednostkaLotnicza& unit, int x, int y);
 // bonus lost, the selected hex `from` left when it stands there; the move
 // animation walks it on.
 void startMove(cTemp& temp, cJednostka& unit, cHex& from, int x, int y);
-// Two own land units trade places.
-void swap(cJednostkaLadowa& unit, cJednostkaLadowa& other);
+// Two land units of the country in turn trade places (the map's Shift
+// click), both left without action points. Refused for a unit of another
+// country, and what the unit's swapRefusal refuses: another country's
+// unit or one not next to it, an artificial harbour, a unit that acted or is
+// frozen on either side.
+Result swap(cGra& game, cJednostkaLadowa& unit, cJednostkaLadowa& other, Mode mode = Mode::kExecute);
 // The player's strategic move to (x, y), with its sound, paid from the
 // country's points.
 void moveStrategically(cUnit& unit, int x, int y);
-// A new unit split off `unit` onto the free hex (x, y) (its strength and
-// name the split dialog's; a name left empty is numbered from the game's
-// generator here), and `unit` merged into `other` (a merge that takes the
-// whole unit removes it).
-void split(cJednostka& unit, int x, int y);
-void merge(cJednostka& unit, cJednostka& other);
+// A new unit split off `unit` of the country in turn onto `target`, by the
+// player's order (split_rules.h): its strength and name, a name left empty
+// numbered here from the game's generator (split_rules::offeredName shows
+// which). The country pays the split's cost. Refused for a unit of another
+// country, what the unit's splitRefusal refuses (an air unit, its level
+// above the technology, action points spent or frozen, the points, no free
+// friendly neighbour, too weak, out of supply), a percentage outside the
+// unit's range, and a target that is no free friendly neighbour of the
+// unit. Without an order or a target the test answers for what it is given
+// (the panel's icon: the unit; the dialog's OK: the unit and the order);
+// the execution needs both. `hint`: the icon's text (the reason, or what
+// the split costs).
+Result split(cGra& game, cJednostka& unit, const sSplitOrder* order, const cHex* target, Mode mode = Mode::kExecute,
+             std::wstring* hint = nullptr);
+// `unit` of the country in turn merged into the neighbour `other` (a merge
+// that takes the whole unit removes it). Refused for a unit of another
+// country, what the unit's mergeRefusal refuses (an air unit, action points
+// spent or frozen, no neighbour to take it) and an `other` that is not one
+// of its merge candidates. Without `other` the test answers for the unit
+// (the panel's icon); the execution needs it.
+Result merge(cGra& game, cJednostka& unit, cJednostka* other, Mode mode = Mode::kExecute,
+             std::wstring* hint = nullptr);
 // A ship's cargo put ashore on the friendly hex (x, y) from its node at
 // (nodeX, nodeY), and the ship gone with it.
 void unloadOnto(cJednostkaMorska& ship, int x, int y, int nodeX, int nodeY);

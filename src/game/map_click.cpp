@@ -302,20 +302,27 @@ bool markedHexAction(Click& c) {
         c.followUnit(*selectedAir);
       }
       return true;
-    case kSplit:
+    case kSplit: {
       if (!unit || !c.selectedHex) return false;
       playerAction(vsk::format("Split unit / %s from (%i, %i) to new unit on (%i, %i)", unit->name, unit->hexX,
                                unit->hexY, c.column, c.row));
-      actions::split(*unit, c.column, c.row);
+      // The order the split dialog left for this unit; a split refused (the
+      // order is another unit's, the unit acted meanwhile) changes nothing.
+      const sSplitOrder* order = t.splitUnit == unit ? &t.splitOrder : nullptr;
+      const actions::Result split = actions::split(c.game, *unit, order, c.hex);
+      if (!split) t.setStatusText(textBase().getText(split.key()));
+      t.splitUnit = nullptr;
       c.map.clearMarks(kAllButSelection, true);
       c.refreshUnitPanel();
       return true;
+    }
     case kMerge: {
       if (!unit) return false;
       auto* target = dynamic_cast<cJednostka*>(c.hex->unit);
       playerAction(vsk::format("Merge unit / %s from (%i, %i) into unit on (%i, %i)", unit->name, unit->hexX,
                                unit->hexY, c.column, c.row));
-      if (target) actions::merge(*unit, *target);
+      const actions::Result merge = actions::merge(c.game, *unit, target);
+      if (!merge) t.setStatusText(textBase().getText(merge.key()));
       c.map.clearMarks(kAllButSelection, true);
       c.refreshUnitPanel();
       return true;
@@ -441,8 +448,8 @@ bool unitOnHexClick(Click& c) {
   if (!there || t.attackPlan || (t.mapActionMode != kNone && c.marked)) return false;
   auto* clickedLand = dynamic_cast<cJednostkaLadowa*>(there);
   auto* selectedLand = dynamic_cast<cJednostkaLadowa*>(c.selectedUnit);
-  if (vsk::presentation().shiftHeld() && selectedLand && clickedLand && selectedLand->canSwapWith(clickedLand)) {
-    actions::swap(*selectedLand, *clickedLand);
+  if (vsk::presentation().shiftHeld() && selectedLand && clickedLand &&
+      actions::swap(c.game, *selectedLand, *clickedLand)) {
     clickedLand->clearReachableHexes();
     actions::deselect(t);
     return true;

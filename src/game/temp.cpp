@@ -98,6 +98,7 @@ void cTemp::clearUndo() {
 void cTemp::forgetUnit(const cUnit* unit) {
   if (!unit) return;
   if (selectedUnit == unit) selectedUnit = nullptr;
+  if (splitUnit == unit) splitUnit = nullptr;
   if (undo.unit == unit) {
     undo.unit = nullptr;
     undo.hexes.clear();

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/split_rules.h"  // sSplitOrder
 #include "world/hex.h"         // sHexCoord
 #include "units/unit_host.h"  // isShown
 #include "world/world_host.h"  // sUndoHex
@@ -166,6 +167,10 @@ class cTemp {
   cHex* selectedHex = nullptr;
   cUnit* selectedUnit = nullptr;
   int mapActionMode = 0;
+  // The split the player ordered in the split dialog, waiting in map mode
+  // 20 for its target hex; `splitUnit` is the unit it is for (null: none).
+  sSplitOrder splitOrder;
+  cUnit* splitUnit = nullptr;
   bool showActions = false;
 
   // The panels' hidden flags remembered by handOverToAI (hex, unit, attack,

@@ -60,6 +60,22 @@ namespace vsk {
   X(kResearchTurnsInvestmentsMade, "research_invest_hint_max_investment")                                      \
   X(kResearchNotEnoughPoints, "research_invest_hint_not_enough_pp")                                            \
   /* Splits and merges */                                                                                      \
+  X(kSplitAirUnit, "unitpanel_split_icon_hint_split_not_possible_for_air_units")                               \
+  X(kSplitLevelAboveTechnology, "too_high_level_to_split")                                                     \
+  X(kSplitActedOrFrozen, "unitpanel_strength_icon_hint_other_action_performed_or_frozen")                      \
+  X(kSplitNotEnoughPoints, "unitpanel_split_icon_hint_%.2f_pp_needed")                                         \
+  X(kSplitNoFreeHex, "unitpanel_split_icon_hint_no_dest_hexes_available")                                      \
+  X(kSplitTooWeak, "unitpanel_split_icon_hint_unit_too_weak_to_split")                                         \
+  X(kSplitNotSupplied, "unitpanel_split_icon_hint_unit_has_to_be_supplied_to_split")                           \
+  X(kSplitAmountOutsideRange, "unit_split_hint_amount_outside_range")                                          \
+  X(kSplitTargetNotFree, "unit_split_hint_target_not_free_friendly_neighbour")                                 \
+  X(kMergeAirUnit, "unitpanel_merge_icon_not_available_for_air_units")                                         \
+  X(kMergeActedOrFrozen, "unitpanel_mergeicon_unit_acted_this_turn_or_frozen")                                 \
+  X(kMergeNoNeighbour, "unitpanel_mergeicon_no_neighbours_suitable_for_merge")                                 \
+  X(kMergeTargetUnsuitable, "unit_merge_hint_target_unsuitable")                                               \
+  X(kSwapNotOwnNeighbour, "unit_swap_hint_not_own_neighbour")                                                  \
+  X(kSwapActedOrFrozen, "unit_swap_hint_acted_or_frozen")                                                      \
+  X(kSwapHarbour, "unit_swap_hint_artificial_harbour")                                                         \
   /* Upgrades and disbands */                                                                                  \
   /* Moves, deployments and drops */                                                                           \
   /* Strikes and reconnaissance */                                                                             \

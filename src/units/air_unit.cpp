@@ -408,8 +408,8 @@ bool cJednostkaLotnicza::canRebase(std::wstring* hint) {
   return answer(hint, true, "unitpanel_rebase_icon_hint");
 }
 
-bool cJednostkaLotnicza::canSplit(std::wstring* hint) {
-  return answer(hint, false, "unitpanel_split_icon_hint_split_not_possible_for_air_units");
+vsk::Refusal cJednostkaLotnicza::splitRefusal(std::wstring* hint) {
+  return refuse(hint, vsk::Refusal::kSplitAirUnit);
 }
 
 float cJednostkaLotnicza::getSplitCost() {
@@ -454,8 +454,8 @@ void cJednostkaLotnicza::moveToReservePool() {
   if (cUnitHost* host = unitHost()) host->moveToReservePool(this);
 }
 
-bool cJednostkaLotnicza::canMerge(std::wstring* hint) {
-  return answer(hint, false, "unitpanel_merge_icon_not_available_for_air_units");
+vsk::Refusal cJednostkaLotnicza::mergeRefusal(std::wstring* hint) {
+  return refuse(hint, vsk::Refusal::kMergeAirUnit);
 }
 bool cJednostkaLotnicza::canMergeInto(cJednostka*) { return false; }
 void cJednostkaLotnicza::mergeInto(cJednostka*) {}

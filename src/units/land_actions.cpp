@@ -326,25 +326,27 @@ bool cJednostkaLadowa::canRebase(std::wstring* hint) {
   return answer(hint, false, "unitpanel_rebase_icon_hint_not_air_unit");
 }
 
-bool cJednostkaLadowa::canSplit(std::wstring* hint) {
-  if (level > technologyFor(*this, type)) return answer(hint, false, "too_high_level_to_split");
+vsk::Refusal cJednostkaLadowa::splitRefusal(std::wstring* hint) {
+  using vsk::Refusal;
+  if (level > technologyFor(*this, type)) return refuse(hint, Refusal::kSplitLevelAboveTechnology);
   if (!(actionPoints == startingActionPoints && actionPoints != 0 && freezeTime < 1))
-    return answer(hint, false, "unitpanel_strength_icon_hint_other_action_performed_or_frozen");
+    return refuse(hint, Refusal::kSplitActedOrFrozen);
   const float cost = getSplitCost();
-  if (static_cast<double>(cost) > productionPointsOf(*this))
-    return answer(hint, false, "unitpanel_split_icon_hint_%.2f_pp_needed", cost);
-  if (getFreeFriendlyNeighbourHexes().empty())
-    return answer(hint, false, "unitpanel_split_icon_hint_no_dest_hexes_available");
-  if (getStrengthValue() <= 0.2f) return answer(hint, false, "unitpanel_split_icon_hint_unit_too_weak_to_split");
-  if (supplyLevel != 0 && turnsWithoutSupply < 1) return answer(hint, true, "unitpanel_split_icon_hint");
-  return answer(hint, false, "unitpanel_split_icon_hint_unit_has_to_be_supplied_to_split");
+  if (static_cast<double>(cost) > productionPointsOf(*this)) return refuse(hint, Refusal::kSplitNotEnoughPoints, cost);
+  if (getFreeFriendlyNeighbourHexes().empty()) return refuse(hint, Refusal::kSplitNoFreeHex);
+  if (getStrengthValue() <= 0.2f) return refuse(hint, Refusal::kSplitTooWeak);
+  if (!(supplyLevel != 0 && turnsWithoutSupply < 1)) return refuse(hint, Refusal::kSplitNotSupplied);
+  answer(hint, true, "unitpanel_split_icon_hint");
+  return Refusal::kNone;
 }
 
-bool cJednostkaLadowa::canMerge(std::wstring* hint) {
+vsk::Refusal cJednostkaLadowa::mergeRefusal(std::wstring* hint) {
+  using vsk::Refusal;
   if (!(actionPoints == startingActionPoints && actionPoints != 0 && freezeTime < 1))
-    return answer(hint, false, "unitpanel_mergeicon_unit_acted_this_turn_or_frozen");
-  if (!getMergeCandidateHexes().empty()) return answer(hint, true, "unitpanel_mergeicon_merge_unit_to_other");
-  return answer(hint, false, "unitpanel_mergeicon_no_neighbours_suitable_for_merge");
+    return refuse(hint, Refusal::kMergeActedOrFrozen);
+  if (getMergeCandidateHexes().empty()) return refuse(hint, Refusal::kMergeNoNeighbour);
+  answer(hint, true, "unitpanel_mergeicon_merge_unit_to_other");
+  return Refusal::kNone;
 }
 
 bool cJednostkaLadowa::canMergeInto(cJednostka* other) {
@@ -355,15 +357,19 @@ bool cJednostkaLadowa::canMergeInto(cJednostka* other) {
   return value <= other->getMaxStrengthValue() - other->getStrengthValue();
 }
 
-bool cJednostkaLadowa::canSwapWith(cJednostka* other) {
-  if (!other || other == this || other->countryId != countryId) return false;
-  if (vsk::hexDistance(hexX, hexY, other->hexX, other->hexY) != 1) return false;
+vsk::Refusal cJednostkaLadowa::swapRefusal(const cJednostka* other) {
+  using vsk::Refusal;
+  if (!other || other == this || other->countryId != countryId) return Refusal::kSwapNotOwnNeighbour;
+  if (vsk::hexDistance(hexX, hexY, other->hexX, other->hexY) != 1) return Refusal::kSwapNotOwnNeighbour;
+  // A harbour never leaves its hex, on either side of the trade.
+  if (other->type == unit_type::kMulberry) return Refusal::kSwapHarbour;
   const auto fullAndMoving = [](const cJednostka& u) {
     return u.actionPoints == u.startingActionPoints && u.actionPoints != 0;
   };
   const auto* otherLand = dynamic_cast<const cJednostkaLadowa*>(other);
   const int otherFreeze = otherLand ? otherLand->freezeTime : 0;
-  return fullAndMoving(*this) && fullAndMoving(*other) && freezeTime < 1 && otherFreeze < 1;
+  if (fullAndMoving(*this) && fullAndMoving(*other) && freezeTime < 1 && otherFreeze < 1) return Refusal::kNone;
+  return Refusal::kSwapActedOrFrozen;
 }
 
 // ---------------------------------------------------------------------------

@@ -249,7 +249,7 @@ void cMulberry::setActionPoints(int) { actionPoints = 0; }
 void cMulberry::resetActionPoints() { actionPoints = 0; }
 void cMulberry::getTypeUpgradeOptions(sTypeUpgradeInfo* info) { cUnit::getTypeUpgradeOptions(info); }
 bool cMulberry::canMergeInto(cJednostka*) { return false; }
-bool cMulberry::canSwapWith(cJednostka*) { return false; }
+vsk::Refusal cMulberry::swapRefusal(const cJednostka*) { return vsk::Refusal::kSwapHarbour; }
 
 // ---------------------------------------------------------------------------
 // cJednostkaLotnicza

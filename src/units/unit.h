@@ -362,12 +362,16 @@ class cJednostka : public cUnit {
   /* 41 */ virtual bool canNuclearAttack(std::wstring* hint) = 0;
   /* 42 */ virtual bool canRecon(std::wstring* hint) = 0;
   /* 43 */ virtual bool canRebase(std::wstring* hint) = 0;
-  /* 44 */ virtual bool canSplit(std::wstring* hint) = 0;
+  // Why the unit cannot split now (kNone: it can), the hint written.
+  /* 44 */ virtual vsk::Refusal splitRefusal(std::wstring* hint) = 0;
+  bool canSplit(std::wstring* hint) { return splitRefusal(hint) == vsk::Refusal::kNone; }
   /* 45 */ virtual float getSplitCost() = 0;
   /* 46 */ virtual std::vector<cHex*> getFreeFriendlyNeighbourHexes();
   /* 47 */ virtual void split(int x, int y) = 0;
   /* 48 */ virtual void moveToReservePool() = 0;
-  /* 49 */ virtual bool canMerge(std::wstring* hint) = 0;
+  // Why the unit cannot merge into any neighbour now (kNone: it can).
+  /* 49 */ virtual vsk::Refusal mergeRefusal(std::wstring* hint) = 0;
+  bool canMerge(std::wstring* hint) { return mergeRefusal(hint) == vsk::Refusal::kNone; }
   /* 50 */ virtual bool canMergeInto(cJednostka* other) = 0;
   /* 51 */ virtual void mergeInto(cJednostka* other) = 0;
   /* 52 */ virtual void computeEffectiveness() = 0;
@@ -477,16 +481,18 @@ class cJednostkaLadowa : public cJednostka {
   bool canNuclearAttack(std::wstring* hint) override;
   bool canRecon(std::wstring* hint) override;
   bool canRebase(std::wstring* hint) override;
-  bool canSplit(std::wstring* hint) override;
+  vsk::Refusal splitRefusal(std::wstring* hint) override;
   float getSplitCost() override;
   void split(int x, int y) override;
   void moveToReservePool() override;
-  bool canMerge(std::wstring* hint) override;
+  vsk::Refusal mergeRefusal(std::wstring* hint) override;
   bool canMergeInto(cJednostka* other) override;
   void mergeInto(cJednostka* other) override;
   void computeEffectiveness() override;
   /* 53 */ virtual void setStrength(int value);
-  /* 54 */ virtual bool canSwapWith(cJednostka* other);
+  // Why the two cannot trade places (kNone: they can).
+  /* 54 */ virtual vsk::Refusal swapRefusal(const cJednostka* other);
+  bool canSwapWith(const cJednostka* other) { return swapRefusal(other) == vsk::Refusal::kNone; }
 
   // Takes the unit out of its hex and list and deletes it (the computer
   // opponent calls it while it walks the land-unit list).
@@ -591,7 +597,7 @@ class cMulberry : public cJednostkaLadowa {
   float getStrengthValue() override;
   float getMaxStrengthValue() override;
   bool canMergeInto(cJednostka* other) override;  // never
-  bool canSwapWith(cJednostka* other) override;   // never
+  vsk::Refusal swapRefusal(const cJednostka* other) override;  // never
 
   // A harbour's name: the scenario's type name with its first number mark
   // (%i or %d) given `number`, cut to the names' limit.
@@ -646,11 +652,11 @@ class cJednostkaLotnicza : public cJednostka {
   bool canNuclearAttack(std::wstring* hint) override;
   bool canRecon(std::wstring* hint) override;
   bool canRebase(std::wstring* hint) override;
-  bool canSplit(std::wstring* hint) override;
+  vsk::Refusal splitRefusal(std::wstring* hint) override;
   float getSplitCost() override;
   void split(int x, int y) override;
   void moveToReservePool() override;
-  bool canMerge(std::wstring* hint) override;
+  vsk::Refusal mergeRefusal(std::wstring* hint) override;
   bool canMergeInto(cJednostka* other) override;  // false
   void mergeInto(cJednostka* other) override;     // does nothing
   void computeEffectiveness() override;           // sets 100

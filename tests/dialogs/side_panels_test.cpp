@@ -16,6 +16,7 @@
 #include "dialogs/fleets_dialog.h"
 #include "dialogs/small_dialogs.h"
 #include "dialogs/text_dialog.h"
+#include "dialogs/unit_action_dialogs.h"
 #include "framework/random.h"
 #include "core/delays.h"
 #include "framework/settings.h"
@@ -789,6 +790,85 @@ TEST_F(SidePanels, TheLevelUpIconIsItsActionsTest) {
 // empties, the points are paid, and the fleets dialog at the port lists the
 // player's transport fleet there and its ships under the player's names (the
 // second ship joins the first one's fleet).
+// The split and merge icons read their actions' tests; a click on one starts
+// what the test allows (the split dialog, the merge's marks) and nothing
+// else. Infantry at (2, 1) at half strength, another beside it at (3, 1).
+TEST_F(SidePanels, TheSplitAndMergeIconsAreTheirActionsTests) {
+  using P = cUnitPanel;
+  using vsk::Refusal;
+  cCountry* me = game.countries[0];
+  me->rules.setFromText("MaxStrengthOfLandUnitsOnLevels/UnitType0[1]", "10");
+  me->rules.setFromText("CostOfNewStrengthPointForLandUnit/UnitType0", "1");
+  me->rules.setFromText("UnitSplitting/CostModifierOfUnitSplit_Land", "0.5");
+  struct Case {
+    const char* what;
+    void (*set)(cGra& game, cJednostka& unit, cCountry& country);
+    Refusal split, merge;
+  };
+  const auto none = [](cGra&, cJednostka&, cCountry&) {};
+  const Case cases[] = {
+      {"both", none, Refusal::kNone, Refusal::kNone},
+      {"moved", [](cGra&, cJednostka& u, cCountry&) { u.actionPoints = 1; }, Refusal::kSplitActedOrFrozen,
+       Refusal::kMergeActedOrFrozen},
+      {"frozen", [](cGra&, cJednostka& u, cCountry&) { static_cast<cJednostkaLadowa&>(u).freezeTime = 1; },
+       Refusal::kSplitActedOrFrozen, Refusal::kMergeActedOrFrozen},
+      {"above the technology", [](cGra&, cJednostka& u, cCountry&) { u.level = 2; },
+       Refusal::kSplitLevelAboveTechnology, Refusal::kMergeNoNeighbour},
+      {"poor", [](cGra&, cJednostka&, cCountry& c) { c.productionPoints = 4; }, Refusal::kSplitNotEnoughPoints,
+       Refusal::kNone},
+      {"hemmed in", [](cGra& g, cJednostka&, cCountry&) {
+         for (int dir = 0; dir < 6; ++dir)
+           if (cHex* n = g.map->getNeighbour(2, 1, dir); !n->unit) n->controller = 3;
+       }, Refusal::kSplitNoFreeHex, Refusal::kNone},
+      {"too weak", [](cGra&, cJednostka& u, cCountry&) { u.strength = 2; }, Refusal::kSplitTooWeak, Refusal::kNone},
+      {"out of supply", [](cGra&, cJednostka& u, cCountry&) { u.turnsWithoutSupply = 1; },
+       Refusal::kSplitNotSupplied, Refusal::kNone},
+      {"another country's unit", [](cGra&, cJednostka& u, cCountry&) { u.countryId = 2; }, Refusal::kNotOwnedUnit,
+       Refusal::kNotOwnedUnit},
+  };
+  setCurrentGame(&game);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    me->productionPoints = 100;
+    me->techLevel[kTechArtillery] = 1;
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 4; ++x) game.map->getHex(x, y)->controller = 1;
+    cJednostkaLadowa* u = addUnit(0, 2, 1);
+    cJednostkaLadowa* other = addUnit(0, 3, 1);
+    for (cJednostkaLadowa* unit : {u, other}) {
+      unit->strength = 50;
+      unit->actionPoints = unit->startingActionPoints = 4;
+      unit->supplyLevel = 10;
+      unit->turnsWithoutSupply = 0;
+    }
+    c.set(game, *u, *me);
+    select(2, 1);
+    const actions::Result split = actions::split(game, *u, nullptr, nullptr, actions::Mode::kTest);
+    const actions::Result merge = actions::merge(game, *u, nullptr, actions::Mode::kTest);
+    EXPECT_EQ(split.reason, c.split);
+    EXPECT_EQ(merge.reason, c.merge);
+    expectButtonIsTheTest(in(unitPanel(), P::kSplit), split);
+    expectButtonIsTheTest(in(unitPanel(), P::kMerge), merge);
+    if (split) EXPECT_EQ(tip(unitPanel(), P::kSplit), L"unitpanel_split_icon_hint");
+
+    click(P::kSplit);
+    EXPECT_EQ(topAs<cDialogUnitSplit>() != nullptr, split.done());
+    if (split) key(27);
+    EXPECT_EQ(currentDialog(), nullptr);
+    click(P::kMerge);
+    EXPECT_EQ(game.temp.mapActionMode, merge ? map_action::kMerge : map_action::kNone);
+    EXPECT_EQ((game.map->getHex(3, 1)->marks & 64u) != 0, merge.done());
+    game.temp.mapActionMode = map_action::kNone;
+    game.map->clearMarks(~1u, true);
+    for (cJednostkaLadowa* unit : {u, other}) {
+      game.map->getHex(unit->hexX, unit->hexY)->unit = nullptr;
+      game.landUnits.erase(std::find(game.landUnits.begin(), game.landUnits.end(), unit));
+      delete unit;
+    }
+  }
+  setCurrentGame(nullptr);
+}
+
 TEST_F(SidePanels, TheLoadIconsBoardAShipTheFleetsDialogNames) {
   using P = cUnitPanel;
   EnglishTexts texts;

@@ -9,6 +9,7 @@
 #include "framework/random.h"
 #include "game/actions.h"
 #include "game/flying_texts.h"
+#include "game/split_rules.h"
 #include "gui/edit_box.h"
 #include "gui/list_box.h"
 #include "gui/scroll_bar.h"
@@ -34,6 +35,7 @@ struct UnitActionsDraws : DrawSource {
   std::vector<int> draws;
   size_t next = 0;
   int nextDraw() override { return next < draws.size() ? draws[next++] : 0; }
+  int peekDraw() override { return next < draws.size() ? draws[next] : 0; }
 };
 
 // Country 1 (the player, alliance 1) holds the whole 6 x 4 map but the sea
@@ -60,6 +62,7 @@ class UnitActionsFixture : public GameDialogFixture {
     rule("UnitExperience/ExpCostForOneReinforcementPoint_Air", "2");
     supplyCap(30, 20);
     c.productionPoints = 100;
+    c.techLevel[kTechArtillery] = 1;  // level 1 infantry may split
   }
   void TearDown() override {
     setDrawSource(nullptr);
@@ -289,24 +292,25 @@ TEST_F(Replacements, NullUnitIsFatal) {
 // --- split -------------------------------------------------------------------
 
 TEST_F(UnitSplit, SliderRangeTable) {
+  using vsk::Refusal;
   struct Case {
     const char* what;
     bool air;
     const char* maxStrength;
     int strength;
     int minimum, maximum;
-    bool okEnabled;
+    Refusal reason;  // OK's test at the minimum
   };
   const Case cases[] = {
-      {"maximum 4: 10 / 4 = 2.5, so 3 %", false, "4", 100, 3, 97, true},
-      {"maximum 10: 2 %", false, "10", 100, 2, 98, true},
-      {"half strength: what it holds above the minimum", false, "10", 50, 2, 48, true},
-      {"maximum 0.05: the minimum is 100 %", false, "0.05", 100, 100, 100, false},
-      {"maximum 0 never divides", false, "0", 100, 100, 100, false},
-      {"too weak: the minimum alone", false, "10", 3, 2, 2, false},
-      {"air: 11 %", true, "10", 10, 11, 89, true},
-      {"weak air", true, "10", 2, 11, 11, false},
-      {"air with maximum 0", true, "0", 5, 11, 11, false},
+      {"maximum 4: 10 / 4 = 2.5, so 3 %", false, "4", 100, 3, 97, Refusal::kNone},
+      {"maximum 10: 2 %", false, "10", 100, 2, 98, Refusal::kNone},
+      {"half strength: what it holds above the minimum", false, "10", 50, 2, 48, Refusal::kNone},
+      {"maximum 0.05: the minimum is 100 %", false, "0.05", 100, 100, 100, Refusal::kSplitTooWeak},
+      {"maximum 0 never divides", false, "0", 100, 100, 100, Refusal::kSplitTooWeak},
+      {"too weak for the range: the minimum alone", false, "10", 3, 2, 2, Refusal::kSplitAmountOutsideRange},
+      {"air: 11 %, but an air unit never splits", true, "10", 10, 11, 89, Refusal::kSplitAirUnit},
+      {"weak air", true, "10", 2, 11, 11, Refusal::kSplitAirUnit},
+      {"air with maximum 0", true, "0", 5, 11, 11, Refusal::kSplitAirUnit},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -317,92 +321,195 @@ TEST_F(UnitSplit, SliderRangeTable) {
     cDialogUnitSplit* d = open<cDialogUnitSplit>(u);
     EXPECT_EQ(range(cDialogUnitSplit::kSlider), std::make_pair(c.minimum, c.maximum));
     EXPECT_EQ(slider(cDialogUnitSplit::kSlider)->getValue(), c.minimum);
-    EXPECT_EQ(d->canSplit(), c.okEnabled);
-    EXPECT_EQ(control(cDialogUnitSplit::kOk)->getEnabled(), c.okEnabled);
-    if (!c.okEnabled) {
-      EXPECT_EQ(control(cDialogUnitSplit::kOk)->getTooltip(), L"unit_split_ok_hint_disabled");
+    const sSplitOrder order = d->order();
+    const actions::Result test = actions::split(game, *u, &order, nullptr, actions::Mode::kTest);
+    EXPECT_EQ(test.reason, c.reason);
+    expectButtonIsTheTest(control(cDialogUnitSplit::kOk), test);
+    if (!test) {
       key(13);
       EXPECT_EQ(currentDialog(), d) << "Enter does nothing while OK is disabled";
-      EXPECT_EQ(u->splitAmount, 0);
-    } else {
-      EXPECT_EQ(control(cDialogUnitSplit::kOk)->getTooltip(), L"unit_split_ok_hint");
+      EXPECT_EQ(game.temp.splitUnit, nullptr);
     }
     clearDialogStack();
   }
 }
 
 TEST_F(UnitSplit, AirAmountRoundsTheSinglePrecisionPercent) {
-  EXPECT_EQ(cDialogUnitSplit::airSplitAmount(10.0f, 45), 4) << "4.4999999 + 0.5 stays below 5";
-  EXPECT_EQ(cDialogUnitSplit::airSplitAmount(10.0f, 46), 5);
+  EXPECT_EQ(split_rules::airAmount(10.0f, 45), 4) << "4.4999999 + 0.5 stays below 5";
+  EXPECT_EQ(split_rules::airAmount(10.0f, 46), 5);
   cJednostkaLotnicza* u = fighters(10);
+  EXPECT_EQ(split_rules::amount(*u, 45), 4);
   open<cDialogUnitSplit>(u);
   slide(cDialogUnitSplit::kSlider, 45);
   EXPECT_EQ(editText(cDialogUnitSplit::kStrength), L"4.5 (45%)");
-  click(cDialogUnitSplit::kOk);
-  EXPECT_EQ(u->splitAmount, 4);
+  clearDialogStack();
   cJednostkaLadowa* land = infantry(100, 2, 1);
+  EXPECT_EQ(split_rules::amount(*land, 98), 98) << "a land unit keeps the percentage";
   open<cDialogUnitSplit>(land);
   key('M');
   EXPECT_EQ(slider(cDialogUnitSplit::kSlider)->getValue(), 98);
   key(13);
-  EXPECT_EQ(land->splitAmount, 98) << "a land unit keeps the percentage";
+  EXPECT_EQ(game.temp.splitUnit, land);
+  EXPECT_EQ(game.temp.splitOrder.percent, 98);
 }
 
-TEST_F(UnitSplit, OkNamesTheUnitAndMarksItsFreeFriendlyNeighbours) {
+// OK leaves the player's order for the map's click and nothing in the unit;
+// the name offered is the one the split then gives, drawn by the split.
+TEST_F(UnitSplit, OkLeavesTheOrderAndTheOfferedNameIsTheSplits) {
   UnitActionsDraws draws;
-  // 100 % 90 = 10 offered at opening (the screen's); a box left empty is
-  // numbered by the game's randomInt(0, 89) when the split is made: 89 of
-  // 32767, and nothing is drawn at OK.
-  draws.draws = {100, 32767};
+  draws.draws = {32767, 0};  // randomInt(0, 89): 89, then 0
   setDrawSource(&draws);
   cJednostkaLadowa* u = infantry(100, 2, 1);
-  // (2, 1)'s neighbours: (2, 0) (3, 1) (3, 2) (2, 2) (1, 2) (1, 1) on the
-  // offset grid; one holds a unit, one is the enemy's.
-  std::set<std::pair<int, int>> neighbours;
-  for (int dir = 0; dir < 6; ++dir) {
-    cHex* n = game.map->getNeighbour(2, 1, dir);
-    neighbours.insert({n->x, n->y});
-  }
-  infantry(100, 3, 1);
-  game.map->getHex(1, 1)->controller = 2;
-  neighbours.erase({3, 1});
-  neighbours.erase({1, 1});
   game.map->getHex(0, 3)->addMark(1 | 4, 7);
+  const auto box = [&] { return static_cast<CDXUTEditBox*>(control(cDialogUnitSplit::kName)); };
 
   open<cDialogUnitSplit>(u);
-  EXPECT_EQ(editText(cDialogUnitSplit::kName), L"10 Infantry");
-  static_cast<CDXUTEditBox*>(control(cDialogUnitSplit::kName))->setText(L"");
+  EXPECT_EQ(editText(cDialogUnitSplit::kName), L"89 Infantry");
   slide(cDialogUnitSplit::kSlider, 30);
   click(cDialogUnitSplit::kOk);
-  EXPECT_EQ(u->splitName, L"");
-  EXPECT_EQ(u->splitAmount, 30);
-  std::set<std::pair<int, int>> marked;
-  for (int y = 0; y < 4; ++y)
-    for (int x = 0; x < 6; ++x) {
-      const cHex* h = game.map->getHex(x, y);
-      if (h->marks & 64) {
-        marked.insert({x, y});
-        EXPECT_EQ(h->markValue, -1);
-      }
-    }
-  EXPECT_EQ(marked, neighbours);
-  EXPECT_EQ(game.map->getHex(0, 3)->marks, 1u) << "every mark but bit 0 cleared";
   EXPECT_EQ(owner.seen, std::vector<int>{cDialogUnitSplit::kOk});
   EXPECT_EQ(currentDialog(), nullptr);
-  // The split made on a marked hex names the new unit with the game's draw.
-  const auto [toX, toY] = *neighbours.begin();
-  actions::split(*u, toX, toY);
-  ASSERT_NE(game.map->getHex(toX, toY)->unit, nullptr);
-  EXPECT_EQ(game.map->getHex(toX, toY)->unit->name, L"89 Infantry");
+  EXPECT_EQ(game.temp.splitUnit, u);
+  EXPECT_EQ(game.temp.splitOrder.percent, 30);
+  EXPECT_EQ(game.temp.splitOrder.name, L"") << "the offer is the split's own number";
+  EXPECT_EQ(draws.next, 0u) << "nothing drawn before the split";
+  EXPECT_EQ(u->splitAmount, 0);
+  EXPECT_EQ(u->splitName, L"");
+  EXPECT_EQ(game.map->getHex(0, 3)->marks, 5u) << "the dialog marks nothing";
 
-  open<cDialogUnitSplit>(u);
-  static_cast<CDXUTEditBox*>(control(cDialogUnitSplit::kName))->setText(L"Kampfgruppe");
-  click(cDialogUnitSplit::kOk);
-  EXPECT_EQ(u->splitName, L"Kampfgruppe");
+  cHex* target = u->getFreeFriendlyNeighbourHexes().front();
+  ASSERT_TRUE(actions::split(game, *u, &game.temp.splitOrder, target));
+  auto* part = dynamic_cast<cJednostkaLadowa*>(target->unit);
+  ASSERT_NE(part, nullptr);
+  EXPECT_EQ(part->name, L"89 Infantry");
+  EXPECT_EQ(part->strength, 30);
+  EXPECT_EQ(u->strength, 70);
+  EXPECT_EQ(draws.next, 1u);
+
+  // What the box holds instead: a name typed is the player's, a box emptied
+  // or left blank is the split's to number.
+  const std::pair<const wchar_t*, const wchar_t*> typed[] = {
+      {L"Kampfgruppe", L"Kampfgruppe"}, {L"", L""}, {L"   ", L""}, {L"0 Infantry", L""}};
+  for (const auto& [text, name] : typed) {
+    SCOPED_TRACE(testing::PrintToString(std::wstring(text)));
+    cDialogUnitSplit* d = open<cDialogUnitSplit>(u);
+    box()->setText(text);
+    EXPECT_EQ(d->order().name, name);
+    clearDialogStack();
+  }
   open<cDialogUnitSplit>(u);
   key(27);
-  EXPECT_EQ(owner.seen, (std::vector<int>{cDialogUnitSplit::kOk, cDialogUnitSplit::kOk, cDialogUnitSplit::kCancel}));
+  EXPECT_EQ(owner.seen, (std::vector<int>{cDialogUnitSplit::kOk, cDialogUnitSplit::kCancel}));
   EXPECT_EQ(currentDialog(), nullptr);
+}
+
+// The orders' own refusals, past what the panel's icons ask of the unit:
+// the test and the execution give one reason, and a refused order changes
+// nothing. Infantry A at (2, 1) at half strength; its neighbours (2, 0),
+// (3, 1) and (3, 2) hold what a case puts there.
+TEST_F(UnitSplit, SplitsMergesAndSwapsRefuseTheirOrders) {
+  using vsk::Refusal;
+  struct Orders {
+    cJednostkaLadowa* a = nullptr;
+    cJednostkaLadowa* b = nullptr;  // on (3, 1)
+    sSplitOrder order{30, L""};
+    cHex* target = nullptr;  // (2, 0), free
+    cGra* game = nullptr;
+    std::function<cJednostkaLadowa*(int strength, int x, int y)> infantry;
+    std::function<cJednostkaLadowa*(int x, int y)> harbour;
+  };
+  struct Case {
+    const char* what;
+    void (*set)(Orders& o);
+    actions::Result (*act)(cGra& game, Orders& o, actions::Mode mode);
+    Refusal reason;
+  };
+  const auto split = [](cGra& g, Orders& o, actions::Mode m) { return actions::split(g, *o.a, &o.order, o.target, m); };
+  const auto merge = [](cGra& g, Orders& o, actions::Mode m) { return actions::merge(g, *o.a, o.b, m); };
+  const auto swap = [](cGra& g, Orders& o, actions::Mode m) { return actions::swap(g, *o.a, *o.b, m); };
+  const auto none = [](Orders&) {};
+  const Case cases[] = {
+      {"a split", none, split, Refusal::kNone},
+      {"a split of another country's unit", [](Orders& o) { o.a->countryId = 2; }, split,
+       Refusal::kNotOwnedUnit},
+      {"below the least share", [](Orders& o) { o.order.percent = 1; }, split,
+       Refusal::kSplitAmountOutsideRange},
+      {"more than the unit keeps its least share of", [](Orders& o) { o.order.percent = 49; },
+       split, Refusal::kSplitAmountOutsideRange},
+      {"a share of nothing", [](Orders& o) { o.order.percent = 0; }, split,
+       Refusal::kSplitAmountOutsideRange},
+      {"onto a hex that is no neighbour", [](Orders& o) { o.target = o.game->map->getHex(0, 3); },
+       split, Refusal::kSplitTargetNotFree},
+      {"onto a neighbour that is held", [](Orders& o) { o.target = o.game->map->getHex(3, 1); },
+       split, Refusal::kSplitTargetNotFree},
+      {"onto an enemy's neighbour", [](Orders& o) { o.target->controller = 2; }, split,
+       Refusal::kSplitTargetNotFree},
+      {"a merge", none, merge, Refusal::kNone},
+      {"a merge into a unit at full strength", [](Orders& o) {
+         o.b->strength = 100;
+         o.infantry(50, 3, 2);  // a neighbour that could take it
+       }, merge, Refusal::kMergeTargetUnsuitable},
+      {"a merge into a unit far away", [](Orders& o) {
+         o.infantry(50, 3, 2);
+         o.b = o.infantry(50, 0, 3);
+       }, merge, Refusal::kMergeTargetUnsuitable},
+      {"a swap", none, swap, Refusal::kNone},
+      {"a swap of another country's unit", [](Orders& o) { o.a->countryId = 2; }, swap,
+       Refusal::kNotOwnedUnit},
+      {"a swap with an enemy", [](Orders& o) { o.b->countryId = 2; }, swap,
+       Refusal::kSwapNotOwnNeighbour},
+      {"a swap with a unit far away", [](Orders& o) { o.b = o.infantry(50, 0, 3); }, swap,
+       Refusal::kSwapNotOwnNeighbour},
+      {"a swap with a unit that moved", [](Orders& o) { o.b->actionPoints = 1; }, swap,
+       Refusal::kSwapActedOrFrozen},
+      {"a swap with a frozen unit", [](Orders& o) { o.b->freezeTime = 2; }, swap,
+       Refusal::kSwapActedOrFrozen},
+      {"a swap with an artificial harbour", [](Orders& o) {
+         o.game->map->getHex(3, 1)->unit = nullptr;
+         o.b = o.harbour(3, 1);
+       }, swap, Refusal::kSwapHarbour},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 4; ++x) {
+        game.map->getHex(x, y)->unit = nullptr;
+        game.map->getHex(x, y)->controller = 1;
+      }
+    game.countries[0]->productionPoints = 100;
+    Orders o;
+    o.a = infantry(50, 2, 1);
+    o.b = infantry(50, 3, 1);
+    o.target = game.map->getHex(2, 0);
+    o.game = &game;
+    o.infantry = [this](int strength, int x, int y) { return infantry(strength, x, y); };
+    o.harbour = [this](int x, int y) { return place<cMulberry>(x, y, unit_type::kMulberry, 100); };
+    c.set(o);
+    EXPECT_EQ(c.act(game, o, actions::Mode::kTest).reason, c.reason);
+    if (c.reason == Refusal::kNone) continue;
+    const int strength = o.a->strength, points = o.a->actionPoints;
+    const cUnit* there = game.map->getHex(2, 1)->unit;
+    const std::size_t landUnits = game.landUnits.size();
+    EXPECT_EQ(c.act(game, o, actions::Mode::kExecute).reason, c.reason);
+    EXPECT_EQ(o.a->strength, strength);
+    EXPECT_EQ(o.a->actionPoints, points);
+    EXPECT_EQ(game.map->getHex(2, 1)->unit, there);
+    EXPECT_EQ(game.landUnits.size(), landUnits);
+    EXPECT_DOUBLE_EQ(game.countries[0]->productionPoints, 100.0);
+  }
+  // Without an order, a target or a unit to merge into, the test answers
+  // for the unit (the panel's icons), and nothing is done.
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) game.map->getHex(x, y)->unit = nullptr;
+  cJednostkaLadowa* a = infantry(50, 2, 1);
+  infantry(50, 3, 1);
+  const sSplitOrder order{30, L""};
+  EXPECT_TRUE(actions::split(game, *a, nullptr, nullptr, actions::Mode::kTest));
+  EXPECT_EQ(actions::split(game, *a, nullptr, game.map->getHex(2, 0)).reason, Refusal::kSplitAmountOutsideRange);
+  EXPECT_EQ(actions::split(game, *a, &order, nullptr).reason, Refusal::kSplitTargetNotFree);
+  EXPECT_TRUE(actions::merge(game, *a, nullptr, actions::Mode::kTest));
+  EXPECT_EQ(actions::merge(game, *a, nullptr).reason, Refusal::kMergeTargetUnsuitable);
+  EXPECT_EQ(a->strength, 50);
 }
 
 TEST_F(UnitSplit, OkTooltipNamesTheSplitCostOrADash) {
