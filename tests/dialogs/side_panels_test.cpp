@@ -22,6 +22,7 @@
 #include "framework/settings.h"
 #include "framework/ui_dump_file.h"
 #include "game/actions.h"
+#include "game/game_digest.h"
 #include "game/map_actions.h"
 #include "game/reports.h"
 #include "game/temp.h"
@@ -867,6 +868,124 @@ TEST_F(SidePanels, TheSplitAndMergeIconsAreTheirActionsTests) {
     }
   }
   setCurrentGame(nullptr);
+}
+
+// The player's split from the icon to the map: the dialog offers the name
+// the split will give, OK marks the free friendly hexes beside the unit, and
+// the click on one makes the unit there, numbered by the game's one draw.
+TEST_F(SidePanels, ASplitOrderedInItsDialogIsMadeOnTheClickedHex) {
+  using P = cUnitPanel;
+  const ClicksOnAShowingMap view;
+  game.setMap(makeMap(16, 10));
+  cCountry* me = game.countries[0];
+  me->setUnitTypeName(cCountry::unitTypeSlot(0), L"Infantry");
+  me->rules.setFromText("MaxStrengthOfLandUnitsOnLevels/UnitType0[1]", "10");
+  me->techLevel[kTechArtillery] = 1;
+  cJednostkaLadowa* u = addUnit(0, 6, 4);
+  u->actionPoints = u->startingActionPoints = 4;
+  u->supplyLevel = 10;
+  u->turnsWithoutSupply = 0;
+  addUnit(0, 7, 4);
+  game.map->setViewPosition(7.0f * cMap::kHexWidth, 5.0f * 98.0f);
+  setCurrentGame(&game);
+  constexpr std::uint32_t kSeed = 4242;
+  vsk::seedRandom(kSeed);
+  vsk::ScreenRandom same(kSeed);  // the game's draws, told in advance
+  const int number = same.intIn(0, 89);
+  const std::wstring numbered = format(L"%d Infantry", number);
+
+  const auto clickHex = [&](int column, int row) {
+    const sScreenPoint at = hexMiddleOnScreen(column, row, presentation.screenWidth(), presentation.screenHeight(),
+                                              mapScale, game.map->viewX, game.map->viewY);
+    ASSERT_FALSE(presentation.controlUnderCursor(at.x, at.y)) << column << "|" << row;
+    clickAt(at.x, at.y);
+    step();
+  };
+  for (Panel p : {Panel::Unit, Panel::Attack, Panel::Hex, Panel::Diplomacy}) presentation.setPanelHidden(p, true);
+  clickHex(6, 4);  // the unit selected, its panel shown
+  ASSERT_EQ(game.temp.selectedUnit, u);
+  click(P::kSplit);
+  ASSERT_NE(topAs<cDialogUnitSplit>(), nullptr);
+  EXPECT_EQ(static_cast<CDXUTEditBox*>(control(cDialogUnitSplit::kName))->getText(), numbered);
+  static_cast<CDXUTSlider*>(control(cDialogUnitSplit::kSlider))->setValueInternal(40, true, true);
+  click(cDialogUnitSplit::kOk);
+  EXPECT_EQ(currentDialog(), nullptr);
+  EXPECT_EQ(game.temp.mapActionMode, map_action::kSplit);
+  std::set<std::pair<int, int>> marked, free;
+  for (cHex* hex : u->getFreeFriendlyNeighbourHexes()) free.insert({hex->x, hex->y});
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 16; ++x)
+      if (game.map->getHex(x, y)->marks & 64u) marked.insert({x, y});
+  EXPECT_EQ(marked, free);
+  EXPECT_FALSE(free.count({7, 4})) << "a held hex is no target";
+
+  ASSERT_TRUE(free.count({6, 5}));
+  clickHex(6, 5);
+  auto* part = dynamic_cast<cJednostkaLadowa*>(game.map->getHex(6, 5)->unit);
+  ASSERT_NE(part, nullptr);
+  EXPECT_EQ(part->name, numbered);
+  EXPECT_EQ(part->strength, 40);
+  EXPECT_EQ(u->strength, 60);
+  EXPECT_EQ(u->actionPoints, 0);
+  EXPECT_EQ(u->splitAmount, 0);
+  EXPECT_EQ(u->splitName, L"");
+  EXPECT_EQ(game.temp.mapActionMode, map_action::kNone);
+  EXPECT_EQ(vsk::crtRand(), same.draw()) << "the split drew its number and nothing else";
+}
+
+// A split given up, in its dialog or on the map, changes nothing the game
+// saves and draws nothing from the game's generator.
+TEST_F(SidePanels, AnAbandonedSplitChangesNothingOfTheGame) {
+  using P = cUnitPanel;
+  const ClicksOnAShowingMap view;
+  game.setMap(makeMap(16, 10));
+  cCountry* me = game.countries[0];
+  me->rules.setFromText("MaxStrengthOfLandUnitsOnLevels/UnitType0[1]", "10");
+  me->techLevel[kTechArtillery] = 1;
+  cJednostkaLadowa* u = addUnit(0, 6, 4);
+  u->actionPoints = u->startingActionPoints = 4;
+  u->supplyLevel = 10;
+  u->turnsWithoutSupply = 0;
+  game.map->setViewPosition(7.0f * cMap::kHexWidth, 5.0f * 98.0f);
+  setCurrentGame(&game);
+  constexpr std::uint32_t kSeed = 99;
+  vsk::seedRandom(kSeed);
+  const std::uint64_t digest = gameDigest(game);
+
+  const auto clickHex = [&](int column, int row) {
+    const sScreenPoint at = hexMiddleOnScreen(column, row, presentation.screenWidth(), presentation.screenHeight(),
+                                              mapScale, game.map->viewX, game.map->viewY);
+    ASSERT_FALSE(presentation.controlUnderCursor(at.x, at.y)) << column << "|" << row;
+    clickAt(at.x, at.y);
+    step();
+  };
+  for (Panel p : {Panel::Unit, Panel::Attack, Panel::Hex, Panel::Diplomacy}) presentation.setPanelHidden(p, true);
+  clickHex(6, 4);  // the unit selected, its panel shown
+  ASSERT_EQ(game.temp.selectedUnit, u);
+  click(P::kSplit);
+  ASSERT_NE(topAs<cDialogUnitSplit>(), nullptr);
+  static_cast<CDXUTEditBox*>(control(cDialogUnitSplit::kName))->setText(L"");
+  key('M');
+  key(27);
+  EXPECT_EQ(currentDialog(), nullptr);
+  EXPECT_NE(game.temp.mapActionMode, map_action::kSplit);
+  EXPECT_EQ(game.temp.splitUnit, nullptr);
+
+  // OK, then a click on a hex that is no target.
+  click(P::kSplit);
+  click(cDialogUnitSplit::kOk);
+  ASSERT_EQ(game.temp.mapActionMode, map_action::kSplit);
+  clickHex(9, 6);
+  EXPECT_EQ(game.map->getHex(9, 6)->unit, nullptr);
+
+  EXPECT_EQ(gameDigest(game), digest);
+  EXPECT_EQ(u->strength, 100);
+  EXPECT_EQ(u->actionPoints, 4);
+  EXPECT_EQ(u->splitAmount, 0);
+  EXPECT_EQ(u->splitName, L"");
+  EXPECT_EQ(game.landUnits.size(), 1u);
+  EXPECT_DOUBLE_EQ(me->productionPoints, 0.0);
+  EXPECT_EQ(vsk::crtRand(), vsk::ScreenRandom(kSeed).draw()) << "no draw was spent";
 }
 
 TEST_F(SidePanels, TheLoadIconsBoardAShipTheFleetsDialogNames) {
