@@ -21,14 +21,15 @@ class cUnit;
 
 namespace actions {
 
-// Who pays. The player pays the purchase dialog's prices (a new unit's level
-// surcharge included) and the research dialog's share of an investment; the
-// computer pays the rules' own prices, without the surcharge and the
-// investment's full cost.
+// Who pays (the prices: purchase_rules.h). The player pays the purchase
+// dialog's prices (a new unit's level surcharge included) and the research
+// dialog's share of an investment; the computer pays the rules' own prices,
+// without the surcharge (kept with its choice of a new unit while it saves
+// up for it) and the investment's full cost.
 enum class Buyer { kPlayer, kComputer };
 // What a purchase buys: a land (types 0-6) or air (20-22) unit at a level
 // (1-5), a naval unit (40-43), a special naval kind (0-10, on its base type
-// 40-43), or one lot of operational points (type -1).
+// 40-43; the player's alone), or one lot of operational points (type -1).
 enum class BoughtPoints { kNone, kStrategicMove, kTransport, kAmphibious };
 struct Purchase {
   int type = -1;
@@ -89,9 +90,10 @@ Result repairShipForOneTurn(cGra& game, cJednostkaMorska& ship, Mode mode = Mode
 // the next ID of its kind here and goes into its reserve pool; a lot of
 // operational points is added to the country. Refused, nothing made, taken
 // or paid, for an item that is no item of the list or has a price that is
-// not one ("purchase_buy_hint_no_price"), a land or air unit above the
-// level the country's research reaches, and a price above what the country
-// holds.
+// not one ("purchase_buy_hint_no_price"; for the computer, a unit of a type
+// it has not chosen), a land or air unit above the level the country's
+// research reaches (the computer's come at level 1 without research), and a
+// price above what the country holds.
 Result purchase(cGra& game, cCountry& country, const Purchase& what, Buyer who, const std::function<cUnit*()>& make,
                 Mode mode = Mode::kExecute);
 // An artificial harbour built by the country `builder` on the hex (the

@@ -657,8 +657,9 @@ TEST_F(SidePanels, TheDisbandIconIsItsActionsTest) {
 }
 
 // The upgrade icon offers the corps upgrade where no type upgrade is open:
-// it is the corps upgrade's test run, one state of the unit per refusal,
-// and the click upgrades and pays exactly where it allows.
+// it is the corps upgrade's test run, one state of the unit per refusal
+// (the scenario's switch greys it with its own hint), and the click upgrades
+// and pays exactly where it allows.
 TEST_F(SidePanels, TheUpgradeIconIsTheCorpsUpgradesTest) {
   using P = cUnitPanel;
   using vsk::Refusal;
@@ -709,7 +710,16 @@ TEST_F(SidePanels, TheUpgradeIconIsTheCorpsUpgradesTest) {
     } else {
       expectButtonIsTheTest(icon, test);
     }
-    unitPanel()->onGUIEvent(0, P::kUpgrade, nullptr);
+    if (test) {  // the player's click on the large icon
+      unitPanel()->setCollapsed(false);
+      game.setGameState(7);
+      setCurrentGame(&game);
+      click(P::kLargeUpgrade);
+      setCurrentGame(nullptr);
+      game.setGameState(game_state::kHumanInput);
+    } else {
+      unitPanel()->onGUIEvent(0, P::kUpgrade, nullptr);  // the greyed icon's action, called for itself
+    }
     EXPECT_EQ(u->type, test ? 1 : c.type);
     EXPECT_DOUBLE_EQ(me.productionPoints, test ? 100.0 - 8.0 : c.reason == Refusal::kCorpsNotEnoughPoints ? 7.5 : 100.0);
     if (test) {
