@@ -274,8 +274,9 @@ class cCountryAI : public cAirRebaseAdvisor {
   ePurchaseOutcome buyNewUnit(int kind, float points);
   // The new units the purchase step may still buy (doPurchases sets it).
   std::size_t newUnitPlaces = static_cast<std::size_t>(-1);
-  // A new unit of the type (group 0 land, 1 air, 2 naval) for the
-  // purchase that puts it into the reserve pool and pays for it.
+  // A new unit of the type (group 0 land, 1 air, 2 naval), without an ID,
+  // for the purchase that numbers it, puts it into the reserve pool and pays
+  // for it.
   cUnit* createPurchasedUnit(int group, int type);
   // The land or the air reserve units onto the map, one at a time.
   void deployReserveUnits(bool air);

@@ -12,6 +12,7 @@
 #include "game/actions.h"
 #include "game/gra.h"
 #include "game/operational_points.h"
+#include "game/purchase_rules.h"
 #include "units/air_rules.h"
 #include "units/land_rules.h"
 #include "units/naval_rules.h"
@@ -55,11 +56,9 @@ bool homelandInvaded(const cGra& game, int countryId) {
   return false;
 }
 
-// The level of a new land unit of the type and the level its price reads:
-// the tanks technology for armour, the artillery technology otherwise.
-int purchaseLandLevel(const cCountry& c, int type) {
-  const int level = (type == 4 || type == 5) ? c.techLevel[kTechTanks] : c.techLevel[kTechArtillery];
-  return std::clamp(level, 1, 5);
+// What the computer buys of a unit type, at the level of its new units.
+actions::Purchase computerPurchase(const cCountry& c, int type) {
+  return {.type = type, .level = purchase_rules::computerUnitLevel(c, type)};
 }
 
 std::wstring purchaseUnitName(const cCountry& c, int type) {
@@ -144,7 +143,7 @@ void cCountryAI::decidePurchase(sPurchaseDecision& decision) {
   const int area = chooseResearchArea();
   if (area != -1) {
     decision.researchArea = area;
-    decision.researchCost = country->rules.floatAt(ai_rules::researchInvestmentCost(area));
+    decision.researchCost = purchase_rules::researchPrice(*country, area, actions::Buyer::kComputer);
     queue.push_back(kPurchaseResearch);
     return;
   }
@@ -153,26 +152,17 @@ void cCountryAI::decidePurchase(sPurchaseDecision& decision) {
     queue.push_back(kPurchaseStrategicPoint);
     return;
   }
+  // The unit chosen waits in the queue with its price: the country saves up
+  // for it, and the purchase charges it.
   const int k = chooseUnitKind();
-  const cConsts& rules = country->rules;
-  if (k >= 0 && k <= 6) {
-    const int level = purchaseLandLevel(*country, k);
-    data.NewUnitPurchaseData[0].type = k;
-    data.NewUnitPurchaseData[0].price =
-        land_rules::maxStrength(rules, k, level) * land_rules::costOfNewStrengthPoint(rules, k);
-    queue.push_back(kPurchaseLandUnit);
-  } else if (k >= 7 && k <= 9) {
-    const int type = k + 13;
-    data.NewUnitPurchaseData[1].type = type;
-    data.NewUnitPurchaseData[1].price =
-        static_cast<float>(air_rules::maxStrength(rules, type)) * air_rules::costOfNewStrengthPoint(rules, type);
-    queue.push_back(kPurchaseAirUnit);
-  } else if (k >= 10 && k <= 13) {
-    const int type = k + 30;
-    data.NewUnitPurchaseData[2].type = type;
-    data.NewUnitPurchaseData[2].price = rules.floatAt(ai_rules::navalUnitCost(type));
-    queue.push_back(kPurchaseNavalUnit);
-  }
+  const auto choose = [&](int group, int type, int request) {
+    data.NewUnitPurchaseData[group].type = type;
+    data.NewUnitPurchaseData[group].price = purchase_rules::computerChoicePrice(*country, type);
+    queue.push_back(request);
+  };
+  if (k >= 0 && k <= 6) choose(0, k, kPurchaseLandUnit);
+  else if (k >= 7 && k <= 9) choose(1, k + 13, kPurchaseAirUnit);
+  else if (k >= 10 && k <= 13) choose(2, k + 30, kPurchaseNavalUnit);
 }
 
 // Each kind of request is bought by its own step. A step reads "not
@@ -216,15 +206,15 @@ cCountryAI::ePurchaseOutcome cCountryAI::refusePurchase(int kind, const char* wh
 cCountryAI::ePurchaseOutcome cCountryAI::buyOperationalPoints(int kind, float points) {
   cCountry& c = *country;
   std::list<int>& queue = c.aiData.PurchaseQueue;
-  const auto buy = [&](actions::BoughtPoints lot, float price) {
-    return actions::purchase(game_, c, {}, lot, vsk::Points{price}).done();
+  const auto buy = [&](actions::BoughtPoints lot) {
+    return actions::purchase(game_, c, {.points = lot}, actions::Buyer::kComputer, {}).done();
   };
   switch (kind) {
     case kPurchaseAmphibiousPoint: {
       const float price = operationalPointsPrice(c, actions::BoughtPoints::kAmphibious);
       if (price <= 0.0f) return refusePurchase(kind, "no price");
       if (!(points >= price && amphibiousPointsLacking(game_, c) > 0 &&
-            buy(actions::BoughtPoints::kAmphibious, price))) {
+            buy(actions::BoughtPoints::kAmphibious))) {
         dropRequests(queue, kind);
       }
       return ePurchaseOutcome::kGoOn;
@@ -233,7 +223,7 @@ cCountryAI::ePurchaseOutcome cCountryAI::buyOperationalPoints(int kind, float po
       const float price = operationalPointsPrice(c, actions::BoughtPoints::kTransport);
       if (price <= 0.0f) return refusePurchase(kind, "no price");
       if (!(points >= price && transportPointsLacking(game_, c) > 0 &&
-            buy(actions::BoughtPoints::kTransport, price))) {
+            buy(actions::BoughtPoints::kTransport))) {
         dropRequests(queue, kind);
       }
       return ePurchaseOutcome::kGoOn;
@@ -241,7 +231,7 @@ cCountryAI::ePurchaseOutcome cCountryAI::buyOperationalPoints(int kind, float po
     default: {  // kPurchaseStrategicPoint
       const float price = operationalPointsPrice(c, actions::BoughtPoints::kStrategicMove);
       if (price <= 0.0f) return refusePurchase(kind, "no price");
-      if (!(points >= price) || !buy(actions::BoughtPoints::kStrategicMove, price))
+      if (!(points >= price) || !buy(actions::BoughtPoints::kStrategicMove))
         return ePurchaseOutcome::kNextRequest;
       dropRequests(queue, kind);
       return ePurchaseOutcome::kGoOn;
@@ -270,7 +260,7 @@ cCountryAI::ePurchaseOutcome cCountryAI::buyLevelOrResearch(int kind, sPurchaseD
     default:  // kPurchaseResearch
       if (decision.researchArea >= 0 && decision.researchArea <= 6) {
         if (!(points >= decision.researchCost) ||
-            !actions::investInResearch(game_, c, decision.researchArea, vsk::Points{decision.researchCost}))
+            !actions::investInResearch(game_, c, decision.researchArea, actions::Buyer::kComputer))
           return ePurchaseOutcome::kNextRequest;
       }
       break;
@@ -291,8 +281,8 @@ cCountryAI::ePurchaseOutcome cCountryAI::buyNewUnit(int kind, float points) {
     vsk::logFormat("[AI] %s: no place for a new unit this turn; the purchase waits", countryName());
     return ePurchaseOutcome::kNextRequest;
   }
-  if (!actions::purchase(game_, c, [&] { return createPurchasedUnit(kind - kPurchaseLandUnit, choice.type); },
-                         actions::BoughtPoints::kNone, vsk::Points{choice.price}))
+  if (!actions::purchase(game_, c, computerPurchase(c, choice.type), actions::Buyer::kComputer,
+                         [&] { return createPurchasedUnit(kind - kPurchaseLandUnit, choice.type); }))
     return ePurchaseOutcome::kNextRequest;
   --newUnitPlaces;
   dropRequests(c.aiData.PurchaseQueue, kind);
@@ -305,7 +295,6 @@ cUnit* cCountryAI::createPurchasedUnit(int group, int type) {
   const int maximumSupply = rules.intAt(unit_rules::kMaximumSupply);
   if (group == 2) {
     auto* ship = new cJednostkaMorska();
-    ship->id = game_.takeNextId(game_.navalUnitIdCounter);
     ship->countryId = c.id;
     ship->setType(type);
     ship->name = purchaseUnitName(c, type);
@@ -320,18 +309,18 @@ cUnit* cCountryAI::createPurchasedUnit(int group, int type) {
   }
   cJednostka* unit = nullptr;
   if (group == 0) {
-    auto* land = new cJednostkaLadowa();
+    auto* land = new cJednostkaLadowa(kWithoutId);
     land->setType(type);
-    land->level = purchaseLandLevel(c, type);
+    land->level = computerPurchase(c, type).level;
     land->strength = 100;
     land->freezeTime = 0;
     land->aiOrder = ai_order::kNone;
     land->aiTargetX = land->aiTargetY = land->aiUltimateTargetX = land->aiUltimateTargetY = -1;
     unit = land;
   } else {
-    auto* air = new cJednostkaLotnicza();
+    auto* air = new cJednostkaLotnicza(kWithoutId);
     air->setType(type);
-    air->level = 1;
+    air->level = computerPurchase(c, type).level;
     air->strength = air_rules::maxStrength(rules, type);
     unit = air;
   }

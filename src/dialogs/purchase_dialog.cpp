@@ -16,7 +16,7 @@
 #include "framework/sounds.h"
 #include "game/actions.h"
 #include "game/gra.h"
-#include "game/operational_points.h"
+#include "game/purchase_rules.h"
 #include "game/temp.h"
 #include "gui/edit_box.h"
 #include "gui/list_box.h"
@@ -33,7 +33,6 @@ namespace {
 constexpr int kPurchaseTitle = 741, kPurchaseItemsLabel = 744, kPurchaseCostLabel = 751, kPurchaseAvailableLabel = 753;
 constexpr int kPurchaseItems[cDialogZakupow::kItemCount] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13,
                                                             14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27};
-constexpr int kPurchaseSpecialBase[11] = {40, 40, 40, 41, 41, 41, 42, 42, 42, 43, 43};
 constexpr const char* kPurchaseSpecialRules[11] = {
     "Light_carrier",  "Escort_carrier", "Fleet_carrier",     "Small_battleship",  "Battlecruiser",
     "Super_battleship", "Heavy_cruiser", "Light_cruiser",    "Auxiliary_cruiser", "Coastal_submarine",
@@ -71,7 +70,7 @@ vsk::sGuiLayoutRect purchaseSquare() {
 
 int cDialogZakupow::specialNavalBuildTime(const cCountry& c, int kind) {
   if (kind < 0 || kind > 10) return 0;
-  const int base = purchaseInt(c, purchaseType("UnitsBuildTime/UnitType", kPurchaseSpecialBase[kind]));
+  const int base = purchaseInt(c, purchaseType("UnitsBuildTime/UnitType", purchase_rules::specialKindBase(kind)));
   const float mod = purchaseFloat(c, std::string("SpecialNavalUnitTypes/CostMod_") + kPurchaseSpecialRules[kind]);
   return static_cast<int>(static_cast<float>(base) * mod);
 }
@@ -108,40 +107,25 @@ cDialogZakupow::cDialogZakupow()
     tabs->setSelectedTab(0, false);
   }
   level_ = 1;
-  if (country_) {
-    const cCountry& c = *country_;
-    const float landStep = static_cast<float>(purchaseInt(c, "AdditionalCostOfStrengthPointsPerUnitLevel/LandUnits"));
-    const float airStep = static_cast<float>(purchaseInt(c, "AdditionalCostOfStrengthPointsPerUnitLevel/AirUnits"));
-    for (int t = 0; t <= 6; ++t) {
-      const float cost = purchaseFloat(c, purchaseType("CostOfNewStrengthPointForLandUnit/UnitType", t));
-      for (int l = 1; l <= 5; ++l) {
-        const float strength = purchaseFloat(
-            c, purchaseType("MaxStrengthOfLandUnitsOnLevels/UnitType", t) + "[" + std::to_string(l) + "]");
-        land_[t][l - 1] = strength * cost * (1.0f + static_cast<float>(l - 1) * landStep / 100.0f);
-      }
-    }
-    for (int t = 20; t <= 22; ++t) {
-      const float strength = static_cast<float>(purchaseInt(c, purchaseType("MaximumStrengthOfAirUnits/UnitType", t)));
-      const float cost = purchaseFloat(c, purchaseType("CostOfNewStrengthPointForAirUnit/UnitType", t));
-      for (int l = 1; l <= 5; ++l)
-        air_[t - 20][l - 1] = strength * cost * (1.0f + static_cast<float>(l - 1) * airStep / 100.0f);
-    }
-    for (int t = 40; t <= 43; ++t) naval_[t - 40] = purchaseFloat(c, purchaseType("CostOfNavalUnit/UnitType", t));
-    for (int k = 0; k < 11; ++k)
-      special_[k] = naval_[kPurchaseSpecialBase[k] - 40] *
-                    purchaseFloat(c, std::string("SpecialNavalUnitTypes/CostMod_") + kPurchaseSpecialRules[k]);
-    smp_ = operationalPointsPrice(c, actions::BoughtPoints::kStrategicMove);
-    stp_ = operationalPointsPrice(c, actions::BoughtPoints::kTransport);
-    aip_ = operationalPointsPrice(c, actions::BoughtPoints::kAmphibious);
-  }
   refreshBought();
   fillList(0);
 }
 
-int cDialogZakupow::levelCap(int type) const {
-  if (!country_) return 0;
-  if (type >= 20) return country_->getTechLevel(kTechAircraft);
-  return country_->getTechLevel(type == 4 || type == 5 ? kTechTanks : kTechArtillery);
+int cDialogZakupow::levelCap(int type) const { return country_ ? purchase_rules::levelCap(*country_, type) : 0; }
+
+actions::Purchase cDialogZakupow::purchaseOf(int item, int level) {
+  if (item <= 6) return {.type = item, .level = level};
+  if (item <= 9) return {.type = item + 13, .level = level};
+  if (item <= 13) return {.type = item + 30};
+  if (item >= kFirstSpecial && item < kItemCount)
+    return {.type = purchase_rules::specialKindBase(item - kFirstSpecial), .specialKind = item - kFirstSpecial};
+  return {.points = item == kItemSMP   ? actions::BoughtPoints::kStrategicMove
+                    : item == kItemSTP ? actions::BoughtPoints::kTransport
+                                       : actions::BoughtPoints::kAmphibious};
+}
+
+float cDialogZakupow::price(int item, int level) const {
+  return country_ ? purchase_rules::unitPrice(*country_, purchaseOf(item, level), actions::Buyer::kPlayer) : -1.0f;
 }
 
 int cDialogZakupow::buildTime(int type) const {
@@ -153,41 +137,41 @@ void cDialogZakupow::fillList(int tab) {
   if (!list || !country_) return;
   list->removeAllItems();
   const cCountry& c = *country_;
-  const auto levelRow = [&](int type, const float prices[5]) {
+  const auto levelRow = [&](int item, int type) {
     const int cap = levelCap(type);
     std::wstring row = vsk::format("%s;%i", unitTypeName(type), buildTime(type));
     for (int l = 1; l <= 5; ++l)
-      row += l <= cap ? vsk::format(";%.2f", static_cast<double>(prices[l - 1])) : std::wstring(L";-");
+      row += l <= cap ? vsk::format(";%.2f", static_cast<double>(price(item, l))) : std::wstring(L";-");
     return row;
+  };
+  const auto priced = [&](const std::wstring& name, int item) {
+    return vsk::format("%s;%.2f", name, static_cast<double>(price(item, 1)));
   };
   switch (tab) {
     case 0:
       list->setColumns(dialogText("purchase_list_land_columns"), {40, 10, 10, 10, 10, 10, 10});
-      for (int t = 0; t <= 6; ++t) list->addItem(levelRow(t, land_[t]), const_cast<int*>(&kPurchaseItems[t]));
+      for (int t = 0; t <= 6; ++t) list->addItem(levelRow(t, t), const_cast<int*>(&kPurchaseItems[t]));
       break;
     case 1:
       list->setColumns(dialogText("purchase_list_air_columns"), {40, 10, 10, 10, 10, 10, 10});
       for (int t = 20; t <= 22; ++t)
-        list->addItem(levelRow(t, air_[t - 20]), const_cast<int*>(&kPurchaseItems[t - 13]));
+        list->addItem(levelRow(t - 13, t), const_cast<int*>(&kPurchaseItems[t - 13]));
       break;
     case 2:
       list->setColumns(dialogText("purchase_list_naval_columns"), {40, 10, 10});
       for (int t = 40; t <= 43; ++t)
-        list->addItem(vsk::format("%s;%i;%.2f", unitTypeName(t), buildTime(t), static_cast<double>(naval_[t - 40])),
+        list->addItem(vsk::format("%s;%i;%.2f", unitTypeName(t), buildTime(t), static_cast<double>(price(t - 30, 1))),
                       const_cast<int*>(&kPurchaseItems[t - 30]));
       for (int k = 0; k < 11; ++k)
         list->addItem(vsk::format("%s;%i;%.2f", dialogText(navalSpecialKindKey(k)), specialNavalBuildTime(c, k),
-                                  static_cast<double>(special_[k])),
+                                  static_cast<double>(price(kFirstSpecial + k, 1))),
                       const_cast<int*>(&kPurchaseItems[kFirstSpecial + k]));
       break;
     default:
       list->setColumns(dialogText("purchase_list_others_columns"), {40, 10});
-      list->addItem(vsk::format("%s;%.2f", dialogText("strat_mov_pts"), static_cast<double>(smp_)),
-                    const_cast<int*>(&kPurchaseItems[kItemSMP]));
-      list->addItem(vsk::format("%s;%.2f", dialogText("sea_trans_pts"), static_cast<double>(stp_)),
-                    const_cast<int*>(&kPurchaseItems[kItemSTP]));
-      list->addItem(vsk::format("%s;%.2f", dialogText("amph_pts"), static_cast<double>(aip_)),
-                    const_cast<int*>(&kPurchaseItems[kItemAIP]));
+      list->addItem(priced(dialogText("strat_mov_pts"), kItemSMP), const_cast<int*>(&kPurchaseItems[kItemSMP]));
+      list->addItem(priced(dialogText("sea_trans_pts"), kItemSTP), const_cast<int*>(&kPurchaseItems[kItemSTP]));
+      list->addItem(priced(dialogText("amph_pts"), kItemAIP), const_cast<int*>(&kPurchaseItems[kItemAIP]));
       break;
   }
   list->selectItem(0, false);
@@ -219,7 +203,6 @@ void cDialogZakupow::refreshDetails() {
   if (!country_ || !item_) return;
   cCountry& c = *country_;
   const int item = *item_;
-  bool available = true;  // false: the class is beyond the country's technology
   auto* picture = gui().get<CDXUTImage>(kPicture, DXUT_CONTROL_IMAGE);
   if (picture) picture->source = purchaseCell(item);
   const auto prepare = [&](cJednostka& u, int type) {
@@ -238,24 +221,17 @@ void cDialogZakupow::refreshDetails() {
     u.availableInTurns = buildTime(type);
   };
   if (item <= 6) {
-    const int cap = levelCap(item);
-    setLevelButtons(cap, item == 4 || item == 5 ? "country_stats_technology_tanks" : "country_stats_technology_artillery");
-    available = cap > 0;
+    setLevelButtons(levelCap(item),
+                    item == 4 || item == 5 ? "country_stats_technology_tanks" : "country_stats_technology_artillery");
     prepare(landPreview_, item);
-    landPreview_.level = level_;
     landPreview_.strength = 100;
     landPreview_.computeEffectiveness();
-    price_ = land_[item][level_ - 1];
   } else if (item <= 9) {
     const int type = item + 13;
-    const int cap = levelCap(type);
-    setLevelButtons(cap, "country_stats_technology_aircrafts");
-    available = cap > 0;
+    setLevelButtons(levelCap(type), "country_stats_technology_aircrafts");
     prepare(airPreview_, type);
-    airPreview_.level = level_;
     airPreview_.strength = purchaseInt(c, purchaseType("MaximumStrengthOfAirUnits/UnitType", type));
     airPreview_.computeEffectiveness();
-    price_ = air_[type - 20][level_ - 1];
   } else if (item <= 13 || item >= kFirstSpecial) {
     setLevelButtons(-1);
     cJednostkaMorska& s = navalPreview_;
@@ -272,49 +248,44 @@ void cDialogZakupow::refreshDetails() {
       s.specialKind = kNavalSpecialKindNone;
       s.hp = purchaseInt(c, purchaseType("MaximumStrengthOfNavalUnits/UnitType", s.type));
       s.availableInTurns = buildTime(s.type);
-      price_ = naval_[s.type - 40];
     } else {
       const int kind = item - kFirstSpecial;
-      s.type = kPurchaseSpecialBase[kind];
+      s.type = purchase_rules::specialKindBase(kind);
       s.specialKind = kind;
       s.hp = purchaseInt(c, std::string("SpecialNavalUnitTypes/HP_") + kPurchaseSpecialRules[kind]);
       s.availableInTurns = specialNavalBuildTime(c, kind);
-      price_ = special_[kind];
     }
     s.name = c.getUnitTypeName(s.type);
     s.maxHp = s.hp;
   } else {
     setLevelButtons(-1);
-    price_ = item == kItemSMP ? smp_ : item == kItemSTP ? stp_ : aip_;
   }
+  // The cost and the Buy button are what the purchase would do.
+  const actions::Result test = gGra ? actions::purchase(*gGra, c, purchaseOf(item, level_), actions::Buyer::kPlayer,
+                                                        {}, actions::Mode::kTest)
+                                    : actions::Result{vsk::Refusal::kPurchaseNoPrice};
+  price_ = static_cast<float>(test.cost);
+  const bool priced = test || test.reason == vsk::Refusal::kPurchaseNotEnoughPoints;
   const std::wstring ppFormat = dialogText("%.2f_pp");
   if (auto* cost = gui().get<CDXUTEditBox>(kCost, DXUT_CONTROL_EDITBOX))
-    cost->setText(available ? vsk::format(ppFormat, static_cast<double>(price_)) : std::wstring(L"-"));
+    cost->setText(priced ? vsk::format(ppFormat, test.cost) : std::wstring(L"-"));
   if (auto* pp = gui().get<CDXUTEditBox>(kAvailable, DXUT_CONTROL_EDITBOX))
     pp->setText(vsk::format(ppFormat, c.productionPoints));
-  available_ = available;
   if (CDXUTControl* buy = gui().getControlById(kBuy)) {
-    // The class the technology does not reach is not offered; the rest is
-    // what the purchase would do.
-    const actions::Result test =
-        gGra ? actions::purchase(*gGra, c, {}, actions::BoughtPoints::kNone, vsk::Points{price_}, actions::Mode::kTest)
-             : actions::Result{vsk::Refusal::kPurchaseNoPrice};
-    buy->setEnabled(available && test.done());
-    buy->setTooltip(!available ? dialogText("purchase_buy_hint_no_technology")
-                    : test     ? dialogText("purchase_buy_hint")
-                               : vsk::format(dialogText(test.key()), test.cost, c.productionPoints));
+    buy->setEnabled(test.done());
+    buy->setTooltip(test ? std::wstring(dialogText("purchase_buy_hint"))
+                         : vsk::format(dialogText(test.key()), test.cost, c.productionPoints));
   }
 }
 
 void cDialogZakupow::buy() {
-  if (!country_ || !item_ || !gGra || !available_) return;
+  if (!country_ || !item_ || !gGra) return;
   cCountry& c = *country_;
   const int item = *item_;
+  // The new unit is a copy of the preview, numbered by the purchase.
   std::function<cUnit*()> make;
-  actions::BoughtPoints points = actions::BoughtPoints::kNone;
   if (item <= 6) {
     make = [&]() -> cUnit* {
-      landPreview_.id = gGra->takeNextId(gGra->landUnitIdCounter);
       auto* u = new cJednostkaLadowa(landPreview_);
       u->name = boughtUnitName(c, u->type);
       u->supplyLevel = purchaseInt(c, "SupplyLevels/MaximumSupply");
@@ -323,7 +294,6 @@ void cDialogZakupow::buy() {
     };
   } else if (item <= 9) {
     make = [&]() -> cUnit* {
-      airPreview_.id = gGra->takeNextId(gGra->airUnitIdCounter);
       auto* u = new cJednostkaLotnicza(airPreview_);
       u->name = boughtUnitName(c, u->type);
       u->supplyLevel = purchaseInt(c, "SupplyLevels/MaximumSupply");
@@ -332,21 +302,14 @@ void cDialogZakupow::buy() {
     };
   } else if (item <= 13 || item >= kFirstSpecial) {
     make = [&]() -> cUnit* {
-      navalPreview_.id = gGra->takeNextId(gGra->navalUnitIdCounter);
       auto* s = new cJednostkaMorska(navalPreview_);
       s->name = boughtUnitName(c, s->type);
       return s;
     };
-  } else if (item == kItemSMP) {
-    points = actions::BoughtPoints::kStrategicMove;
-  } else if (item == kItemSTP) {
-    points = actions::BoughtPoints::kTransport;
-  } else {
-    points = actions::BoughtPoints::kAmphibious;
   }
-  // A price the points no longer cover (they changed while the dialog was
-  // open) buys nothing: the dialog shows the greyed Buy and why.
-  if (!actions::purchase(*gGra, c, make, points, vsk::Points{price_})) {
+  // A purchase the points no longer cover (they changed while the dialog
+  // was open) buys nothing: the dialog shows the greyed Buy and why.
+  if (!actions::purchase(*gGra, c, purchaseOf(item, level_), actions::Buyer::kPlayer, make)) {
     refreshDetails();
     return;
   }
@@ -354,6 +317,15 @@ void cDialogZakupow::buy() {
   dialogState().boughtThisTurn.push_back(boughtName());
   refreshBought();
   vsk::presentation().playSoundFile(L"data\\sound\\Buying.wav", vsk::effectLevelMb(vsk::settings().sfxVolume));
+  // A lot of operational points raises the next one's price: the list shows it.
+  auto* list = gui().get<CDXUTListBox>(kList, DXUT_CONTROL_LISTBOX);
+  auto* tabs = gui().get<CDXUTTabFrame>(kTabs, DXUT_CONTROL_TABFRAME);
+  const int row = list ? list->getSelectedIndex() : 0;
+  fillList(tabs ? tabs->getSelectedTab() : 0);
+  if (list && row > 0) {
+    list->selectItem(row, false);
+    item_ = static_cast<const int*>(list->getSelectedData());
+  }
   refreshDetails();
 }
 

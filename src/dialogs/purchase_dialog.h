@@ -1,11 +1,14 @@
 #pragma once
 // The purchase window: the current country spends production points on new
 // land, air and naval units for its reserve and on operational points. The
-// prices come from the country's rules, computed once when the window opens;
-// a bought unit is a copy of the preview unit shown in the picture.
+// prices are the player's (game/purchase_rules.h): the cost and the Buy
+// button are the purchase's test run. A bought unit is a copy of the preview
+// unit shown in the picture; the previews take no ID, the purchase numbers
+// the new unit.
 #include <string>
 
 #include "dialogs/dialog.h"
+#include "game/actions_economy.h"
 #include "units/unit.h"
 
 class cCountry;
@@ -44,15 +47,20 @@ class cDialogZakupow : public cDialog {
 
   int selectedLevel() const { return level_; }
   int selectedItem() const { return item_ ? *item_ : -1; }
+  // The cost of the selected item at the selected level, as the Buy
+  // button's test run gives it.
   float currentPrice() const { return price_; }
-  // The price table as computed at opening.
-  float landPrice(int type, int level) const { return land_[type][level - 1]; }
-  float airPrice(int type, int level) const { return air_[type - 20][level - 1]; }
-  float navalPrice(int type) const { return naval_[type - 40]; }
-  float specialPrice(int kind) const { return special_[kind]; }
-  float smpPrice() const { return smp_; }
-  float stpPrice() const { return stp_; }
-  float aipPrice() const { return aip_; }
+  // What an item of the list buys at a level, and the player's price of it
+  // now (-1 without a country or a price).
+  static actions::Purchase purchaseOf(int item, int level);
+  float price(int item, int level) const;
+  float landPrice(int type, int level) const { return price(type, level); }
+  float airPrice(int type, int level) const { return price(type - 13, level); }
+  float navalPrice(int type) const { return price(type - 30, 1); }
+  float specialPrice(int kind) const { return price(kFirstSpecial + kind, 1); }
+  float smpPrice() const { return price(kItemSMP, 1); }
+  float stpPrice() const { return price(kItemSTP, 1); }
+  float aipPrice() const { return price(kItemAIP, 1); }
 
  private:
   void fillList(int tab);
@@ -67,16 +75,10 @@ class cDialogZakupow : public cDialog {
   std::wstring boughtName() const;
 
   cCountry* country_ = nullptr;
-  cJednostkaLadowa landPreview_;
-  cJednostkaLotnicza airPreview_;
+  cJednostkaLadowa landPreview_{kWithoutId};
+  cJednostkaLotnicza airPreview_{kWithoutId};
   cJednostkaMorska navalPreview_;
-  float land_[7][5] = {};
-  float air_[3][5] = {};
-  float naval_[4] = {};
-  float special_[11] = {};
-  float smp_ = 0, stp_ = 0, aip_ = 0;
   int level_ = 1;
   const int* item_ = nullptr;
   float price_ = 0;
-  bool available_ = false;  // the selected class is within the technology
 };

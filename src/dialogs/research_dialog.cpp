@@ -9,6 +9,7 @@
 #include "framework/gui_layout.h"
 #include "game/actions.h"
 #include "game/gra.h"
+#include "game/purchase_rules.h"
 #include "game/temp.h"
 #include "gui/edit_box.h"
 #include "gui/skin.h"
@@ -56,15 +57,6 @@ CDXUTEditBox* addResearchBox(CDXUTDialog& gui, int id, int layout, int row, std:
 
 }  // namespace
 
-float cDialogResearchu::investmentPrice(const cCountry& c, int slot) {
-  if (slot < 0 || slot >= 7 || slot == 2) return -1.0f;
-  const int needed = researchIntRule(c, slot, "ProgressNeeded");
-  if (needed <= 0) return -1.0f;  // nothing to research: no price, never a division by 0
-  const float cost = c.rules.floatAt(ruleSlotByName(std::string("Technology/") + kResearchSlotNames[slot] +
-                                                    "CostOfInvestment"));
-  return static_cast<float>(needed - c.techProgress[slot]) * cost / static_cast<float>(needed);
-}
-
 cDialogResearchu::cDialogResearchu()
     : cDialog(kId, dialogRect(kId).x, dialogRect(kId).y, dialogRect(kId).w, dialogRect(kId).h) {
   if (CDXUTControl* frame = gui().getControlById(kId)) frame->setDraggable(false);
@@ -103,7 +95,7 @@ cDialogResearchu::cDialogResearchu()
 
 void cDialogResearchu::refresh() {
   if (!country) return;
-  for (int s = 0; s < 7; ++s) price[s] = investmentPrice(*country, s);
+  for (int s = 0; s < 7; ++s) price[s] = purchase_rules::researchPrice(*country, s, actions::Buyer::kPlayer);
   float cheapest = -1.0f;  // of the investments the levels and this turn's count still allow
   for (int r = 0; r < kRows; ++r) {
     const int s = kRowSlot[r];
@@ -123,8 +115,7 @@ void cDialogResearchu::refresh() {
     CDXUTControl* invest = gui().getControlById(kFirstInvest + r);
     if (!invest || !gGra) continue;
     // The button is what the investment would do.
-    const actions::Result test =
-        actions::investInResearch(*gGra, *country, s, vsk::Points{priced ? price[s] : -1.0f}, actions::Mode::kTest);
+    const actions::Result test = actions::investInResearch(*gGra, *country, s, actions::Buyer::kPlayer, actions::Mode::kTest);
     invest->setEnabled(test.done());
     invest->setTooltip(test ? dialogText("research_invest_hint") : vsk::format(dialogText(test.key()), test.cost));
     // The cheapest of the investments refused for the points alone.
@@ -147,8 +138,7 @@ void cDialogResearchu::onGUIEvent(int, int controlId, void*) {
   const int r = controlId - kFirstInvest;
   if (r < 0 || r >= kRows || !country || !gGra) return;
   const int s = kRowSlot[r];
-  if (price[s] < 0.0f) return;
-  actions::investInResearch(*gGra, *country, s, vsk::Points{price[s]});
+  actions::investInResearch(*gGra, *country, s, actions::Buyer::kPlayer);
   refresh();
 }
 

@@ -25,11 +25,8 @@ class cDialogResearchu : public cDialog {
   void onGUIEvent(int event, int controlId, void* control) override;
   void onKey(unsigned vk, bool down, bool alt) override;
 
-  // The price of one more investment in a slot: (N - P) x C / N; -1 for
-  // slot 2 and for a slot whose needed progress N is not above 0 (it counts
-  // as fully researched).
-  static float investmentPrice(const cCountry& country, int slot);
-
   cCountry* country = nullptr;
+  // The player's price of one more investment in each slot
+  // (purchase_rules::researchPrice), as last shown; -1 for none.
   float price[7] = {};
 };

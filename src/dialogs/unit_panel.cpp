@@ -127,18 +127,6 @@ int unitValueIndex(int id) {
 constexpr int kUnitNoSupplyTurnsSlot = 1225;         // "TurnsWithoustSupplyModifier/NoSupply", int
 constexpr int kUnitTrenchBonusMultiplierSlot = 1232;  // "Trenches/TrenchBonusMultiplier", float
 
-// The PP one strength point of the unit's type costs to repair, for the
-// disband refund (0 for a type without such a rule).
-float unitRepairCost(const cCountry& country, const cUnit& unit) {
-  if (unit.isLand() && unit.type >= 0 && unit.type <= 6)
-    return country.rules.floatAt(
-        ruleSlotByName("CostOfRepairingOneStrengthPointInLandUnit/UnitType" + std::to_string(unit.type)));
-  if (unit.isAir() && unit.type >= 20 && unit.type <= 22)
-    return country.rules.floatAt(
-        ruleSlotByName("CostOfRepairingOneStrengthPointInAirUnit/UnitType" + std::to_string(unit.type)));
-  return 0.0f;
-}
-
 const std::filesystem::path kUnitGamePictures = std::filesystem::path("data") / "gfx" / "Units images";
 
 // The candidate in the scenario's "Units images", then in the game's; empty
@@ -352,8 +340,18 @@ void unitFillTypeAndLevel(UnitSheet& sheet, cUnit& unit, cJednostka& j) {
   sheet.valueText(cUnitPanel::kType, unit.type == unit_type::kMulberry
                                          ? std::wstring(dialogText("unitpanel_type_artificial_harbour"))
                                          : unit.getTypeName());
-  if (gGra->techChangeDisabled) sheet.icon(cUnitPanel::kUpgrade, false, dialogText("unitpanel_size_disabled"));
-  else unitCheck(sheet, cUnitPanel::kUpgrade, [&](std::wstring* h) { return unit.canUpgradeType(h); });
+  if (gGra->techChangeDisabled) {
+    sheet.icon(cUnitPanel::kUpgrade, false, dialogText("unitpanel_size_disabled"));
+  } else {
+    // One icon for both upgrades: the type upgrade's dialog when it is
+    // offered, else the corps upgrade's test run; refused, both say why.
+    std::wstring typeHint, corpsHint;
+    const bool typeUpgrade = unit.canUpgradeType(&typeHint);
+    const actions::Result corps = actions::upgradeToCorps(*gGra, j, actions::Mode::kTest, &corpsHint);
+    if (typeUpgrade) sheet.icon(cUnitPanel::kUpgrade, true, typeHint);
+    else if (corps) sheet.icon(cUnitPanel::kUpgrade, true, corpsHint);
+    else sheet.icon(cUnitPanel::kUpgrade, false, typeHint == corpsHint ? corpsHint : corpsHint + L"\n" + typeHint);
+  }
   sheet.valueText(cUnitPanel::kLevel, vsk::format("%i", j.level));
   std::wstring levelHint;
   const actions::Result level = actions::levelUp(*gGra, j, actions::Mode::kTest, &levelHint);
@@ -537,7 +535,9 @@ void cUnitPanel::refresh() {
         lockEnabled = own;
         if (const auto* air = dynamic_cast<const cJednostkaLotnicza*>(unit)) lockChecked = air->noInterception;
       }
-      sheet.icon(kDisband, true, dialogText("unitpanel_disband_icon_hint"));
+      const actions::Result disband = actions::disband(*gGra, *j, actions::Mode::kTest);
+      sheet.icon(kDisband, disband.done(),
+                 dialogText(disband ? "unitpanel_disband_icon_hint" : disband.key()));
       if (!own) {
         const std::wstring notOwned = dialogText("unitpanel_not_owned_unit");
         for (int id : kUnitActionIcons) sheet.icon(id, false, notOwned);
@@ -728,13 +728,11 @@ void cUnitPanel::disband() {
   removeFromAssaultPlan();
   pendingDialog = kNoDialog;
   auto* unit = dynamic_cast<cJednostka*>(shownUnit);
-  cCountry* current = gGra->temp.currentCountry;
-  if (!unit) return;
-  const float refund = current ? unit->getStrengthValue() * 0.5f * unitRepairCost(*current, *unit) : 0.0f;
+  if (!unit || !actions::disband(*gGra, *unit, actions::Mode::kTest)) return;
   vsk::logLine(vsk::format("Player action: unit %s disbanded", unit->name));
   shownUnit = nullptr;
   pictureUnit_ = nullptr;
-  actions::disband(*unit, current, vsk::Points{refund});
+  actions::disband(*gGra, *unit);
   actions::deselect(gGra->temp);
 }
 
@@ -796,14 +794,11 @@ void cUnitPanel::openRenameDialog() {
 
 void cUnitPanel::upgrade() {
   removeFromAssaultPlan();
-  std::wstring hint;
-  auto* land = dynamic_cast<cJednostkaLadowa*>(shownUnit);
-  if (shownUnit->canUpgradeType(&hint)) {
+  if (shownUnit->canUpgradeType(nullptr)) {
     pendingDialog = kRenameOrUpgrade;
     if (!vsk::presentation().showUnitDialog(vsk::Presentation::UnitDialog::Upgrade, shownUnit))
       pendingDialog = kNoDialog;
-  } else if (land && land->canUpgradeToCorps(&hint)) {
-    actions::upgradeToCorps(*land);
+  } else if (auto* j = dynamic_cast<cJednostka*>(shownUnit); j && actions::upgradeToCorps(*gGra, *j)) {
     refresh();
   }
 }

@@ -11,6 +11,8 @@
 #include "framework/game_lock.h"
 #include "framework/random.h"
 #include "game/gra.h"
+#include "game/operational_points.h"
+#include "game/purchase_rules.h"
 #include "game/replacement_rules.h"
 #include "game/temp.h"
 #include "platform/presentation.h"
@@ -19,6 +21,7 @@
 #include "units/combat_result.h"
 #include "units/convoy.h"
 #include "units/fleet.h"
+#include "units/air_rules.h"
 #include "units/land_rules.h"
 #include "units/sea_battle.h"
 #include "units/unit.h"
@@ -26,6 +29,7 @@
 #include "world/city.h"
 #include "world/country/commander.h"
 #include "world/country/country.h"
+#include "world/country/country_ai_data.h"
 #include "world/country/diplomacy.h"
 #include "world/country/rule_slots.h"
 #include "world/country/saved_ranges.h"
@@ -80,6 +84,46 @@ const cCountry* replacementCountry(const cGra& game, const cJednostka& unit) { r
 // The research areas by slot, as the rules name them.
 constexpr const char* kEconomyResearchAreas[7] = {"Infantry", "Tanks", "NOT_USED", "Aircrafts",
                                                   "Subs",     "Naval", "Nuclear"};
+
+// The special naval kinds 0-10: the base type each is built on and the name
+// its rules carry.
+constexpr int kSpecialKindBase[11] = {40, 40, 40, 41, 41, 41, 42, 42, 42, 43, 43};
+constexpr const char* kSpecialKindRules[11] = {
+    "Light_carrier",    "Escort_carrier", "Fleet_carrier",  "Small_battleship",  "Battlecruiser",
+    "Super_battleship", "Heavy_cruiser",  "Light_cruiser",  "Auxiliary_cruiser", "Coastal_submarine",
+    "Long_range_submarine"};
+
+// The rules the purchases and the research read, resolved once.
+struct PurchaseSlots {
+  int navalCost[4], specialCostMod[11];
+  int progressNeeded[7], maxLevel[7], investmentCost[7];
+  PurchaseSlots() {
+    for (int t = 0; t < 4; ++t) navalCost[t] = ruleSlotByName("CostOfNavalUnit/UnitType" + std::to_string(40 + t));
+    for (int k = 0; k < 11; ++k)
+      specialCostMod[k] = ruleSlotByName(std::string("SpecialNavalUnitTypes/CostMod_") + kSpecialKindRules[k]);
+    for (int slot = 0; slot < 7; ++slot) {
+      const std::string area = std::string("Technology/") + kEconomyResearchAreas[slot];
+      progressNeeded[slot] = ruleSlotByName(area + "ProgressNeeded");
+      maxLevel[slot] = ruleSlotByName(area + "MaxLevel");
+      investmentCost[slot] = ruleSlotByName(area + "CostOfInvestment");
+    }
+  }
+};
+
+const PurchaseSlots& purchaseSlots() {
+  static const PurchaseSlots slots;
+  return slots;
+}
+
+bool researchTrack(int slot) { return slot >= 0 && slot <= 6 && slot != 2; }
+
+// The price per strength point of the unit's type when it is repaired (0 for
+// a type without one).
+float repairPointPrice(const cCountry& country, const cJednostka& unit) {
+  if (!replacementPriced(unit)) return 0.0f;
+  const ReplacementSlots& slot = replacementSlots();
+  return country.rules.floatAt(unit.isLand() ? slot.landCost[unit.type] : slot.airCost[unit.type - 20]);
+}
 
 }  // namespace
 
@@ -148,6 +192,84 @@ int affordable(const cGra& game, cJednostka& unit) {
 }
 
 }  // namespace replacement_rules
+
+namespace purchase_rules {
+
+int levelCap(const cCountry& country, int type) {
+  if (type >= 0 && type <= 6) return country.getTechLevel(type == 4 || type == 5 ? kTechTanks : kTechArtillery);
+  if (type >= 20 && type <= 22) return country.getTechLevel(kTechAircraft);
+  return 5;
+}
+
+int specialKindBase(int kind) { return kind >= 0 && kind <= 10 ? kSpecialKindBase[kind] : -1; }
+
+namespace {
+
+// A land or air unit's strength at the level x its price per strength point,
+// raised by the player's surcharge when `surcharge`; a naval unit's price
+// (a special kind's, x its modifier). -1 for no such unit.
+float unitRulePrice(const cCountry& country, const actions::Purchase& what, bool surcharge) {
+  const cConsts& rules = country.rules;
+  const bool land = what.type >= 0 && what.type <= 6, air = what.type >= 20 && what.type <= 22;
+  if (land || air) {
+    if (what.level < 1 || what.level > 5) return -1.0f;
+    const float strength = land ? land_rules::maxStrength(rules, what.type, what.level)
+                                : static_cast<float>(air_rules::maxStrength(rules, what.type));
+    const float pointPrice =
+        land ? land_rules::costOfNewStrengthPoint(rules, what.type) : air_rules::costOfNewStrengthPoint(rules, what.type);
+    if (!surcharge) return strength * pointPrice;
+    // The rule's per cent for every level above 1.
+    const ReplacementSlots& slot = replacementSlots();
+    const float step = static_cast<float>(rules.intAt(land ? slot.extraLand : slot.extraAir));
+    return strength * pointPrice * (1.0f + static_cast<float>(what.level - 1) * step / 100.0f);
+  }
+  if (what.type < 40 || what.type > 43) return -1.0f;
+  const PurchaseSlots& slot = purchaseSlots();
+  const float base = rules.floatAt(slot.navalCost[what.type - 40]);
+  if (what.specialKind < 0 || what.specialKind == kNavalSpecialKindNone) return base;
+  if (purchase_rules::specialKindBase(what.specialKind) != what.type) return -1.0f;
+  return base * rules.floatAt(slot.specialCostMod[what.specialKind]);
+}
+
+}  // namespace
+
+float unitPrice(const cCountry& country, const actions::Purchase& what, actions::Buyer who) {
+  if (what.type < 0)
+    return what.points == actions::BoughtPoints::kNone ? -1.0f : operationalPointsPrice(country, what.points);
+  if (who == actions::Buyer::kPlayer) return unitRulePrice(country, what, true);
+  // The computer pays the price its choice of the kind keeps.
+  const int group = what.type <= 6 ? 0 : what.type < 40 ? 1 : 2;
+  const sPurchaseChoice& choice = country.aiData.NewUnitPurchaseData[group];
+  const bool chosen = choice.type == what.type && unitRulePrice(country, what, false) >= 0.0f &&
+                      (what.specialKind < 0 || what.specialKind == kNavalSpecialKindNone);
+  return chosen ? choice.price : -1.0f;
+}
+
+int computerUnitLevel(const cCountry& country, int type) {
+  if (type < 0 || type > 6) return 1;
+  return std::clamp(country.getTechLevel(type == 4 || type == 5 ? kTechTanks : kTechArtillery), 1, 5);
+}
+
+float computerChoicePrice(const cCountry& country, int type) {
+  return unitRulePrice(country, {.type = type, .level = computerUnitLevel(country, type)}, false);
+}
+
+float researchPrice(const cCountry& country, int slot, actions::Buyer who) {
+  if (!researchTrack(slot)) return -1.0f;
+  const PurchaseSlots& slots = purchaseSlots();
+  const int needed = country.rules.intAt(slots.progressNeeded[slot]);
+  if (needed <= 0) return -1.0f;  // nothing to research: no price, never a division by 0
+  const float cost = country.rules.floatAt(slots.investmentCost[slot]);
+  if (who == actions::Buyer::kComputer) return cost;
+  // The player pays the share of the investment the track's progress still lacks.
+  return static_cast<float>(needed - country.techProgress[slot]) * cost / static_cast<float>(needed);
+}
+
+float disbandRefund(const cCountry& country, cJednostka& unit) {
+  return unit.getStrengthValue() * 0.5f * repairPointPrice(country, unit);
+}
+
+}  // namespace purchase_rules
 
 namespace actions {
 
@@ -221,20 +343,20 @@ bool recallCommander(cUnit& unit) {
   return true;
 }
 
-Result investInResearch(const cGra& game, cCountry& country, int slot, vsk::Points price, Mode mode) {
+Result investInResearch(const cGra& game, cCountry& country, int slot, Buyer who, Mode mode) {
   if (game.gameOver) return economyRefused(vsk::Refusal::kResearchGameOver);
   // A slot outside the tracks (the unused one too), a track with nothing to
   // research and a price that is not one buy nothing.
-  if (slot < 0 || slot > 6 || slot == 2) return economyRefused(vsk::Refusal::kResearchNoTrack);
-  const std::string area = std::string("Technology/") + kEconomyResearchAreas[slot];
-  if (country.rules.intAt(ruleSlotByName(area + "ProgressNeeded")) <= 0)
+  if (!researchTrack(slot)) return economyRefused(vsk::Refusal::kResearchNoTrack);
+  const PurchaseSlots& slots = purchaseSlots();
+  if (country.rules.intAt(slots.progressNeeded[slot]) <= 0)
     return economyRefused(vsk::Refusal::kResearchNothingToResearch);
+  const vsk::Points price{purchase_rules::researchPrice(country, slot, who)};
   if (!price.isPrice()) return economyRefused(vsk::Refusal::kResearchNoPrice);
-  const int maxLevel =
-      country.rules.intAt(ruleSlotByName(area + "MaxLevel"));
-  if (country.techLevel[slot] >= maxLevel) return economyRefused(vsk::Refusal::kResearchHighestLevel);
+  if (country.techLevel[slot] >= country.rules.intAt(slots.maxLevel[slot]))
+    return economyRefused(vsk::Refusal::kResearchHighestLevel, price.value());
   if (country.techInvestment[slot] >= saved_range::kTechInvestment.highest())
-    return economyRefused(vsk::Refusal::kResearchTurnsInvestmentsMade);
+    return economyRefused(vsk::Refusal::kResearchTurnsInvestmentsMade, price.value());
   if (!economyAffords(country, price.value()))
     return economyRefused(vsk::Refusal::kResearchNotEnoughPoints, price.value());
   const Result done{vsk::Refusal::kNone, price.value()};
@@ -262,15 +384,41 @@ Result levelUp(cGra& game, cJednostka& unit, Mode mode, std::wstring* hint) {
   return done;
 }
 
-void upgradeToCorps(cJednostkaLadowa& unit) {
+Result upgradeToCorps(cGra& game, cJednostka& unit, Mode mode, std::wstring* hint) {
+  const cCountry* current = game.temp.currentCountry;
+  if (!current || unit.countryId != current->id) {
+    if (hint) *hint = textBase().getText(vsk::refusalKey(vsk::Refusal::kNotOwnedUnit));
+    return economyRefused(vsk::Refusal::kNotOwnedUnit);
+  }
+  if (const vsk::Refusal why = unit.corpsUpgradeRefusal(hint); why != vsk::Refusal::kNone) {
+    const double cost = why == vsk::Refusal::kCorpsNotEnoughPoints || why == vsk::Refusal::kCorpsDisabled
+                            ? static_cast<double>(unit.getUpgradeToCorpsCost())
+                            : 0.0;
+    return economyRefused(why, cost);
+  }
+  // A land division: the rule refuses every other unit.
+  auto* land = dynamic_cast<cJednostkaLadowa*>(&unit);
+  if (!land) return economyRefused(vsk::Refusal::kCorpsAirUnit);
+  const Result done{vsk::Refusal::kNone, static_cast<double>(land->getUpgradeToCorpsCost())};
+  if (mode == Mode::kTest) return done;
   const vsk::GameAction action("upgrade");
-  unit.upgradeToCorps();
+  land->upgradeToCorps();
+  return done;
 }
 
-void disband(cJednostka& unit, cCountry* country, vsk::Points refund) {
+Result disband(cGra& game, cJednostka& unit, Mode mode) {
+  cCountry* current = game.temp.currentCountry;
+  if (!current || unit.countryId != current->id) return economyRefused(vsk::Refusal::kNotOwnedUnit);
+  const cMap* map = game.map;
+  if (unit.inReserve || !map || !map->isInside(unit.hexX, unit.hexY) || map->getHex(unit.hexX, unit.hexY)->unit != &unit)
+    return economyRefused(vsk::Refusal::kDisbandNotOnMap);
+  const float refund = purchase_rules::disbandRefund(*current, unit);
+  const Result done{vsk::Refusal::kNone, static_cast<double>(refund)};
+  if (mode == Mode::kTest) return done;
   const vsk::GameAction action("remove");
-  if (country) country->addProductionPoints(refund.value());
+  current->addProductionPoints(static_cast<double>(refund));
   unit.kill();
+  return done;
 }
 
 Result repairShipForOneTurn(cGra& game, cJednostkaMorska& ship, Mode mode) {
@@ -296,20 +444,49 @@ Result repairShipForOneTurn(cGra& game, cJednostkaMorska& ship, Mode mode) {
   return done;
 }
 
-Result purchase(cGra& game, cCountry& country, const std::function<cUnit*()>& make, BoughtPoints points,
-                vsk::Points price, Mode mode) {
-  if (!price.isPrice()) return economyRefused(vsk::Refusal::kPurchaseNoPrice);
-  if (!economyAffords(country, price.value()))
-    return economyRefused(vsk::Refusal::kPurchaseNotEnoughPoints, price.value());
-  const Result done{vsk::Refusal::kNone, price.value()};
+namespace {
+
+// The ID counter of a new unit's class; null for a unit of no class bought.
+int* purchaseIdCounter(cGra& game, const cUnit& unit) {
+  if (dynamic_cast<const cJednostkaLadowa*>(&unit)) return &game.landUnitIdCounter;
+  if (dynamic_cast<const cJednostkaLotnicza*>(&unit)) return &game.airUnitIdCounter;
+  if (dynamic_cast<const cJednostkaMorska*>(&unit)) return &game.navalUnitIdCounter;
+  return nullptr;
+}
+
+}  // namespace
+
+Result purchase(cGra& game, cCountry& country, const Purchase& what, Buyer who, const std::function<cUnit*()>& make,
+                Mode mode) {
+  const float price = purchase_rules::unitPrice(country, what, who);
+  if (!vsk::Points{price}.isPrice()) return economyRefused(vsk::Refusal::kPurchaseNoPrice);
+  // The player buys no level his research does not reach; the computer's new
+  // units come at level 1 at least, research or none.
+  const int cap = purchase_rules::levelCap(country, what.type);
+  if (what.level > (who == Buyer::kComputer ? std::max(cap, 1) : cap))
+    return economyRefused(vsk::Refusal::kPurchaseNoTechnology, static_cast<double>(price));
+  if (!economyAffords(country, static_cast<double>(price)))
+    return economyRefused(vsk::Refusal::kPurchaseNotEnoughPoints, static_cast<double>(price));
+  const Result done{vsk::Refusal::kNone, static_cast<double>(price)};
   if (mode == Mode::kTest) return done;
   const vsk::GameAction action("buy");
-  cUnit* unit = make ? make() : nullptr;
-  if (auto* ship = dynamic_cast<cJednostkaMorska*>(unit))
-    game.navalReservePool.push_back(ship);
-  else if (auto* reserve = dynamic_cast<cJednostka*>(unit))
-    game.reservePool.push_back(reserve);
-  switch (points) {
+  if (what.type >= 0) {
+    // The unit is made here and numbered here: nothing the screen made
+    // before (a preview) takes an ID.
+    cUnit* unit = make ? make() : nullptr;
+    int* counter = unit ? purchaseIdCounter(game, *unit) : nullptr;
+    if (!counter || unit->type != what.type) {
+      vsk::logFormat("ERROR: purchase of type %i made %hs", what.type, unit ? "a unit of another type" : "no unit");
+      delete unit;
+      return economyRefused(vsk::Refusal::kPurchaseNoPrice);
+    }
+    unit->id = game.takeNextId(*counter);
+    if (auto* ship = dynamic_cast<cJednostkaMorska*>(unit))
+      game.navalReservePool.push_back(ship);
+    else if (auto* reserve = dynamic_cast<cJednostka*>(unit))
+      game.reservePool.push_back(reserve);
+  }
+  switch (what.points) {
     case BoughtPoints::kNone: break;
     case BoughtPoints::kStrategicMove:
       ++country.strategicMovePointsMax;
@@ -321,7 +498,7 @@ Result purchase(cGra& game, cCountry& country, const std::function<cUnit*()>& ma
       country.addAmphibiousInvasionPoints(1);
       break;
   }
-  country.addProductionPoints(-price.value());
+  country.addProductionPoints(-static_cast<double>(price));
   return done;
 }
 

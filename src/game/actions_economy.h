@@ -21,6 +21,23 @@ class cUnit;
 
 namespace actions {
 
+// Who pays (the prices: purchase_rules.h). The player pays the purchase
+// dialog's prices (a new unit's level surcharge included) and the research
+// dialog's share of an investment; the computer pays the rules' own prices,
+// without the surcharge (kept with its choice of a new unit while it saves
+// up for it) and the investment's full cost.
+enum class Buyer { kPlayer, kComputer };
+// What a purchase buys: a land (types 0-6) or air (20-22) unit at a level
+// (1-5), a naval unit (40-43), a special naval kind (0-10, on its base type
+// 40-43; the player's alone), or one lot of operational points (type -1).
+enum class BoughtPoints { kNone, kStrategicMove, kTransport, kAmphibious };
+struct Purchase {
+  int type = -1;
+  int level = 1;
+  int specialKind = -1;
+  BoughtPoints points = BoughtPoints::kNone;
+};
+
 // ---- Buying, placing, repairing
 // A level bought for a land or air unit of the country in turn (the unit
 // panel's icon and the computer's purchases), its price (the cost) paid;
@@ -40,34 +57,45 @@ void repairShip(cJednostkaMorska& ship, int points);
 bool assignCommander(cUnit& unit, cCommander& commander);
 // The unit's commander sent back to headquarters; false when it has none.
 bool recallCommander(cUnit& unit);
-// One investment in the research `slot` (0..6), `price` paid (the research
-// dialog's and the computer's). Refused for a game that is over, a slot
-// that is no track (2 is unused), a track with nothing to research (its
-// progress needed 0 or less) or a price that is not one
-// ("research_invest_hint_max_level_reached"), a track at its maximum level,
-// the turn's three investments made, and a price above what the country
-// holds.
-Result investInResearch(const cGra& game, cCountry& country, int slot, vsk::Points price,
-                        Mode mode = Mode::kExecute);
+// One investment in the research `slot` (0..6) bought by `who`, its price
+// (the cost: purchase_rules.h, the player's share or the computer's full
+// cost) paid. Refused for a game that is over, a slot that is no track (2
+// is unused), a track with nothing to research (its progress needed 0 or
+// less), a price that is not one, a track at its maximum level, the turn's
+// three investments made, and a price above what the country holds.
+Result investInResearch(const cGra& game, cCountry& country, int slot, Buyer who, Mode mode = Mode::kExecute);
 
 // ---- The player's orders (the main thread, in the player's turn)
-// The player's unit panel: a division upgraded to a corps, and a unit
-// disbanded (its `refund` paid to `country`, when given).
-void upgradeToCorps(cJednostkaLadowa& unit);
-void disband(cJednostka& unit, cCountry* country, vsk::Points refund);
+// The player's unit panel: a division of the country in turn upgraded to
+// its corps, its price (the cost) paid. Refused for a unit of another
+// country and what the unit's rule refuses (corpsUpgradeRefusal: an air
+// unit, the harbour, an airborne division, a corps, off its country's land,
+// its action points, the price, upgrades switched off); `hint` (when given)
+// gets the panel's hint.
+Result upgradeToCorps(cGra& game, cJednostka& unit, Mode mode = Mode::kExecute, std::wstring* hint = nullptr);
+// A land or air unit of the country in turn disbanded, half of its repair
+// price per strength point times its strength value refunded (the cost is
+// the refund: disbandRefund, purchase_rules.h). Refused for a unit of another
+// country and a unit not on the map (in the reserve, aboard a ship).
+Result disband(cGra& game, cJednostka& unit, Mode mode = Mode::kExecute);
 // The fleets dialog: a ship repaired by one point for the turn, its price
 // (the cost) paid by its country. Refused for a ship out of port, whole,
 // repaired already this turn, its country short of the price, or in a port
 // too small for its type.
 Result repairShipForOneTurn(cGra& game, cJednostkaMorska& ship, Mode mode = Mode::kExecute);
-// A purchase (the purchase dialog's and the computer's): the unit `make`
-// makes put into its reserve pool (no `make`: none), or one lot of
-// `points`, and `price` paid whole (production points are never rounded).
-// Refused, nothing made or paid, for a price that is not one
-// ("purchase_buy_hint_no_price") or more than the country holds.
-enum class BoughtPoints { kNone, kStrategicMove, kTransport, kAmphibious };
-Result purchase(cGra& game, cCountry& country, const std::function<cUnit*()>& make, BoughtPoints points,
-                vsk::Points price, Mode mode = Mode::kExecute);
+// A purchase (the purchase dialog's and the computer's): `what` bought by
+// `who` at its buyer's price (the cost: purchase_rules.h), paid whole
+// (production points are never rounded). A unit is made by `make` without
+// an ID (the caller's template of the new unit: its name, its supply), takes
+// the next ID of its kind here and goes into its reserve pool; a lot of
+// operational points is added to the country. Refused, nothing made, taken
+// or paid, for an item that is no item of the list or has a price that is
+// not one ("purchase_buy_hint_no_price"; for the computer, a unit of a type
+// it has not chosen), a land or air unit above the level the country's
+// research reaches (the computer's come at level 1 without research), and a
+// price above what the country holds.
+Result purchase(cGra& game, cCountry& country, const Purchase& what, Buyer who, const std::function<cUnit*()>& make,
+                Mode mode = Mode::kExecute);
 // An artificial harbour built by the country `builder` on the hex (the
 // hex panel's and the computer's), at the price of the hex's controller
 // (the cost): the one harbour, the controller's, on the hex and in the land

@@ -51,6 +51,7 @@ namespace vsk {
   /* Purchases */                                                                                              \
   X(kPurchaseNoPrice, "purchase_buy_hint_no_price")                                                            \
   X(kPurchaseNotEnoughPoints, "purchase_buy_hint_not_enough_pp_%.2f_%.2f")                                     \
+  X(kPurchaseNoTechnology, "purchase_buy_hint_no_technology")                                                  \
   /* Research */                                                                                               \
   X(kResearchGameOver, "research_invest_hint_game_over")                                                       \
   X(kResearchNoTrack, "research_invest_hint_no_track")                                                         \
@@ -77,6 +78,15 @@ namespace vsk {
   X(kSwapActedOrFrozen, "unit_swap_hint_acted_or_frozen")                                                      \
   X(kSwapHarbour, "unit_swap_hint_artificial_harbour")                                                         \
   /* Upgrades and disbands */                                                                                  \
+  X(kCorpsAirUnit, "unitpanel_upgrade_hint_air_unit")                                                          \
+  X(kCorpsHarbour, "unitpanel_upgrade_hint_mulberry")                                                          \
+  X(kCorpsAirborne, "unitpanel_upgrade_hint_airborne_division")                                                \
+  X(kCorpsAlready, "unitpanel_upgrade_hint_already_corp")                                                      \
+  X(kCorpsNotOwnLand, "unitpanel_upgrade_hint_not_in_owned_hex")                                               \
+  X(kCorpsNotFullActionPoints, "unitpanel_upgrade_hint_not_full_ap_or_frozen")                                 \
+  X(kCorpsNotEnoughPoints, "unitpanel_upgrade_hint_not_enough_pp")                                             \
+  X(kCorpsDisabled, "upgrade_disabled")                                                                        \
+  X(kDisbandNotOnMap, "unitpanel_disband_hint_not_on_map")                                                     \
   /* Moves, deployments and drops */                                                                           \
   /* Strikes and reconnaissance */                                                                             \
   /* Fleets and convoys */                                                                                     \

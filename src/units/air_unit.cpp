@@ -283,8 +283,8 @@ bool cJednostkaLotnicza::isInMoveRange(int, int) { return false; }
 float cJednostkaLotnicza::getEffectiveStrengthValue() { return getStrengthValue(); }
 bool cJednostkaLotnicza::moveToNearestFreeHex() { return false; }
 
-bool cJednostkaLotnicza::canUpgradeToCorps(std::wstring* hint) {
-  return answer(hint, false, "unitpanel_upgrade_hint_air_unit");
+vsk::Refusal cJednostkaLotnicza::corpsUpgradeRefusal(std::wstring* hint) {
+  return refuse(hint, vsk::Refusal::kCorpsAirUnit);
 }
 
 float cJednostkaLotnicza::getUpgradeToCorpsCost() {

@@ -182,21 +182,23 @@ bool cJednostkaLadowa::canUpgradeType(std::wstring* hint) {
   return answer(hint, false, "no_type_upgrades_available_for_this_unit_type");
 }
 
-bool cJednostkaLadowa::canUpgradeToCorps(std::wstring* hint) {
-  if (type == unit_type::kMulberry) return answer(hint, false, "unitpanel_upgrade_hint_mulberry");
-  if (type == unit_type::kAirborne) return answer(hint, false, "unitpanel_upgrade_hint_airborne_division");
-  if (isCorps()) return answer(hint, false, "unitpanel_upgrade_hint_already_corp");
-  if (ownerOfHex(*this) != countryId) return answer(hint, false, "unitpanel_upgrade_hint_not_in_owned_hex");
+vsk::Refusal cJednostkaLadowa::corpsUpgradeRefusal(std::wstring* hint) {
+  using vsk::Refusal;
+  if (type == unit_type::kMulberry) return refuse(hint, Refusal::kCorpsHarbour);
+  if (type == unit_type::kAirborne) return refuse(hint, Refusal::kCorpsAirborne);
+  if (isCorps()) return refuse(hint, Refusal::kCorpsAlready);
+  if (ownerOfHex(*this) != countryId) return refuse(hint, Refusal::kCorpsNotOwnLand);
   if (!(actionPoints == startingActionPoints && (actionPoints != 0 || freezeTime != 0)))
-    return answer(hint, false, "unitpanel_upgrade_hint_not_full_ap_or_frozen");
+    return refuse(hint, Refusal::kCorpsNotFullActionPoints);
   const float cost = getUpgradeToCorpsCost();
   const double pp = productionPointsOf(*this);
   if (static_cast<double>(cost) > pp)
-    return answer(hint, false, "unitpanel_upgrade_hint_not_enough_pp", cost, static_cast<double>(cost) - pp);
+    return refuse(hint, Refusal::kCorpsNotEnoughPoints, cost, static_cast<double>(cost) - pp);
   if (const cUnitHost* host = unitHost(); host && host->isTechChangeDisabled())
-    return answer(hint, false, "upgrade_disabled");
-  return answer(hint, true, "unitpanel_upgrade_hint", unitTypeName(type), unitTypeName(type + 1), cost,
-                pp - static_cast<double>(cost));
+    return refuse(hint, Refusal::kCorpsDisabled);
+  answer(hint, true, "unitpanel_upgrade_hint", unitTypeName(type), unitTypeName(type + 1), cost,
+         pp - static_cast<double>(cost));
+  return Refusal::kNone;
 }
 
 vsk::Refusal cJednostkaLadowa::levelUpRefusal(std::wstring* hint) {

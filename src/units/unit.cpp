@@ -192,9 +192,13 @@ void cJednostka::unfreeze() {
 // ---------------------------------------------------------------------------
 // cJednostkaLadowa
 
-cJednostkaLadowa::cJednostkaLadowa() {
-  cUnitHost* host = unitHost();
-  id = host ? host->takeNextLandUnitId() : -1;
+cJednostkaLadowa::cJednostkaLadowa() : cJednostkaLadowa(kWithoutId) {
+  if (cUnitHost* host = unitHost()) id = host->takeNextLandUnitId();
+}
+
+cJednostkaLadowa::cJednostkaLadowa(sWithoutId) {
+  const cUnitHost* host = unitHost();
+  id = -1;
   turnsWithoutSupply = 1;
   turnsSinceParadrop = host ? host->getParadropInterval() : 0;
 }
@@ -254,10 +258,11 @@ vsk::Refusal cMulberry::swapRefusal(const cJednostka*) { return vsk::Refusal::kS
 // ---------------------------------------------------------------------------
 // cJednostkaLotnicza
 
-cJednostkaLotnicza::cJednostkaLotnicza() {
-  cUnitHost* host = unitHost();
-  id = host ? host->takeNextAirUnitId() : -1;
+cJednostkaLotnicza::cJednostkaLotnicza() : cJednostkaLotnicza(kWithoutId) {
+  if (cUnitHost* host = unitHost()) id = host->takeNextAirUnitId();
 }
+
+cJednostkaLotnicza::cJednostkaLotnicza(sWithoutId) { id = -1; }
 
 cJednostkaLotnicza::~cJednostkaLotnicza() {
   if (cUnitHost* host = unitHost(); host && !host->isDestroying()) host->detachUnit(this);

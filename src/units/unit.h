@@ -119,6 +119,12 @@ float ceilFloat(float value);
 constexpr int kNavalSpecialKindNone = 11;
 const char* navalSpecialKindKey(int specialKind);  // nullptr outside 0..10
 
+// Made without an ID from the game's counters (id -1): a screen's preview,
+// or a new unit whose ID the action that puts it into the game takes
+// (actions::purchase).
+struct sWithoutId {};
+inline constexpr sWithoutId kWithoutId{};
+
 // One element of a unit's reachable-hex list: the move range of slot 4 and
 // the threat list of the computer opponent.
 struct sReachableHex {
@@ -335,7 +341,12 @@ class cJednostka : public cUnit {
   /* 25 */ virtual bool moveToNearestFreeHex() = 0;
   /* 26 */ virtual void Rysuj(float x, float y, float depth, int phase) = 0;
   /* 27 */ virtual void drawInRect(const vsk::gfx::Rect& rect) = 0;
-  /* 28 */ virtual bool canUpgradeToCorps(std::wstring* hint) = 0;
+  // The corps upgrade's rule: why the unit cannot become its corps now (an
+  // air unit, the harbour, an airborne division, a corps, off its country's
+  // land, the action points, the price, upgrades switched off), or kNone;
+  // the hint when asked (actions::upgradeToCorps checks the owner too).
+  /* 28 */ virtual vsk::Refusal corpsUpgradeRefusal(std::wstring* hint) = 0;
+  bool canUpgradeToCorps(std::wstring* hint) { return corpsUpgradeRefusal(hint) == vsk::Refusal::kNone; }
   /* 29 */ virtual float getUpgradeToCorpsCost() = 0;
   /* 30 */ virtual void upgradeToCorps() = 0;
   // The level-up's rule: why the unit cannot gain a level now (the scenario
@@ -432,6 +443,7 @@ class cJednostkaLadowa : public cJednostka {
  public:
   // Draws the next land-unit ID from the game's counter.
   cJednostkaLadowa();
+  explicit cJednostkaLadowa(sWithoutId);
   cJednostkaLadowa(const cJednostkaLadowa&) = default;
   cJednostkaLadowa& operator=(const cJednostkaLadowa&) = default;
   // A unit deleted in a running game leaves the game's containers, its hex,
@@ -461,7 +473,7 @@ class cJednostkaLadowa : public cJednostka {
   bool moveToNearestFreeHex() override;
   void Rysuj(float x, float y, float depth, int phase) override;
   void drawInRect(const vsk::gfx::Rect& rect) override;
-  bool canUpgradeToCorps(std::wstring* hint) override;
+  vsk::Refusal corpsUpgradeRefusal(std::wstring* hint) override;
   float getUpgradeToCorpsCost() override;
   void upgradeToCorps() override;
   vsk::Refusal levelUpRefusal(std::wstring* hint) override;
@@ -611,6 +623,7 @@ class cJednostkaLotnicza : public cJednostka {
  public:
   // Draws the next air-unit ID from the game's counter.
   cJednostkaLotnicza();
+  explicit cJednostkaLotnicza(sWithoutId);
   cJednostkaLotnicza(const cJednostkaLotnicza&) = default;
   cJednostkaLotnicza& operator=(const cJednostkaLotnicza&) = default;
   // A unit deleted in a running game leaves the game's containers, its hex
@@ -635,7 +648,7 @@ class cJednostkaLotnicza : public cJednostka {
   bool moveToNearestFreeHex() override;       // false
   void Rysuj(float x, float y, float depth, int phase) override;
   void drawInRect(const vsk::gfx::Rect& rect) override;
-  bool canUpgradeToCorps(std::wstring* hint) override;  // never
+  vsk::Refusal corpsUpgradeRefusal(std::wstring* hint) override;  // never
   float getUpgradeToCorpsCost() override;
   void upgradeToCorps() override;
   vsk::Refusal levelUpRefusal(std::wstring* hint) override;

@@ -306,6 +306,12 @@ TEST(AiPurchaseUnits, NewUnitsCarryEveryField) {
   w.rule("UnitsBuildTime/UnitType41", 7);
   w.rule("MaximumStrengthOfNavalUnits/UnitType41", 6);
   w.c().techLevel[0] = 9;  // clamped to 5 for the level
+  // The computer's price: 5 x 2 for the strength, without the player's
+  // surcharge of 50 % a level (which would make it 30).
+  w.rule("MaxStrengthOfLandUnitsOnLevels/UnitType0[5]", 5);
+  w.rule("CostOfNewStrengthPointForLandUnit/UnitType0", 2);
+  w.rule("AdditionalCostOfStrengthPointsPerUnitLevel/LandUnits", 50);
+  w.rule("CostOfNavalUnit/UnitType41", 20);
   w.c().productionPoints = 50;
   w.c().aiData.NewUnitPurchaseData[0] = {0, 10.0f};
   w.c().aiData.NewUnitPurchaseData[2] = {41, 20.0f};

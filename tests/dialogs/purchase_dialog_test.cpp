@@ -7,6 +7,7 @@
 #include "dialogs/purchase_dialog.h"
 #include "core/text.h"
 #include "dialogs/panel.h"
+#include "game/purchase_rules.h"
 #include "framework/random.h"
 #include "gui/edit_box.h"
 #include "gui/list_box.h"
@@ -161,8 +162,8 @@ TEST_F(PurchaseDialog, PriceEqualToPPBuysAndOneLessDisablesTheButton) {
     open();  // artillery level 1: 20 PP
     EXPECT_EQ(control(cDialogZakupow::kBuy)->getEnabled(), c.buys);
     expectButtonIsTheTest(control(cDialogZakupow::kBuy),
-                          actions::purchase(game, country(), {}, actions::BoughtPoints::kNone, vsk::Points{20.0},
-                                            actions::Mode::kTest));
+                          actions::purchase(game, country(), cDialogZakupow::purchaseOf(0, 1),
+                                            actions::Buyer::kPlayer, {}, actions::Mode::kTest));
     key(13);
     EXPECT_EQ(game.reservePool.size(), c.buys ? 1u : 0u);
     EXPECT_DOUBLE_EQ(country().productionPoints, c.buys ? 0.0 : c.pp);
@@ -303,20 +304,199 @@ TEST_F(PurchaseDialog, TheTurnsPurchasesAreListedAndAGreyedBuySaysWhy) {
   EXPECT_EQ(bought(), L"Bought this turn: nothing yet");
 }
 
-TEST_F(PurchaseDialog, OperationalPointsKeepTheOpeningPrice) {
+// The purchase charges the price of the lot it buys: each lot of operational
+// points raises the next one's, and the cost, the list and the Buy button
+// show the next price at once.
+TEST_F(PurchaseDialog, OperationalPointsRiseWithEachLotBought) {
   open();
   tab(3);
-  row(1);  // STP
+  row(1);  // STP: 4 with none held
   click(cDialogZakupow::kBuy);
   EXPECT_EQ(country().transportPoints, 10);
-  row(0);  // SMP at 10 each, three times in this opening
+  row(0);  // SMP: 10, then 15, then 20
   for (int i = 0; i < 3; ++i) click(cDialogZakupow::kBuy);
   EXPECT_EQ(country().strategicMovePoints, 3);
-  EXPECT_NEAR(country().productionPoints, 1000.0 - 4.0 - 30.0, 1e-4);
+  EXPECT_NEAR(country().productionPoints, 1000.0 - 4.0 - 45.0, 1e-4);
+  EXPECT_EQ(static_cast<CDXUTEditBox*>(control(cDialogZakupow::kCost))->getText(), L"25.00_pp");
+  EXPECT_EQ(list()->getItem(0)->texts[1], L"25.00");
+  EXPECT_EQ(list()->getItem(1)->texts[1], L"5.00");
+  EXPECT_EQ(list()->getSelectedIndex(), 0) << "the row bought stays selected";
+}
+
+// Each price rule once, for its buyer: the player pays the level's surcharge;
+// the computer chooses a unit at the level of its research (1 at least) for
+// the price of its strength alone, and pays that price, kept with its choice
+// while it saves up, whatever its research does meanwhile. Ships and points
+// cost both the same. The expected figures are the old screens' and the old
+// computer's own arithmetic, so that a slip in the shared rule shows.
+TEST_F(PurchaseDialog, ThePlayersAndTheComputersPrices) {
+  using B = actions::Buyer;
+  const float landStep = 10.0f, airStep = 20.0f;
+  // Research: artillery 3, tanks 5, aircraft 2.
+  struct Case {
+    const char* what;
+    actions::Purchase bought;
+    float player, computerChoice;
+  };
+  const Case cases[] = {
+      {"infantry, level 1", {.type = 0, .level = 1}, 10.0f * 2.0f * (1.0f + 0.0f * landStep / 100.0f), 14.0f * 2.0f},
+      {"motorised corps, level 2", {.type = 3, .level = 2}, 12.0f * 2.0f * (1.0f + 1.0f * landStep / 100.0f),
+       14.0f * 2.0f},
+      {"armoured corps, level 5", {.type = 5, .level = 5}, 18.0f * 2.0f * (1.0f + 4.0f * landStep / 100.0f),
+       18.0f * 2.0f},
+      {"tactical bomber, level 1", {.type = 21, .level = 1}, 8.0f * 3.0f * (1.0f + 0.0f * airStep / 100.0f),
+       8.0f * 3.0f},
+      {"strategic bomber, level 3", {.type = 22, .level = 3}, 8.0f * 3.0f * (1.0f + 2.0f * airStep / 100.0f),
+       8.0f * 3.0f},
+      {"battleship", {.type = 41}, 100.0f, 100.0f},
+      {"battlecruiser", {.type = 41, .specialKind = 4}, 100.0f * 1.5f, 100.0f},
+      {"a battlecruiser on a carrier hull", {.type = 40, .specialKind = 4}, -1.0f, 100.0f},
+      {"a level past 5", {.type = 0, .level = 6}, -1.0f, 14.0f * 2.0f},
+      {"no such type", {.type = 7, .level = 1}, -1.0f, -1.0f},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(purchase_rules::unitPrice(country(), c.bought, B::kPlayer), c.player) << c.what;
+    EXPECT_EQ(purchase_rules::computerChoicePrice(country(), c.bought.type), c.computerChoice) << c.what;
+  }
+  for (const auto points : {actions::BoughtPoints::kStrategicMove, actions::BoughtPoints::kTransport}) {
+    const float price = points == actions::BoughtPoints::kStrategicMove ? 10.0f : 4.0f;
+    EXPECT_EQ(purchase_rules::unitPrice(country(), {.points = points}, B::kPlayer), price);
+    EXPECT_EQ(purchase_rules::unitPrice(country(), {.points = points}, B::kComputer), price);
+  }
+  // The computer's choice keeps its price; another type has none for it.
+  country().aiData.NewUnitPurchaseData[0] = {3, purchase_rules::computerChoicePrice(country(), 3)};
+  country().techLevel[kTechArtillery] = 4;
+  EXPECT_EQ(purchase_rules::unitPrice(country(), {.type = 3, .level = 4}, B::kComputer), 28.0f);
+  EXPECT_EQ(purchase_rules::unitPrice(country(), {.type = 0, .level = 4}, B::kComputer), -1.0f);
+  // The research: the player's share of the investment his progress lacks,
+  // the computer's full cost.
+  rule("Technology/AircraftsProgressNeeded", "80");
+  rule("Technology/AircraftsCostOfInvestment", "50");
+  country().techProgress[kTechAircraft] = 20;
+  EXPECT_EQ(purchase_rules::researchPrice(country(), kTechAircraft, B::kPlayer), 60.0f * 50.0f / 80.0f);
+  EXPECT_EQ(purchase_rules::researchPrice(country(), kTechAircraft, B::kComputer), 50.0f);
+}
+
+// Each refusal of the purchase for both buyers. The player meets it on the
+// Buy button (its state and hint the test run; its click buys nothing
+// refused); the computer calls the same action. The computer's new units
+// come at level 1 without research, where the player's wait for it.
+TEST_F(PurchaseDialog, EachRefusalForThePlayerAndTheComputer) {
+  using R = vsk::Refusal;
+  using B = actions::Buyer;
+  struct Case {
+    const char* what;
+    int item, level;  // the dialog's item; -1: none the list offers
+    actions::Purchase bought;
+    void (*set)(cCountry& c);
+    R player, computer;
+    bool chosen = true;  // the computer chose the type (its price kept with the choice)
+  };
+  const auto none = [](cCountry&) {};
+  const Case cases[] = {
+      {"infantry", 0, 1, {.type = 0, .level = 1}, none, R::kNone, R::kNone},
+      {"armour without its research", 4, 1, {.type = 4, .level = 1},
+       [](cCountry& c) { c.techLevel[kTechTanks] = 0; }, R::kPurchaseNoTechnology, R::kNone},
+      {"a level past the research", -1, 0, {.type = 0, .level = 4}, none, R::kPurchaseNoTechnology,
+       R::kPurchaseNoTechnology},
+      {"a price below nothing", 0, 1, {.type = 0, .level = 1},
+       [](cCountry& c) { c.rules.setFromText("CostOfNewStrengthPointForLandUnit/UnitType0", "-2"); },
+       R::kPurchaseNoPrice, R::kPurchaseNoPrice},
+      {"no item of the list", -1, 0, {.type = 30, .level = 1}, none, R::kPurchaseNoPrice, R::kPurchaseNoPrice},
+      {"one point short", 0, 1, {.type = 0, .level = 1}, [](cCountry& c) { c.productionPoints = 19.99; },
+       R::kPurchaseNotEnoughPoints, R::kPurchaseNotEnoughPoints},
+      {"a battleship", 11, 1, {.type = 41}, none, R::kNone, R::kNone},
+      {"a point short of a ship", 11, 1, {.type = 41}, [](cCountry& c) { c.productionPoints = 99.0; },
+       R::kPurchaseNotEnoughPoints, R::kPurchaseNotEnoughPoints},
+      {"a strategic move point", cDialogZakupow::kItemSMP, 1, {.points = actions::BoughtPoints::kStrategicMove}, none,
+       R::kNone, R::kNone},
+      {"a unit the computer has not chosen", 0, 1, {.type = 0, .level = 1}, none, R::kNone, R::kPurchaseNoPrice, false},
+  };
+  const auto made = [](const actions::Purchase& p) -> std::function<cUnit*()> {
+    if (p.type < 0) return {};
+    return [p]() -> cUnit* {
+      cUnit* u = p.type >= 40   ? static_cast<cUnit*>(new cJednostkaMorska())
+                 : p.type >= 20 ? static_cast<cUnit*>(new cJednostkaLotnicza(kWithoutId))
+                                : static_cast<cUnit*>(new cJednostkaLadowa(kWithoutId));
+      u->setType(p.type);
+      u->countryId = 1;
+      u->inReserve = true;
+      return u;
+    };
+  };
+  for (const Case& c : cases) {
+    for (const B who : {B::kPlayer, B::kComputer}) {
+      SCOPED_TRACE(std::string(c.what) + (who == B::kPlayer ? ", the player" : ", the computer"));
+      country().productionPoints = 1000;
+      country().techLevel[kTechTanks] = 5;
+      rule("CostOfNewStrengthPointForLandUnit/UnitType0", "2");
+      c.set(country());
+      const actions::Purchase& b = c.bought;
+      if (b.type >= 0)
+        country().aiData.NewUnitPurchaseData[b.type <= 6 ? 0 : b.type < 40 ? 1 : 2] = {
+            c.chosen ? b.type : 99, purchase_rules::computerChoicePrice(country(), b.type)};
+      const double before = country().productionPoints;
+      const std::size_t pool = game.reservePool.size() + game.navalReservePool.size();
+      const int ids = game.landUnitIdCounter + game.airUnitIdCounter + game.navalUnitIdCounter;
+      const actions::Result test =
+          actions::purchase(game, country(), c.bought, who, made(c.bought), actions::Mode::kTest);
+      EXPECT_EQ(test.reason, who == B::kPlayer ? c.player : c.computer);
+      if (who == B::kPlayer && c.item >= 0) {
+        open();
+        tab(c.item <= 6 ? 0 : c.item <= 9 ? 1 : c.item <= 13 || c.item >= cDialogZakupow::kFirstSpecial ? 2 : 3);
+        row(c.item <= 6 ? c.item : c.item <= 9 ? c.item - 7 : c.item <= 13 ? c.item - 10 : c.item - 14);
+        ASSERT_EQ(topAs<cDialogZakupow>()->selectedItem(), c.item);
+        expectButtonIsTheTest(control(cDialogZakupow::kBuy), test);
+        click(cDialogZakupow::kBuy);
+      } else {
+        EXPECT_EQ(actions::purchase(game, country(), c.bought, who, made(c.bought)).reason, test.reason);
+      }
+      EXPECT_DOUBLE_EQ(country().productionPoints, test ? before - test.cost : before);
+      const bool unit = test && c.bought.type >= 0;
+      EXPECT_EQ(game.reservePool.size() + game.navalReservePool.size(), pool + (unit ? 1u : 0u));
+      EXPECT_EQ(game.landUnitIdCounter + game.airUnitIdCounter + game.navalUnitIdCounter, ids + (unit ? 1 : 0))
+          << "an ID is taken by a unit bought alone";
+      clearDialogStack();
+    }
+  }
+}
+
+// The dialog's previews take no ID: opening it and looking through every
+// tab, row and level leaves the game's counters as they were; the unit
+// bought takes the next ID of its kind.
+TEST_F(PurchaseDialog, BrowsingTakesNoIdTheUnitBoughtTakesTheNext) {
+  game.landUnitIdCounter = 40;
+  game.airUnitIdCounter = 9;
+  game.navalUnitIdCounter = 7;
+  game.fleetIdCounter = 3;
+  const auto counters = [&] {
+    return std::vector<int>{game.landUnitIdCounter, game.airUnitIdCounter, game.navalUnitIdCounter,
+                            game.fleetIdCounter};
+  };
+  open();
+  for (int t : {0, 1, 2, 3, 2, 1, 0}) {
+    tab(t);
+    for (int r = 0; r < list()->getSize(); ++r) {
+      row(r);
+      for (unsigned level = '1'; level <= '5'; ++level) key(level);
+    }
+  }
+  step();
   clearDialogStack();
-  cDialogZakupow* next = open();
-  EXPECT_NEAR(next->smpPrice(), 10.0f + 3 * 5.0f, 1e-4f);
-  EXPECT_NEAR(next->stpPrice(), 4.0f + 1.0f, 1e-4f);
+  open();
+  EXPECT_EQ(counters(), (std::vector<int>{40, 9, 7, 3}));
+  row(0);
+  click(cDialogZakupow::kBuy);
+  tab(1);
+  click(cDialogZakupow::kBuy);
+  tab(2);
+  click(cDialogZakupow::kBuy);
+  ASSERT_EQ(game.reservePool.size(), 2u);
+  EXPECT_EQ(game.reservePool[0]->id, 40);
+  EXPECT_EQ(game.reservePool[1]->id, 9);
+  ASSERT_EQ(game.navalReservePool.size(), 1u);
+  EXPECT_EQ(game.navalReservePool[0]->id, 7);
+  EXPECT_EQ(counters(), (std::vector<int>{41, 10, 8, 3}));
 }
 
 TEST_F(PurchaseDialog, OpeningTakesLittleTime) {

@@ -74,15 +74,15 @@ TEST_F(ResearchDialog, PriceAndTheInvestButtonRulesInOrder) {
     EXPECT_EQ(text(cDialogResearchu::kFirstPrice + 1), c.price);
     EXPECT_EQ(invest(1)->getEnabled(), c.enabled);
     EXPECT_EQ(invest(1)->getTooltip(), c.tooltip);
-    const vsk::Points price{std::max(cDialogResearchu::investmentPrice(country(), 1), 0.0f)};
-    const actions::Result test = actions::investInResearch(game, country(), 1, price, actions::Mode::kTest);
+    const actions::Result test =
+        actions::investInResearch(game, country(), 1, actions::Buyer::kPlayer, actions::Mode::kTest);
     EXPECT_EQ(test.reason, c.reason);
     expectButtonIsTheTest(invest(1), test);
     if (!c.enabled) {
       click(cDialogResearchu::kFirstInvest + 1);  // a click on a disabled button pays nothing
       EXPECT_EQ(country().productionPoints, c.pp);
       // Nor does the investment called for itself (a key, the computer).
-      EXPECT_FALSE(actions::investInResearch(game, country(), 1, price));
+      EXPECT_FALSE(actions::investInResearch(game, country(), 1, actions::Buyer::kPlayer));
       EXPECT_EQ(country().productionPoints, c.pp);
       EXPECT_EQ(country().techInvestment[1], c.investment);
     }
@@ -90,23 +90,71 @@ TEST_F(ResearchDialog, PriceAndTheInvestButtonRulesInOrder) {
   }
 }
 
-// What no button shows: a slot that is no track and a price that is none
-// are refused for their own reasons, and nothing is paid.
-TEST_F(ResearchDialog, AnInvestmentThatIsNoneSaysWhy) {
-  rule("Technology/TanksProgressNeeded", "100");
-  country().productionPoints = 1000;
-  const struct {
+// Each refusal of the investment for both buyers, the computer paying the
+// full cost where the player pays the share his progress still lacks: a
+// progress beyond the needed one leaves the player no price, the computer
+// its cost. What no button shows (a slot that is no track) is refused for
+// its own reason too; nothing refused is paid.
+TEST_F(ResearchDialog, EachRefusalForThePlayerAndTheComputer) {
+  using R = vsk::Refusal;
+  using B = actions::Buyer;
+  struct Case {
+    const char* what;
     int slot;
-    double price;
-    vsk::Refusal reason;
-  } cases[] = {{2, 10.0, vsk::Refusal::kResearchNoTrack},
-               {-1, 10.0, vsk::Refusal::kResearchNoTrack},
-               {7, 10.0, vsk::Refusal::kResearchNoTrack},
-               {1, -1.0, vsk::Refusal::kResearchNoPrice},
-               {1, std::nan(""), vsk::Refusal::kResearchNoPrice}};
-  for (const auto& c : cases) {
-    EXPECT_EQ(actions::investInResearch(game, country(), c.slot, vsk::Points{c.price}).reason, c.reason) << c.slot;
-    EXPECT_EQ(country().productionPoints, 1000.0);
+    void (*set)(cGra& game, cCountry& c);
+    R player, computer;
+    double playerCost, computerCost;
+  };
+  const auto none = [](cGra&, cCountry&) {};
+  const Case cases[] = {
+      {"a quarter done", 1, [](cGra&, cCountry& c) { c.techProgress[1] = 25; }, R::kNone, R::kNone, 37.5, 50.0},
+      {"the game over", 1, [](cGra& g, cCountry&) { g.gameOver = true; }, R::kResearchGameOver,
+       R::kResearchGameOver, 0.0, 0.0},
+      {"the unused slot", 2, none, R::kResearchNoTrack, R::kResearchNoTrack, 0.0, 0.0},
+      {"below the slots", -1, none, R::kResearchNoTrack, R::kResearchNoTrack, 0.0, 0.0},
+      {"past the slots", 7, none, R::kResearchNoTrack, R::kResearchNoTrack, 0.0, 0.0},
+      {"nothing to research", 1,
+       [](cGra&, cCountry& c) { c.rules.setFromText("Technology/TanksProgressNeeded", "0"); },
+       R::kResearchNothingToResearch, R::kResearchNothingToResearch, 0.0, 0.0},
+      {"progress beyond the needed", 1, [](cGra&, cCountry& c) { c.techProgress[1] = 150; }, R::kResearchNoPrice,
+       R::kNone, 0.0, 50.0},
+      {"a cost below nothing", 1,
+       [](cGra&, cCountry& c) { c.rules.setFromText("Technology/TanksCostOfInvestment", "-4"); },
+       R::kResearchNoPrice, R::kResearchNoPrice, 0.0, 0.0},
+      {"the highest level", 1, [](cGra&, cCountry& c) { c.techLevel[1] = 5; }, R::kResearchHighestLevel,
+       R::kResearchHighestLevel, 50.0, 50.0},
+      {"three investments made", 1, [](cGra&, cCountry& c) { c.techInvestment[1] = 3; },
+       R::kResearchTurnsInvestmentsMade, R::kResearchTurnsInvestmentsMade, 50.0, 50.0},
+      {"the share paid, not the cost", 1,
+       [](cGra&, cCountry& c) {
+         c.techProgress[1] = 60;
+         c.productionPoints = 30;
+       },
+       R::kNone, R::kResearchNotEnoughPoints, 20.0, 50.0},
+  };
+  for (const Case& c : cases) {
+    for (const B who : {B::kPlayer, B::kComputer}) {
+      SCOPED_TRACE(std::string(c.what) + (who == B::kPlayer ? ", the player" : ", the computer"));
+      game.gameOver = false;
+      rule("Technology/TanksProgressNeeded", "100");
+      rule("Technology/TanksCostOfInvestment", "50");
+      country().techProgress[1] = country().techLevel[1] = country().techInvestment[1] = 0;
+      country().productionPoints = 1000;
+      c.set(game, country());
+      const double before = country().productionPoints;
+      const actions::Result test = actions::investInResearch(game, country(), c.slot, who, actions::Mode::kTest);
+      EXPECT_EQ(test.reason, who == B::kPlayer ? c.player : c.computer);
+      EXPECT_DOUBLE_EQ(test.cost, who == B::kPlayer ? c.playerCost : c.computerCost);
+      if (who == B::kPlayer && c.slot == 1) {
+        pushDialog(new cDialogResearchu());
+        expectButtonIsTheTest(invest(1), test);
+        click(cDialogResearchu::kFirstInvest + 1);
+        clearDialogStack();
+      } else {
+        actions::investInResearch(game, country(), c.slot, who);
+      }
+      EXPECT_DOUBLE_EQ(country().productionPoints, test ? before - test.cost : before);
+    }
   }
 }
 

@@ -595,6 +595,147 @@ TEST_F(SidePanels, DisbandAsksOnceAndRefundsHalfTheRepairCost) {
   EXPECT_EQ(p->pendingDialog, cUnitPanel::kNoDialog);
 }
 
+// The disband icon is its action's test run, the refund its cost; the
+// player's click and his yes disband exactly where the icon allows it, and
+// the question answered yes for a greyed icon changes nothing. A unit off
+// the map (in the reserve), which no panel shows, is refused too.
+TEST_F(SidePanels, TheDisbandIconIsItsActionsTest) {
+  using P = cUnitPanel;
+  using vsk::Refusal;
+  setRule(1, "MaxStrengthOfLandUnitsOnLevels/UnitType0[1]", 8);
+  setRule(1, "CostOfRepairingOneStrengthPointInLandUnit/UnitType0", 10);
+  setRule(1, "CostOfRepairingOneStrengthPointInAirUnit/UnitType20", 6);
+  struct Case {
+    const char* what;
+    bool air;
+    int country;
+    Refusal reason;
+    double refund;
+  };
+  const Case cases[] = {
+      {"a division: 8 x 0.5 x 10", false, 1, Refusal::kNone, 40.0},
+      {"a fighter: 4 x 0.5 x 6", true, 1, Refusal::kNone, 12.0},
+      {"another country's", false, 2, Refusal::kNotOwnedUnit, 0.0},
+  };
+  cCountry& me = *game.countries[0];
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    me.productionPoints = 100;
+    cJednostka* u = c.air ? static_cast<cJednostka*>(addUnit<cJednostkaLotnicza>(unit_type::kFighter, 1, 1, c.country))
+                          : addUnit(0, 1, 1, c.country);
+    if (c.air) u->strength = 4;
+    select(1, 1);
+    unitPanel()->setCollapsed(false);  // as the click on the unit's hex opens it
+    const actions::Result test = actions::disband(game, *u, actions::Mode::kTest);
+    EXPECT_EQ(test.reason, c.reason);
+    EXPECT_DOUBLE_EQ(test.cost, c.refund);
+    expectButtonIsTheTest(unitPanel()->gui().getControlById(P::kDisband), test);
+    if (test) {
+      game.setGameState(7);
+      setCurrentGame(&game);
+      click(P::kLargeDisband);
+      setCurrentGame(nullptr);
+      game.setGameState(game_state::kHumanInput);
+    } else {
+      unitPanel()->onGUIEvent(0, P::kDisband, nullptr);  // the greyed icon's action, called for itself
+    }
+    ASSERT_EQ(unitPanel()->pendingDialog, P::kDisbandQuestion);
+    key(13);  // yes
+    EXPECT_DOUBLE_EQ(me.productionPoints, 100.0 + c.refund);
+    EXPECT_EQ(game.map->getHex(1, 1)->unit == nullptr, test.done());
+    if (!test) {
+      game.map->getHex(1, 1)->unit = nullptr;
+      game.landUnits.remove(dynamic_cast<cJednostkaLadowa*>(u));
+      delete u;
+    }
+    game.temp.selectedHex = nullptr;
+    game.temp.selectedUnit = nullptr;
+  }
+  cJednostkaLadowa* reserve = addUnit(0, 1, 1);
+  game.moveToReservePool(reserve);
+  EXPECT_EQ(actions::disband(game, *reserve).reason, Refusal::kDisbandNotOnMap);
+  EXPECT_DOUBLE_EQ(me.productionPoints, 100.0);
+  EXPECT_EQ(game.reservePool.size(), 1u);
+}
+
+// The upgrade icon offers the corps upgrade where no type upgrade is open:
+// it is the corps upgrade's test run, one state of the unit per refusal
+// (the scenario's switch greys it with its own hint), and the click upgrades
+// and pays exactly where it allows.
+TEST_F(SidePanels, TheUpgradeIconIsTheCorpsUpgradesTest) {
+  using P = cUnitPanel;
+  using vsk::Refusal;
+  // Cost: 1 x (16 - 8) + 8 x (1 - 1) = 8 PP.
+  setRule(1, "MaxStrengthOfLandUnitsOnLevels/UnitType0[1]", 8);
+  setRule(1, "MaxStrengthOfLandUnitsOnLevels/UnitType1[1]", 16);
+  setRule(1, "CostOfNewStrengthPointForLandUnit/UnitType0", 1);
+  setRule(1, "CostOfNewStrengthPointForLandUnit/UnitType1", 1);
+  setRule(1, "UnitsBuildTime/UpgradeCostModifier", 1);
+  struct Case {
+    const char* what;
+    int type;
+    void (*set)(cGra& game, cJednostka& unit);
+    Refusal reason;
+  };
+  const auto none = [](cGra&, cJednostka&) {};
+  const Case cases[] = {
+      {"a division becomes a corps", 0, none, Refusal::kNone},
+      {"an air unit", unit_type::kFighter, none, Refusal::kCorpsAirUnit},
+      {"the harbour", unit_type::kMulberry, none, Refusal::kCorpsHarbour},
+      {"an airborne division", unit_type::kAirborne, none, Refusal::kCorpsAirborne},
+      {"a corps", 1, none, Refusal::kCorpsAlready},
+      {"off its country's land", 0, [](cGra& g, cJednostka&) { g.map->getHex(1, 1)->owner = 3; },
+       Refusal::kCorpsNotOwnLand},
+      {"moved", 0, [](cGra&, cJednostka& u) { u.actionPoints = 1; }, Refusal::kCorpsNotFullActionPoints},
+      {"poor", 0, [](cGra& g, cJednostka&) { g.countries[0]->productionPoints = 7.5; }, Refusal::kCorpsNotEnoughPoints},
+      {"another country's", 0, [](cGra&, cJednostka& u) { u.countryId = 2; }, Refusal::kNotOwnedUnit},
+      {"upgrades switched off", 0, [](cGra& g, cJednostka&) { g.techChangeDisabled = true; }, Refusal::kCorpsDisabled},
+  };
+  cCountry& me = *game.countries[0];
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    me.productionPoints = 100;
+    game.techChangeDisabled = false;
+    game.map->getHex(1, 1)->owner = 1;
+    cJednostka* u = c.type == unit_type::kFighter ? static_cast<cJednostka*>(addUnit<cJednostkaLotnicza>(c.type, 1, 1))
+                    : c.type == unit_type::kMulberry ? addUnit<cMulberry>(c.type, 1, 1)
+                                                     : addUnit(c.type, 1, 1);
+    u->actionPoints = u->startingActionPoints = 4;
+    if (c.type == 0) u->strength = 100;
+    c.set(game, *u);
+    select(1, 1);
+    const actions::Result test = actions::upgradeToCorps(game, *u, actions::Mode::kTest);
+    EXPECT_EQ(test.reason, c.reason);
+    CDXUTControl* icon = unitPanel()->gui().getControlById(P::kUpgrade);
+    if (c.reason == Refusal::kCorpsDisabled) {
+      EXPECT_FALSE(icon->getEnabled());  // the scenario's switch greys every upgrade
+    } else {
+      expectButtonIsTheTest(icon, test);
+    }
+    if (test) {  // the player's click on the large icon
+      unitPanel()->setCollapsed(false);
+      game.setGameState(7);
+      setCurrentGame(&game);
+      click(P::kLargeUpgrade);
+      setCurrentGame(nullptr);
+      game.setGameState(game_state::kHumanInput);
+    } else {
+      unitPanel()->onGUIEvent(0, P::kUpgrade, nullptr);  // the greyed icon's action, called for itself
+    }
+    EXPECT_EQ(u->type, test ? 1 : c.type);
+    EXPECT_DOUBLE_EQ(me.productionPoints, test ? 100.0 - 8.0 : c.reason == Refusal::kCorpsNotEnoughPoints ? 7.5 : 100.0);
+    if (test) {
+      EXPECT_EQ(u->actionPoints, 0);
+    }
+    game.map->getHex(1, 1)->unit = nullptr;
+    if (auto* air = dynamic_cast<cJednostkaLotnicza*>(u)) game.airUnits.remove(air);
+    else game.landUnits.remove(dynamic_cast<cJednostkaLadowa*>(u));
+    delete u;
+    game.temp.selectedHex = nullptr;
+    game.temp.selectedUnit = nullptr;
+  }
+}
+
 TEST_F(SidePanels, LeavingTheAssaultPlanCancelsAPlanWithoutAttackers) {
   cJednostkaLadowa* a = addUnit(0, 1, 1);
   cJednostkaLadowa* b = addUnit(0, 0, 1);
