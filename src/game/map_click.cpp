@@ -652,6 +652,9 @@ void remainingAction(Click& c) {
 // is no destination (the unit stays selected and the rebase goes on), after
 // selecting an air unit that a click inside its range does not move it.
 // True when the click ends here.
+//
+// The status line's reason is the rebase's test of the hex: why the hex is
+// no destination, else that the unit cannot rebase now.
 std::wstring rebaseClickRefusal(cGra& game, cJednostkaLotnicza& air, const cHex& hex) {
   std::wstring why;
   const actions::Result test = actions::rebaseAtOnce(game, air, hex.x, hex.y, actions::Mode::kTest, &why);
