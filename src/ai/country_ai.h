@@ -168,7 +168,10 @@ class cCountryAI : public cAirRebaseAdvisor {
   void updateFrontStates();
   void savePoorlyDefendedFronts();
   void patchFronts();
-  void moveUnitStrategically(cUnit* unit, cCity* city, int x, int y);
+  // The strategic move's action to (x, y) near `city`, shown with its
+  // pauses where it is watched; false (and nothing done) when the action's
+  // test refuses it.
+  bool moveUnitStrategically(cUnit* unit, cCity* city, int x, int y);
   bool tryStrategicMoveTowards(cUnit* unit, int x, int y, int minimumHops);
   bool isCityOnFrontWithState(const cCity* city, int state) const;
   bool isCityOnAnyFront(const cCity* city) const;

@@ -65,7 +65,12 @@ void cCountryAI::deployReserveUnits(bool air) {
     cCity* city = air ? pickRichestCityOffFront(cities) : pickCityOnWeakestFront(cities);
     int x = -1, y = -1;
     if (city) city->findDeployHex(*country, x, y);
-    if (!city || !actions::deployNear(*unit, x, y)) {
+    if (!city) {
+      refused.insert(unit);
+      continue;
+    }
+    if (const actions::Result done = actions::deployNear(game_, *unit, x, y); !done) {
+      vsk::logFormat("[AI] %s: %s not deployed at (%i, %i): %s", countryName(), unit->name, x, y, done.key());
       refused.insert(unit);
       continue;
     }
@@ -112,7 +117,7 @@ void cCountryAI::deployNavalUnits() {
     auto* ship = asNaval(ships.front());
     cCity* port = ports.front();
     vsk::logFormat("%s is deploying %s in %s", countryName(), ship->name, port->name);
-    if (!actions::deployShip(*ship, port->getSeaNodeId())) {
+    if (!actions::deployShip(game_, *ship, port->getSeaNodeId())) {
       refused.insert(ship);
       continue;
     }

@@ -460,8 +460,13 @@ cCity* cCountryAI::pickRichestCityOffFront(const std::vector<cCity*>& cities) co
 // ---------------------------------------------------------------------------
 // Strategic moves and front mending
 
-void cCountryAI::moveUnitStrategically(cUnit* unit, cCity* city, int x, int y) {
-  if (!unit) return;
+bool cCountryAI::moveUnitStrategically(cUnit* unit, cCity* city, int x, int y) {
+  auto* mover = dynamic_cast<cJednostka*>(unit);
+  if (!mover) return false;
+  if (const actions::Result test = actions::moveStrategically(game_, *mover, x, y, actions::Mode::kTest); !test) {
+    vsk::logFormat("[AI] %s: %s - no strategic move to (%i, %i): %s", countryName(), unit->name, x, y, test.key());
+    return false;
+  }
   vsk::logLine(L"[AI] PrzeniesStrategicznieJednostke");
   vsk::logFormat("[AI] %s: %s - strategic move to %s (%i SMP left)", countryName(), unit->name,
                  city ? city->name : std::wstring(), country ? country->strategicMovePoints : 0);
@@ -471,13 +476,14 @@ void cCountryAI::moveUnitStrategically(cUnit* unit, cCity* city, int x, int y) {
     screen.centerMapOnHex(unit->hexX, unit->hexY, true);
     screen.pause(frontDelayMs(kDelayAIMoveBefore));
   }
-  actions::moveStrategically(*unit, x, y, [&] {
+  actions::moveStrategically(game_, *mover, x, y, actions::Mode::kExecute, [&] {
     if (!shown) return;
     screen.pause(frontDelayMs(kDelayAIMoveBetween));
     screen.centerMapOnHex(x, y, true);
     screen.pause(frontDelayMs(kDelayAIMoveBetween));
   });
   if (shown) screen.pause(frontDelayMs(kDelayAIMoveAfter));
+  return true;
 }
 
 bool cCountryAI::tryStrategicMoveTowards(cUnit* unit, int x, int y, int minimumHops) {
@@ -489,8 +495,7 @@ bool cCountryAI::tryStrategicMoveTowards(cUnit* unit, int x, int y, int minimumH
   cCity* city = game_.map && game_.map->isInside(x, y) ? game_.map->getHex(x, y)->city : nullptr;
   int toX = -1, toY = -1;
   if (!city || !land->tryStrategicMoveNearCity(city, toX, toY)) return false;
-  moveUnitStrategically(unit, city, toX, toY);
-  return true;
+  return moveUnitStrategically(unit, city, toX, toY);
 }
 
 void cCountryAI::savePoorlyDefendedFronts() {
@@ -521,7 +526,7 @@ void cCountryAI::savePoorlyDefendedFronts() {
           if (land->aiOrder == ai_order::kHoldTemporarily) continue;
           int x = -1, y = -1;
           if (!n->city || !land->tryStrategicMoveNearCity(n->city, x, y)) continue;
-          moveUnitStrategically(u, n->city, x, y);
+          if (!moveUnitStrategically(u, n->city, x, y)) continue;
           moved.insert(u);
           movedOne = true;
           break;
@@ -553,8 +558,7 @@ void cCountryAI::patchFronts() {
       if (!(ratio() > minRatio)) break;
       auto* land = asLand(u);
       int x = -1, y = -1;
-      if (!land->tryStrategicMoveNearCity(weak->city, x, y)) continue;
-      moveUnitStrategically(u, weak->city, x, y);
+      if (!land->tryStrategicMoveNearCity(weak->city, x, y) || !moveUnitStrategically(u, weak->city, x, y)) continue;
       land->aiTargetX = x;
       land->aiTargetY = y;
       computeNodeStrengths();

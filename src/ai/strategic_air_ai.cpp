@@ -94,27 +94,27 @@ void cCountryAI::paratroopDrops() {
   bool anyLost = false;
   for (cJednostkaLadowa* unit : divisions) {
     operationalMoveRange(*unit);
-    const bool ready = unit->actionPoints == unit->startingActionPoints && unit->actionPoints != 0;
+    // The drop's own test picks the target: the unit ready, the city free
+    // and in reach.
+    const bool ready =
+        unit->actionPoints != 0 && actions::drop(game_, *unit, actions::kAnyHex, actions::kAnyHex, actions::Mode::kTest);
     cCity* city = nullptr;
-    if (ready && unit->turnsSinceParadrop >= interval) {
-      const int reach = unit->getParadropRange();
-      for (cCity* c : targets) {
-        if (vsk::hexDistance(unit->hexX, unit->hexY, c->x, c->y) > reach) continue;
-        if (!map->isInside(c->x, c->y) || map->getHex(c->x, c->y)->unit) continue;
-        city = c;
-        break;
-      }
-    }
+    if (ready)
+      for (cCity* c : targets)
+        if (actions::drop(game_, *unit, c->x, c->y, actions::Mode::kTest)) {
+          city = c;
+          break;
+        }
     if (city) {
       // Whoever held the city watches, also when the drop took it.
       const int holder = city->getControllerId();
       const bool watching = strategicWatching(game_.getCountry(holder));
       std::wstring report;
-      const bool landed = actions::drop(*unit, city->x, city->y, &report);
+      bool landed = false;
+      actions::drop(game_, *unit, city->x, city->y, actions::Mode::kExecute, &report, &landed);
       vsk::logLine(vsk::format("[AI] %s: paradrop of %s (ID=%i) on %s, %s", countryName(), unit->name, unit->id,
                                city->getName(), landed ? "landed" : "lost"));
       const std::wstring title = vsk::format("Paratroop drop - %.150s", city->getName());
-      if (landed) unit->turnsSinceParadrop = 0;
       if (watching)
         vsk::presentation().showCountryNews(holder, report, title, kParadropTextLayout);
       if (!landed) {

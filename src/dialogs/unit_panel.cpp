@@ -222,18 +222,9 @@ void unitFillSupply(UnitSheet& sheet, cJednostka& unit, int& sourceX, int& sourc
   }
 }
 
-void unitFillUndo(UnitSheet& sheet, const cUnit& unit) {
-  constexpr int kUndoIcon = cUnitPanel::kUndo;
-  const sUndoRecord& undo = gGra->temp.undo;
-  if (!undo.unit) {
-    sheet.icon(kUndoIcon, false, dialogText("unitpanel_undo_move_icon_hint_no_undo_possible"));
-  } else if (undo.unit != &unit) {
-    sheet.icon(kUndoIcon, false, dialogText("unitpanel_undo_move_icon_hint_wrong_unit_selected"));
-  } else if (const auto* j = dynamic_cast<const cJednostka*>(&unit); j && j->enemySpotted) {
-    sheet.icon(kUndoIcon, false, dialogText("unitpanel_undo_move_icon_hint_enemy_unit_discovered"));
-  } else {
-    sheet.icon(kUndoIcon, true, dialogText("unitpanel_undo_move_icon_hint"));
-  }
+void unitFillUndo(UnitSheet& sheet, cUnit& unit) {
+  const actions::Result test = actions::undoMove(*gGra, unit, actions::Mode::kTest);
+  sheet.icon(cUnitPanel::kUndo, test.done(), dialogText(test ? "unitpanel_undo_move_icon_hint" : test.key()));
 }
 
 }  // namespace
@@ -451,20 +442,31 @@ void unitCheckLoading(UnitSheet& sheet, cJednostka& j, bool amphibious) {
   sheet.icon(id, test.done(), vsk::format(dialogText(test ? done.c_str() : test.key()), cost));
 }
 
-// The action icons each asked of the unit.
+// The action icons each asked of the unit; the moves, the drop and the
+// rebase by their actions' tests before a hex is picked.
 void unitCheckActions(UnitSheet& sheet, cJednostka& j) {
-  unitCheck(sheet, cUnitPanel::kStrategicMove, [&](std::wstring* h) { return j.canMoveStrategically(h); });
+  using actions::kAnyHex;
+  constexpr actions::Mode kTest = actions::Mode::kTest;
+  auto* land = dynamic_cast<cJednostkaLadowa*>(&j);
+  auto* air = dynamic_cast<cJednostkaLotnicza*>(&j);
+  unitCheck(sheet, cUnitPanel::kStrategicMove,
+            [&](std::wstring* h) { return actions::moveStrategically(*gGra, j, kAnyHex, kAnyHex, kTest, {}, h).done(); });
   std::wstring hint;
-  const actions::Result split = actions::split(*gGra, j, nullptr, nullptr, actions::Mode::kTest, &hint);
+  const actions::Result split = actions::split(*gGra, j, nullptr, nullptr, kTest, &hint);
   sheet.icon(cUnitPanel::kSplit, split.done(), hint);
-  const actions::Result merge = actions::merge(*gGra, j, nullptr, actions::Mode::kTest, &hint);
+  const actions::Result merge = actions::merge(*gGra, j, nullptr, kTest, &hint);
   sheet.icon(cUnitPanel::kMerge, merge.done(), hint);
-  unitCheck(sheet, cUnitPanel::kAirborne, [&](std::wstring* h) { return j.canAirborneAssault(h); });
+  unitCheck(sheet, cUnitPanel::kAirborne, [&](std::wstring* h) {
+    return land ? actions::drop(*gGra, *land, kAnyHex, kAnyHex, kTest, nullptr, nullptr, h).done()
+                : j.canAirborneAssault(h);
+  });
   unitCheckLoading(sheet, j, false);
   unitCheckLoading(sheet, j, true);
   unitCheck(sheet, cUnitPanel::kNuclear, [&](std::wstring* h) { return j.canNuclearAttack(h); });
   unitCheck(sheet, cUnitPanel::kRecon, [&](std::wstring* h) { return j.canRecon(h); });
-  unitCheck(sheet, cUnitPanel::kRebase, [&](std::wstring* h) { return j.canRebase(h); });
+  unitCheck(sheet, cUnitPanel::kRebase, [&](std::wstring* h) {
+    return air ? actions::rebaseAtOnce(*gGra, *air, kAnyHex, kAnyHex, kTest, h).done() : j.canRebase(h);
+  });
 }
 
 }  // namespace
@@ -825,17 +827,22 @@ void cUnitPanel::markForMapAction(int action) {
   auto* j = dynamic_cast<cJednostka*>(shownUnit);
   auto* land = dynamic_cast<cJednostkaLadowa*>(shownUnit);
   auto* air = dynamic_cast<cJednostkaLotnicza*>(shownUnit);
+  // A map action starts only where its action's test would allow a hex.
+  using actions::kAnyHex;
+  constexpr actions::Mode kTest = actions::Mode::kTest;
   switch (action) {
     case kStrategicMove:
+      if (!j || !actions::moveStrategically(*gGra, *j, kAnyHex, kAnyHex, kTest)) return;
       startMapAction(map_action::kStrategicMove);
-      if (gGra->strategicMoves && j) {
+      if (gGra->strategicMoves) {
         if (land) gGra->strategicMoves->markDestinations(j, true);
         else gGra->strategicMoves->markCityDestinations(j);
       }
       return;
     case kAirborne:
+      if (!land || !actions::drop(*gGra, *land, kAnyHex, kAnyHex, kTest)) return;
       startMapAction(map_action::kAirborne);
-      if (land) land->markParadropHexes();
+      land->markParadropHexes();
       return;
     case kRecon:
       startMapAction(map_action::kRecon);
@@ -846,8 +853,9 @@ void cUnitPanel::markForMapAction(int action) {
       if (air) air->markNuclearTargets(true);
       return;
     case kRebase:
+      if (!air || !actions::rebaseAtOnce(*gGra, *air, kAnyHex, kAnyHex, kTest)) return;
       startMapAction(map_action::kRebasePreview);
-      if (air) air->markRebaseHexes(true);
+      air->markRebaseHexes(true);
       return;
     case kMerge:
       // A stale icon (the unit acted since the panel's refresh) starts nothing.
@@ -898,7 +906,7 @@ void cUnitPanel::onGUIEvent(int, int controlId, void* control) {
     case kDisband: askDisband(); return;
     case kUndo:
       removeFromAssaultPlan();
-      actions::undoMove(temp, shownUnit);
+      actions::undoMove(*gGra, *shownUnit);
       if (temp.currentCountry) temp.currentCountry->recalculateUnitsVisibility();
       return;
     case kSeaTransport:

@@ -90,6 +90,15 @@ std::vector<std::wstring> unitRowStart(cJednostka& u) {
           std::to_wstring(u.level)};
 }
 
+// The deployment's test before a hex is picked: the Deploy button's state.
+actions::Result unitsDeployTest(cGra& game, cUnit& unit) {
+  if (auto* ship = dynamic_cast<cJednostkaMorska*>(&unit))
+    return actions::deployShip(game, *ship, actions::kAnyHex, actions::Mode::kTest);
+  if (auto* j = dynamic_cast<cJednostka*>(&unit))
+    return actions::deployNear(game, *j, actions::kAnyHex, actions::kAnyHex, actions::Mode::kTest);
+  return {vsk::Refusal::kNotOwnedUnit};
+}
+
 std::vector<std::wstring> landRow(cJednostkaLadowa& u) {
   std::vector<std::wstring> row = unitRowStart(u);
   row.insert(row.end(),
@@ -303,15 +312,11 @@ void cDialogJednostek::selectUnit(int unitId) {
   } else if (state.unitsListMode == 0) {
     enabled = true;
     hint = "units_mgr_select_hint";
-  } else if (gGra && gGra->gameOver) {
-    hint = "units_mgr_deploy_hint_game_over";  // the list is only read
-  } else if (u->availableInTurns >= 1) {
-    hint = "units_mgr_deploy_hint_not_ready_to_deploy";
-  } else if (u->markAttackableHexes(false) != 0) {
-    enabled = true;
-    hint = "units_mgr_deploy_hint";
   } else {
-    hint = "units_mgr_deploy_hint_no_destination_hexes";
+    // Without a game the list is only read.
+    const actions::Result test = gGra ? unitsDeployTest(*gGra, *u) : actions::Result{vsk::Refusal::kDeployGameOver};
+    enabled = test.done();
+    hint = test ? "units_mgr_deploy_hint" : test.key();
   }
   button->setEnabled(enabled);
   button->setTooltip(dialogText(hint));
@@ -356,7 +361,7 @@ void cDialogJednostek::onGUIEvent(int, int controlId, void* control) {
       cUnit* u = state.unitsSelectedUnit;
       if (!u || !gGra) return;
       if (state.unitsListMode == 1) {
-        if (gGra->gameOver) return;
+        if (!unitsDeployTest(*gGra, *u)) return;
         actions::deselect(gGra->temp);
         gGra->temp.mapActionMode = u->isLand() ? map_action::kDeployLand
                                    : u->isAir() ? map_action::kDeployAir

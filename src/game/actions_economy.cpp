@@ -275,15 +275,48 @@ namespace actions {
 
 // ---- Buying, placing, repairing
 
-bool deployNear(cJednostka& unit, int x, int y) {
-  const vsk::GameAction action("deploy", vsk::GameAction::TakenByItsSteps{});  // the deployment takes it
-  return unit.deployNearCity(x, y);
+namespace {
+
+// What a deployment of any unit refuses before its target.
+vsk::Refusal deploymentRefusal(const cGra& game, const cUnit& unit) {
+  if (game.gameOver) return vsk::Refusal::kDeployGameOver;
+  const cCountry* current = game.temp.currentCountry;
+  if (!current || unit.countryId != current->id) return vsk::Refusal::kNotOwnedUnit;
+  if (!unit.inReserve) return vsk::Refusal::kDeployNotInReserve;
+  if (unit.availableInTurns >= 1) return vsk::Refusal::kDeployNotReady;
+  return vsk::Refusal::kNone;
 }
 
-bool deployShip(cJednostkaMorska& ship, int nodeId) {
+}  // namespace
+
+Result deployNear(cGra& game, cJednostka& unit, int x, int y, Mode mode) {
+  if (const vsk::Refusal why = deploymentRefusal(game, unit); why != vsk::Refusal::kNone) return economyRefused(why);
+  if (x == kAnyHex && y == kAnyHex && mode == Mode::kTest)
+    return economyRefused(unit.markAttackableHexes(false) != 0 ? vsk::Refusal::kNone
+                                                               : vsk::Refusal::kDeployNoDestination);
+  const cMap* map = game.map;
+  if (!map || !map->isInside(x, y) || map->getHex(x, y)->unit || !unit.deployCityNear(x, y))
+    return economyRefused(vsk::Refusal::kDeployNotADestination);
+  if (mode == Mode::kTest) return {};
+  const vsk::GameAction action("deploy", vsk::GameAction::TakenByItsSteps{});  // the deployment takes it
+  unit.deployNearCity(x, y);
+  return {};
+}
+
+Result deployShip(cGra& game, cJednostkaMorska& ship, int nodeId, Mode mode) {
+  if (const vsk::Refusal why = deploymentRefusal(game, ship); why != vsk::Refusal::kNone) return economyRefused(why);
+  if (nodeId == kAnyHex && mode == Mode::kTest)
+    return economyRefused(ship.markAttackableHexes(false) != 0 ? vsk::Refusal::kNone
+                                                               : vsk::Refusal::kDeployNoDestination);
+  // The computer's ships go into any port of their country, as they always
+  // have; the player's need the port's size.
+  const bool bySize = game.temp.currentCountry->isHumanControlled();
+  if (!game.seaGraph.isValidId(nodeId) || !ship.isDeployPort(game.seaGraph.node(nodeId), bySize))
+    return economyRefused(vsk::Refusal::kDeployNotADestination);
+  if (mode == Mode::kTest) return {};
   const vsk::GameAction action("deploy");
   ship.deployToSeaNode(nodeId);
-  return !ship.inReserve;
+  return {};
 }
 
 Result buyReplacements(cGra& game, cJednostka& unit, int points, Mode mode, float* gained) {

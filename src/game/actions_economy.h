@@ -47,10 +47,17 @@ struct Purchase {
 // points, the price). The player's unit loses its move range; the
 // computer's is shown with its pauses.
 Result levelUp(cGra& game, cJednostka& unit, Mode mode = Mode::kExecute, std::wstring* hint = nullptr);
-// A reserve unit placed next to (x, y), a ship into a port's sea node; false
-// when refused.
-bool deployNear(cJednostka& unit, int x, int y);
-bool deployShip(cJednostkaMorska& ship, int nodeId);
+// A reserve unit of the country in turn placed on the free hex (x, y) (the
+// units dialog's button and the map's click, and the computer's), supplied
+// by the city there or beside it (deployCityNear); a ship into the port of
+// its sea node `nodeId` (isDeployPort). Refused in a game that is over, for
+// a unit of another country, one out of the reserve or not ready yet, and
+// a target that is no destination: a hex off the map, held by a unit or
+// with no city to supply it; a node that is no port of the ship's country
+// or too small for it. At kAnyHex (tested only) whether the unit has a
+// destination at all (markAttackableHexes).
+Result deployNear(cGra& game, cJednostka& unit, int x, int y, Mode mode = Mode::kExecute);
+Result deployShip(cGra& game, cJednostkaMorska& ship, int nodeId, Mode mode = Mode::kExecute);
 // A ship's hull repaired by `points`, never beyond its maximum.
 void repairShip(cJednostkaMorska& ship, int points);
 // A commander put in command of a free unit; false when the unit has one.

@@ -23,5 +23,8 @@ struct Result {
   // The reason's text key; null when done.
   const char* key() const { return done() ? nullptr : vsk::refusalKey(reason); }
 };
+// The target of an action on a hex tested before the hex is picked: whether
+// the unit may act at all (the button's test that starts the map's pick).
+inline constexpr int kAnyHex = -1;
 
 }  // namespace actions

@@ -10,6 +10,7 @@
 #include "core/textbase.h"
 #include "framework/game_lock.h"
 #include "framework/random.h"
+#include "framework/sounds.h"
 #include "game/gra.h"
 #include "game/split_rules.h"
 #include "game/temp.h"
@@ -29,6 +30,7 @@
 #include "world/hex_geometry.h"
 #include "world/map.h"
 #include "world/sea_graph.h"
+#include "world/strategic_moves.h"
 #include "world/supply.h"
 #include "world/world_host.h"
 
@@ -68,7 +70,43 @@ bool moveLandAlongPath(cJednostkaLadowa& unit, int x, int y) {
   return unit.hexX != fromX || unit.hexY != fromY;
 }
 
-void moveStrategically(cUnit& unit, int x, int y, const std::function<void()>& between) {
+namespace {
+
+// A refusal of a move, a deployment or a drop, its text as the hint when
+// one is asked for.
+Result movesRefused(vsk::Refusal reason, double cost, std::wstring* hint) {
+  if (hint) *hint = textBase().getText(vsk::refusalKey(reason));
+  return {reason, cost};
+}
+
+}  // namespace
+
+Result moveStrategically(cGra& game, cJednostka& unit, int x, int y, Mode mode,
+                         const std::function<void()>& between, std::wstring* hint) {
+  cCountry* current = game.temp.currentCountry;
+  if (!current || unit.countryId != current->id) return movesRefused(vsk::Refusal::kNotOwnedUnit, 0.0, hint);
+  const double cost = unit.strategicMovePrice();
+  const bool anywhere = x == kAnyHex && y == kAnyHex;
+  // The player picks a destination by rail; the computer names its own
+  // free hex (it may take an unwatched unit straight to a city).
+  const bool byPlayer = current->isHumanControlled();
+  if (const vsk::Refusal why = unit.strategicMoveRefusal(anywhere || byPlayer, hint); why != vsk::Refusal::kNone)
+    return {why, cost};
+  const Result done{vsk::Refusal::kNone, cost};
+  if (anywhere && mode == Mode::kTest) return done;
+  const cMap* map = game.map;
+  const bool byRail = !byPlayer || !unit.isLand() || (game.strategicMoves && game.strategicMoves->isDestination(&unit, x, y));
+  if (!map || !map->isInside(x, y) || map->getHex(x, y)->unit || !byRail)
+    return movesRefused(vsk::Refusal::kStrategicMoveNotADestination, cost, hint);
+  if (mode == Mode::kTest) return done;
+  if (current->isHumanControlled()) {
+    // The player hears his unit leave, and it leaves its trenches.
+    if (auto* land = dynamic_cast<cJednostkaLadowa*>(&unit)) {
+      const vsk::GameAction action("strategic move");
+      land->trenchBonusMultiplier = 0;
+    }
+    if (unit.isVisible()) vsk::presentation().playSound(vsk::kSoundStrategicDeployLand);
+  }
   // Leaving and entering the hexes take the lock each; the wait between
   // them and the payment hold nothing the frame draws.
   const vsk::GameAction action("strategic move", vsk::GameAction::TakenByItsSteps{});
@@ -76,6 +114,7 @@ void moveStrategically(cUnit& unit, int x, int y, const std::function<void()>& b
   if (between) between();
   unit.enterHexForStrategicMove(x, y);
   unit.payStrategicMove();
+  return done;
 }
 
 void sail(cFleet& fleet, int nodeId) {
@@ -146,11 +185,31 @@ void nuclearStrike(cJednostkaLotnicza& bomber, cHex& hex, sCombatResultInfo& res
   bomber.nuclearBombardment(&hex, &result);
 }
 
-bool drop(cJednostkaLadowa& unit, int x, int y, std::wstring* report) {
+Result drop(cGra& game, cJednostkaLadowa& unit, int x, int y, Mode mode, std::wstring* report, bool* landed,
+            std::wstring* hint) {
+  if (landed) *landed = false;
+  const cCountry* current = game.temp.currentCountry;
+  if (!current || unit.countryId != current->id) return movesRefused(vsk::Refusal::kNotOwnedUnit, 0.0, hint);
+  // The computer's divisions drop frozen or short of supply, as they always
+  // have; the player's do not.
+  if (const vsk::Refusal why = unit.airborneAssaultRefusal(current->isHumanControlled(), hint);
+      why != vsk::Refusal::kNone)
+    return {why};
+  const bool anywhere = x == kAnyHex && y == kAnyHex;
+  if (anywhere && mode == Mode::kTest) return {};
+  const cMap* map = game.map;
+  if (!map || !map->isInside(x, y) || vsk::hexDistance(unit.hexX, unit.hexY, x, y) > unit.getParadropRange())
+    return movesRefused(vsk::Refusal::kDropOutOfRange, 0.0, hint);
+  if (const cUnit* there = map->getHex(x, y)->unit; there && there != &unit)
+    return movesRefused(vsk::Refusal::kDropTargetNotFree, 0.0, hint);
+  if (mode == Mode::kTest) return {};
   const vsk::GameAction action("drop");
-  bool landed = false;
-  unit.airborneAssault(x, y, report, &landed);
-  return landed;
+  bool down = false;
+  unit.airborneAssault(x, y, report, &down);
+  // The turns to the next drop count from this one.
+  if (down) unit.turnsSinceParadrop = 0;
+  if (landed) *landed = down;
+  return {};
 }
 
 // ---- Removals and transfers
@@ -238,9 +297,24 @@ void seeShipsAt(cGra& game, int nodeId, int countryId, bool neighbours) {
 
 // ---- The player's orders
 
-void rebaseAtOnce(cJednostkaLotnicza& unit, int x, int y) {
+Result rebaseAtOnce(cGra& game, cJednostkaLotnicza& unit, int x, int y, Mode mode, std::wstring* hint) {
+  const cCountry* current = game.temp.currentCountry;
+  if (!current || unit.countryId != current->id) return movesRefused(vsk::Refusal::kNotOwnedUnit, 0.0, hint);
+  if (const vsk::Refusal why = unit.rebaseRefusal(hint); why != vsk::Refusal::kNone) return {why};
+  const bool anywhere = x == kAnyHex && y == kAnyHex;
+  if (anywhere && mode == Mode::kTest) return {};
+  const cMap* map = game.map;
+  const vsk::Refusal target =
+      map && map->isInside(x, y) ? unit.rebaseTargetRefusal(*map->getHex(x, y), current->id)
+                                 : vsk::Refusal::kRebaseOutOfRange;
+  if (target != vsk::Refusal::kNone) {
+    if (hint) *hint = vsk::format(std::wstring_view(textBase().getText(vsk::refusalKey(target))), unit.name);
+    return {target};
+  }
+  if (mode == Mode::kTest) return {};
   const vsk::GameAction action("rebase");
   unit.rebase(x, y);
+  return {};
 }
 
 void startMove(cTemp& temp, cJednostka& unit, cHex& from, int x, int y) {
@@ -272,12 +346,6 @@ Result swap(cGra& game, cJednostkaLadowa& unit, cJednostkaLadowa& other, Mode mo
   const vsk::GameAction action("swap");
   unit.swapPositionWith(&other);
   return {};
-}
-
-void moveStrategically(cUnit& unit, int x, int y) {
-  // Leaving and entering the hexes take the lock each.
-  const vsk::GameAction action("strategic move", vsk::GameAction::TakenByItsSteps{});
-  unit.moveStrategically(x, y);
 }
 
 Result split(cGra& game, cJednostka& unit, const sSplitOrder* order, const cHex* target, Mode mode,
@@ -332,18 +400,46 @@ Result merge(cGra& game, cJednostka& unit, cJednostka* other, Mode mode, std::ws
   return {};
 }
 
-void unloadOnto(cJednostkaMorska& ship, int x, int y, int nodeX, int nodeY) {
-  cJednostkaLadowa* cargo = ship.carriedUnit;
-  const vsk::GameAction action("unload");
-  ship.unloadSeaTransport(x, y, nodeX, nodeY);
-  if (cargo) cargo->visibility = 6;
-  ship.kill(false);
+namespace {
+
+bool isTransportShip(const cJednostkaMorska& ship) {
+  return ship.type == unit_type::kCargoShip || ship.type == unit_type::kAmphibiousShip;
 }
 
-void landFromShip(cJednostkaLadowa& unit, int x, int y) {
+}  // namespace
+
+Result unloadOnto(cGra& game, cJednostkaMorska& ship, int x, int y, Mode mode) {
+  const cCountry* current = game.temp.currentCountry;
+  if (!current || ship.countryId != current->id) return {vsk::Refusal::kNotOwnedUnit};
+  if (!isTransportShip(ship)) return {vsk::Refusal::kUnloadNotATransport};
+  cJednostkaLadowa* cargo = ship.carriedUnit;
+  if (!cargo) return {vsk::Refusal::kUnloadNothingAboard};
+  const sWezelGrafuMorz* node = ship.fleet ? ship.fleet->getSeaNode() : nullptr;
+  const cMap* map = game.map;
+  // Two units never share a hex: the cargo lands only where none stands.
+  if (!node || !map || !map->isInside(x, y) || !map->getHex(x, y)->isLand() || map->getHex(x, y)->unit ||
+      !map->getHex(x, y)->isControlledByFriendOf(current->id))
+    return {vsk::Refusal::kUnloadNotADestination};
+  if (mode == Mode::kTest) return {};
+  const vsk::GameAction action("unload");
+  ship.unloadSeaTransport(x, y, node->mainX, node->mainY);
+  cargo->visibility = 6;
+  ship.kill(false);
+  return {};
+}
+
+Result landFromShip(cGra& game, cJednostkaLadowa& unit, int x, int y, Mode mode) {
+  const cCountry* current = game.temp.currentCountry;
+  if (!current || unit.countryId != current->id) return {vsk::Refusal::kNotOwnedUnit};
+  if (!unit.transporter) return {vsk::Refusal::kUnloadNothingAboard};
+  if (!isTransportShip(*unit.transporter)) return {vsk::Refusal::kUnloadNotATransport};
+  const cMap* map = game.map;
+  if (!map || !map->isInside(x, y) || !map->getHex(x, y)->isLand()) return {vsk::Refusal::kUnloadNotADestination};
+  if (mode == Mode::kTest) return {};
   // The landing takes the lock for each of its steps.
   const vsk::GameAction action("land", vsk::GameAction::TakenByItsSteps{});
   unit.amphibiousAssault(x, y);
+  return {};
 }
 
 bool bombardShore(cFleet& fleet, cHex& hex, sCombatResultInfo& result, bool allShips) {
@@ -351,9 +447,19 @@ bool bombardShore(cFleet& fleet, cHex& hex, sCombatResultInfo& result, bool allS
   return fleet.bombardShore(&hex, &result, allShips);
 }
 
-void undoMove(cTemp& temp, cUnit* unit) {
+Result undoMove(cGra& game, cUnit& unit, Mode mode) {
+  cTemp& temp = game.temp;
+  const cCountry* current = temp.currentCountry;
+  if (!current || unit.countryId != current->id) return {vsk::Refusal::kNotOwnedUnit};
+  if (!temp.undo.unit) return {vsk::Refusal::kUndoNothing};
+  if (temp.undo.unit != &unit) return {vsk::Refusal::kUndoOtherUnit};
+  // What the move found stays found.
+  if (const auto* j = dynamic_cast<const cJednostka*>(&unit); j && j->enemySpotted)
+    return {vsk::Refusal::kUndoEnemySpotted};
+  if (mode == Mode::kTest) return {};
   const vsk::GameAction action("undo");
-  temp.undoLastMove(unit);
+  temp.undoLastMove(&unit);
+  return {};
 }
 
 cFleet* splitSelectedShips(cGra& game, cFleet& fleet, bool& emptied) {

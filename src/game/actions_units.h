@@ -38,10 +38,19 @@ bool moveToNearestFreeHex(cJednostka& unit);
 // The land unit along its path to the free hex (x, y); a refused path leaves
 // it standing where it was. True when it moved.
 bool moveLandAlongPath(cJednostkaLadowa& unit, int x, int y);
-// A strategic move to the free hex (x, y), paid from the country's points;
-// `between` runs after the unit left its hex and before it enters the new
-// one.
-void moveStrategically(cUnit& unit, int x, int y, const std::function<void()>& between);
+// A strategic move of a land or air unit of the country in turn (the unit
+// panel's icon and the map's click, and the computer's) to the free hex
+// (x, y), its price (the cost) paid: strategic move points, production
+// points for an air unit. `between` runs after the unit left its hex and
+// before it enters the new one (the computer's pauses); the player's unit
+// is heard and loses its trench bonus. Refused for a unit of another
+// country, what the unit's rule refuses (strategicMoveRefusal: the price,
+// the action points and freeze, the supply) and a target off the map or
+// held by a unit. At kAnyHex (tested only) the unit's rule asks too for
+// the railroad and a destination on it; `hint` (when given) gets the
+// unit panel's hint.
+Result moveStrategically(cGra& game, cJednostka& unit, int x, int y, Mode mode = Mode::kExecute,
+                         const std::function<void()>& between = {}, std::wstring* hint = nullptr);
 // A fleet's voyage towards a sea node.
 void sail(cFleet& fleet, int nodeId);
 // An air unit's rebase onto (x, y).
@@ -71,8 +80,17 @@ void bombCity(cCity& city, cUnit& bomber, cHex& hex, sCombatResultInfo& result);
 void fightInTheAir(cJednostkaLotnicza& defender, cUnit& attacker, cHex* hex, sCombatResultInfo& result);
 // A nuclear bombardment of a hex by a strategic bomber.
 void nuclearStrike(cJednostkaLotnicza& bomber, cHex& hex, sCombatResultInfo& result);
-// A paratroop drop on (x, y): whether it landed, and the report's text.
-bool drop(cJednostkaLadowa& unit, int x, int y, std::wstring* report);
+// A paratroop drop of an airborne unit of the country in turn on (x, y)
+// (the unit panel's icon and the map's click, and the computer's): the
+// report's text (when given) says how it went; a unit lost in the drop is
+// left to the caller to remove. Refused for a unit of another country,
+// what the unit's rule refuses (airborneAssaultRefusal: no airborne unit,
+// the action points and freeze, the supply, the turns between drops), a
+// target off the map or beyond the drop range, and one a unit holds. At
+// kAnyHex (tested only) the unit's rule alone; `hint` (when given) gets the
+// unit panel's hint. `landed` (when given) says whether it landed.
+Result drop(cGra& game, cJednostkaLadowa& unit, int x, int y, Mode mode = Mode::kExecute,
+            std::wstring* report = nullptr, bool* landed = nullptr, std::wstring* hint = nullptr);
 
 // ---- Removals and transfers
 // A unit killed (off its hex, out of the lists and the countries' sight).
@@ -102,8 +120,15 @@ void unmark(cHex& hex, std::uint32_t bits);
 void seeShipsAt(cGra& game, int nodeId, int countryId, bool neighbours);
 
 // ---- The player's orders (the main thread, in the player's turn)
-// An air unit's rebase at once onto (x, y), off the map's other hex.
-void rebaseAtOnce(cJednostkaLotnicza& unit, int x, int y);
+// The player's rebase of an air unit of the country in turn at once onto
+// (x, y) (the unit panel's icon and the map's click). Refused for a unit of
+// another country, what the unit's rule refuses (rebaseRefusal: the action
+// points, the supply) and a hex that is no destination
+// (rebaseTargetRefusal: the sea, a unit there, not the country's nor an
+// ally's, beyond the range). At kAnyHex (tested only) the unit's rule
+// alone; `hint` (when given) gets the unit panel's hint.
+Result rebaseAtOnce(cGra& game, cJednostkaLotnicza& unit, int x, int y, Mode mode = Mode::kExecute,
+                    std::wstring* hint = nullptr);
 // The start of the player's move of `unit` to (x, y): its path, its trench
 // bonus lost, the selected hex `from` left when it stands there; the move
 // animation walks it on.
@@ -114,9 +139,6 @@ void startMove(cTemp& temp, cJednostka& unit, cHex& from, int x, int y);
 // unit or one not next to it, an artificial harbour, a unit that acted or is
 // frozen on either side.
 Result swap(cGra& game, cJednostkaLadowa& unit, cJednostkaLadowa& other, Mode mode = Mode::kExecute);
-// The player's strategic move to (x, y), with its sound, paid from the
-// country's points.
-void moveStrategically(cUnit& unit, int x, int y);
 // A new unit split off `unit` of the country in turn onto `target`, by the
 // player's order (split_rules.h): its strength and name, a name left empty
 // numbered here from the game's generator (split_rules::offeredName shows
@@ -139,17 +161,27 @@ Result split(cGra& game, cJednostka& unit, const sSplitOrder* order, const cHex*
 // (the panel's icon); the execution needs it.
 Result merge(cGra& game, cJednostka& unit, cJednostka* other, Mode mode = Mode::kExecute,
              std::wstring* hint = nullptr);
-// A ship's cargo put ashore on the friendly hex (x, y) from its node at
-// (nodeX, nodeY), and the ship gone with it.
-void unloadOnto(cJednostkaMorska& ship, int x, int y, int nodeX, int nodeY);
-// The player's landing of a ship's cargo on the coastal hex (x, y); the
-// ship goes, the cargo may fall.
-void landFromShip(cJednostkaLadowa& unit, int x, int y);
+// The player's unloading of a transport of the country in turn: its cargo
+// put ashore on the free friendly land hex (x, y), supplied from the ship's
+// node, and the ship gone with it. Refused for a ship of another country,
+// one that is no transport or carries nothing, and a hex that is no
+// destination (off the map, the sea, held by a unit or by neither the
+// country nor an ally, or a ship at no node).
+Result unloadOnto(cGra& game, cJednostkaMorska& ship, int x, int y, Mode mode = Mode::kExecute);
+// The player's landing of a ship's cargo of the country in turn on the land
+// hex (x, y); the ship goes, the cargo may fall. Refused for a unit of
+// another country, one no transport carries, and a hex off the map or at
+// sea.
+Result landFromShip(cGra& game, cJednostkaLadowa& unit, int x, int y, Mode mode = Mode::kExecute);
 // A fleet's guns fired at the unit on a land hex (the player's: its
 // selected ships; the computer's: `allShips`): false when nothing was there
 // to hit (no enemy, already bombarded).
 bool bombardShore(cFleet& fleet, cHex& hex, sCombatResultInfo& result, bool allShips = false);
-void undoMove(cTemp& temp, cUnit* unit);
+// The player's last move taken back (the unit panel's icon): the unit back
+// on its hex with its action points, the hexes it took given back. Refused
+// for a unit of another country, no move to take back, a unit that is not
+// the one that made the last move, and a move that found an enemy.
+Result undoMove(cGra& game, cUnit& unit, Mode mode = Mode::kExecute);
 // The fleets dialog: the fleet's selected ships split off into a new fleet
 // of the game's list, or handed to another fleet, or disbanded. A fleet left
 // without ships is removed, which `emptied` says; the new fleet, or null.

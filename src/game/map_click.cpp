@@ -246,11 +246,12 @@ bool markedHexAction(Click& c) {
       return false;
     case kAirborne: {
       auto* land = dynamic_cast<cJednostkaLadowa*>(c.selectedUnit);
-      if (!land || c.hex->unit) return false;
+      if (!land || !actions::drop(c.game, *land, c.column, c.row, actions::Mode::kTest)) return false;
       const std::wstring name = land->name;
       playerAction(vsk::format("Airborne assault / %s on (%i, %i)", name, c.column, c.row));
       std::wstring message;
-      const bool landed = actions::drop(*land, c.column, c.row, &message);
+      bool landed = false;
+      actions::drop(c.game, *land, c.column, c.row, actions::Mode::kExecute, &message, &landed);
       c.refreshUnitPanel();
       vsk::presentation().showTextDialog(message, vsk::format(clickText("airborne_assault_title_unit%s"), name),
                                          kTextBoxLayout);
@@ -279,12 +280,13 @@ bool markedHexAction(Click& c) {
       return true;
     }
     case kRebase: {
-      if (!selectedAir) return false;
+      if (!selectedAir || !actions::rebaseAtOnce(c.game, *selectedAir, c.column, c.row, actions::Mode::kTest))
+        return false;
       playerAction(vsk::format("Rebase / %s from (%i, %i) to (%i, %i)", selectedAir->name,
                                c.selectedHex ? c.selectedHex->x : c.unitX, c.selectedHex ? c.selectedHex->y : c.unitY,
                                c.column, c.row));
       recordRebase(t, *selectedAir);
-      actions::rebaseAtOnce(*selectedAir, c.column, c.row);
+      actions::rebaseAtOnce(c.game, *selectedAir, c.column, c.row);
       c.map.clearMarks(kAllButSelection, true);
       c.followUnit(*selectedAir);
       c.refreshUnitPanel();
@@ -296,9 +298,9 @@ bool markedHexAction(Click& c) {
       if (vsk::presentation().shiftHeld()) {
         if (selectedAir) c.map.markHexesInRange(*selectedAir, *c.hex);
         c.keepMode = true;
-      } else if (selectedAir) {
+      } else if (selectedAir && actions::rebaseAtOnce(c.game, *selectedAir, c.column, c.row, actions::Mode::kTest)) {
         recordRebase(t, *selectedAir);
-        actions::rebaseAtOnce(*selectedAir, c.column, c.row);
+        actions::rebaseAtOnce(c.game, *selectedAir, c.column, c.row);
         c.followUnit(*selectedAir);
       }
       return true;
@@ -495,8 +497,8 @@ void unloadAction(Click& c) {
   const bool landingHex = c.hex->seaNodeId != 0 && c.hex->coastal != 0;
   std::wstring failure;
   if (c.hex->isControlledByFriendOf(shipCountry) && (nodeIsPort || !landingHex)) {
-    actions::unloadOnto(*ship, c.column, c.row, node->mainX, node->mainY);
-  } else if (landingHex) {
+    actions::unloadOnto(c.game, *ship, c.column, c.row);
+  } else if (landingHex && actions::landFromShip(c.game, *cargo, c.column, c.row, actions::Mode::kTest)) {
     const int current = c.country ? c.country->id : shipCountry;
     std::list<cJednostkaMorska*> ships;
     int transports = 0;
@@ -519,7 +521,7 @@ void unloadAction(Click& c) {
     } else {
       // The ship goes whatever the outcome, and the cargo may fall in the
       // assault: neither is read again.
-      actions::landFromShip(*cargo, c.column, c.row);
+      actions::landFromShip(c.game, *cargo, c.column, c.row);
     }
   }
   if (c.country) actions::seeShipsAt(c.game, nodeId, c.country->id, false);
@@ -568,26 +570,31 @@ void remainingAction(Click& c) {
   cTemp& t = c.temp;
   auto& p = vsk::presentation();
   switch (t.mapActionMode) {
-    case kStrategicMove:
-      if (!c.marked || !c.selectedUnit) return;
-      if (auto* land = dynamic_cast<cJednostkaLadowa*>(c.selectedUnit)) land->trenchBonusMultiplier = 0;
-      actions::moveStrategically(*c.selectedUnit, c.column, c.row);
+    case kStrategicMove: {
+      auto* unit = dynamic_cast<cJednostka*>(c.selectedUnit);
+      if (!c.marked || !unit) return;
+      std::wstring why;
+      if (!actions::moveStrategically(c.game, *unit, c.column, c.row, actions::Mode::kExecute, {}, &why)) {
+        t.setStatusText(why);
+        return;
+      }
       t.clearUndo();
       c.map.clearMarks(kAllButSelection, true);
-      c.followUnit(*c.selectedUnit);
+      c.followUnit(*unit);
       c.refreshUnitPanel();
       return;
+    }
     case kDeployLand:
     case kDeployAir:
     case kDeployNaval: {
       if (!c.marked || !c.dialog.unitToDeploy) return;
       if (t.mapActionMode == kDeployNaval) {
-        auto* ship = dynamic_cast<cJednostkaMorska*>(c.dialog.unitToDeploy);
-        if (ship && c.game.seaGraph.isValidId(c.hex->seaNodeId))
-          actions::deployShip(*ship, c.hex->seaNodeId);
-      } else if (auto* unit = dynamic_cast<cJednostka*>(c.dialog.unitToDeploy)) {
+        if (auto* ship = dynamic_cast<cJednostkaMorska*>(c.dialog.unitToDeploy))
+          actions::deployShip(c.game, *ship, c.hex->seaNodeId);
+      } else if (auto* unit = dynamic_cast<cJednostka*>(c.dialog.unitToDeploy);
+                 unit && actions::deployNear(c.game, *unit, c.column, c.row, actions::Mode::kTest)) {
         actions::setVisibility(*unit, 6);
-        actions::deployNear(*unit, c.column, c.row);
+        actions::deployNear(c.game, *unit, c.column, c.row);
       }
       t.clearUndo();
       p.refreshDialog(kUnitsDialog);
@@ -652,13 +659,21 @@ void remainingAction(Click& c) {
 // is no destination (the unit stays selected and the rebase goes on), after
 // selecting an air unit that a click inside its range does not move it.
 // True when the click ends here.
-const char* rebaseRefusal(const cGra& game, const cJednostkaLotnicza& air, const cHex& hex) {
-  if (hex.isSea()) return "air_rebase_refused_sea_%s";
-  if (hex.unit) return "air_rebase_refused_occupied_%s";
-  const int current = game.getCurrentCountryId() != 0 ? game.getCurrentCountryId() : air.countryId;
-  if (!hex.isControlledByFriendOf(current)) return "air_rebase_refused_not_friendly_%s";
-  if (vsk::hexDistance(air.hexX, air.hexY, hex.x, hex.y) > air.getRebaseRange()) return "air_rebase_refused_range_%s";
-  return "air_rebase_refused_unit_%s";  // action points spent or too little supply
+//
+// The status line's reason is the rebase's test of the hex: why the hex is
+// no destination, else that the unit cannot rebase now.
+std::wstring rebaseClickRefusal(cGra& game, cJednostkaLotnicza& air, const cHex& hex) {
+  std::wstring why;
+  const actions::Result test = actions::rebaseAtOnce(game, air, hex.x, hex.y, actions::Mode::kTest, &why);
+  switch (test.reason) {
+    case vsk::Refusal::kRebaseSea:
+    case vsk::Refusal::kRebaseOccupied:
+    case vsk::Refusal::kRebaseNotFriendly:
+    case vsk::Refusal::kRebaseOutOfRange:
+      return why;
+    default:  // action points spent or too little supply
+      return vsk::format(clickText("air_rebase_refused_unit_%s"), air.name);
+  }
 }
 
 // A refused click: the air unit stays selected with the marks of its mode,
@@ -685,7 +700,7 @@ bool explainAirClick(Click& c) {
   if (c.column == air->hexX && c.row == air->hexY) return false;
   const int mode = c.temp.mapActionMode;
   if (mode == kRebase || (mode == kRebasePreview && !vsk::presentation().shiftHeld())) {
-    refuseAirClick(c, *air, vsk::format(clickText(rebaseRefusal(c.game, *air, *c.hex)), air->name));
+    refuseAirClick(c, *air, rebaseClickRefusal(c.game, *air, *c.hex));
     return true;
   }
   // A strike aimed at an enemy beyond the bomber's reach: the player is

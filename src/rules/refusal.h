@@ -88,6 +88,39 @@ namespace vsk {
   X(kCorpsDisabled, "upgrade_disabled")                                                                        \
   X(kDisbandNotOnMap, "unitpanel_disband_hint_not_on_map")                                                     \
   /* Moves, deployments and drops */                                                                           \
+  X(kStrategicMoveNotEnoughPoints, "unitpanel_strategic_move_icon_hint_no_smp")                                \
+  X(kStrategicMoveNotEnoughProductionPoints, "unitpanel_strategic_move_icon_hint_no_pp")                       \
+  X(kStrategicMoveNotFullActionPoints, "unitpanel_strategic_move_icon_hint_not_full_ap_or_frozen")             \
+  X(kStrategicMoveNoSupplySource,                                                                              \
+    "unitpanel_strategic_move_icon_hint_no_supply_source_or_peace-time_supply")                                \
+  X(kStrategicMoveOutOfSupply, "unitpanel_strategic_move_icon_out_of_supply")                                  \
+  X(kStrategicMoveNotOnRailroad, "unitpanel_strategic_move_icon_not_on_railroad")                              \
+  X(kStrategicMoveNoDestination, "unitpanel_strategic_move_icon_no_destination_hex")                           \
+  X(kStrategicMoveNotADestination, "unitpanel_strategic_move_hint_not_a_destination")                          \
+  X(kDropNotAirborne, "unitpanel_airborne_assault_icon_hint_not_airborne")                                     \
+  X(kDropNotFullActionPoints, "unitpanel_airborne_assault_hint_not_full_ap_or_frozen")                         \
+  X(kDropLowSupply, "unitpanel_airborne_assault_hint_supply_too_low")                                          \
+  X(kDropNotPrepared, "unitpanel_airborne_assault_hint_not_prepared")                                          \
+  X(kDropOutOfRange, "unitpanel_airborne_assault_hint_out_of_range")                                           \
+  X(kDropTargetNotFree, "unitpanel_airborne_assault_hint_target_not_free")                                     \
+  X(kRebaseNoActionPoints, "unitpanel_rebase_icon_hint_not_enough_ap_or_frozen")                               \
+  X(kRebaseActed, "unitpanel_rebase_icon_hint_not_enough_ap")                                                  \
+  X(kRebaseLowSupply, "unitpanel_rebase_icon_hint_low_supply")                                                 \
+  X(kRebaseSea, "air_rebase_refused_sea_%s")                                                                   \
+  X(kRebaseOccupied, "air_rebase_refused_occupied_%s")                                                         \
+  X(kRebaseNotFriendly, "air_rebase_refused_not_friendly_%s")                                                  \
+  X(kRebaseOutOfRange, "air_rebase_refused_range_%s")                                                          \
+  X(kUndoNothing, "unitpanel_undo_move_icon_hint_no_undo_possible")                                            \
+  X(kUndoOtherUnit, "unitpanel_undo_move_icon_hint_wrong_unit_selected")                                       \
+  X(kUndoEnemySpotted, "unitpanel_undo_move_icon_hint_enemy_unit_discovered")                                  \
+  X(kDeployGameOver, "units_mgr_deploy_hint_game_over")                                                        \
+  X(kDeployNotInReserve, "units_mgr_deploy_hint_not_in_reserve")                                               \
+  X(kDeployNotReady, "units_mgr_deploy_hint_not_ready_to_deploy")                                              \
+  X(kDeployNoDestination, "units_mgr_deploy_hint_no_destination_hexes")                                        \
+  X(kDeployNotADestination, "units_mgr_deploy_hint_not_a_destination")                                         \
+  X(kUnloadNotATransport, "fleets_unload_hint_not_a_transport_unit")                                           \
+  X(kUnloadNothingAboard, "fleets_unload_hint_nothing_aboard")                                                 \
+  X(kUnloadNotADestination, "fleets_unload_hint_not_a_destination")                                            \
   /* Strikes and reconnaissance */                                                                             \
   /* Fleets and convoys */                                                                                     \
   /* Diplomacy */                                                                                              \

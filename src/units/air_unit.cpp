@@ -90,11 +90,7 @@ int cJednostkaLotnicza::markRebaseHexes(bool mark) {
   cMap* map = currentMap();
   if (!map) return 0;
   if (mark) map->shadeAllForRebase();
-  if (actionPoints != startingActionPoints) return 0;
-  const cConsts& rules = rulesOf(*this);
-  const long long needed =
-      static_cast<long long>(air_rules::maximumSupply(rules)) * air_rules::supplyToRebase(rules, type) / 100;
-  if (supplyLevel < needed) return 0;
+  if (actionPoints != startingActionPoints || !hasSupplyToRebase()) return 0;
   const cUnitHost* host = unitHost();
   const int current = host && host->getCurrentCountryId() != 0 ? host->getCurrentCountryId() : countryId;
   int count = 0;
@@ -345,24 +341,23 @@ bool cJednostkaLotnicza::canReinforce(std::wstring* hint) {
   return answer(hint, ok, ok ? "unitpanel_strength_icon_hint" : vsk::refusalKey(why));
 }
 
-bool cJednostkaLotnicza::canMoveStrategically(std::wstring* hint) {
-  if (supplySourceX == -1 || supplySourceY == -1)
-    return answer(hint, false, "unitpanel_strategic_move_icon_hint_no_supply_source_or_peace-time_supply");
-  if (supplyLevel == 0 || turnsWithoutSupply >= 1)
-    return answer(hint, false, "unitpanel_strategic_move_icon_out_of_supply");
-  if (actionPoints != startingActionPoints)
-    return answer(hint, false, "unitpanel_strategic_move_icon_hint_not_full_ap_or_frozen");
+vsk::Refusal cJednostkaLotnicza::strategicMoveRefusal(bool, std::wstring* hint) {
+  using vsk::Refusal;
+  if (supplySourceX == -1 || supplySourceY == -1) return refuse(hint, Refusal::kStrategicMoveNoSupplySource);
+  if (supplyLevel == 0 || turnsWithoutSupply >= 1) return refuse(hint, Refusal::kStrategicMoveOutOfSupply);
+  if (actionPoints != startingActionPoints) return refuse(hint, Refusal::kStrategicMoveNotFullActionPoints);
   // An air unit's move by rail is paid in production points, not in the
   // strategic move points of the land units.
   const cCountry* country = countryOf(*this);
   const double pp = country ? country->productionPoints : 0.0;
   const double cost = strategicMovePrice();
-  if (pp < cost) return answer(hint, false, "unitpanel_strategic_move_icon_hint_no_pp", cost, cost - pp);
-  return answer(hint, true, "unitpanel_strategic_move_icon_hint_pp", cost);
+  if (pp < cost) return refuse(hint, Refusal::kStrategicMoveNotEnoughProductionPoints, cost, cost - pp);
+  answer(hint, true, "unitpanel_strategic_move_icon_hint_pp", cost);
+  return Refusal::kNone;
 }
 
-bool cJednostkaLotnicza::canAirborneAssault(std::wstring* hint) {
-  return answer(hint, false, "unitpanel_airborne_assault_icon_hint_not_airborne");
+vsk::Refusal cJednostkaLotnicza::airborneAssaultRefusal(bool, std::wstring* hint) {
+  return refuse(hint, vsk::Refusal::kDropNotAirborne);
 }
 bool cJednostkaLotnicza::canSeaTransport(std::wstring* hint) {
   return answer(hint, false, "unitpanel_sea_transport_icon_hint_not_land_unit");
@@ -402,10 +397,31 @@ bool cJednostkaLotnicza::canRecon(std::wstring* hint) {
   return answer(hint, true, "unitpanel_recon_icon_hint");
 }
 
-bool cJednostkaLotnicza::canRebase(std::wstring* hint) {
-  if (actionPoints == 0) return answer(hint, false, "unitpanel_rebase_icon_hint_not_enough_ap_or_frozen");
-  if (actionPoints != startingActionPoints) return answer(hint, false, "unitpanel_rebase_icon_hint_not_enough_ap");
-  return answer(hint, true, "unitpanel_rebase_icon_hint");
+vsk::Refusal cJednostkaLotnicza::rebaseRefusal(std::wstring* hint) {
+  using vsk::Refusal;
+  if (actionPoints == 0) return refuse(hint, Refusal::kRebaseNoActionPoints);
+  if (actionPoints != startingActionPoints) return refuse(hint, Refusal::kRebaseActed);
+  if (!hasSupplyToRebase()) return refuse(hint, Refusal::kRebaseLowSupply);
+  answer(hint, true, "unitpanel_rebase_icon_hint");
+  return Refusal::kNone;
+}
+
+bool cJednostkaLotnicza::canRebase(std::wstring* hint) { return rebaseRefusal(hint) == vsk::Refusal::kNone; }
+
+bool cJednostkaLotnicza::hasSupplyToRebase() const {
+  const cConsts& rules = rulesOf(*this);
+  const long long needed =
+      static_cast<long long>(air_rules::maximumSupply(rules)) * air_rules::supplyToRebase(rules, type) / 100;
+  return supplyLevel >= needed;
+}
+
+vsk::Refusal cJednostkaLotnicza::rebaseTargetRefusal(const cHex& hex, int actingCountryId) const {
+  using vsk::Refusal;
+  if (hex.isSea()) return Refusal::kRebaseSea;
+  if (hex.unit) return Refusal::kRebaseOccupied;
+  if (!hex.isControlledByFriendOf(actingCountryId)) return Refusal::kRebaseNotFriendly;
+  if (vsk::hexDistance(hexX, hexY, hex.x, hex.y) > getRebaseRange()) return Refusal::kRebaseOutOfRange;
+  return Refusal::kNone;
 }
 
 vsk::Refusal cJednostkaLotnicza::splitRefusal(std::wstring* hint) {

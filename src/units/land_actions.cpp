@@ -235,26 +235,27 @@ bool cJednostkaLadowa::canReinforce(std::wstring* hint) {
   return answer(hint, ok, ok ? "unitpanel_strength_icon_hint" : vsk::refusalKey(why));
 }
 
-bool cJednostkaLadowa::canMoveStrategically(std::wstring* hint) {
+vsk::Refusal cJednostkaLadowa::strategicMoveRefusal(bool playersPick, std::wstring* hint) {
+  using vsk::Refusal;
   const cCountry* country = land_common::countryOf(*this);
   const int smp = country ? country->strategicMovePoints : 0;
   const int price = strategicMovePrice();
-  if (smp < price) return answer(hint, false, "unitpanel_strategic_move_icon_hint_no_smp", price, smp);
+  if (smp < price) return refuse(hint, Refusal::kStrategicMoveNotEnoughPoints, price, smp);
   if (!(actionPoints == startingActionPoints && freezeTime < 1))
-    return answer(hint, false, "unitpanel_strategic_move_icon_hint_not_full_ap_or_frozen");
-  if (supplySourceX == -1 || supplySourceY == -1)
-    return answer(hint, false, "unitpanel_strategic_move_icon_hint_no_supply_source_or_peace-time_supply");
-  if (supplyLevel == 0 || turnsWithoutSupply > 0)
-    return answer(hint, false, "unitpanel_strategic_move_icon_out_of_supply");
-  // Off the railroad the unit has no line to leave by: it says so.
-  const cMap* map = currentMap();
-  if (map && map->isInside(hexX, hexY) && map->getHex(hexX, hexY)->railroad == 0)
-    return answer(hint, false, "unitpanel_strategic_move_icon_not_on_railroad");
-  cUnitHost* host = unitHost();
-  cStrategicMovesManager* moves = host ? host->getStrategicMoves() : nullptr;
-  if (moves && moves->markDestinations(this, false) > 0)
-    return answer(hint, true, vsk::keyForCount("unitpanel_strategic_move_icon_hint", price).c_str(), price);
-  return answer(hint, false, "unitpanel_strategic_move_icon_no_destination_hex");
+    return refuse(hint, Refusal::kStrategicMoveNotFullActionPoints);
+  if (supplySourceX == -1 || supplySourceY == -1) return refuse(hint, Refusal::kStrategicMoveNoSupplySource);
+  if (playersPick) {
+    if (supplyLevel == 0 || turnsWithoutSupply > 0) return refuse(hint, Refusal::kStrategicMoveOutOfSupply);
+    // Off the railroad the unit has no line to leave by: it says so.
+    const cMap* map = currentMap();
+    if (map && map->isInside(hexX, hexY) && map->getHex(hexX, hexY)->railroad == 0)
+      return refuse(hint, Refusal::kStrategicMoveNotOnRailroad);
+    cUnitHost* host = unitHost();
+    cStrategicMovesManager* moves = host ? host->getStrategicMoves() : nullptr;
+    if (!moves || moves->markDestinations(this, false) == 0) return refuse(hint, Refusal::kStrategicMoveNoDestination);
+  }
+  answer(hint, true, vsk::keyForCount("unitpanel_strategic_move_icon_hint", price).c_str(), price);
+  return Refusal::kNone;
 }
 
 namespace {
@@ -265,17 +266,20 @@ int twoThirdsSupply(const cUnit& unit) {
 
 }  // namespace
 
-bool cJednostkaLadowa::canAirborneAssault(std::wstring* hint) {
-  if (type != unit_type::kAirborne) return answer(hint, false, "unitpanel_airborne_assault_icon_hint_not_airborne");
-  if (!(actionPoints == startingActionPoints && freezeTime < 1))
-    return answer(hint, false, "unitpanel_airborne_assault_hint_not_full_ap_or_frozen");
-  if (supplyLevel < twoThirdsSupply(*this)) return answer(hint, false, "unitpanel_airborne_assault_hint_supply_too_low");
+vsk::Refusal cJednostkaLadowa::airborneAssaultRefusal(bool playersPick, std::wstring* hint) {
+  using vsk::Refusal;
+  if (type != unit_type::kAirborne) return refuse(hint, Refusal::kDropNotAirborne);
+  if (!(actionPoints == startingActionPoints && (freezeTime < 1 || !playersPick)))
+    return refuse(hint, Refusal::kDropNotFullActionPoints);
+  if (playersPick && supplyLevel < twoThirdsSupply(*this)) return refuse(hint, Refusal::kDropLowSupply);
   const int needed = land_rules::turnsBetweenParadrops(rulesOf(*this));
   if (turnsSinceParadrop < needed) {
     const long long turns = static_cast<long long>(needed) - turnsSinceParadrop;
-    return answer(hint, false, vsk::keyForCount("unitpanel_airborne_assault_hint_not_prepared", turns).c_str(), turns);
+    answer(hint, false, vsk::keyForCount(vsk::refusalKey(Refusal::kDropNotPrepared), turns).c_str(), turns);
+    return Refusal::kDropNotPrepared;
   }
-  return answer(hint, true, "unitpanel_airborne_assault_icon_hint");
+  answer(hint, true, "unitpanel_airborne_assault_icon_hint");
+  return Refusal::kNone;
 }
 
 vsk::Refusal cJednostkaLadowa::seaTransportRefusal(bool amphibious, int& cost) {

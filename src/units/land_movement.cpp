@@ -628,8 +628,7 @@ bool cJednostkaLadowa::tryStrategicMoveNearCity(const cCity* city, int& outX, in
     hexX, hexY, city->name, city->x, city->y);
   const cCountry* country = land_common::countryOf(*this);
   cMap* map = currentMap();
-  if (map && country && actionPoints == startingActionPoints &&
-      country->strategicMovePoints >= strategicMovePrice()) {
+  if (map && country && strategicMoveRefusal(false, nullptr) == vsk::Refusal::kNone) {
     const bool fog = worldHost() && worldHost()->isFogOfWarOn();
     if (fog && visibility == 0 && map->isInside(city->x, city->y)) {
       // Unseen by the human player, the unit may go straight to the city.

@@ -157,16 +157,22 @@ int cJednostkaMorska::markAttackableHexes(bool mark) {
   cWorldHost* host = worldHost();
   cSeaGraph* graph = host ? host->getSeaGraph() : nullptr;
   if (!graph || !map) return 0;
-  const int need = typeRule(*this, naval_rules::portSizeToDeploySlot);
   int count = 0;
   for (const sWezelGrafuMorz& node : graph->nodes()) {
-    if (!node.isPort() || node.sizeCurrent < need || !map->isInside(node.mainX, node.mainY)) continue;
-    if (countryId < 1 || map->getHex(node.mainX, node.mainY)->controller != countryId) continue;
+    if (!isDeployPort(node)) continue;
     ++count;
     if (mark && map->isInside(node.playerUnitX, node.playerUnitY))
       map->getHex(node.playerUnitX, node.playerUnitY)->addMark(mark::kAttack, -1);
   }
   return count;
+}
+
+bool cJednostkaMorska::isDeployPort(const sWezelGrafuMorz& node, bool bySize) const {
+  const cMap* map = currentMap();
+  if (!map || !node.isPort() || (bySize && node.sizeCurrent < typeRule(*this, naval_rules::portSizeToDeploySlot)))
+    return false;
+  return map->isInside(node.mainX, node.mainY) && countryId >= 1 &&
+         map->getHex(node.mainX, node.mainY)->controller == countryId;
 }
 
 void cJednostkaMorska::assignToSeaNode(int nodeId) {

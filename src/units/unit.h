@@ -271,12 +271,10 @@ class cUnit {
   // Asks slot 7 and upgrades through slot 9 when the target is possible;
   // otherwise logs the refused upgrade.
   void upgradeTypeChecked(int targetType);
-  // A strategic move to (x, y): the unit changes hex and the country pays.
-  // The callers check that the move is allowed.
-  void moveStrategically(int x, int y);
-  // Its three steps, for a mover that shows the move between them: off the
-  // old hex; onto the new one with no action points left (both under the
-  // game lock); the country pays the type's cost.
+  // The three steps of a strategic move (actions::moveStrategically checks
+  // it and may show the move between them): off the old hex; onto the new
+  // one with no action points left (both under the game lock); the country
+  // pays the type's cost.
   void leaveHexForStrategicMove();
   void enterHexForStrategicMove(int x, int y);
   void payStrategicMove();
@@ -364,8 +362,21 @@ class cJednostka : public cUnit {
   // What canReinforce refuses, or kNone when the unit may take replacements
   // now.
   virtual vsk::Refusal reinforceRefusal() = 0;
-  /* 35 */ virtual bool canMoveStrategically(std::wstring* hint) = 0;
-  /* 36 */ virtual bool canAirborneAssault(std::wstring* hint) = 0;
+  // The strategic move's rule: why the unit cannot go by rail now (the
+  // price, in strategic move points or an air unit's production points; its
+  // action points and freeze; its supply source and supply), or kNone; the
+  // hint when asked (actions::moveStrategically checks the owner and the
+  // destination too). The computer names its own destination: only for
+  // the player's pick (`playersPick`) must a land unit be in supply and
+  // stand on the railroad with a free hex at its other end.
+  /* 35 */ virtual vsk::Refusal strategicMoveRefusal(bool playersPick, std::wstring* hint) = 0;
+  bool canMoveStrategically(std::wstring* hint) { return strategicMoveRefusal(true, hint) == vsk::Refusal::kNone; }
+  // The airborne drop's rule: why the unit cannot drop now (no airborne
+  // unit, its action points, the turns since its last drop and, for the
+  // player's drop (`playersPick`), its freeze and supply), or kNone; the
+  // hint when asked (actions::drop checks the owner and the target too).
+  /* 36 */ virtual vsk::Refusal airborneAssaultRefusal(bool playersPick, std::wstring* hint) = 0;
+  bool canAirborneAssault(std::wstring* hint) { return airborneAssaultRefusal(true, hint) == vsk::Refusal::kNone; }
   /* 37 */ virtual bool canSeaTransport(std::wstring* hint) = 0;
   /* 38 */ virtual bool canAmphibiousTransport(std::wstring* hint) = 0;
   /* 39 */ virtual bool canAirFight(std::wstring* hint) = 0;
@@ -400,6 +411,11 @@ class cJednostka : public cUnit {
   // city there or by a qualifying neighbouring city. False (logged, the unit
   // stays in the pool) when no city qualifies.
   bool deployNearCity(int x, int y);
+  // The city that supplies a unit deployed at (x, y): the city on the hex,
+  // else the last neighbouring city of the unit's country that is no
+  // resource (at war only one with half the unit's supply for it and, for
+  // a player, no convoy to feed); null when none qualifies.
+  const cCity* deployCityNear(int x, int y) const;
 
   // --- fields, in order ---------------------------------------------------
   int supplySourceX = -1;
@@ -481,8 +497,8 @@ class cJednostkaLadowa : public cJednostka {
   void levelUp(bool byComputer) override;
   bool canReinforce(std::wstring* hint) override;
   vsk::Refusal reinforceRefusal() override;
-  bool canMoveStrategically(std::wstring* hint) override;
-  bool canAirborneAssault(std::wstring* hint) override;
+  vsk::Refusal strategicMoveRefusal(bool playersPick, std::wstring* hint) override;
+  vsk::Refusal airborneAssaultRefusal(bool playersPick, std::wstring* hint) override;
   bool canSeaTransport(std::wstring* hint) override;
   bool canAmphibiousTransport(std::wstring* hint) override;
   // What canSeaTransport (`amphibious`: canAmphibiousTransport) refuses: its
@@ -656,8 +672,8 @@ class cJednostkaLotnicza : public cJednostka {
   void levelUp(bool byComputer) override;
   bool canReinforce(std::wstring* hint) override;
   vsk::Refusal reinforceRefusal() override;
-  bool canMoveStrategically(std::wstring* hint) override;
-  bool canAirborneAssault(std::wstring* hint) override;
+  vsk::Refusal strategicMoveRefusal(bool playersPick, std::wstring* hint) override;
+  vsk::Refusal airborneAssaultRefusal(bool playersPick, std::wstring* hint) override;
   bool canSeaTransport(std::wstring* hint) override;        // never
   bool canAmphibiousTransport(std::wstring* hint) override; // never
   bool canAirFight(std::wstring* hint) override;
@@ -695,6 +711,15 @@ class cJednostkaLotnicza : public cJednostka {
   int markNuclearTargets(bool mark);
   int markBombardmentTargets(bool mark);
 
+  // The rebase's rule: why the unit cannot rebase now (no action points,
+  // acted this turn, too little supply), or kNone; the hint when asked.
+  // And why the hex is no destination for a rebase by `actingCountryId` (a
+  // sea hex, one a unit holds, one held by neither that country nor an
+  // ally, one beyond the rebase range), or kNone. actions::rebaseAtOnce
+  // checks both and the owner.
+  vsk::Refusal rebaseRefusal(std::wstring* hint);
+  vsk::Refusal rebaseTargetRefusal(const cHex& hex, int actingCountryId) const;
+  bool hasSupplyToRebase() const;
   // Rebase by the player (returns the destination hex) and by the computer.
   cHex* rebase(int x, int y);
   void rebaseAI(int x, int y);
@@ -764,6 +789,10 @@ class cJednostkaMorska : public cUnit {
   // not moved.
   void assignToSeaNode(int nodeId);
   void deployToSeaNode(int nodeId);
+  // Whether the node is a port the ship deploys into: held by its country
+  // and, with `bySize` (the player's), at least the size its type needs
+  // (the deployment's marks).
+  bool isDeployPort(const sWezelGrafuMorz& node, bool bySize = true) const;
 
   // --- operations (naval_ops.cpp) ---------------------------------------------
   // Puts the carried land unit onto the hex; its supply comes from the port.

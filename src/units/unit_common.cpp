@@ -13,7 +13,6 @@
 #include "units/unit_host.h"
 #include "world/hex_geometry.h"
 #include "framework/settings.h"
-#include "platform/presentation.h"
 #include "units/unit.h"
 #include "units/unit_rules.h"
 #include "units/unit_steps.h"
@@ -23,9 +22,6 @@
 #include "world/map.h"
 
 namespace {
-
-// Index of "StrategicDeployLand.wav" in the sound table.
-constexpr int kSoundStrategicDeployLand = 24;
 
 // The rules of the unit's country; the game's rules for a unit without one.
 const cConsts* rulesPtrOf(const cUnit& unit) {
@@ -237,13 +233,6 @@ void formatCompositionCsv(const sComposition& c, std::vector<std::wstring>& out,
 // ---------------------------------------------------------------------------
 // Strategic moves and deployment
 
-void cUnit::moveStrategically(int x, int y) {
-  if (isVisible()) vsk::presentation().playSound(kSoundStrategicDeployLand);
-  leaveHexForStrategicMove();
-  enterHexForStrategicMove(x, y);
-  payStrategicMove();
-}
-
 // The main thread draws the hexes: on the worker the change of hex is part of
 // the strategic move's action.
 void cUnit::leaveHexForStrategicMove() {
@@ -276,33 +265,36 @@ void cUnit::payStrategicMove() {
     country->addStrategicMovePoints(-strategicMovePrice());
 }
 
+const cCity* cJednostka::deployCityNear(int x, int y) const {
+  const cMap* map = currentMap();
+  if (!map || !map->isInside(x, y)) return nullptr;
+  const cCity* city = map->getHex(x, y)->city;
+  if (city) return city;
+  const cUnitHost* host = unitHost();
+  const cCountry* current = host ? host->getCurrentCountry() : nullptr;
+  const bool atWar = current && current->isAtWarWithAnyone();
+  const cCountry* own = getCountry();
+  const bool convoyCounts = own && (own->isHumanControlled() || own->pbemPlayerId >= 1);
+  const int needed = ruleInt(*this, unit_rules::kMaximumSupply) / 2;
+  const auto slot = static_cast<std::size_t>(countryId - 1);
+  for (int dir = 0; dir < 6; ++dir) {
+    const cHex* n = map->getNeighbour(x, y, dir);
+    if (!n || !n->city || n->city->type == cCity::kResources || n->city->getControllerId() != countryId) continue;
+    if (atWar) {
+      const cCity* c = n->city;
+      const int supply = countryId >= 1 && slot < c->supplyByCountry.size() ? c->supplyByCountry[slot] : 0;
+      const bool convoy = countryId >= 1 && slot < c->convoyByCountry.size() && c->convoyByCountry[slot];
+      if (supply < needed || (convoyCounts && convoy)) continue;
+    }
+    city = n->city;
+  }
+  return city;
+}
+
 bool cJednostka::deployNearCity(int x, int y) {
   const actions::UnitStepScope step(actions::UnitStep::kDeployment, __LINE__);
   cMap* map = currentMap();
-  cCity* city = nullptr;
-  if (map && map->isInside(x, y)) {
-    city = map->getHex(x, y)->city;
-    if (!city) {
-      const cUnitHost* host = unitHost();
-      const cCountry* current = host ? host->getCurrentCountry() : nullptr;
-      const bool atWar = current && current->isAtWarWithAnyone();
-      const cCountry* own = getCountry();
-      const bool convoyCounts = own && (own->isHumanControlled() || own->pbemPlayerId >= 1);
-      const int needed = ruleInt(*this, unit_rules::kMaximumSupply) / 2;
-      const auto slot = static_cast<std::size_t>(countryId - 1);
-      for (int dir = 0; dir < 6; ++dir) {
-        const cHex* n = map->getNeighbour(x, y, dir);
-        if (!n || !n->city || n->city->type == cCity::kResources || n->city->getControllerId() != countryId) continue;
-        if (atWar) {
-          const cCity* c = n->city;
-          const int supply = countryId >= 1 && slot < c->supplyByCountry.size() ? c->supplyByCountry[slot] : 0;
-          const bool convoy = countryId >= 1 && slot < c->convoyByCountry.size() && c->convoyByCountry[slot];
-          if (supply < needed || (convoyCounts && convoy)) continue;
-        }
-        city = n->city;
-      }
-    }
-  }
+  const cCity* city = deployCityNear(x, y);
   if (!city) {
     // The callers offer only hexes where a city qualifies; the unit stays in
     // the pool rather than ending the game.

@@ -232,6 +232,18 @@ int cStrategicMovesManager::markDestinations(const cJednostka* unit, bool mark) 
   return count;
 }
 
+bool cStrategicMovesManager::isDestination(const cJednostka* unit, int column, int row) {
+  cMap* map = currentMap();
+  if (!map || !unit || !map->isInside(unit->hexX, unit->hexY) || !map->isInside(column, row)) return false;
+  if (!hasRailroad(*map->getHex(unit->hexX, unit->hexY))) return false;
+  bool found = false;
+  walkRailroad(unit->hexX, unit->hexY, actingCountryOf(unit), [&](cHex& hex) {
+    found = hex.x == column && hex.y == row && !hex.unit;
+    return found;
+  });
+  return found;
+}
+
 void cStrategicMovesManager::markCityDestinations(const cJednostka* unit) {
   cWorldHost* host = worldHost();
   cMap* map = currentMap();

@@ -53,6 +53,8 @@ class cStrategicMovesManager {
   // The hexes a land unit may reach by railroad for the country of the turn;
   // with `mark` they are marked on the map as destinations.
   int markDestinations(const cJednostka* unit, bool mark);
+  // Whether (column, row) is a free hex of those (the player's pick).
+  bool isDestination(const cJednostka* unit, int column, int row);
   // Marks the cities an air unit may move to, with their friendly neighbours.
   void markCityDestinations(const cJednostka* unit);
   static void markTargetHex(int column, int row);

@@ -8,6 +8,7 @@
 #include "ai/ai_world.h"
 #include "ai/attack_world.h"
 #include "core/delays.h"
+#include "game/actions.h"
 #include "units/fleet.h"
 #include "world/city.h"
 #include "world/city_graph.h"
@@ -398,6 +399,35 @@ TEST(AiBombing, ADivisionLostInItsDropLeavesTheNextToDrop) {
   EXPECT_EQ(ai.ownLandUnits, (std::list<cUnit*>{second})) << "the lists are rebuilt";
   EXPECT_TRUE(w.screen.hasPrefix(L"text dialog 684 [Paratroop drop - City1] "));
   EXPECT_TRUE(w.screen.hasPrefix(L"text dialog 684 [Paratroop drop - City2] "));
+}
+
+// The computer's drop is the player's action: a division whose drop the
+// action's test refuses stays where it is.
+TEST(AiBombing, ADropTheActionRefusesIsNotMade) {
+  using vsk::Refusal;
+  struct Case {
+    const char* what;
+    void (*set)(cJednostkaLadowa& unit);
+    Refusal reason;
+  };
+  const Case cases[] = {
+      {"ready", [](cJednostkaLadowa&) {}, Refusal::kNone},
+      {"moved", [](cJednostkaLadowa& u) { u.actionPoints = 5; }, Refusal::kDropNotFullActionPoints},
+      {"too soon after its last drop", [](cJednostkaLadowa& u) { u.turnsSinceParadrop = 1; },
+       Refusal::kDropNotPrepared},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DropWorld w;
+    cJednostkaLadowa* u = w.division(23, 1);
+    c.set(*u);
+    cCountryAI& ai = w.current(1);
+    const actions::Result test = actions::drop(w.game, *u, 20, 1, actions::Mode::kTest);
+    EXPECT_EQ(test.reason, c.reason);
+    ai.buildUnitLists();
+    ai.paratroopDrops();
+    EXPECT_EQ(w.hex(20, 1).unit == u, test.done());
+  }
 }
 
 TEST(AiBombing, DivisionsThatMayNotDropWalkToTheNearestFrontCity) {

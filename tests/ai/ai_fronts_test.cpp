@@ -9,6 +9,7 @@
 #include "ai/ai_world.h"
 #include "core/delays.h"
 #include "framework/settings.h"
+#include "game/actions.h"
 #include "world/city_graph.h"
 #include "world/strategic_moves.h"
 
@@ -344,6 +345,51 @@ TEST(AiFronts, AStrategicMoveTowardsACityNeedsAFarEnoughFreeUnit) {
     EXPECT_EQ(ai.tryStrategicMoveTowards(unit, c.x, 0, c.minimumHops), c.moves) << c.what;
     EXPECT_EQ(unit->hexX != 0 || unit->hexY != 0, c.moves) << c.what;
     EXPECT_EQ(w.country(1).strategicMovePoints, c.moves ? 7 : 10) << c.what;
+  }
+}
+
+// The computer's rail move is the player's action: each refusal of its test
+// stops the computer's move too, and nothing is paid.
+TEST(AiFronts, AStrategicMoveTheActionRefusesIsNotMade) {
+  using vsk::Refusal;
+  struct Case {
+    const char* what;
+    void (*set)(MendingWorld& w, cJednostkaLadowa& unit);
+    Refusal reason;
+  };
+  const Case cases[] = {
+      {"made", [](MendingWorld&, cJednostkaLadowa&) {}, Refusal::kNone},
+      {"another country's turn", [](MendingWorld& w, cJednostkaLadowa&) { w.game.temp.currentCountry = &w.country(2); },
+       Refusal::kNotOwnedUnit},
+      {"no points", [](MendingWorld& w, cJednostkaLadowa&) { w.country(1).strategicMovePoints = 2; },
+       Refusal::kStrategicMoveNotEnoughPoints},
+      {"moved", [](MendingWorld&, cJednostkaLadowa& u) { u.actionPoints = 1; },
+       Refusal::kStrategicMoveNotFullActionPoints},
+      {"frozen", [](MendingWorld&, cJednostkaLadowa& u) { u.freezeTime = 1; },
+       Refusal::kStrategicMoveNotFullActionPoints},
+      {"no supply source", [](MendingWorld&, cJednostkaLadowa& u) { u.supplySourceX = -1; },
+       Refusal::kStrategicMoveNoSupplySource},
+      {"the hex taken", [](MendingWorld& w, cJednostkaLadowa&) { w.land(1, 3, 1); },
+       Refusal::kStrategicMoveNotADestination},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MendingWorld w;
+    cCountryAI& ai = w.current(1);
+    auto* unit = static_cast<cJednostkaLadowa*>(w.u[0]);
+    c.set(w, *unit);
+    const int points = w.country(1).strategicMovePoints;
+    const actions::Result test = actions::moveStrategically(w.game, *unit, 3, 1, actions::Mode::kTest);
+    EXPECT_EQ(test.reason, c.reason);
+    EXPECT_EQ(ai.moveUnitStrategically(unit, w.front, 3, 1), test.done());
+    EXPECT_EQ(w.hex(3, 1).unit == unit, test.done());
+    EXPECT_EQ(w.country(1).strategicMovePoints, test ? points - 3 : points);
+    // The computer's own search offers no move its test refuses.
+    if (!test) {
+      int x = -1, y = -1;
+      EXPECT_FALSE(c.reason != Refusal::kNotOwnedUnit && c.reason != Refusal::kStrategicMoveNotADestination &&
+                   unit->tryStrategicMoveNearCity(w.front, x, y));
+    }
   }
 }
 

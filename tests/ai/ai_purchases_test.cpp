@@ -466,7 +466,8 @@ TEST(AiDeploy, RefusedUnitIsNotTriedAgain) {
   w.current(1).deployLandUnits();
   EXPECT_TRUE(first->inReserve);
   EXPECT_TRUE(second->inReserve);
-  EXPECT_EQ(w.log.count(L"Error while deploying unit"), 2) << "one try for each unit";
+  EXPECT_EQ(w.log.count(L"not deployed at"), 2) << "one try for each unit";
+  EXPECT_TRUE(w.log.contains(L"units_mgr_deploy_hint_not_a_destination")) << "the deployment's reason";
 }
 
 TEST(AiDeploy, ShipsGoToTheFirstOwnPortInGraphOrder) {

@@ -928,6 +928,158 @@ TEST_F(SidePanels, TheLevelUpIconIsItsActionsTest) {
   }
 }
 
+// The rail, drop, rebase and undo icons are their actions' tests before a
+// hex is picked, on a table of the unit's states, one per refusal; the
+// action called for itself with a hex where its icon is greyed (a key, a
+// stale panel) changes nothing.
+TEST_F(SidePanels, TheRailDropRebaseAndUndoIconsAreTheirActionsTests) {
+  using P = cUnitPanel;
+  using vsk::Refusal;
+  constexpr actions::Mode kTest = actions::Mode::kTest;
+  cCountry* me = game.countries[0];
+  me->rules.setFromText("StrategicMovementCost/UnitType0", "3");
+  me->rules.setFromText("AirUnitsStrategicMovement/CostUnitType20", "4");
+  me->rules.setFromText("SupplyLevels/MaximumSupply", "30");
+  me->rules.setFromText("Paratroopers/NumberOfTurnsBetweenParadrop", "2");
+  me->rules.setFromText("AirUnitsRebase/SupplyToRebaseUnitType20", "50");
+  for (int x = 0; x < 4; ++x) game.map->setRailroad(x, 1, 1);
+  setCurrentGame(&game);
+  enum Icon { kRail, kDrop, kRebase, kUndo };
+  struct Case {
+    const char* what;
+    Icon icon;
+    int type;
+    void (*set)(cGra& game, cJednostka& unit, cCountry& country);
+    Refusal reason;
+  };
+  const auto none = [](cGra&, cJednostka&, cCountry&) {};
+  const Case cases[] = {
+      {"by rail", kRail, 0, none, Refusal::kNone},
+      {"by rail, another country's", kRail, 0, [](cGra&, cJednostka& u, cCountry&) { u.countryId = 2; },
+       Refusal::kNotOwnedUnit},
+      {"by rail, no points", kRail, 0, [](cGra&, cJednostka&, cCountry& c) { c.strategicMovePoints = 2; },
+       Refusal::kStrategicMoveNotEnoughPoints},
+      {"by rail, moved", kRail, 0, [](cGra&, cJednostka& u, cCountry&) { u.actionPoints = 1; },
+       Refusal::kStrategicMoveNotFullActionPoints},
+      {"by rail, frozen", kRail, 0, [](cGra&, cJednostka& u, cCountry&) { static_cast<cJednostkaLadowa&>(u).freezeTime = 2; },
+       Refusal::kStrategicMoveNotFullActionPoints},
+      {"by rail, no source", kRail, 0, [](cGra&, cJednostka& u, cCountry&) { u.supplySourceX = -1; },
+       Refusal::kStrategicMoveNoSupplySource},
+      {"by rail, out of supply", kRail, 0, [](cGra&, cJednostka& u, cCountry&) { u.turnsWithoutSupply = 1; },
+       Refusal::kStrategicMoveOutOfSupply},
+      {"by rail, off the railroad", kRail, 0, [](cGra& g, cJednostka&, cCountry&) { g.map->setRailroad(1, 1, 0); },
+       Refusal::kStrategicMoveNotOnRailroad},
+      {"by rail, the line full", kRail, 0,
+       [](cGra& g, cJednostka&, cCountry&) {
+         for (int x : {0, 2, 3}) g.map->getHex(x, 1)->controller = 3;
+       },
+       Refusal::kStrategicMoveNoDestination},
+      {"by rail, a fighter short of PP", kRail, unit_type::kFighter,
+       [](cGra&, cJednostka&, cCountry& c) { c.productionPoints = 3.5; },
+       Refusal::kStrategicMoveNotEnoughProductionPoints},
+      {"drop", kDrop, unit_type::kAirborne, none, Refusal::kNone},
+      {"drop, no paratroops", kDrop, 0, none, Refusal::kDropNotAirborne},
+      {"drop, moved", kDrop, unit_type::kAirborne, [](cGra&, cJednostka& u, cCountry&) { u.actionPoints = 3; },
+       Refusal::kDropNotFullActionPoints},
+      {"drop, supply low", kDrop, unit_type::kAirborne, [](cGra&, cJednostka& u, cCountry&) { u.supplyLevel = 18; },
+       Refusal::kDropLowSupply},
+      {"drop, just dropped", kDrop, unit_type::kAirborne,
+       [](cGra&, cJednostka& u, cCountry&) { static_cast<cJednostkaLadowa&>(u).turnsSinceParadrop = 1; },
+       Refusal::kDropNotPrepared},
+      {"drop, another country's", kDrop, unit_type::kAirborne, [](cGra&, cJednostka& u, cCountry&) { u.countryId = 2; },
+       Refusal::kNotOwnedUnit},
+      {"rebase", kRebase, unit_type::kFighter, none, Refusal::kNone},
+      {"rebase, no action points", kRebase, unit_type::kFighter,
+       [](cGra&, cJednostka& u, cCountry&) { u.actionPoints = 0; }, Refusal::kRebaseNoActionPoints},
+      {"rebase, acted", kRebase, unit_type::kFighter, [](cGra&, cJednostka& u, cCountry&) { u.actionPoints = 1; },
+       Refusal::kRebaseActed},
+      {"rebase, supply low", kRebase, unit_type::kFighter, [](cGra&, cJednostka& u, cCountry&) { u.supplyLevel = 14; },
+       Refusal::kRebaseLowSupply},
+      {"undo", kUndo, 0, [](cGra& g, cJednostka& u, cCountry&) { g.temp.undo.unit = &u; }, Refusal::kNone},
+      {"undo, no move", kUndo, 0, none, Refusal::kUndoNothing},
+      {"undo, another unit moved", kUndo, 0,
+       [](cGra& g, cJednostka&, cCountry&) { g.temp.undo.unit = g.landUnits.front(); },
+       Refusal::kUndoOtherUnit},
+      {"undo, an enemy found", kUndo, 0,
+       [](cGra& g, cJednostka& u, cCountry&) {
+         g.temp.undo.unit = &u;
+         u.enemySpotted = true;
+       },
+       Refusal::kUndoEnemySpotted},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    me->strategicMovePoints = 10;
+    me->productionPoints = 100;
+    game.temp.undo = {};
+    for (int x = 0; x < 4; ++x) game.map->getHex(x, 1)->controller = 1;
+    game.map->setRailroad(1, 1, 1);
+    cJednostkaLadowa* other = addUnit(0, 0, 3);  // the unit that moved last, for the undo
+    cJednostka* u = c.type >= unit_type::kFighter
+                        ? static_cast<cJednostka*>(addUnit<cJednostkaLotnicza>(c.type, 1, 1))
+                        : addUnit(c.type, 1, 1);
+    u->actionPoints = u->startingActionPoints = 4;
+    u->supplySourceX = u->supplySourceY = 0;
+    u->supplyLevel = 30;
+    u->turnsWithoutSupply = 0;
+    if (auto* l = dynamic_cast<cJednostkaLadowa*>(u)) l->turnsSinceParadrop = 2;
+    c.set(game, *u, *me);
+    select(1, 1);
+    auto* air = dynamic_cast<cJednostkaLotnicza*>(u);
+    auto* para = dynamic_cast<cJednostkaLadowa*>(u);
+    actions::Result test;
+    int icon = 0;
+    switch (c.icon) {
+      case kRail:
+        test = actions::moveStrategically(game, *u, actions::kAnyHex, actions::kAnyHex, kTest);
+        icon = P::kStrategicMove;
+        break;
+      case kDrop:
+        test = actions::drop(game, *para, actions::kAnyHex, actions::kAnyHex, kTest);
+        icon = P::kAirborne;
+        break;
+      case kRebase:
+        test = actions::rebaseAtOnce(game, *air, actions::kAnyHex, actions::kAnyHex, kTest);
+        icon = P::kRebase;
+        break;
+      case kUndo:
+        test = actions::undoMove(game, *u, kTest);
+        icon = P::kUndo;
+        break;
+    }
+    EXPECT_EQ(test.reason, c.reason);
+    expectButtonIsTheTest(unitPanel()->gui().getControlById(icon), test);
+    if (c.icon == kUndo) {
+      // The move took the unit from (2, 2); the icon takes it back only
+      // where its test allows it.
+      game.temp.undo.hexX = game.temp.undo.hexY = 2;
+      unitPanel()->onGUIEvent(0, P::kUndo, nullptr);
+      EXPECT_EQ(u->hexX, test ? 2 : 1);
+    }
+    // Where the icon is greyed the action itself refuses a hex it would
+    // take: the unit stays, nothing is paid.
+    if (!test && c.icon != kUndo) {
+      bool done = false;
+      if (c.icon == kRail) done = actions::moveStrategically(game, *u, 2, 1).done();
+      if (c.icon == kDrop && para) done = actions::drop(game, *para, 2, 1).done();
+      if (c.icon == kRebase) done = actions::rebaseAtOnce(game, *air, 2, 1).done();
+      EXPECT_FALSE(done);
+      EXPECT_EQ(u->hexX, 1);
+      EXPECT_EQ(me->strategicMovePoints, c.reason == Refusal::kStrategicMoveNotEnoughPoints ? 2 : 10);
+    }
+    game.temp.undo = {};
+    game.temp.selectedHex = nullptr;
+    game.temp.selectedUnit = nullptr;
+    for (cJednostka* gone : {static_cast<cJednostka*>(other), u}) {
+      game.map->getHex(gone->hexX, gone->hexY)->unit = nullptr;
+      if (auto* a = dynamic_cast<cJednostkaLotnicza*>(gone)) game.airUnits.remove(a);
+      else game.landUnits.remove(dynamic_cast<cJednostkaLadowa*>(gone));
+      delete gone;
+    }
+  }
+  setCurrentGame(nullptr);
+}
+
 // The player's click on a load icon boards the unit at the port: the panel
 // empties, the points are paid, and the fleets dialog at the port lists the
 // player's transport fleet there and its ships under the player's names (the

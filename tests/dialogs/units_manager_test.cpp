@@ -10,10 +10,12 @@
 #include "dialogs/dialog_state.h"
 #include "dialogs/units_dialog.h"
 #include "game/map_actions.h"
+#include "game/actions.h"
 #include "gui/list_box.h"
 #include "gui/tab_frame.h"
 #include "units/fleet.h"
 #include "units/unit.h"
+#include "world/city.h"
 #include "world/map.h"
 #include "world/sea_graph.h"
 
@@ -192,6 +194,71 @@ TEST_F(UnitsManager, ReserveUnitNotYetAvailableCannotBeDeployed) {
   key(13);  // Enter only clicks an enabled button
   EXPECT_TRUE(top()->isVisible());
   EXPECT_EQ(game.temp.mapActionMode, map_action::kNone);
+}
+
+// The Deploy button is the deployment's test before a hex is picked, on a
+// table of the reserve unit's states; Enter starts the pick only where it
+// allows one.
+TEST_F(UnitsManager, TheDeployButtonIsItsActionsTest) {
+  using vsk::Refusal;
+  struct Case {
+    const char* what;
+    bool deployable;  // a hex granted
+    int availableIn;
+    void (*set)(cGra& game);
+    Refusal reason;
+  };
+  const auto none = [](cGra&) {};
+  const Case cases[] = {
+      {"ready", true, 0, none, Refusal::kNone},
+      {"not ready", true, 2, none, Refusal::kDeployNotReady},
+      {"no hex for it", false, 0, none, Refusal::kDeployNoDestination},
+      {"the game over", true, 0, [](cGra& g) { g.gameOver = true; }, Refusal::kDeployGameOver},
+      {"another country's turn", true, 0, [](cGra& g) { g.temp.currentCountry = g.countries[1]; },
+       Refusal::kNotOwnedUnit},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    game.gameOver = false;
+    game.temp.currentCountry = game.countries[0];
+    game.temp.mapActionMode = map_action::kNone;
+    cJednostkaLadowa* unit = c.deployable ? addReserve<DeployableLand>(0, c.availableIn) : addReserve(0, c.availableIn);
+    c.set(game);
+    const actions::Result test =
+        actions::deployNear(game, *unit, actions::kAnyHex, actions::kAnyHex, actions::Mode::kTest);
+    EXPECT_EQ(test.reason, c.reason);
+    open(true);
+    expectButtonIsTheTest(control(cDialogJednostek::kAction), test);
+    key(13);
+    EXPECT_EQ(game.temp.mapActionMode, test ? map_action::kDeployLand : map_action::kNone);
+    clearDialogStack();
+    dialogState().unitsSelectedUnit = nullptr;
+    std::erase(game.reservePool, unit);
+    delete unit;
+  }
+}
+
+// The deployment refuses a hex a unit holds (the two would share it) and a
+// unit already on the map (which would stand twice in the lists); a free
+// hex beside an own city takes the reserve unit.
+TEST_F(UnitsManager, ADeploymentTakesOnlyAReserveUnitToAFreeHex) {
+  using vsk::Refusal;
+  addCity(game, 1, 1, cCity::kNormal, 0, 0.0f);
+  cJednostkaLadowa* there = addLand(0, 2, 1);
+  game.map->getHex(2, 1)->unit = there;
+  cJednostkaLadowa* reserve = addReserve(0, 0);
+  EXPECT_EQ(actions::deployNear(game, *reserve, 2, 1).reason, Refusal::kDeployNotADestination);
+  EXPECT_EQ(game.map->getHex(2, 1)->unit, there);
+  EXPECT_TRUE(reserve->inReserve);
+  EXPECT_EQ(actions::deployNear(game, *reserve, 3, 3).reason, Refusal::kDeployNotADestination) << "no city beside";
+  there->availableInTurns = 0;
+  EXPECT_EQ(actions::deployNear(game, *there, 1, 2).reason, Refusal::kDeployNotInReserve);
+  EXPECT_EQ(there->hexX, 2);
+
+  ASSERT_TRUE(actions::deployNear(game, *reserve, 1, 2));
+  EXPECT_FALSE(reserve->inReserve);
+  EXPECT_EQ(game.map->getHex(1, 2)->unit, reserve);
+  EXPECT_EQ(std::count(game.landUnits.begin(), game.landUnits.end(), reserve), 1);
 }
 
 TEST_F(UnitsManager, DeployHidesThenReappearsAfterTheDeployDelay) {

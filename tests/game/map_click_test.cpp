@@ -420,3 +420,47 @@ TEST_F(MapClickGame, AirClicksThatMoveNothingSayWhy) {
 
 }  // namespace
 }  // namespace vsk::test
+
+namespace vsk::test {
+namespace {
+
+// A hex marked for a move by rail that a unit took since it was marked, or
+// one off the line (a stale mark), is refused: the unit stays, the one
+// there keeps its hex, and the status line says why; a free hex on the line
+// takes the unit, which leaves its trenches.
+TEST_F(MapClickGame, ARailMoveOntoAHexAUnitTookMeanwhileIsRefused) {
+  vsk::test::ScopedTexts texts({{"unitpanel_strategic_move_hint_not_a_destination", L"not free"}});
+  north->supplySourceX = north->supplySourceY = 0;
+  north->supplyLevel = 10;
+  north->turnsWithoutSupply = 0;
+  north->trenchBonusMultiplier = 2;
+  cCountry& me = *game.countries[0];
+  me.strategicMovePoints = north->strategicMovePrice() + 5;
+  for (int x = 0; x < 5; ++x) game.map->setRailroad(x, 1, 1);
+  const auto railTo = [&](int x, int y) {
+    game.onMapClick(2, 1);
+    ASSERT_EQ(game.temp.selectedUnit, north);
+    game.temp.mapActionMode = map_action::kStrategicMove;
+    game.map->getHex(x, y)->addMark(mark::kStrategicMove, -1);
+    game.onMapClick(x, y);
+  };
+  cJednostkaLadowa* there = unit(0, 1, 1);
+  railTo(0, 1);
+  EXPECT_EQ(game.map->getHex(2, 1)->unit, north);
+  EXPECT_EQ(north->hexX, 2);
+  EXPECT_EQ(game.map->getHex(0, 1)->unit, there);
+  EXPECT_EQ(north->trenchBonusMultiplier, 2);
+  EXPECT_EQ(screen.statusLine(), L"not free");
+
+  railTo(0, 4);  // off the line
+  EXPECT_EQ(game.map->getHex(2, 1)->unit, north);
+  railTo(4, 1);
+  EXPECT_EQ(game.map->getHex(4, 1)->unit, north);
+  EXPECT_EQ(game.map->getHex(2, 1)->unit, nullptr);
+  EXPECT_EQ(north->actionPoints, 0);
+  EXPECT_EQ(north->trenchBonusMultiplier, 0);
+  EXPECT_EQ(me.strategicMovePoints, 5) << "paid once";
+}
+
+}  // namespace
+}  // namespace vsk::test

@@ -316,7 +316,12 @@ TEST(CommonUnitOps, StrategicMovePaysByKind) {
   cJednostkaLotnicza* fighter = w.air(1, 1, 1);
   fighter->actionPoints = 5;
   fighter->visibility = 6;
-  fighter->moveStrategically(4, 4);
+  const auto moveByRail = [](cUnit& unit, int x, int y) {
+    unit.leaveHexForStrategicMove();
+    unit.enterHexForStrategicMove(x, y);
+    unit.payStrategicMove();
+  };
+  moveByRail(*fighter, 4, 4);
   EXPECT_EQ(c.productionPoints, 47);
   EXPECT_EQ(c.strategicMovePoints, 10);
   EXPECT_EQ(w.game->map->getHex(1, 1)->unit, nullptr);
@@ -324,7 +329,7 @@ TEST(CommonUnitOps, StrategicMovePaysByKind) {
   EXPECT_EQ(fighter->actionPoints, 0);
 
   cJednostkaLadowa* tank = w.land(1, 2, 2, 4);
-  tank->moveStrategically(6, 6);
+  moveByRail(*tank, 6, 6);
   EXPECT_EQ(c.productionPoints, 47);
   EXPECT_EQ(c.strategicMovePoints, 8);
   EXPECT_EQ(tank->hexX, 6);
