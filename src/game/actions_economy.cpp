@@ -20,6 +20,7 @@
 #include "units/convoy.h"
 #include "units/fleet.h"
 #include "units/land_rules.h"
+#include "units/saved_unit_ranges.h"
 #include "units/sea_battle.h"
 #include "units/unit.h"
 #include "units/unit_rules.h"
@@ -305,6 +306,7 @@ Result purchase(cGra& game, cCountry& country, const std::function<cUnit*()>& ma
   if (mode == Mode::kTest) return done;
   const vsk::GameAction action("buy");
   cUnit* unit = make ? make() : nullptr;
+  if (unit) holdNewUnitValues(*unit);
   if (auto* ship = dynamic_cast<cJednostkaMorska*>(unit))
     game.navalReservePool.push_back(ship);
   else if (auto* reserve = dynamic_cast<cJednostka*>(unit))
