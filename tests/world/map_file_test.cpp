@@ -251,7 +251,8 @@ TEST(MapFile, AFortPastTheLastLevelIsRefused) {
     std::wstring error;
     const bool read = m.parseMapFile(bytes, error, false);
     EXPECT_EQ(read, level <= 9) << level;
-    if (level > 9)
+    if (level > 9) {
       EXPECT_EQ(error, vsk::format(L"ERROR: map.ksx: hex (0, 0): fort level is %i, outside 0..9", level));
+    }
   }
 }
