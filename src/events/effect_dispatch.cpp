@@ -339,6 +339,8 @@ void fort(const cEffectCall& call, bool change) {
   cHex* hex = call.hex(0, 1);
   int v = 0;
   if (!hex || !call.integer(2, v)) return;
+  // A sea hex keeps no fort: the map reads every one there as none.
+  if (hex->isSea()) return call.skip(vsk::format(L"hex (%i, %i) is a sea hex, where no fort stands", hex->x, hex->y));
   const sSavedRange& range = saved_range::kHexFortLevel;
   const int level = change ? changeIntWithinSave(call, range, "fort level", hex->fortLevel, v)
                            : setIntWithinSave(call, range, "the fort level", v);

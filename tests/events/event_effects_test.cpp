@@ -179,6 +179,9 @@ TEST(EventEffects, MapTable) {
   EXPECT_TRUE(g.log.contains(L"param2 (fort level) 12 is outside 0..9; 9 used"));
   run(L"Hex.SetFortLevel", {1, 1, 300});
   EXPECT_EQ(h.fortLevel, 9);
+  run(L"Hex.SetFortLevel", {5, 0, 3});  // water: no fort stands there
+  EXPECT_EQ(map.getHex(5, 0)->fortLevel, 0);
+  EXPECT_TRUE(g.log.contains(L"hex (5, 0) is a sea hex, where no fort stands"));
   run(L"Hex.SetFortLevel", {6, 0, 1});  // outside the map: refused, not hex (0, 0)
   EXPECT_EQ(map.getHex(0, 0)->fortLevel, 0);
   EXPECT_TRUE(g.log.contains(L"hex (6, 0) lies outside the map"));
