@@ -90,7 +90,7 @@ void checkValues(Problems& p, const char* file, const cJednostka& u) {
   checkRange(p, file, u, "Action points", u.actionPoints, -kMaxActionPoints, kMaxActionPoints);
   checkRange(p, file, u, "Starting action points", u.startingActionPoints, -kMaxActionPoints, kMaxActionPoints);
   checkRange(p, file, u, saved_range::kUnitExperience, u.experience);
-  checkRange(p, file, u, "Supply level", u.supplyLevel, -kMaxCounter, kMaxCounter);
+  checkRange(p, file, u, saved_range::kUnitSupplyLevel, u.supplyLevel);
   checkRange(p, file, u, "Effectiveness", u.effectiveness, -kMaxCounter, kMaxCounter);
   checkRange(p, file, u, saved_range::kUnitAvailableInTurns, u.availableInTurns);
   checkRange(p, file, u, "Turns without supply", u.turnsWithoutSupply, -kMaxCounter, kMaxCounter);

@@ -111,7 +111,7 @@ class Row {
   }
   // A supply level: 0 (cut off) or more; below 0 it would count as supply
   // where the game reads "no supply" as 0.
-  int supplyLevel(std::size_t col) const { return clamped(col, "Supply level", 0, unit_limits::kMaxCounter); }
+  int supplyLevel(std::size_t col) const { return within(col, saved_range::kUnitSupplyLevel); }
   // An effect: not a number is refused, a number out of range clamped.
   float effect(std::size_t col, const char* field) const {
     const double hi = unit_limits::kMaxEffect;

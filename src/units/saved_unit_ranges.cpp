@@ -18,5 +18,6 @@ void holdNewUnitValues(cUnit& unit) {
   if (auto* land = dynamic_cast<cJednostka*>(&unit)) {
     keep(land->level, r::kUnitLevel.lowest(), r::kUnitLevel.highest());
     keep(land->strength, r::kNewUnitStrength.lowest(), r::kNewUnitStrength.highest());
+    keep(land->supplyLevel, r::kUnitSupplyLevel.lowest(), r::kUnitSupplyLevel.highest());
   }
 }

@@ -24,6 +24,9 @@ inline constexpr sSavedRange kUnitFreezeTime{"Freeze time", -unit_limits::kMaxCo
 // What the events add to a land unit's effectiveness.
 inline constexpr sSavedRange kUnitEventsEffect{"Events effect", -unit_limits::kMaxCounter, unit_limits::kMaxCounter,
                                                false};
+// A supply level: 0 (cut off) or more. Many come from a country's maximum
+// supply, a rule that may hold any int.
+inline constexpr sSavedRange kUnitSupplyLevel{"Supply level", 0, unit_limits::kMaxCounter, false};
 // Turns until a bought unit arrives: below 0 it would never arrive.
 inline constexpr sSavedRange kUnitAvailableInTurns{"Available in turns", 0, unit_limits::kMaxCounter, false};
 

@@ -325,8 +325,9 @@ TEST(SavedRanges, AGameAtTheReadersLimitsPlaysOnAndLoadsBack) {
 
 // Units and convoys the game makes from a country's rules (a rules file or
 // an event's Country.SetConst may hold any int): a ship bought or added by
-// an event at a strength past the ships' file, a build time below 0, a
-// supply convoy to make up a maximum supply past what convoys.csv takes.
+// an event at a strength past the ships' file, a build time below 0, a land
+// unit and a supply convoy given a maximum supply past what land_units.csv
+// and convoys.csv take.
 // Each is held inside its file's range, and the game saves and loads back.
 TEST(SavedRanges, WhatTheGameMakesFromItsRulesSavesAndLoadsBack) {
   EdgeScenario s;
@@ -354,6 +355,9 @@ TEST(SavedRanges, WhatTheGameMakesFromItsRulesSavesAndLoadsBack) {
         },
         actions::BoughtPoints::kNone, vsk::Points(1.0));
     ASSERT_TRUE(bought.done());
+    // A land unit added with the country's maximum supply.
+    runEffect(L"Hex.AddLandUnit", {-1, -1, kUk, 0, 1, 100}, L"Supplied");
+    EXPECT_EQ(game->reservePool.back()->supplyLevel, 1'000'000'000);
     runEffect(L"Hex.AddNavalUnit", {kUk, 41}, L"Added");
     const cJednostkaMorska* last = game->navalReservePool.back();
     EXPECT_EQ(last->name, L"Added");
@@ -379,6 +383,7 @@ TEST(SavedRanges, WhatTheGameMakesFromItsRulesSavesAndLoadsBack) {
   EXPECT_EQ(named(L"Bought")->availableInTurns, 0);
   ASSERT_TRUE(named(L"Added"));
   EXPECT_FALSE(s.log.contains(L"WARNING: naval_units.csv"));
+  EXPECT_FALSE(s.log.contains(L"WARNING: land_units.csv"));
 }
 
 }  // namespace
