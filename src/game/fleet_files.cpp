@@ -35,7 +35,7 @@ void readNumbers(const vsk::NumberReader& numbers, const std::vector<std::wstrin
   fleet.countryId = numbers.anyInt(f[2], "Country ID");
   fleet.seaNodeId = numbers.anyInt(f[3], "Sea node ID");
   // The formation and the computer player's order (a wish it works out
-  // again): one it does not know is read as the regular none, with a
+  // again): one it does not know is read as 0 (regular, no order), with a
   // warning.
   const auto code = [&](const std::wstring& text, const sSavedRange& range, int none) {
     const int v = numbers.anyInt(text, range.field);
