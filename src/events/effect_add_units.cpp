@@ -14,6 +14,7 @@
 #include "game/gra.h"
 #include "core/textbase.h"
 #include "units/fleet.h"
+#include "units/saved_unit_ranges.h"
 #include "units/unit.h"
 #include "world/sea_graph.h"
 #include "rules/consts.h"
@@ -220,6 +221,8 @@ cJednostkaMorska* newShip(const cEffectCall& call, cCountry& c, int type, int hp
   ship->canBeRepaired = true;
   ship->commander = nullptr;
   ship->specialKind = specialKind;
+  // The strength comes from the country's rules, which may hold any int.
+  holdNewUnitValues(*ship);
   return ship;
 }
 

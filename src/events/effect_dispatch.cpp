@@ -323,17 +323,14 @@ void flagValue(const cEffectCall& call, bool change) {
   }
   if (!call.integer(1, value)) return;
   int& flag = call.game.eventFlags[static_cast<std::size_t>(index)];
+  const sSavedRange& range = saved_range::kEventFlagValue;
   if (!change) {
-    flag = value;
+    flag = setIntWithinSave(call, range, "the flag", value);
     return;
   }
   value = reachableAmount(call, vsk::format(L"changes flag %d by", index), value, -kMostPointsChanged,
                           kMostPointsChanged);
-  const long long sum = static_cast<long long>(flag) + value;
-  if (sum < INT_MIN || sum > INT_MAX)
-    call.warn(vsk::format(L"changes flag %d from %d by %d, past the whole numbers a flag holds; %d used", index, flag,
-                          value, saturatingSum(flag, value)));
-  flag = saturatingSum(flag, value);
+  flag = changeIntWithinSave(call, range, "flag", flag, value);
 }
 
 // --- hexes, weather, cities, ports -------------------------------------------------------
@@ -342,16 +339,12 @@ void fort(const cEffectCall& call, bool change) {
   cHex* hex = call.hex(0, 1);
   int v = 0;
   if (!hex || !call.integer(2, v)) return;
-  if (change) {
-    const int level = saturatingSum(hex->fortLevel, v);
-    hex->fortLevel = static_cast<std::uint8_t>(level < 0 ? 0 : level >= 10 ? 9 : level);
-    return;
-  }
-  if (v < 0 || v > 255) {
-    call.fail(vsk::format("param2(%i) invalid. Valid range [0,255]", v).c_str());
-    return;
-  }
-  hex->fortLevel = static_cast<std::uint8_t>(v);
+  // A sea hex keeps no fort: the map reads every one there as none.
+  if (hex->isSea()) return call.skip(vsk::format(L"hex (%i, %i) is a sea hex, where no fort stands", hex->x, hex->y));
+  const sSavedRange& range = saved_range::kHexFortLevel;
+  const int level = change ? changeIntWithinSave(call, range, "fort level", hex->fortLevel, v)
+                           : setIntWithinSave(call, range, "the fort level", v);
+  hex->fortLevel = static_cast<std::uint8_t>(level);
 }
 
 void railroad(const cEffectCall& call, bool on) {
@@ -429,8 +422,10 @@ void portSize(const cEffectCall& call, bool change) {
     call.fail(L"param1 is not a number");
     return;
   }
-  const int size = vsk::truncateToInt(change ? node->sizeMax + p1 : p1);
-  node->sizeMax = std::clamp(size, 1, 10);
+  const sSavedRange& range = saved_range::kPortSize;
+  const double size = change ? changeWithinSave(call, range, "port's size", node->sizeMax, p1)
+                             : setWithinSave(call, range, "the port's size", p1);
+  node->sizeMax = vsk::truncateToInt(size);
   // The port's current size never exceeds its maximum (a saved game reads
   // it so).
   node->sizeCurrent = std::min(node->sizeCurrent, node->sizeMax);

@@ -268,7 +268,6 @@ void addConvoy(const cEffectCall& call) {
   if (from == to) return call.fail(L"the departure and the destination are the same port");
   if (type != cKonwoj::kSupply && type != cKonwoj::kProductionPoints)
     return call.fail(vsk::format("type %i is neither 0 (supplies) nor 1 (PP)", type).c_str());
-  if (value < 0) return call.fail(vsk::format("value %i is below 0", value).c_str());
   call.game.getConvoys().addConvoy(c->id, type, value, from->x, from->y, to->x, to->y);
 }
 

@@ -23,6 +23,7 @@
 #include "units/fleet.h"
 #include "units/air_rules.h"
 #include "units/land_rules.h"
+#include "units/saved_unit_ranges.h"
 #include "units/sea_battle.h"
 #include "units/unit.h"
 #include "units/unit_rules.h"
@@ -507,6 +508,7 @@ Result purchase(cGra& game, cCountry& country, const Purchase& what, Buyer who, 
     // The unit is made here and numbered here: nothing the screen made
     // before (a preview) takes an ID.
     cUnit* unit = make ? make() : nullptr;
+    if (unit) holdNewUnitValues(*unit);
     int* counter = unit ? purchaseIdCounter(game, *unit) : nullptr;
     if (!counter || unit->type != what.type) {
       vsk::logFormat("ERROR: purchase of type %i made %hs", what.type, unit ? "a unit of another type" : "no unit");

@@ -166,6 +166,13 @@ struct AiLine {
                        vsk::fromUtf8(key), static_cast<int>(k) + 1, vsk::quotedField(vsk::fromUtf8(values[k]))));
     return static_cast<float>(v);
   }
+  // A fraction of the table's range, given in per cent: not a number ends
+  // the load, one beyond the range is brought to its nearer end.
+  float perCent(std::size_t k, const sSavedRange& range) const {
+    const double v = numbers().real(values[k], field(k), range.lo * 100.0, range.hi * 100.0,
+                                    range.refused ? vsk::NumberReader::kRefuse : vsk::NumberReader::kClamp);
+    return static_cast<float>(v) / 100.0f;
+  }
   // A value of the table's range, refused or clamped as it says.
   int within(std::size_t k, const sSavedRange& range) const {
     return static_cast<int>(numbers().integer(values[k], field(k), range.lowest(), range.highest(),
@@ -329,7 +336,8 @@ const sAiKey kAiKeys[] = {
      [](const AiLine& l, AiRead& r) { r.d.MaxSafeMoveCost = l.within(0, saved_range::kAiWeight); }},
     {"ShoreBombardmentSingleUse", 2,
      [](const AiLine& l, AiRead& r) {
-       for (std::size_t k = 0; k < l.values.size() && k < 2; ++k) r.d.ShoreBombardmentSingleUse[k] = l.f(k) / 100.0f;
+       const sSavedRange& range = saved_range::kAiShoreBombardmentSingleUse;
+       for (std::size_t k = 0; k < l.values.size() && k < 2; ++k) r.d.ShoreBombardmentSingleUse[k] = l.perCent(k, range);
      }},
     {"CarrierTargetsPriorities", kAList,
      [](const AiLine& l, AiRead& r) {

@@ -13,7 +13,7 @@
 #include "game/game_files_common.h"
 #include "game/gra.h"
 #include "game/saver.h"
-#include "units/unit.h"
+#include "world/country/saved_ranges.h"
 
 
 void cGra::loadFlags(const std::filesystem::path& folder) {
@@ -48,14 +48,14 @@ void cGra::loadFlags(const std::filesystem::path& folder) {
                                kEventFlagCount - 1));
       continue;
     }
-    // Events add to the flags: a value is kept within +-kMaxCounter so that
-    // no sum overflows.
-    const long long value = numbers.integer(fields[1], "Flag value", LLONG_MIN, LLONG_MAX, vsk::NumberReader::kClamp);
-    const long long limit = unit_limits::kMaxCounter;
-    if ((value < -limit || value > limit) && lines.admit("a flag value out of range"))
-      vsk::logLine(vsk::format("WARNING: flags.txt line %i: flag %lli is %lli, outside %lli..%lli; read as %lli",
-                               lineNo, flag, value, -limit, limit, value < 0 ? -limit : limit));
-    eventFlags[static_cast<std::size_t>(flag)] = static_cast<int>(std::clamp(value, -limit, limit));
+    // Events add to the flags: a value beyond the table's range is brought
+    // to its nearer end.
+    const sSavedRange& range = saved_range::kEventFlagValue;
+    const long long value = numbers.integer(fields[1], range.field, LLONG_MIN, LLONG_MAX, vsk::NumberReader::kClamp);
+    if (!range.holds(static_cast<double>(value)) && lines.admit("a flag value out of range"))
+      vsk::logLine(vsk::format("WARNING: flags.txt line %i: flag %lli is %lli, outside %lli..%lli; read as %i", lineNo,
+                               flag, value, range.lowest(), range.highest(), range.heldInt(value)));
+    eventFlags[static_cast<std::size_t>(flag)] = range.heldInt(value);
   }
 }
 

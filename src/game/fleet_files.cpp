@@ -12,6 +12,7 @@
 #include "game/gra.h"
 #include "game/saver.h"
 #include "units/fleet.h"
+#include "units/saved_unit_ranges.h"
 #include "units/unit.h"
 #include "world/line_reader.h"
 #include "world/map.h"
@@ -33,17 +34,20 @@ void clearFleets(List& fleets) {
 void readNumbers(const vsk::NumberReader& numbers, const std::vector<std::wstring>& f, cFleet& fleet) {
   fleet.countryId = numbers.anyInt(f[2], "Country ID");
   fleet.seaNodeId = numbers.anyInt(f[3], "Sea node ID");
-  fleet.formation = numbers.anyInt(f[4], "Formation");
+  // The formation and the computer player's order (a wish it works out
+  // again): one it does not know is read as 0 (regular, no order), with a
+  // warning.
+  const auto code = [&](const std::wstring& text, const sSavedRange& range, int none) {
+    const int v = numbers.anyInt(text, range.field);
+    if (range.holds(v)) return v;
+    numbers.warn(vsk::format("%hs is %i, outside %lld..%lld; read as %i", range.field, v, range.lowest(),
+                             range.highest(), none),
+                 range.field);
+    return none;
+  };
+  fleet.formation = code(f[4], saved_range::kFleetFormation, cFleet::kRegular);
   fleet.hasMoved = numbers.flag(f[5], "Has moved");
-  // The computer player's order: a wish it works out again; one it does not
-  // know is forgotten with a warning.
-  fleet.aiOrder = numbers.anyInt(f[6], "Order (AI)");
-  if (fleet.aiOrder < fleet_order::kNone || fleet.aiOrder > fleet_order::kPatrol) {
-    numbers.warn(vsk::format("Order (AI) is %i, outside %i..%i; read as %i (none)", fleet.aiOrder, fleet_order::kNone,
-                             fleet_order::kPatrol, fleet_order::kNone),
-                 "Order (AI) outside its range");
-    fleet.aiOrder = fleet_order::kNone;
-  }
+  fleet.aiOrder = code(f[6], saved_range::kFleetOrder, fleet_order::kNone);
   fleet.aiDestinationNode = numbers.anyInt(f[7], "Destination sea node ID (AI)");
   fleet.aiInvasionX = numbers.anyInt(f[8], "Invasion hex X (AI)");
   fleet.aiInvasionY = numbers.anyInt(f[9], "Invasion hex Y (AI)");
@@ -71,7 +75,8 @@ void readAll(cCsvReader& csv, List& target, int countryCount) {
     // (A refusal under FatalErrorsThrow leaves the list empty, as fail does.)
     long long id = 0;
     try {
-      id = numbers.integer(f[0], "ID", 1, unit_limits::kMaxId);
+      const sSavedRange& range = saved_range::kFleetId;
+      id = numbers.integer(f[0], range.field, range.lowest(), range.highest());
       readNumbers(numbers, f, fleet);
     } catch (...) {
       clearFleets(target);
@@ -83,12 +88,6 @@ void readAll(cCsvReader& csv, List& target, int countryCount) {
     if (fleet.countryId < 1 || fleet.countryId > countryCount)
       fail(vsk::format("fleet %s (ID=%i): Country ID is %i, outside 1..%i", fleet.name, fleet.id, fleet.countryId,
                        countryCount));
-    if (fleet.formation != cFleet::kRegular && fleet.formation != cFleet::kRaiders) {
-      if (lines.admit("Formation outside its range"))
-        vsk::logLine(
-          vsk::format("WARNING: fleets.csv line %i: Formation is %i, outside 0..1; read as 0", line, fleet.formation));
-      fleet.formation = cFleet::kRegular;
-    }
     target.push_back(new cFleet(fleet));
     lines.note("a fleet added", vsk::format("Added fleet %s (ID=%i CountryID=%i Location=%i)", fleet.name, fleet.id,
                                             fleet.countryId, fleet.seaNodeId));

@@ -14,6 +14,7 @@
 #include "core/log_limit.h"
 #include "core/text.h"
 #include "game/gra.h"
+#include "game/saved_game_ranges.h"
 #include "units/convoy.h"
 #include "units/fleet.h"
 #include "units/saved_unit_ranges.h"
@@ -89,9 +90,9 @@ void checkValues(Problems& p, const char* file, const cJednostka& u) {
   checkRange(p, file, u, "Action points", u.actionPoints, -kMaxActionPoints, kMaxActionPoints);
   checkRange(p, file, u, "Starting action points", u.startingActionPoints, -kMaxActionPoints, kMaxActionPoints);
   checkRange(p, file, u, saved_range::kUnitExperience, u.experience);
-  checkRange(p, file, u, "Supply level", u.supplyLevel, -kMaxCounter, kMaxCounter);
+  checkRange(p, file, u, saved_range::kUnitSupplyLevel, u.supplyLevel);
   checkRange(p, file, u, "Effectiveness", u.effectiveness, -kMaxCounter, kMaxCounter);
-  checkRange(p, file, u, "Available in turns", u.availableInTurns, -kMaxCounter, kMaxCounter);
+  checkRange(p, file, u, saved_range::kUnitAvailableInTurns, u.availableInTurns);
   checkRange(p, file, u, "Turns without supply", u.turnsWithoutSupply, -kMaxCounter, kMaxCounter);
   checkEffect(p, file, u, "Shore bombardment effect", u.shoreBombardmentEffect);
   checkEffect(p, file, u, "Air strike effect", u.airStrikeEffect);
@@ -206,15 +207,13 @@ void checkShip(Problems& p, const cGra& g, const tCommanders& commanders, IdSet&
                const cJednostkaMorska* s, bool pooled) {
   checkUnit(p, g, "naval_units.csv", *s, kUnitKindNaval, commanders);
   ids.see(s->id, s->name);
-  checkRange(p, "naval_units.csv", *s, "the ID", s->id, 1, unit_limits::kMaxId);
-  if (s->maxHp < 1 || s->maxHp > unit_limits::kMaxHp || s->hp < 1 || s->hp > s->maxHp)
-    p.add("naval_units.csv: unit %d (%s): HP %d of max HP %d, outside 0 < HP <= max HP <= %d", s->id, s->name, s->hp,
-          s->maxHp, unit_limits::kMaxHp);
-  checkRange(p, "naval_units.csv", *s, "Experience", s->experience, 0, unit_limits::kMaxExperience);
-  checkRange(p, "naval_units.csv", *s, "Available in turns", s->availableInTurns, -unit_limits::kMaxCounter,
-             unit_limits::kMaxCounter);
-  checkRange(p, "naval_units.csv", *s, "Last turn in port", s->lastTurnInPort, -unit_limits::kMaxCounter,
-             unit_limits::kMaxCounter);
+  namespace r = saved_range;
+  checkRange(p, "naval_units.csv", *s, r::kUnitId, s->id);
+  checkRange(p, "naval_units.csv", *s, r::kShipMaxHp, s->maxHp);
+  checkRange(p, "naval_units.csv", *s, r::kShipHp.field, s->hp, r::kShipHp.lowest(), s->maxHp);
+  checkRange(p, "naval_units.csv", *s, r::kUnitExperience, s->experience);
+  checkRange(p, "naval_units.csv", *s, r::kUnitAvailableInTurns, s->availableInTurns);
+  checkRange(p, "naval_units.csv", *s, r::kShipLastTurnInPort, s->lastTurnInPort);
   if (s->carriedUnit && s->carriedUnit->transporter != s)
     p.add("naval_units.csv: unit %d (%s): the land unit it carries names another transporter", s->id, s->name);
   if (pooled || s->inReserve) {
@@ -249,8 +248,17 @@ void checkFleets(Problems& p, const cGra& g, sFleetIndex& index) {
   for (const cFleet* f : g.fleets) {
     if (f->countryId < 1 || f->countryId > countryCount)
       p.add("fleets.csv: fleet %d (%s): the country is %d, outside 1..%d", f->id, f->name, f->countryId, countryCount);
-    if (f->id < 1 || f->id > unit_limits::kMaxId)
-      p.add("fleets.csv: fleet %d (%s): the ID is outside 1..%d", f->id, f->name, unit_limits::kMaxId);
+    namespace r = saved_range;
+    if (!r::kFleetId.holds(f->id))
+      p.add("fleets.csv: fleet %d (%s): the ID is outside %lld..%lld", f->id, f->name, r::kFleetId.lowest(),
+            r::kFleetId.highest());
+    const auto ranged = [&](const sSavedRange& range, int v) {
+      if (!range.holds(v))
+        p.add("fleets.csv: fleet %d (%s): %hs is %d, outside %lld..%lld", f->id, f->name, range.field, v,
+              range.lowest(), range.highest());
+    };
+    ranged(r::kFleetFormation, f->formation);
+    ranged(r::kFleetOrder, f->aiOrder);
     if (f->seaNodeId != -1 && g.seaGraph.size() > 0 && !g.seaGraph.isValidId(f->seaNodeId))
       p.add("fleets.csv: fleet %d (%s): sea node %d does not exist", f->id, f->name, f->seaNodeId);
     for (const cJednostkaMorska* s : f->units) {
@@ -275,19 +283,43 @@ void checkConvoys(Problems& p, const cGra& g) {
   IdSet convoyIds(p, "convoys.csv", "convoy");
   for (int c = 1; c <= countryCount; ++c)
     for (const cKonwoj* k : g.convoys->getConvoys(c)) {
+      namespace r = saved_range;
       convoyIds.see(k->id, L"");
-      if (k->id < 1 || k->id > unit_limits::kMaxId)
-        p.add("convoys.csv: convoy %d: the ID is outside 1..%d", k->id, unit_limits::kMaxId);
+      if (!r::kConvoyId.holds(k->id))
+        p.add("convoys.csv: convoy %d: the ID is outside %lld..%lld", k->id, r::kConvoyId.lowest(),
+              r::kConvoyId.highest());
       if (k->countryId != c) p.add("convoys.csv: convoy %d: kept for country %d, owned by %d", k->id, c, k->countryId);
       if (!k->from || !k->to || !citySet.count(k->from) || !citySet.count(k->to))
         p.add("convoys.csv: convoy %d: a port city is not a city of the game", k->id);
       else if (k->from == k->to)
         p.add("convoys.csv: convoy %d: it leaves from and goes to the same port", k->id);
-      if (k->type != cKonwoj::kSupply && k->type != cKonwoj::kProductionPoints)
-        p.add("convoys.csv: convoy %d: type %d, outside 0..1", k->id, k->type);
-      if (k->value < 0 || k->value > unit_limits::kMaxCounter)
-        p.add("convoys.csv: convoy %d: value %d, outside 0..%d", k->id, k->value, unit_limits::kMaxCounter);
+      if (!r::kConvoyType.holds(k->type))
+        p.add("convoys.csv: convoy %d: type %d, outside %lld..%lld", k->id, k->type, r::kConvoyType.lowest(),
+              r::kConvoyType.highest());
+      if (!r::kConvoyValue.holds(k->value))
+        p.add("convoys.csv: convoy %d: value %d, outside %lld..%lld", k->id, k->value, r::kConvoyValue.lowest(),
+              r::kConvoyValue.highest());
     }
+}
+
+// The events' flags within the range flags.txt takes.
+void checkFlags(Problems& p, const cGra& g) {
+  const sSavedRange& range = saved_range::kEventFlagValue;
+  for (std::size_t i = 0; i < g.eventFlags.size(); ++i)
+    if (!range.holds(g.eventFlags[i]))
+      p.add("flags.txt: flag %d: %hs is %d, outside %lld..%lld", static_cast<int>(i), range.field, g.eventFlags[i],
+            range.lowest(), range.highest());
+}
+
+// The turn and the calendar within what Info.ini takes.
+void checkInfo(Problems& p, const cGra& g) {
+  namespace r = saved_range;
+  const auto ranged = [&](const sSavedRange& range, int v) {
+    if (!range.holds(v)) p.add("Info.ini: %hs is %d, outside %lld..%lld", range.field, v, range.lowest(), range.highest());
+  };
+  ranged(r::kInfoTurn, g.turnCounter);
+  ranged(r::kInfoYear, g.date.year());
+  ranged(r::kInfoMonth, g.date.month());
 }
 
 }  // namespace
@@ -318,6 +350,8 @@ bool cGra::checkInvariants(std::vector<std::wstring>& problems) const {
   checkFleets(p, *this, fleetIndex);
 
   checkConvoys(p, *this);
+  checkFlags(p, *this);
+  checkInfo(p, *this);
   return p.ok;
 }
 

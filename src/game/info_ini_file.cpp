@@ -21,6 +21,7 @@
 #include "game/game_end.h"
 #include "game/gra.h"
 #include "game/pbem_data.h"
+#include "game/saved_game_ranges.h"
 #include "game/saver.h"
 #include "platform/presentation.h"
 #include "units/unit.h"
@@ -50,13 +51,8 @@ const char* const kColourDefaults[6] = {"0x979797", "0xFF0000", "0xFF4500", "0xF
 
 
 namespace {
-// A next ID: one past the last (unit_limits::kMaxId) once the IDs are all
-// given, when new things take the free ones.
-constexpr int kMaxSavedNextId = unit_limits::kMaxId + 1;
 // The last year of the calendar a save holds.
-constexpr int kLastSavedYear = 9999;
-// The PBEM set-up's fog-of-war ranges.
-constexpr int kMaxFogOfWarRange = 20;
+constexpr int kLastSavedYear = static_cast<int>(saved_range::kInfoYear.hi);
 }  // namespace
 
 void cGra::checkSavedGameName(const std::filesystem::path& folder) {
@@ -124,9 +120,11 @@ class cInfoIniReader {
 
   // A value that counts on through the game (the year, the turn, the
   // duration): one out of range cannot be repaired.
-  static void refuse(const char* key, long long value, long long lo, long long hi) {
-    if (value < lo || value > hi)
-      vsk::fatalError(vsk::format("ERROR: Info.ini: %hs is %lld, outside %lld..%lld", key, value, lo, hi), 1);
+  static void refuse(const sSavedRange& range, long long value) {
+    if (!range.holds(static_cast<double>(value)))
+      vsk::fatalError(vsk::format("ERROR: Info.ini: %hs is %lld, outside %lld..%lld", range.field, value,
+                                  range.lowest(), range.highest()),
+                      1);
   }
 
   // A flag reads as the INI store reads a boolean: true only for exactly
@@ -153,11 +151,11 @@ void readInfoDate(cGra& game, cInfoIniReader& in) {
   int impulse = in.integer("Save/Impulse", 0);
   int month = in.integer("Save/GameMonth", 0);
   const int year = in.integer("Save/GameYear", 0);
-  cInfoIniReader::refuse("Save/GameYear", year, 1, kLastSavedYear);
-  if (month < 1 || month > 12) {
-    vsk::logLine(vsk::format("WARNING: Info.ini: Save/GameMonth %i outside 1..12; %i used", month,
-                             std::clamp(month, 1, 12)));
-    month = std::clamp(month, 1, 12);
+  cInfoIniReader::refuse(saved_range::kInfoYear, year);
+  if (const sSavedRange& range = saved_range::kInfoMonth; !range.holds(month)) {
+    vsk::logLine(vsk::format("WARNING: Info.ini: Save/GameMonth %i outside %lld..%lld; %i used", month, range.lowest(),
+                             range.highest(), range.heldInt(month)));
+    month = range.heldInt(month);
   }
   if (impulse < 1) {
     vsk::logLine(vsk::format("WARNING: Info.ini: Save/Impulse %i below 1; 1 used", impulse));
@@ -173,9 +171,9 @@ void readInfoDate(cGra& game, cInfoIniReader& in) {
 void readScenarioAndTurns(cGra& game, cInfoIniReader& in) {
   game.scenarioName = in.ini.getString("Save/ScenarioName", L"unknown");
   game.turnCounter = in.integer("Save/Turn", 0);
-  cInfoIniReader::refuse("Save/Turn", game.turnCounter, 0, 1000000);
+  cInfoIniReader::refuse(saved_range::kInfoTurn, game.turnCounter);
   const int duration = in.integer("Duration/Turns", game.turnCounter);
-  cInfoIniReader::refuse("Duration/Turns", duration, 0, 1000000);
+  cInfoIniReader::refuse(saved_range::kInfoDuration, duration);
   game.turnsLeft = duration - game.turnCounter;
   // The calendar a save holds ends with the year 9999: a game whose turns
   // left (an impulse at least a month each) would take it past that could
@@ -224,8 +222,8 @@ void readPbemSetUp(cGra& game, cInfoIniReader& in) {
   // value would lift or change the fog for the other players.
   sPBEMGameData* data = vsk::presentation().pbemGameData();
   const int range = in.integer("Save/PBEMFOW", data ? data->fogOfWarRange : sPBEMGameData().fogOfWarRange);
-  if (range < 0 || range > kMaxFogOfWarRange)
-    in.numbers.fail(vsk::format("Save/PBEMFOW is %i, outside 0..%i", range, kMaxFogOfWarRange));
+  if (const sSavedRange& fog = saved_range::kInfoFogOfWar; !fog.holds(range))
+    in.numbers.fail(vsk::format("Save/PBEMFOW is %i, outside %lld..%lld", range, fog.lowest(), fog.highest()));
   if (data) data->fogOfWarRange = range;
   for (int i = 1; i <= cGra::kMaxPbemPlayers; ++i) {
     const std::string nameKey = "Save/PBEMPlayer" + std::to_string(i) + "Name";
@@ -245,7 +243,8 @@ void readPbemSetUp(cGra& game, cInfoIniReader& in) {
 void readVersionAndStartDay(cGra& game, cInfoIniReader& in) {
   game.gameVersion = in.ini.hasKey("Save/GameVersion")
                          ? static_cast<float>(in.numbers.real(in.ini.getStringNarrow("Save/GameVersion", ""),
-                                                              "Save/GameVersion", 0.0, 1000.0,
+                                                              "Save/GameVersion", saved_range::kInfoGameVersion.lo,
+                                                              saved_range::kInfoGameVersion.hi,
                                                               vsk::NumberReader::kClamp))
                          : 1.0f;
   game.calendarDay = in.integer("Save/GameDay", 1);
@@ -267,9 +266,10 @@ void readSavedCounters(cGra& game, cInfoIniReader& in) {
   const auto nextId = [&](const char* key) {
     if (!in.ini.hasKey(key)) return 0;
     const int v = in.integer(key, 0);
-    if (v >= 0 && v <= kMaxSavedNextId) return v;
-    vsk::logLine(vsk::format("WARNING: Info.ini: %hs %i outside 0..%i; the highest ID in use decides", key, v,
-                             kMaxSavedNextId));
+    const sSavedRange& range = saved_range::kInfoNextId;
+    if (range.holds(v)) return v;
+    vsk::logLine(vsk::format("WARNING: Info.ini: %hs %i outside %lld..%lld; the highest ID in use decides", key, v,
+                             range.lowest(), range.highest()));
     return 0;
   };
   game.savedNextIds = {nextId("Save/NextFleetId"), nextId("Save/NextNavalUnitId"), nextId("Save/NextLandUnitId"),

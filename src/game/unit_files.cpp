@@ -111,7 +111,7 @@ class Row {
   }
   // A supply level: 0 (cut off) or more; below 0 it would count as supply
   // where the game reads "no supply" as 0.
-  int supplyLevel(std::size_t col) const { return clamped(col, "Supply level", 0, unit_limits::kMaxCounter); }
+  int supplyLevel(std::size_t col) const { return within(col, saved_range::kUnitSupplyLevel); }
   // An effect: not a number is refused, a number out of range clamped.
   float effect(std::size_t col, const char* field) const {
     const double hi = unit_limits::kMaxEffect;
@@ -159,7 +159,7 @@ class Row {
   }
   // Turns until a bought unit arrives: never below 0 (a unit below would
   // never arrive).
-  int availableInTurns(std::size_t col) const { return clamped(col, "Available in turns", 0, unit_limits::kMaxCounter); }
+  int availableInTurns(std::size_t col) const { return within(col, saved_range::kUnitAvailableInTurns); }
   void checkType(std::size_t col, bool (*allowed)(int)) const {
     const int type = i(col);
     if (!allowed(type)) fail(vsk::format("unit type %i", type));
@@ -487,8 +487,8 @@ void cGra::loadNavalUnits(const std::filesystem::path& folder, vsk::GameList<cJe
     tmpl.countryId = r.i(2);
     tmpl.setType(r.i(3));
     tmpl.fleetId = r.i(4);
-    tmpl.maxHp = r.ranged(6, "Max HP", 1, kMaxHp);
-    tmpl.hp = r.ranged(5, "HP", 1, tmpl.maxHp);
+    tmpl.maxHp = r.within(6, saved_range::kShipMaxHp);
+    tmpl.hp = r.ranged(5, saved_range::kShipHp.field, saved_range::kShipHp.lowest(), tmpl.maxHp);
     tmpl.commander = r.commander(7, *this);
     tmpl.commanderInRangeId = -1;
     tmpl.inReserve = r.flag(8);
@@ -528,7 +528,7 @@ void cGra::loadNavalUnits(const std::filesystem::path& folder, vsk::GameList<cJe
       }
     }
     tmpl.specialKind = kind;
-    tmpl.lastTurnInPort = r.counter(16, "Last turn in port");
+    tmpl.lastTurnInPort = r.within(16, saved_range::kShipLastTurnInPort);
     tmpl.visibility = r.visibility(17, unsetVisibility);
     // The admiral of the node the ship last shared (saves of older versions
     // lack it: the next end of impulse shares again).

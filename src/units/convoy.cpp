@@ -17,6 +17,7 @@
 #include "framework/game_lock.h"
 #include "units/air_common.h"
 #include "units/naval_rules.h"
+#include "units/saved_unit_ranges.h"
 #include "units/unit.h"
 #include "units/unit_host.h"
 #include "world/city.h"
@@ -144,6 +145,9 @@ int cConvoysManager::append(cKonwoj* convoy) {
     return -1;
   }
   convoy->id = unitHost() ? unitHost()->takeNextConvoyId() : static_cast<int>(list->size()) + 1;
+  // A supply convoy's value comes from the rules' maximum supply: it keeps
+  // to what convoys.csv takes, as every convoy does.
+  saved_range::hold(saved_range::kConvoyValue, convoy->value);
   list->push_back(convoy);
   return convoy->id;
 }
@@ -845,13 +849,16 @@ void cConvoysManager::parseConvoys(std::string_view bytes) {
     const int departure = static_cast<int>(number(4, "Departure sea node ID"));
     const int destination = static_cast<int>(number(5, "Destination sea node ID"));
     auto fail = [&](const char* message, int nodeId) { refuse(vsk::format(message, static_cast<int>(id), nodeId)); };
-    if (id < 1 || id > unit_limits::kMaxId)
-      return refuse(vsk::format("ID is %lld, outside 1..%i", id, unit_limits::kMaxId));
+    namespace r = saved_range;
+    if (!r::kConvoyId.holds(static_cast<double>(id)))
+      return refuse(vsk::format("ID is %lld, outside %lld..%lld", id, r::kConvoyId.lowest(), r::kConvoyId.highest()));
     if (!ids.insert(id).second) return refuse(vsk::format("ID %lld is used twice", id));
-    if (type != cKonwoj::kSupply && type != cKonwoj::kProductionPoints)
-      return refuse(vsk::format("convoy %lld: Type is %lld, outside 0..1", id, type));
-    if (value < 0 || value > unit_limits::kMaxCounter)
-      return refuse(vsk::format("convoy %lld: Value is %lld, outside 0..%i", id, value, unit_limits::kMaxCounter));
+    if (!r::kConvoyType.holds(static_cast<double>(type)))
+      return refuse(vsk::format("convoy %lld: Type is %lld, outside %lld..%lld", id, type, r::kConvoyType.lowest(),
+                                r::kConvoyType.highest()));
+    if (!r::kConvoyValue.holds(static_cast<double>(value)))
+      return refuse(vsk::format("convoy %lld: Value is %lld, outside %lld..%lld", id, value, r::kConvoyValue.lowest(),
+                                r::kConvoyValue.highest()));
     if (departure == destination)
       return refuse(vsk::format("convoy %lld: departure and destination are the same sea node %i", id, departure));
     if (owner < 1 || owner > n) return fail("convoy %i belongs to country ID=%i, there's no such country!", owner);

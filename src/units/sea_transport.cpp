@@ -12,6 +12,7 @@
 #include "units/fleet.h"
 #include "units/land_common.h"
 #include "units/land_rules.h"
+#include "units/saved_unit_ranges.h"
 #include "units/unit.h"
 #include "units/unit_host.h"
 #include "world/country/country.h"
@@ -93,6 +94,7 @@ cFleet* cJednostkaLadowa::boardShip(const sBoarding& how) {
   ship->setType(shipType);
   ship->lastTurnInPort = host->getTurnCounter();  // it boards in port: no time at sea yet
   ship->hp = ship->maxHp = naturalShipStrength(rules, shipType);
+  holdNewUnitValues(*ship);
   if (how.shipName) ship->setName(how.shipName(*ship));
   host->addNavalUnit(ship);
 

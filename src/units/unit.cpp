@@ -11,6 +11,7 @@
 #include "framework/game_lock.h"
 #include "platform/presentation.h"
 #include "units/fleet.h"
+#include "units/saved_unit_ranges.h"
 #include "units/unit_host.h"
 #include "world/country/commander.h"
 #include "world/map.h"
@@ -180,7 +181,8 @@ int cUnit::specialKindOf(const cUnit& unit) {
 
 void cJednostka::setSupplySourceX(int x) { supplySourceX = x; }
 void cJednostka::setSupplySourceY(int y) { supplySourceY = y; }
-void cJednostka::setSupplyLevel(int value) { supplyLevel = value; }
+// Held where land_units.csv and air_units.csv take it.
+void cJednostka::setSupplyLevel(int value) { supplyLevel = saved_range::kUnitSupplyLevel.heldInt(value); }
 void cJednostka::addActionPoints(int delta) { actionPoints += delta; }
 void cJednostka::setStartingActionPoints(int points) { startingActionPoints = points; }
 
@@ -244,7 +246,7 @@ void cMulberry::setSupplySourceY(int) { supplySourceY = -1; }
 
 void cMulberry::setSupplyLevel(int) {
   const cUnitHost* host = unitHost();
-  supplyLevel = host ? host->getMaximumSupplyOf(countryId) : supplyLevel;
+  supplyLevel = host ? saved_range::kUnitSupplyLevel.heldInt(host->getMaximumSupplyOf(countryId)) : supplyLevel;
 }
 
 void cMulberry::addActionPoints(int) { actionPoints = 0; }

@@ -1,5 +1,6 @@
 #include "world/invariants.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -53,6 +54,8 @@ void checkMap(Checker& c, const cMap& map, int countries, const cSeaGraph* graph
       c.range("map.ksx", where, "controller", h.controller, 0, countries);
       c.range("map.ksx", where, "owner", h.owner, 0, countries);
       c.range("map.ksx", where, "original owner", h.originalOwner, 0, countries);
+      c.range("map.ksx", where, saved_range::kHexFortLevel.field, h.fortLevel, saved_range::kHexFortLevel.lowest(),
+              saved_range::kHexFortLevel.highest());
       if (graph) c.range("map.ksx", where, "sea zone", h.seaNodeId, 0, static_cast<long long>(graph->size()));
       if (h.x != x || h.y != y) c.fail("map.ksx: %s: the hex says it is (%d, %d)", where(), int{h.x}, int{h.y});
     }
@@ -135,7 +138,10 @@ void checkCommanders(Checker& c, const std::vector<cCommander*>& commanders, int
 void checkSeaGraph(Checker& c, const cSeaGraph& graph, const cMap* map) {
   for (const sWezelGrafuMorz& n : graph.nodes()) {
     const auto where = [&] { return format(L"node %d", n.id); };
-    if (n.sizeMax < 0) c.fail("sea_nodes.csv: %s: the size is %d, below 0", where(), n.sizeMax);
+    namespace r = saved_range;
+    c.range("sea_nodes.csv", where, r::kPortSizeMax.field, n.sizeMax, r::kPortSizeMax.lowest(), r::kPortSizeMax.highest());
+    c.range("sea_nodes.csv", where, r::kPortSizeCurrent.field, n.sizeCurrent, r::kPortSizeCurrent.lowest(),
+            std::min(n.sizeMax, static_cast<int>(r::kPortSizeCurrent.highest())));
     for (const sSeaEdge& e : n.edges) {
       if (e.to == n.id) c.fail("sea_edges.csv: %s: an edge leads back to the node", where());
       if (!graph.isValidId(e.to)) c.fail("sea_edges.csv: %s: an edge leads to node %d, which does not exist", where(), e.to);

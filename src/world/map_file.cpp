@@ -9,6 +9,7 @@
 #include "core/textbase.h"
 #include "core/version.h"
 #include "platform/presentation.h"
+#include "world/country/saved_ranges.h"
 #include "world/map.h"
 #include "world/world_host.h"
 
@@ -99,6 +100,9 @@ bool cMap::parseMapFile(std::string_view bytes, std::wstring& error, bool loadPa
       };
       if (hex.terrain > 7) return bad("terrain", hex.terrain, 7);
       if (hex.weather < 0 || hex.weather > 2) return bad("weather", hex.weather, 2);
+      // A fort's level beyond the last one would weigh in every battle there.
+      if (!saved_range::kHexFortLevel.holds(hex.fortLevel))
+        return bad(saved_range::kHexFortLevel.field, hex.fortLevel, static_cast<int>(saved_range::kHexFortLevel.highest()));
       if (countries > 0) {
         if (hex.controller > countries) return bad("controller", hex.controller, countries);
         if (hex.owner > countries) return bad("owner", hex.owner, countries);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/numbers.h"
+#include "world/country/saved_ranges.h"
 #include "world/map.h"
 
 namespace vsk {
@@ -34,7 +35,7 @@ const std::array<sLayer, 13> kLayers = {
     VSK_LAYER("river", 255, riverSides, std::uint8_t),
     VSK_LAYER("seanode", 65535, seaNodeId, std::uint16_t),
     VSK_LAYER("sprite", 255, spriteVariant, std::uint8_t),
-    VSK_LAYER("fort", 255, fortLevel, std::uint8_t),
+    VSK_LAYER("fort", static_cast<int>(saved_range::kHexFortLevel.highest()), fortLevel, std::uint8_t),
     VSK_LAYER("weather", 255, weather, std::int32_t),
     VSK_LAYER("coastal", 1, coastal, std::uint8_t),
     VSK_LAYER("weatherzone", 1, weatherZone, std::uint8_t),

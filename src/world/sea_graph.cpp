@@ -18,6 +18,7 @@
 #include "world/country/commander.h"
 #include "world/country/country.h"
 #include "world/country/relations.h"
+#include "world/country/saved_ranges.h"
 #include "world/line_reader.h"
 #include "world/map.h"
 #include "world/world_host.h"
@@ -207,12 +208,13 @@ void cSeaGraph::readSeaNodesFile(const std::filesystem::path& path, cMap& map, c
                       1);
     }
     n.name = vsk::nameWithin(f[1], sWezelGrafuMorz::kMaxNameLength, reader.linesRead, lines);
-    n.sizeMax = numbers.anyInt(f[2], "Size max");
-    if (n.sizeMax < 0)
-      vsk::fatalError(vsk::format(L"ERROR: sea_nodes.csv line %i: Size max is %i, below 0", int{reader.linesRead},
-                                  n.sizeMax),
-                      1);
-    n.sizeCurrent = std::min(numbers.anyInt(f[3], "Size current"), n.sizeMax);
+    // A size picks the port's marker and the ships it takes, and 0 makes a
+    // sea zone: one beyond the range ends the load.
+    const auto size = [&](std::size_t col, const sSavedRange& range) {
+      return static_cast<int>(numbers.integer(f[col], range.field, range.lowest(), range.highest()));
+    };
+    n.sizeMax = size(2, saved_range::kPortSizeMax);
+    n.sizeCurrent = std::min(size(3, saved_range::kPortSizeCurrent), n.sizeMax);
     n.mainX = numbers.anyInt(f[4], "Main X");
     n.mainY = numbers.anyInt(f[5], "Main Y");
     n.playerUnitX = numbers.anyInt(f[6], "Player unit X");

@@ -173,10 +173,15 @@ TEST(EventEffects, MapTable) {
   h.fortLevel = 2;
   run(L"Hex.ChangeFortLevel", {1, 1, 20});
   EXPECT_EQ(h.fortLevel, 9);
+  // A level set past the last one is held there, as a change is.
   run(L"Hex.SetFortLevel", {1, 1, 12});
-  EXPECT_EQ(h.fortLevel, 12);
+  EXPECT_EQ(h.fortLevel, 9);
+  EXPECT_TRUE(g.log.contains(L"param2 (fort level) 12 is outside 0..9; 9 used"));
   run(L"Hex.SetFortLevel", {1, 1, 300});
-  EXPECT_EQ(h.fortLevel, 12);
+  EXPECT_EQ(h.fortLevel, 9);
+  run(L"Hex.SetFortLevel", {5, 0, 3});  // water: no fort stands there
+  EXPECT_EQ(map.getHex(5, 0)->fortLevel, 0);
+  EXPECT_TRUE(g.log.contains(L"hex (5, 0) is a sea hex, where no fort stands"));
   run(L"Hex.SetFortLevel", {6, 0, 1});  // outside the map: refused, not hex (0, 0)
   EXPECT_EQ(map.getHex(0, 0)->fortLevel, 0);
   EXPECT_TRUE(g.log.contains(L"hex (6, 0) lies outside the map"));
@@ -929,10 +934,8 @@ TEST(EventEffects, ConvoysBetweenPorts) {
   // What the convoys file would refuse at the next load.
   run(L"Country.AddConvoy", {1, 0, 10, 4, 2, 4, 2});
   run(L"Country.AddConvoy", {1, 5, 10, 4, 2, 4, 1});
-  run(L"Country.AddConvoy", {1, 0, -3, 4, 2, 4, 1});
   EXPECT_TRUE(g.log.contains(L"the departure and the destination are the same port"));
   EXPECT_TRUE(g.log.contains(L"type 5 is neither 0 (supplies) nor 1 (PP)"));
-  EXPECT_TRUE(g.log.contains(L"value -3 is below 0"));
   const auto& list = game.getConvoys().getConvoys(1);
   ASSERT_EQ(list.size(), 2u);
   EXPECT_EQ(list[0]->type, 1);
@@ -955,6 +958,14 @@ TEST(EventEffects, ConvoysBetweenPorts) {
   run(L"Country.AddConvoy", {1, 1, 5, 4, 2, 4, 1});
   run(L"Country.RemoveConvoy", {1, 1, -1, -1, -1, -1});  // every convoy of the type
   EXPECT_TRUE(list.empty());
+  // A value past the most the convoys file takes is held there; one below
+  // 0 at 0.
+  run(L"Country.AddConvoy", {1, 0, 2147483647, 4, 2, 4, 1});
+  run(L"Country.AddConvoy", {1, 1, -3, 4, 2, 4, 1});
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0]->value, 1'000'000'000);
+  EXPECT_EQ(list[1]->value, 0);
+  EXPECT_TRUE(g.log.contains(L"param2 (Value) 2147483647 is outside 0..1000000000; 1000000000 used"));
 }
 
 TEST(EventEffects, PartisansNeverInTheCitysRowOrColumn) {
@@ -1147,16 +1158,16 @@ TEST(DamagedInput, EffectValuesNoGameReachesAreNamed) {
     else
       EXPECT_FALSE(g.log.contains(L"WARNING")) << "a value a game reaches";
   }
-  // A flag set near the end of an int and changed past it.
+  // A flag near the end of what flags.txt takes, changed past it.
   EventsGame g;
   g.load(docXml(eventXml(5, 1, "<title>Edges</title><options>" +
                                   option(R"(<effect method="Flag.ChangeValue" param0="7" param1="1000"/>)", 1) +
                                   "</options>")));
-  g.game.eventFlags[7] = 2147483000;
+  g.game.eventFlags[7] = 999999500;
   ASSERT_TRUE(g.event(0).executeOption(1));
-  EXPECT_EQ(g.game.eventFlags[7], 2147483647);
+  EXPECT_EQ(g.game.eventFlags[7], 1000000000);
   EXPECT_TRUE(g.log.contains(L"WARNING: test.xml: event 5 (Edges): effect \"Flag.ChangeValue\" at line 2 changes "
-                             L"flag 7 from 2147483000 by 1000, past the whole numbers a flag holds; 2147483647 used"));
+                             L"the flag by 1000 to 1000000500, outside -1000000000..1000000000; 1000000000 used"));
 }
 
 // The effects that set or change a value a save holds, at the ends of an

@@ -328,6 +328,8 @@ TEST(EventValidate, ParametersOutsideTheirFieldsRangesAreNamed) {
       L"10000 used",
       L"test.xml: event 7 (): effect \"Country.ChangeAllianceEntry\" at line 4: param1 changes Alliance entry by "
       L"-101, more than the width of 0..100",
+      L"test.xml: event 10 (): effect \"Flag.SetValue\" at line 7: param1 (Flag value) 2147483647 is outside "
+      L"-1000000000..1000000000; 1000000000 used",
   };
   EXPECT_EQ(g.events->getParamRangeFaults(), expected);
   for (const std::wstring& line : expected) EXPECT_TRUE(g.log.contains(L"WARNING: " + line)) << vsk::toUtf8(line);

@@ -24,8 +24,12 @@
 #include "game/saver.h"
 #include "game/sim.h"
 #include "support/europe1939.h"
+#include "units/convoy.h"
+#include "units/naval_rules.h"
 #include "units/saved_unit_ranges.h"
 #include "units/unit.h"
+#include "units/unit_rules.h"
+#include "world/city.h"
 #include "world/country/commander.h"
 #include "world/country/saved_ranges.h"
 
@@ -317,6 +321,69 @@ TEST(SavedRanges, AGameAtTheReadersLimitsPlaysOnAndLoadsBack) {
   EXPECT_TRUE(lastIdLoaded);
   EXPECT_TRUE(s.log.contains(L"the oldest"));
   EXPECT_FALSE(s.log.contains(L"without its reports"));
+}
+
+// Units and convoys the game makes from a country's rules (a rules file or
+// an event's Country.SetConst may hold any int): a ship bought or added by
+// an event at a strength past the ships' file, a build time below 0, a land
+// unit and a supply convoy given a maximum supply past what land_units.csv
+// and convoys.csv take.
+// Each is held inside its file's range, and the game saves and loads back.
+TEST(SavedRanges, WhatTheGameMakesFromItsRulesSavesAndLoadsBack) {
+  EdgeScenario s;
+  const fs::path saved = s.dir.path() / "A";
+  {
+    auto game = s.load(s.scenario, load_mode::kNewGame);
+    ASSERT_TRUE(game);
+    cCountry& uk = *game->countries[kUk - 1];
+    uk.rules.setIntAt(naval_rules::maximumStrengthSlot(41), 5000);
+    uk.rules.setIntAt(unit_rules::kMaximumSupply, 2147483647);
+    uk.productionPoints = 1000;
+    // Bought as the purchase dialog and the computer player make a ship.
+    const actions::Result bought = actions::purchase(
+        *game, uk,
+        [&]() -> cUnit* {
+          auto* ship = new cJednostkaMorska();
+          ship->id = game->takeNextId(game->navalUnitIdCounter);
+          ship->countryId = kUk;
+          ship->setType(41);
+          ship->name = L"Bought";
+          ship->hp = ship->maxHp = uk.rules.intAt(naval_rules::maximumStrengthSlot(41));
+          ship->availableInTurns = -3;
+          ship->inReserve = true;
+          return ship;
+        },
+        actions::BoughtPoints::kNone, vsk::Points(1.0));
+    ASSERT_TRUE(bought.done());
+    // A land unit added with the country's maximum supply.
+    runEffect(L"Hex.AddLandUnit", {-1, -1, kUk, 0, 1, 100}, L"Supplied");
+    EXPECT_EQ(game->reservePool.back()->supplyLevel, 1'000'000'000);
+    runEffect(L"Hex.AddNavalUnit", {kUk, 41}, L"Added");
+    const cJednostkaMorska* last = game->navalReservePool.back();
+    EXPECT_EQ(last->name, L"Added");
+    EXPECT_EQ(last->maxHp, unit_limits::kMaxHp);
+    EXPECT_EQ(last->hp, unit_limits::kMaxHp);
+    // London to Portsmouth.
+    cCity* london = game->map->getHex(25, 34)->city;
+    cCity* portsmouth = game->map->getHex(23, 34)->city;
+    ASSERT_TRUE(london && portsmouth);
+    ASSERT_GT(game->getConvoys().addSupplyConvoy(london, portsmouth, kUk), 0);
+    EXPECT_EQ(game->getConvoys().getConvoys(kUk).back()->value, 1'000'000'000);
+    ASSERT_TRUE(game->saver->saveAll(saved));
+  }
+  auto game = s.load(saved, load_mode::kSavedGame);
+  ASSERT_TRUE(game);
+  const auto named = [&](const wchar_t* name) -> const cJednostkaMorska* {
+    for (const cJednostkaMorska* ship : game->navalReservePool)
+      if (ship->name == name) return ship;
+    return nullptr;
+  };
+  ASSERT_TRUE(named(L"Bought"));
+  EXPECT_EQ(named(L"Bought")->maxHp, unit_limits::kMaxHp);
+  EXPECT_EQ(named(L"Bought")->availableInTurns, 0);
+  ASSERT_TRUE(named(L"Added"));
+  EXPECT_FALSE(s.log.contains(L"WARNING: naval_units.csv"));
+  EXPECT_FALSE(s.log.contains(L"WARNING: land_units.csv"));
 }
 
 }  // namespace

@@ -122,7 +122,7 @@ TEST(DamagedInput, FleetsFile) {
       {"1;A;1;2;1;0;0;-1;-1;-1;1;\r\n\r\n;;\r\n", L"Added fleet A (ID=1 CountryID=1 Location=2)", false},
       {"1;A;1;2x;0;0;0;-1;-1;-1;1;", L"ERROR: fleets.csv line 3: Sea node ID is not a number: \"2x\"", true},
       {"1;A;1;2;0;0;0;-1;-1;-1;%s%n;", L"ERROR: fleets.csv line 3: Is active is not a flag: \"%s%n\"", true},
-      {"1;A;1;2;0;0;9;-1;-1;-1;1;", L"WARNING: fleets.csv line 3: Order (AI) is 9, outside 0..5; read as 0 (none)", false},
+      {"1;A;1;2;0;0;9;-1;-1;-1;1;", L"WARNING: fleets.csv line 3: Order (AI) is 9, outside 0..5; read as 0", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.records);

@@ -774,3 +774,26 @@ TEST(DamagedInput, EveryFileSaysTheLinesItSkips) {
     EXPECT_TRUE(w.log.contains(L"... and 15 more lines like it")) << "then their count";
   }
 }
+
+namespace {
+
+// The computer player's two shore bombardment chances are per cents in the
+// file: one beyond 0..100 is brought to the nearer end with a warning, one
+// that is no number ends the load.
+TEST(DamagedInput, ShoreBombardmentChancesKeepTheirPerCent) {
+  UnitWorld w;
+  TempDir dir;
+  writeFile(dir.path() / "ai_data.csv", "Country;2\r\nShoreBombardmentSingleUse;150;-5");
+  w.game->loadAIData(dir.path());
+  const sCountryAIData& d = w.game->countries[1]->aiData;
+  EXPECT_EQ(d.ShoreBombardmentSingleUse[0], 1.0f);
+  EXPECT_EQ(d.ShoreBombardmentSingleUse[1], 0.0f);
+  EXPECT_TRUE(w.log.contains(L"WARNING: ai_data.csv line 2: ShoreBombardmentSingleUse value 1 is 150, outside 0..100"))
+      << "the warning quotes the file's per cent";
+  writeFile(dir.path() / "ai_data.csv", "Country;2\r\nShoreBombardmentSingleUse;nan;5");
+  vsk::FatalErrorsThrow throws;
+  EXPECT_THROW(w.game->loadAIData(dir.path()), vsk::FatalError);
+  EXPECT_TRUE(w.log.contains(L"ShoreBombardmentSingleUse value 1 is not a"));
+}
+
+}  // namespace

@@ -122,12 +122,12 @@ TEST(GameInvariants, EachBrokenReferenceIsNamed) {
        [](GameWorld& w) { w.infantry->freezeTime = INT_MAX; }},
       {"air_units.csv: unit 1 (Wing): Experience is 2147483647, outside 0..100",
        [](GameWorld& w) { w.wing->experience = INT_MAX; }},
-      {"naval_units.csv: unit 1 (Kent): HP 6 of max HP 5, outside 0 < HP <= max HP <= 1000",
+      {"naval_units.csv: unit 1 (Kent): HP is 6, outside 1..5",
        [](GameWorld& w) {
          w.cruiser->maxHp = 5;
          w.cruiser->hp = 6;
        }},
-      {"naval_units.csv: unit 1 (Kent): HP 0 of max HP 5, outside 0 < HP <= max HP <= 1000",
+      {"naval_units.csv: unit 1 (Kent): HP is 0, outside 1..5",
        [](GameWorld& w) {
          w.cruiser->maxHp = 5;
          w.cruiser->hp = 0;
@@ -139,6 +139,13 @@ TEST(GameInvariants, EachBrokenReferenceIsNamed) {
       {"fleets.csv: fleet 1 (Home): it holds ships at no sea node (-1)", [](GameWorld& w) { w.home->seaNodeId = -1; }},
       {"fleets.csv: fleet 2 (): it holds no ship", [](GameWorld& w) { w.fleet(1, 2)->id = 2; }},
       {"fleets.csv: fleet 1 (): the ID is used twice", [](GameWorld& w) { w.fleet(1, 2)->id = 1; }},
+      {"fleets.csv: fleet 1 (Home): Formation is 2, outside 0..1", [](GameWorld& w) { w.home->formation = 2; }},
+      {"fleets.csv: fleet 1 (Home): Order (AI) is 9, outside 0..5", [](GameWorld& w) { w.home->aiOrder = 9; }},
+      {"flags.txt: flag 3: Flag value is 2147483647, outside -1000000000..1000000000",
+       [](GameWorld& w) {
+         w.game->eventFlags.assign(5, 0);
+         w.game->eventFlags[3] = INT_MAX;
+       }},
       {"convoys.csv: convoy 1: type 5, outside 0..1", [](GameWorld& w) { w.convoy().type = 5; }},
       {"convoys.csv: convoy 1: value -3, outside 0..1000000000", [](GameWorld& w) { w.convoy().value = -3; }},
       {"convoys.csv: convoy 1: it leaves from and goes to the same port",

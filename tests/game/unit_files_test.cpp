@@ -809,4 +809,41 @@ TEST(UnitFiles, Europe1939UnitsOfSeveralCountriesRoundTrip) {
   for (const char* file : kUnitFiles) EXPECT_EQ(readFile(b.path() / file), readFile(a.path() / file)) << file;
 }
 
+// A ship's strength points, arrival and last turn in port keep the ranges of
+// the naval units' table: a Max HP past the last is refused, the counters
+// are brought to the nearer end with a warning.
+TEST(DamagedInput, ShipFieldsKeepTheirTable) {
+  struct Case {
+    std::string row;
+    const wchar_t* logged;
+    bool fatal;
+  };
+  const Case cases[] = {
+      {"4;Kent;3;42;1;5;1001;-1;0;0;0;0;0;0;0;0;0;", L"naval_units.csv line 3: Max HP is 1001, outside 1..1000", true},
+      {"4;Kent;3;42;1;5;5;-1;0;0;0;0;0;0;0;0;2147483648;",
+       L"WARNING: naval_units.csv line 3: Last turn in port is 2147483648, outside -1000000000..1000000000; read as "
+       L"1000000000",
+       false},
+      {"4;Kent;3;42;-1;5;5;-1;1;0;0;-5;0;0;0;0;0;",
+       L"WARNING: naval_units.csv line 3: Available in turns is -5, outside 0..1000000000; read as 0", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    UnitWorld w;
+    w.fleet(3, 1);
+    vsk::FatalErrorsThrow throws;
+    TempDir dir;
+    writeFile(dir.path() / "naval_units.csv", "#header\r\n#second\r\n" + c.row);
+    std::wstring message;
+    try {
+      w.game->loadNavalUnits(dir.path(), w.game->navalUnits);
+      EXPECT_FALSE(c.fatal) << "accepted";
+    } catch (const vsk::FatalError& e) {
+      EXPECT_TRUE(c.fatal) << vsk::toUtf8(e.message());
+      message = e.message();
+    }
+    EXPECT_TRUE(message.find(c.logged) != std::wstring::npos || w.log.contains(c.logged)) << vsk::toUtf8(message);
+  }
+}
+
 }  // namespace

@@ -41,12 +41,13 @@ TEST(Convoys, SupplyConvoysBetweenPorts) {
   m.removeFirstConvoy(9);  // no such country: nothing
   EXPECT_TRUE(m.getConvoys(9).empty());
 
-  // A maximum and a supply at the ends of the int range: the gap saturates.
+  // A maximum and a supply at the ends of the int range: the gap stops at
+  // the most convoys.csv takes.
   game.countries[0]->rules.setIntAt(407, std::numeric_limits<int>::max());
   otherPort.supplyByCountry = {std::numeric_limits<int>::min(), 30};
   m.addSupplyConvoy(&port, &otherPort, 1);
   ASSERT_EQ(m.getConvoys(1).size(), 1u);
-  EXPECT_EQ(m.getConvoys(1)[0]->value, std::numeric_limits<int>::max());
+  EXPECT_EQ(m.getConvoys(1)[0]->value, 1'000'000'000);
 }
 
 }  // namespace

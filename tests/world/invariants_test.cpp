@@ -101,7 +101,15 @@ TEST(Invariants, EachBrokenRuleIsNamed) {
       {"commanders.csv: commander 1 (Smith): country is 99, outside 1..2",
        [](SmallWorld& w) { w.commanders[0]->countryId = 99; }},
       {"commanders.csv: commander 1 (Smith): kind is 9, outside 0..2", [](SmallWorld& w) { w.commanders[0]->kind = 9; }},
-      {"sea_nodes.csv: node 2: the size is -5, below 0", [](SmallWorld& w) { w.sea.nodes()[1].sizeMax = -5; }},
+      {"sea_nodes.csv: node 2: Size max is -5, outside 0..10", [](SmallWorld& w) { w.sea.nodes()[1].sizeMax = -5; }},
+      {"sea_nodes.csv: node 2: Size current is 4, outside 0..3",
+       [](SmallWorld& w) {
+         w.sea.nodes()[1].sizeMax = 3;
+         w.sea.nodes()[1].sizeCurrent = 4;
+       }},
+      {"map.ksx: hex (1, 2): fort level is 200, outside 0..9", [](SmallWorld& w) { w.map.getHex(1, 2)->fortLevel = 200; }},
+      {"ai_data.csv: country 1 (Alpha): ShoreBombardmentSingleUse is 2.5, outside 0..1",
+       [](SmallWorld& w) { w.countries[0]->aiData.ShoreBombardmentSingleUse[1] = 2.5f; }},
       {"sea_edges.csv: node 1: an edge leads back to the node",
        [](SmallWorld& w) { w.sea.nodes()[0].edges.push_back(sSeaEdge{1, -1, -1}); }},
       {"sea_edges.csv: node 1: the gate (9999, -9999) is outside the map",

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/fatal.h"
+#include "core/format.h"
 #include "core/test_files.h"
 #include "core/text.h"
 #include "framework/random.h"
@@ -236,5 +237,22 @@ TEST(MapFile, CountriesOutsideTheScenarioAreRefused) {
     EXPECT_FALSE(read.parseMapFile(sample.serializeMapFile(), error, false)) << c.what;
     EXPECT_NE(error.find(c.message), std::wstring::npos) << c.what << ": " << vsk::toUtf8(error);
     EXPECT_EQ(read.getWidth(), 0) << "a refused map keeps no hexes";
+  }
+}
+
+// A fort's level weighs in every battle on its hex: the map takes the nine
+// levels an event may set and refuses one past them.
+TEST(MapFile, AFortPastTheLastLevelIsRefused) {
+  for (const int level : {9, 10, 255}) {
+    std::string bytes = header(1, 1) + std::string(59, '\0');
+    bytes[268] = kTerrainPlain;
+    bytes[268 + 9] = static_cast<char>(level);
+    cMap m;
+    std::wstring error;
+    const bool read = m.parseMapFile(bytes, error, false);
+    EXPECT_EQ(read, level <= 9) << level;
+    if (level > 9) {
+      EXPECT_EQ(error, vsk::format(L"ERROR: map.ksx: hex (0, 0): fort level is %i, outside 0..9", level));
+    }
   }
 }

@@ -309,7 +309,11 @@ TEST_F(SeaFilesTest, NodeFileErrorsAreFatal) {
       {"port city without node", std::string(kNodesHeader) + "\r\n1;A;0;0;0;0;0;0;0;0;", true,
        L"sea_nodes.csv: port cities without a sea node: 1, the first Gdynia (1, 1)"},
       {"negative size", std::string(kNodesHeader) + "\r\n1;A;-5;0;0;0;0;0;0;0;", false,
-       L"ERROR: sea_nodes.csv line 2: Size max is -5, below 0"},
+       L"ERROR: sea_nodes.csv line 2: Size max is -5, outside 0..10"},
+      {"a port larger than the largest", std::string(kNodesHeader) + "\r\n1;A;11;11;0;0;0;0;0;0;", false,
+       L"ERROR: sea_nodes.csv line 2: Size max is 11, outside 0..10"},
+      {"a current size below a sea zone's", std::string(kNodesHeader) + "\r\n1;A;3;-1;0;0;0;0;0;0;", false,
+       L"ERROR: sea_nodes.csv line 2: Size current is -1, outside 0..10"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -100,4 +100,5 @@ void forEachRangedAiField(Data& d, Visit&& visit) {
   visit(r::kAiRatio, d.MaxPPPerUnitInInitialReinforcement);
   visit(r::kAiRatio, d.SafeDistanceMultiplierForAirUnitWithdraw);
   for (auto& v : d.CoastDefense_ChanceForPatrolWhenEnemyShipPresent) visit(r::kAiPerCent, v);
+  for (auto& v : d.ShoreBombardmentSingleUse) visit(r::kAiShoreBombardmentSingleUse, v);
 }

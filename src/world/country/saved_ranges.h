@@ -1,8 +1,9 @@
 #pragma once
 // The range of every number a saved record keeps, one range a field, one
 // table a record: a country or a commander (countries.csv, commanders.csv),
-// a city (cities.csv) and a computer player's parameters (ai_data.csv) here;
-// the units' in units/saved_unit_ranges.h. Everyone who
+// a city (cities.csv), a computer player's parameters (ai_data.csv), a hex
+// (map.ksx), a port (sea_nodes.csv) and an event flag (flags.txt) here; the
+// units', fleets' and convoys' in units/saved_unit_ranges.h. Everyone who
 // writes a field keeps to it: the reader refuses a file beyond it or brings
 // the value to the nearer end with a warning naming the file (`refused` says
 // which: a value that would index a table or change the game beyond repair
@@ -113,5 +114,25 @@ inline constexpr sSavedRange kAiWeight{"a weight", 0, 1e6, false};
 inline constexpr sSavedRange kAiDesiredTechLevel{"DesiredTechLevels", 0, 99, false};
 inline constexpr sSavedRange kAiPerCent{"a per cent", 0, 100, false};
 inline constexpr sSavedRange kAiDesiredStrategicMovePoints{"DesiredStrategicMovementPoints", 0, kMostCounted, false};
+// Two chances of the computer player's shore bombardments, held as
+// fractions; the file gives them in per cent (0..100).
+inline constexpr sSavedRange kAiShoreBombardmentSingleUse{"ShoreBombardmentSingleUse", 0, 1, false};
+
+// --- map.ksx ---------------------------------------------------------------------
+// A fort's level gives the combat and air strike penalties per level and
+// picks the fort's picture: nine levels.
+inline constexpr sSavedRange kHexFortLevel{"fort level", 0, 9, true};
+
+// --- sea_nodes.csv ---------------------------------------------------------------
+// A sea zone has size 0, a port 1..10: a size picks the port's marker and
+// which ships it takes.
+inline constexpr sSavedRange kPortSizeMax{"Size max", 0, 10, true};
+inline constexpr sSavedRange kPortSizeCurrent{"Size current", 0, 10, true};
+// A port's own size: an event never makes a sea zone of it.
+inline constexpr sSavedRange kPortSize{"Size max", 1, 10, true};
+
+// --- flags.txt -------------------------------------------------------------------
+// Events add to the flags: two of them added never overflow an int.
+inline constexpr sSavedRange kEventFlagValue{"Flag value", -kMostCounted, kMostCounted, false};
 
 }  // namespace saved_range
