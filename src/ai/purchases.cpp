@@ -217,7 +217,7 @@ cCountryAI::ePurchaseOutcome cCountryAI::buyOperationalPoints(int kind, float po
   cCountry& c = *country;
   std::list<int>& queue = c.aiData.PurchaseQueue;
   const auto buy = [&](actions::BoughtPoints lot, float price) {
-    return actions::purchase(game_, c, {}, lot, vsk::Points{price}).done();
+    return actions::purchase(game_, c, {}, -1, lot, vsk::Points{price}).done();
   };
   switch (kind) {
     case kPurchaseAmphibiousPoint: {
@@ -291,9 +291,12 @@ cCountryAI::ePurchaseOutcome cCountryAI::buyNewUnit(int kind, float points) {
     vsk::logFormat("[AI] %s: no place for a new unit this turn; the purchase waits", countryName());
     return ePurchaseOutcome::kNextRequest;
   }
-  if (!actions::purchase(game_, c, [&] { return createPurchasedUnit(kind - kPurchaseLandUnit, choice.type); },
-                         actions::BoughtPoints::kNone, vsk::Points{choice.price}))
-    return ePurchaseOutcome::kNextRequest;
+  const actions::Result bought =
+      actions::purchase(game_, c, [&] { return createPurchasedUnit(kind - kPurchaseLandUnit, choice.type); },
+                        kind - kPurchaseLandUnit, actions::BoughtPoints::kNone, vsk::Points{choice.price});
+  if (bought.reason == vsk::Refusal::kUnitsAtLimit)
+    return refusePurchase(kind, "the game holds as many units of the kind as a saved game keeps");
+  if (!bought) return ePurchaseOutcome::kNextRequest;
   --newUnitPlaces;
   dropRequests(c.aiData.PurchaseQueue, kind);
   return ePurchaseOutcome::kGoOn;

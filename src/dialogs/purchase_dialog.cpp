@@ -49,6 +49,14 @@ std::wstring boughtUnitName(const cCountry& c, int type) {
 }
 std::string purchaseType(const char* prefix, int type) { return prefix + std::to_string(type); }
 
+// The kind of unit an item buys (eUnitKind); -1 for a lot of points.
+int purchaseItemKind(int item) {
+  if (item <= 6) return kUnitKindLand;
+  if (item <= 9) return kUnitKindAir;
+  if (item <= 13 || item >= cDialogZakupow::kFirstSpecial) return kUnitKindNaval;
+  return -1;
+}
+
 // The picture cells of layout entry 57: units, SMP, STP, AIP.
 GuiRect purchaseCell(int item) {
   const vsk::sGuiLayoutRect c = vsk::layoutRect(57);
@@ -297,7 +305,8 @@ void cDialogZakupow::refreshDetails() {
     // The class the technology does not reach is not offered; the rest is
     // what the purchase would do.
     const actions::Result test =
-        gGra ? actions::purchase(*gGra, c, {}, actions::BoughtPoints::kNone, vsk::Points{price_}, actions::Mode::kTest)
+        gGra ? actions::purchase(*gGra, c, {}, purchaseItemKind(item), actions::BoughtPoints::kNone,
+                                 vsk::Points{price_}, actions::Mode::kTest)
              : actions::Result{vsk::Refusal::kPurchaseNoPrice};
     buy->setEnabled(available && test.done());
     buy->setTooltip(!available ? dialogText("purchase_buy_hint_no_technology")
@@ -346,7 +355,7 @@ void cDialogZakupow::buy() {
   }
   // A price the points no longer cover (they changed while the dialog was
   // open) buys nothing: the dialog shows the greyed Buy and why.
-  if (!actions::purchase(*gGra, c, make, points, vsk::Points{price_})) {
+  if (!actions::purchase(*gGra, c, make, purchaseItemKind(item), points, vsk::Points{price_})) {
     refreshDetails();
     return;
   }

@@ -296,9 +296,10 @@ Result repairShipForOneTurn(cGra& game, cJednostkaMorska& ship, Mode mode) {
   return done;
 }
 
-Result purchase(cGra& game, cCountry& country, const std::function<cUnit*()>& make, BoughtPoints points,
+Result purchase(cGra& game, cCountry& country, const std::function<cUnit*()>& make, int unitKind, BoughtPoints points,
                 vsk::Points price, Mode mode) {
   if (!price.isPrice()) return economyRefused(vsk::Refusal::kPurchaseNoPrice);
+  if (unitKind != -1 && !game.roomForUnit(unitKind)) return economyRefused(vsk::Refusal::kUnitsAtLimit, price.value());
   if (!economyAffords(country, price.value()))
     return economyRefused(vsk::Refusal::kPurchaseNotEnoughPoints, price.value());
   const Result done{vsk::Refusal::kNone, price.value()};
@@ -340,6 +341,7 @@ Result buildHarbour(cGra& game, cHex& hex, cCountry& builder, Mode mode) {
                                                 (!game.relations.isAtWar(hex.controller, builder.id) &&
                                                  builder.isAlliedWith(hex.controller)));
   if (!friendly || !controller) return economyRefused(vsk::Refusal::kHarbourNotFriendly, price);
+  if (!game.roomForUnit(kUnitKindLand)) return economyRefused(vsk::Refusal::kUnitsAtLimit, price);
   if (!economyAffords(builder, price)) return economyRefused(vsk::Refusal::kHarbourNotEnoughPoints, price);
   const Result done{vsk::Refusal::kNone, price};
   if (mode == Mode::kTest) return done;

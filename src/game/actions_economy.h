@@ -61,12 +61,14 @@ void disband(cJednostka& unit, cCountry* country, vsk::Points refund);
 // too small for its type.
 Result repairShipForOneTurn(cGra& game, cJednostkaMorska& ship, Mode mode = Mode::kExecute);
 // A purchase (the purchase dialog's and the computer's): the unit `make`
-// makes put into its reserve pool (no `make`: none), or one lot of
-// `points`, and `price` paid whole (production points are never rounded).
-// Refused, nothing made or paid, for a price that is not one
-// ("purchase_buy_hint_no_price") or more than the country holds.
+// makes, of the kind `unitKind` (eUnitKind; -1 with no `make`), put into
+// its reserve pool (no `make`: none), or one lot of `points`, and `price`
+// paid whole (production points are never rounded). Refused, nothing made
+// or paid, for a price that is not one ("purchase_buy_hint_no_price"), more
+// than the country holds, or a unit the game has no room for (as many of
+// its kind as a saved game holds).
 enum class BoughtPoints { kNone, kStrategicMove, kTransport, kAmphibious };
-Result purchase(cGra& game, cCountry& country, const std::function<cUnit*()>& make, BoughtPoints points,
+Result purchase(cGra& game, cCountry& country, const std::function<cUnit*()>& make, int unitKind, BoughtPoints points,
                 vsk::Points price, Mode mode = Mode::kExecute);
 // An artificial harbour built by the country `builder` on the hex (the
 // hex panel's and the computer's), at the price of the hex's controller
