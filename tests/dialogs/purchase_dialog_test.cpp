@@ -178,6 +178,7 @@ TEST_F(PurchaseDialog, AtTheLandUnitsBoundBuyIsGreyedWithItsReason) {
   for (int n = 0; n < saved_count::kLandUnits.most; ++n) {
     auto* u = new cJednostkaLadowa();
     u->id = n + 1;
+    u->setType(unit_type::kInfantryDivision);
     u->countryId = 1;
     u->inReserve = true;
     u->hexX = u->hexY = -1;
