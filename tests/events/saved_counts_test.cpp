@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/fatal.h"
+#include "core/paths.h"
 #include "core/test_files.h"
 #include "core/text.h"
 #include "events/events.h"
@@ -127,28 +128,48 @@ TEST(SavedCounts, AGameHoldingTheMostUnitsPlaysOnSavesAndLoadsBack) {
   }
 }
 
+// A save of the bundled scenario with one convoy, so that each file holds a
+// record to copy.
+void saveWithAConvoy(const fs::path& scenario, const fs::path& saved) {
+  std::unique_ptr<cGra> game(loadGame({scenario, load_mode::kNewGame}));
+  ASSERT_TRUE(game);
+  sEventEffect convoy;
+  convoy.method = L"Country.AddConvoy";
+  convoy.line = 1;
+  const double params[] = {2, 0, 10, 29, 49, 23, 60};
+  std::copy(std::begin(params), std::end(params), convoy.params);
+  convoy.execute();
+  ASSERT_TRUE(game->saver->saveAll(saved));
+}
+
+const sSavedCount* const kCountedFiles[] = {&saved_count::kLandUnits, &saved_count::kAirUnits,
+                                            &saved_count::kNavalUnits, &saved_count::kFleets,
+                                            &saved_count::kConvoys,    &saved_count::kCommanders};
+
+// The load of the save refused with a message holding each of `parts`.
+void expectRefused(const fs::path& saved, const std::vector<std::string>& parts) {
+  try {
+    std::unique_ptr<cGra> game(loadGame({saved, load_mode::kSavedGame}));
+    ADD_FAILURE() << "loaded";
+  } catch (const vsk::FatalError& e) {
+    const std::string message = vsk::toUtf8(e.message());
+    for (const std::string& part : parts) EXPECT_NE(message.find(part), std::string::npos) << message;
+  }
+}
+
 // A file of a save with one record past its bound is refused, naming the
-// file, the line and the bound; the same file at the bound loads.
+// file, the line and the bound.
 TEST(SavedCounts, AFileWithOneRecordPastItsBoundIsRefused) {
   vsk::test::EditableScenario s;
   LogCapture log;
   vsk::test::RecordingPresentation screen;
   vsk::FatalErrorsThrow throws;
-  const fs::path saved = s.dir.path() / "saved";
-  {
-    std::unique_ptr<cGra> game(loadGame({s.scenario, load_mode::kNewGame}));
-    ASSERT_TRUE(game);
-    sEventEffect convoy;
-    convoy.method = L"Country.AddConvoy";
-    convoy.line = 1;
-    const double params[] = {2, 0, 10, 29, 49, 23, 60};
-    std::copy(std::begin(params), std::end(params), convoy.params);
-    convoy.execute();
-    ASSERT_TRUE(game->saver->saveAll(saved));
-  }
+  const fs::path saved = s.dir.path() / "saved", original = s.dir.path() / "original";
+  saveWithAConvoy(s.scenario, original);
+  fs::copy(original, saved, fs::copy_options::recursive);
   // The file grown to `records` records with copies of its first, each with
   // an ID of its own after the highest.
-  const auto grown = [&](const char* file, int records) {
+  const auto grow = [&](const char* file, int records) {
     std::string text = readFile(saved / file);
     std::vector<std::string> rows;
     int highest = 0;
@@ -163,29 +184,38 @@ TEST(SavedCounts, AFileWithOneRecordPastItsBoundIsRefused) {
       }
       start = end + 2;
     }
-    EXPECT_FALSE(rows.empty()) << file;
-    if (rows.empty()) return;
+    ASSERT_FALSE(rows.empty()) << file;
     const std::string tail = rows[0].substr(rows[0].find(';'));
     for (int n = static_cast<int>(rows.size()); n < records; ++n) text += "\r\n" + std::to_string(++highest) + tail;
     writeFile(saved / file, text);
   };
-  const sSavedCount* const bounds[] = {&saved_count::kLandUnits, &saved_count::kAirUnits, &saved_count::kNavalUnits,
-                                       &saved_count::kFleets,    &saved_count::kConvoys,  &saved_count::kCommanders};
-  const fs::path original = s.dir.path() / "original";
-  fs::copy(saved, original, fs::copy_options::recursive);
-  for (const sSavedCount* bound : bounds) {
+  for (const sSavedCount* bound : kCountedFiles) {
     SCOPED_TRACE(bound->file);
+    grow(bound->file, bound->most + 1);
+    expectRefused(saved, {std::string("ERROR: ") + bound->file + " line ",
+                          "more than " + vsk::groupedThousands(bound->most) + " " + bound->what});
     fs::copy_file(original / bound->file, saved / bound->file, fs::copy_options::overwrite_existing);
-    grown(bound->file, bound->most + 1);
-    try {
-      std::unique_ptr<cGra> game(loadGame({saved, load_mode::kSavedGame}));
-      ADD_FAILURE() << "loaded";
-    } catch (const vsk::FatalError& e) {
-      const std::string message = vsk::toUtf8(e.message());
-      EXPECT_TRUE(message.starts_with(std::string("ERROR: ") + bound->file + " line ")) << message;
-      EXPECT_NE(message.find("more than " + vsk::groupedThousands(bound->most) + " " + bound->what), std::string::npos)
-          << message;
-    }
+  }
+}
+
+// A file larger than its bound of records can be is refused before it is
+// read, naming the file.
+TEST(SavedCounts, AFileLargerThanItsRecordsCanBeIsRefused) {
+  vsk::test::EditableScenario s;
+  LogCapture log;
+  vsk::test::RecordingPresentation screen;
+  vsk::FatalErrorsThrow throws;
+  const fs::path saved = s.dir.path() / "saved", original = s.dir.path() / "original";
+  saveWithAConvoy(s.scenario, original);
+  fs::copy(original, saved, fs::copy_options::recursive);
+  for (const sSavedCount* bound : kCountedFiles) {
+    SCOPED_TRACE(bound->file);
+    const std::size_t bytes = static_cast<std::size_t>(vsk::savedFileBound(bound->file));
+    ASSERT_LT(bytes, vsk::kMaxDataFileSize);
+    std::string text = readFile(original / bound->file);
+    text.resize(bytes + 1, '#');
+    writeFile(saved / bound->file, text);
+    expectRefused(saved, {bound->file, "more than a game writes in it"});
     fs::copy_file(original / bound->file, saved / bound->file, fs::copy_options::overwrite_existing);
   }
 }
