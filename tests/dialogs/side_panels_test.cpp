@@ -40,6 +40,7 @@
 #include "world/country/country.h"
 #include "world/country/rule_slots.h"
 #include "world/map.h"
+#include "world/saved_counts.h"
 #include "world/sea_graph.h"
 
 using namespace vsk;
@@ -647,6 +648,46 @@ TEST_F(SidePanels, LoadingOntoAShipChecksFirstAndPaysOnSuccess) {
   EXPECT_EQ(game.fleets.size(), 1u);
   EXPECT_EQ(fleet->units.size(), 2u);
   EXPECT_TRUE(log.contains(L"Loading unit: transport will be added to existing fleet"));
+}
+
+// A unit boards a ship of its own: in a game holding as many naval units as
+// a saved game keeps, both load icons are greyed with the reason, and a
+// click loads nothing and costs nothing.
+TEST_F(SidePanels, AtTheNavalUnitsBoundTheLoadIconsSayWhyAndLoadNothing) {
+  using P = cUnitPanel;
+  cCountry* me = game.countries[0];
+  me->transportPoints = 20;
+  me->amphibiousPoints = 20;
+  me->rules.setIntAt(ruleSlotByName("SeaTransportCost/UnitType0"), 5);
+  me->rules.setIntAt(ruleSlotByName("AmphibiousInvasionCost/UnitType0"), 4);
+  cCity* port = addCity(game, 3, 2, cCity::kPort, 1, 1.0f);
+  port->supplyByCountry.assign(3, 0);
+  addPanelSeaNode(game, sWezelGrafuMorz::kPort, L"Port", 3, 2);
+  for (int y = 0; y < 4; ++y) game.map->getHex(3, y)->seaNodeId = 1;
+  for (int n = 0; n < saved_count::kNavalUnits.most; ++n) {
+    auto* ship = new cJednostkaMorska();
+    ship->id = n + 1;
+    ship->setType(unit_type::kSubmarine);
+    ship->countryId = 1;
+    ship->inReserve = true;
+    game.navalReservePool.push_back(ship);
+  }
+  cJednostkaLadowa* u = addUnit(0, 3, 1);
+  u->actionPoints = u->startingActionPoints = 4;
+  select(3, 1);
+  for (const int icon : {P::kSeaTransport, P::kAmphibious}) {
+    CDXUTControl* button = unitPanel()->gui().getControlById(icon);
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->getEnabled());
+    EXPECT_EQ(button->getTooltip(), L"units_at_limit_hint");
+    unitPanel()->onGUIEvent(0, icon, nullptr);
+  }
+  unitPanel()->onGUIEvent(0, P::kLargeSeaTransport, nullptr);
+  EXPECT_EQ(me->transportPoints, 20);
+  EXPECT_EQ(me->amphibiousPoints, 20);
+  EXPECT_TRUE(game.fleets.empty());
+  EXPECT_EQ(game.map->getHex(3, 1)->unit, u);
+  EXPECT_EQ(game.navalReservePool.size(), static_cast<std::size_t>(saved_count::kNavalUnits.most));
 }
 
 // The unit panel's load icons and its replacements icon read their actions'
