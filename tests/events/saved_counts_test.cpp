@@ -281,7 +281,8 @@ TEST(SavedCounts, EffectsAtTheBoundAddNothingAndSaySo) {
     e.paramStrings[0] = L"One too many";
     e.execute();
     EXPECT_EQ(counts(), before);
-    EXPECT_TRUE(log.contains(vsk::fromUtf8(std::string("the game holds ") + c.says + ", the most a saved game keeps")));
+    EXPECT_TRUE(log.contains(std::wstring(L"\"") + c.method + L"\" at line 7 skipped: the game holds " +
+                             vsk::fromUtf8(c.says) + L", the most a saved game keeps"));
   }
   // A convoy, whoever sets it up, is refused at the convoys' bound.
   clearLog();
