@@ -690,6 +690,36 @@ TEST_F(SidePanels, AtTheNavalUnitsBoundTheLoadIconsSayWhyAndLoadNothing) {
   EXPECT_EQ(game.navalReservePool.size(), static_cast<std::size_t>(saved_count::kNavalUnits.most));
 }
 
+// A split makes a new land unit: in a game holding as many as a saved game
+// keeps, the split icon is greyed with the reason, and the split itself,
+// asked for all the same, makes none.
+TEST_F(SidePanels, AtTheLandUnitsBoundTheSplitIconSaysWhyAndSplitsNothing) {
+  cJednostkaLadowa* u = addUnit(0, 1, 1);
+  u->actionPoints = u->startingActionPoints = 4;
+  u->strength = 80;
+  u->supplyLevel = 10;
+  game.countries[0]->productionPoints = 1000;
+  for (int n = game.unitsHeld(kUnitKindLand); n < saved_count::kLandUnits.most; ++n) {
+    auto* reserve = new cJednostkaLadowa();
+    reserve->id = 1000 + n;
+    reserve->setType(unit_type::kInfantryDivision);
+    reserve->countryId = 1;
+    reserve->inReserve = true;
+    game.reservePool.push_back(reserve);
+  }
+  select(1, 1);
+  CDXUTControl* icon = unitPanel()->gui().getControlById(cUnitPanel::kSplit);
+  ASSERT_NE(icon, nullptr);
+  EXPECT_FALSE(icon->getEnabled());
+  EXPECT_EQ(icon->getTooltip(), L"units_at_limit_hint");
+  u->splitAmount = 30;
+  u->splitName = L"Part";
+  actions::split(*u, 2, 1);
+  EXPECT_EQ(game.unitsHeld(kUnitKindLand), saved_count::kLandUnits.most);
+  EXPECT_EQ(u->strength, 80);
+  EXPECT_EQ(game.map->getHex(2, 1)->unit, nullptr);
+}
+
 // The unit panel's load icons and its replacements icon read their actions'
 // test runs, on a table of the unit's states; a greyed icon's action called
 // for itself (a key, a stale panel) changes nothing.
