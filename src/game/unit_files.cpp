@@ -21,11 +21,11 @@
 #include "units/saved_unit_ranges.h"
 #include "units/unit.h"
 #include "units/unit_rules.h"
-#include "world/saved_counts.h"
 #include "world/country/commander.h"
 #include "world/country/country.h"
 #include "world/hex.h"
 #include "world/map.h"
+#include "world/saved_counts.h"
 
 namespace {
 
