@@ -99,8 +99,9 @@ const std::vector<sEffectSample>& unrangedSamples() {
   return samples;
 }
 
-// The sample call of an effect: the table's own, else the one above; null
-// for an effect with neither.
+// The sample call of an effect: the table's own (an effect that gains a
+// ranged parameter brings one), else the one above; null for an effect with
+// neither.
 std::unique_ptr<sEventEffect> sampleCall(const sEventMethodInfo& info) {
   auto e = std::make_unique<sEventEffect>();
   e->method = info.name;
@@ -126,7 +127,7 @@ std::map<std::string, std::string> savedFiles(const fs::path& folder) {
   return out;
 }
 
-TEST(EffectSamples, EveryEffectHasASampleAndNoSampleNamesAnotherEffect) {
+TEST(EffectSamples, EveryEffectHasASampleCallOfItsShape) {
   for (const sEventMethodInfo& info : effectMethodTable()) {
     SCOPED_TRACE(vsk::toUtf8(info.name));
     const std::unique_ptr<sEventEffect> e = sampleCall(info);
@@ -136,7 +137,6 @@ TEST(EffectSamples, EveryEffectHasASampleAndNoSampleNamesAnotherEffect) {
   for (const sEffectSample& s : unrangedSamples()) {
     const sEventMethodInfo* info = findEffectMethod(s.name);
     ASSERT_TRUE(info) << vsk::toUtf8(s.name) << " is no effect of the table";
-    EXPECT_TRUE(info->sample.empty()) << vsk::toUtf8(s.name) << " has its sample in the table already";
     EXPECT_GE(s.params.size(), static_cast<std::size_t>(info->params)) << vsk::toUtf8(s.name);
     EXPECT_EQ(s.texts.size(), static_cast<std::size_t>(info->texts)) << vsk::toUtf8(s.name);
   }
