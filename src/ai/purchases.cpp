@@ -281,9 +281,12 @@ cCountryAI::ePurchaseOutcome cCountryAI::buyNewUnit(int kind, float points) {
     vsk::logFormat("[AI] %s: no place for a new unit this turn; the purchase waits", countryName());
     return ePurchaseOutcome::kNextRequest;
   }
-  if (!actions::purchase(game_, c, computerPurchase(c, choice.type), actions::Buyer::kComputer,
-                         [&] { return createPurchasedUnit(kind - kPurchaseLandUnit, choice.type); }))
-    return ePurchaseOutcome::kNextRequest;
+  const actions::Result bought =
+      actions::purchase(game_, c, computerPurchase(c, choice.type), actions::Buyer::kComputer,
+                        [&] { return createPurchasedUnit(kind - kPurchaseLandUnit, choice.type); });
+  if (bought.reason == vsk::Refusal::kUnitsAtLimit)
+    return refusePurchase(kind, "the game holds as many units of the kind as a saved game keeps");
+  if (!bought) return ePurchaseOutcome::kNextRequest;
   --newUnitPlaces;
   dropRequests(c.aiData.PurchaseQueue, kind);
   return ePurchaseOutcome::kGoOn;

@@ -104,7 +104,7 @@ std::wstring whyTooLarge(std::uintmax_t size, std::uintmax_t most = kMaxDataFile
 // file (comments, blanks) still loads, and low enough that no reader, not
 // even one that turns each line into an object, holds more than a small
 // multiple of it. Files with a count of their own kept by their readers
-// (reports.dat, pbem_chat.cbf) and the record files of units, cities and
+// (reports.dat, pbem_chat.cbf) and the record files of cities and
 // countries keep kMaxSavedFileSize.
 struct SavedFileBound {
   std::string_view name;  // a file name, or a prefix ending in '*'
@@ -127,6 +127,14 @@ constexpr SavedFileBound kSavedFileBounds[] = {
     {"sea_nodes.csv", 8 * kMiB},
     {"rail_topography.csv", 8 * kMiB},       // a line a hex
     {"topography.csv", 8 * kMiB},
+    // The records a save holds at most (world/saved_counts.h), a line of a
+    // unit under 1.5 KiB even with a name of 99 four-byte characters.
+    {"land_units.csv", 32 * kMiB},          // 20,000 units
+    {"air_units.csv", 8 * kMiB},            // 5,000 units
+    {"naval_units.csv", 8 * kMiB},          // 5,000 ships
+    {"fleets.csv", 8 * kMiB},               // 5,000 fleets
+    {"convoys.csv", 8 * kMiB},              // 5,000 convoys with their routes
+    {"commanders.csv", 4 * kMiB},           // 2,000 commanders
 };
 }  // namespace
 

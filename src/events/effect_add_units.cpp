@@ -21,6 +21,7 @@
 #include "world/country/country.h"
 #include "world/hex.h"
 #include "world/map.h"
+#include "world/saved_counts.h"
 
 namespace effects {
 
@@ -48,6 +49,17 @@ bool readTemplate(const cEffectCall& call, int countryIndex, int typeIndex, int 
   }
   out.withExperience = experience;
   return !experience || call.integer(6, out.experience);
+}
+
+// Whether the game has room for one more unit of the kind (eUnitKind); at
+// the most a saved game holds the effect is skipped with a warning naming
+// the event.
+bool roomFor(const cEffectCall& call, int kind) {
+  if (call.game.roomForUnit(kind)) return true;
+  const sSavedCount& bound = saved_count::ofUnitKind(kind);
+  call.skip(vsk::format(L"the game holds %hs %hs, the most a saved game keeps", vsk::groupedThousands(bound.most),
+                        bound.what));
+  return false;
 }
 
 // Fills a new land or air unit from the template (not yet in any list).
@@ -107,6 +119,7 @@ void addLandUnit(const cEffectCall& call, bool experience) {
     hex = call.hex(0, 1);
     if (!hex || hex->unit || hex->isSea()) return;
   }
+  if (!roomFor(call, kUnitKindLand)) return;
   auto* u = new cJednostkaLadowa();
   fill(call, *u, t);
   if (!hex) return intoPool(call.game, u);
@@ -121,6 +134,7 @@ void addAndTakeHex(const cEffectCall& call) {
   sTemplate t;
   if (!hex || !readTemplate(call, 2, 3, kUnitKindLand, false, t) || hex->unit) return;
   if (hex->isSea()) return call.fail(L"a land unit cannot stand on water");
+  if (!roomFor(call, kUnitKindLand)) return;
   auto* u = new cJednostkaLadowa();
   fill(call, *u, t);
   u->visibility = 0;
@@ -139,6 +153,7 @@ void addAirUnit(const cEffectCall& call) {
     if (!hex) return;
     if (hex->unit || hex->isSea()) hex = nullptr;
   }
+  if (!roomFor(call, kUnitKindAir)) return;
   auto* u = new cJednostkaLotnicza();
   fill(call, *u, t);
   if (!hex) return intoPool(call.game, u);
@@ -153,7 +168,7 @@ void firePartisans(const cEffectCall& call) {
   cHex* cityHex = call.hex(0, 1);
   sTemplate t;
   if (!cityHex || !readTemplate(call, 2, 3, kUnitKindLand, false, t)) return;
-  if (cityHex->controller == t.country->id) return;
+  if (cityHex->controller == t.country->id || !roomFor(call, kUnitKindLand)) return;
   cMap& map = *call.game.map;
   for (int attempt = 0; attempt < 30; ++attempt) {
     const int x = vsk::randomInt(cx - 5, cx + 6);
@@ -245,7 +260,8 @@ void recountNode(const cEffectCall& call, sWezelGrafuMorz& node, int viewer) {
 void addNavalUnit(const cEffectCall& call) {
   cCountry* c = call.country(0);
   int type = 0, special = 0;
-  if (!c || !readShipType(call, 1, false, type) || !readSpecialKind(call, 2, special)) return;
+  if (!c || !readShipType(call, 1, false, type) || !readSpecialKind(call, 2, special) || !roomFor(call, kUnitKindNaval))
+    return;
   call.game.navalReservePool.push_back(newShip(call, *c, type, maximumShipStrength(*c, type), special, true));
 }
 
@@ -266,6 +282,7 @@ void addNavalUnitAtNode(const cEffectCall& call) {
   }
   special = kNavalSpecialKindNone;
   if (call.effect.requireParam(4) && !readSpecialKind(call, 4, special)) return;
+  if (!roomFor(call, kUnitKindNaval)) return;
   auto* ship = newShip(call, *c, type, hp, special, true);
   call.game.navalReservePool.push_back(ship);
   if (node->isSeaZone())
@@ -299,7 +316,7 @@ void addEmbarkedUnit(const cEffectCall& call, eEmbark how) {
     cCountry* viewed = call.game.temp.getViewedHumanCountry(call.game.countries);
     return viewed ? viewed->id : 0;
   }() : call.game.seaGraph.viewingCountry();
-  if (nodeOpenTo(call, *node, t.country->id)) {
+  if (nodeOpenTo(call, *node, t.country->id) && roomFor(call, kUnitKindLand) && roomFor(call, kUnitKindNaval)) {
     auto* unit = new cJednostkaLadowa();
     fill(call, *unit, t);
     auto* ship = newShip(call, *t.country, transportType, maximumShipStrength(*t.country, transportType),
@@ -366,6 +383,7 @@ void addMulberry(const cEffectCall& call) {
   cCountry* c = call.country(0);
   cHex* hex = c ? call.hex(1, 2) : nullptr;
   if (!hex) return;
+  if (!roomFor(call, kUnitKindLand)) return;
   if (hex->unit || hex->isSea() || !hex->coastal) {
     c->addProductionPoints(ruleValue(*c, "Mulberry/CostOfInstallingMulberry") * 0.5f);
     return;

@@ -26,6 +26,7 @@
 #include "world/country/saved_ranges.h"
 #include "world/hex.h"
 #include "world/map.h"
+#include "world/saved_counts.h"
 #include "world/sea_graph.h"
 
 namespace effects {
@@ -611,6 +612,9 @@ void addCommander(const cEffectCall& call) {
   cCountry* c = call.country(0);
   int skill = 0, experience = 0;
   if (!c || !call.integer(1, skill) || !call.integer(2, experience)) return;
+  if (saved_count::kCommanders.reached(call.game.commanders.size()))
+    return call.skip(vsk::format(L"the game holds %hs commanders, the most a saved game keeps",
+                                 vsk::groupedThousands(saved_count::kCommanders.most)));
   auto* commander = new cCommander();
   commander->reset();
   // The highest ID plus 1: the list need not be in ascending order (a hand-edited scenario, a

@@ -499,6 +499,8 @@ Result purchase(cGra& game, cCountry& country, const Purchase& what, Buyer who, 
   const int cap = purchase_rules::levelCap(country, what.type);
   if (what.level > (who == Buyer::kComputer ? std::max(cap, 1) : cap))
     return economyRefused(vsk::Refusal::kPurchaseNoTechnology, static_cast<double>(price));
+  if (what.type >= 0 && !game.roomForUnit(unitKindOfType(what.type)))
+    return economyRefused(vsk::Refusal::kUnitsAtLimit, static_cast<double>(price));
   if (!economyAffords(country, static_cast<double>(price)))
     return economyRefused(vsk::Refusal::kPurchaseNotEnoughPoints, static_cast<double>(price));
   const Result done{vsk::Refusal::kNone, static_cast<double>(price)};
@@ -552,6 +554,7 @@ Result buildHarbour(cGra& game, cHex& hex, cCountry& builder, Mode mode) {
                                                 (!game.relations.isAtWar(hex.controller, builder.id) &&
                                                  builder.isAlliedWith(hex.controller)));
   if (!friendly || !controller) return economyRefused(vsk::Refusal::kHarbourNotFriendly, price);
+  if (!game.roomForUnit(kUnitKindLand)) return economyRefused(vsk::Refusal::kUnitsAtLimit, price);
   if (!economyAffords(builder, price)) return economyRefused(vsk::Refusal::kHarbourNotEnoughPoints, price);
   const Result done{vsk::Refusal::kNone, price};
   if (mode == Mode::kTest) return done;

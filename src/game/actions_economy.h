@@ -99,8 +99,9 @@ Result repairShipForOneTurn(cGra& game, cJednostkaMorska& ship, Mode mode = Mode
 // or paid, for an item that is no item of the list or has a price that is
 // not one ("purchase_buy_hint_no_price"; for the computer, a unit of a type
 // it has not chosen), a land or air unit above the level the country's
-// research reaches (the computer's come at level 1 without research), and a
-// price above what the country holds.
+// research reaches (the computer's come at level 1 without research), a
+// price above what the country holds, and a unit the game has no room for
+// (as many of its kind as a saved game holds: `kUnitsAtLimit`).
 Result purchase(cGra& game, cCountry& country, const Purchase& what, Buyer who, const std::function<cUnit*()>& make,
                 Mode mode = Mode::kExecute);
 // An artificial harbour built by the country `builder` on the hex (the

@@ -16,6 +16,7 @@
 #include "units/unit.h"
 #include "world/line_reader.h"
 #include "world/map.h"
+#include "world/saved_counts.h"
 #include "world/sea_graph.h"
 
 namespace {
@@ -67,6 +68,10 @@ void readAll(cCsvReader& csv, List& target, int countryCount) {
       clearFleets(target);
       vsk::fatalError(L"ERROR: fleets.csv line " + std::to_wstring(line) + L": " + what, 1);
     };
+    if (saved_count::kFleets.reached(target.size())) {
+      clearFleets(target);
+      saved_count::refuseRecordPast(saved_count::kFleets, line);
+    }
     if (n < kFields) fail(vsk::format("the line has %i fields, %i expected", n, kFields));
     if (csv.malformedText) fail(L"a field is not valid UTF-8 text");
     const auto& f = csv.fields;

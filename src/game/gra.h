@@ -280,6 +280,10 @@ class cGra : public cUnitHost, public vsk::GameHooks {
   int takeNextAirUnitId() override { return takeNextId(airUnitIdCounter); }
   int takeNextNavalUnitId() override { return takeNextId(navalUnitIdCounter); }
   int takeNextConvoyId() override { return takeNextId(convoyIdCounter); }
+  // The units of the kind (eUnitKind) the game holds, as its save writes
+  // them into the kind's file: on the map, aboard ships and in the reserve.
+  int unitsHeld(int kind) const;
+  bool roomForUnit(int kind) const override;
   cCountry* getViewedHumanCountry() override { return temp.getViewedHumanCountry(countries); }
   bool callPlayerToScreen(int countryId) override;
   void handScreenOnAfterQuestion(int countryId) override;

@@ -25,6 +25,7 @@
 #include "world/country/country.h"
 #include "world/hex.h"
 #include "world/map.h"
+#include "world/saved_counts.h"
 
 namespace {
 
@@ -355,6 +356,27 @@ std::unique_ptr<cMulberry> readHarbour(const Row& r, cGra& game, int id, int str
 
 // ---------------------------------------------------------------------------
 
+int cGra::unitsHeld(int kind) const {
+  const auto reserved = [&] {
+    return static_cast<int>(std::count_if(reservePool.begin(), reservePool.end(),
+                                          [&](const cJednostka* u) { return u->kind == kind; }));
+  };
+  switch (kind) {
+    case kUnitKindLand:
+      return static_cast<int>(landUnits.size() + landUnitsOnCargoShips.size() + landUnitsOnAmphibiousShips.size()) +
+             reserved();
+    case kUnitKindAir: return static_cast<int>(airUnits.size()) + reserved();
+    case kUnitKindNaval: return static_cast<int>(navalUnits.size() + navalReservePool.size());
+    default: return 0;
+  }
+}
+
+static_assert(kUnitKindLand == 0 && kUnitKindAir == 1 && kUnitKindNaval == 2, "saved_count::ofUnitKind's kinds");
+
+bool cGra::roomForUnit(int kind) const {
+  return !saved_count::ofUnitKind(kind).reached(static_cast<std::size_t>(unitsHeld(kind)));
+}
+
 void cGra::loadLandUnits(const std::filesystem::path& folder, vsk::GameList<cJednostkaLadowa*>& target) {
   cCsvReader csv;
   openOrDie(csv, folder / "land_units.csv");
@@ -366,6 +388,8 @@ void cGra::loadLandUnits(const std::filesystem::path& folder, vsk::GameList<cJed
   using namespace unit_limits;
   while (!csv.isAtEnd()) {
     if (csv.readRecord(false) == 0) continue;
+    if (saved_count::kLandUnits.reached(target.size()))
+      saved_count::refuseRecordPast(saved_count::kLandUnits, csv.linesRead);
     const Row r(csv, "land_units.csv", 36, lines);
     const int id = r.id(0);
     checkUnique(ids, r, id);
@@ -402,6 +426,8 @@ void cGra::loadAirUnits(const std::filesystem::path& folder, vsk::GameList<cJedn
   while (!csv.isAtEnd()) {
     const int n = csv.readRecord(false);
     if (n == 0) continue;
+    if (saved_count::kAirUnits.reached(target.size()))
+      saved_count::refuseRecordPast(saved_count::kAirUnits, csv.linesRead);
     const Row r(csv, "air_units.csv", 20, lines);
     const int id = r.id(0);
     checkUnique(ids, r, id);
@@ -477,6 +503,8 @@ void cGra::loadNavalUnits(const std::filesystem::path& folder, vsk::GameList<cJe
   using namespace unit_limits;
   while (!csv.isAtEnd()) {
     if (csv.readRecord(false) == 0) continue;
+    if (saved_count::kNavalUnits.reached(target.size()))
+      saved_count::refuseRecordPast(saved_count::kNavalUnits, csv.linesRead);
     const Row r(csv, "naval_units.csv", 17, lines);
     const int id = r.id(0);
     checkUnique(ids, r, id);

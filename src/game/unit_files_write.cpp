@@ -26,7 +26,9 @@ std::wstring cleanName(const std::wstring& name) {
 
 int commanderIdOf(const cUnit& u) { return u.commander ? u.commander->id : -1; }
 
-// The unit's index in the land and air reserve pool, -1 outside it.
+// The unit's index in the land and air reserve pool, -1 outside it. (The
+// writers of the pool itself count it as they walk it: a search for each
+// unit would cost the square of a large pool.)
 int reservePosition(const cJednostka& u) {
   if (!gGra || !u.inReserve) return -1;
   const auto& pool = gGra->reservePool;
@@ -34,7 +36,10 @@ int reservePosition(const cJednostka& u) {
   return it == pool.end() ? -1 : static_cast<int>(it - pool.begin());
 }
 
-void appendLandRow(std::wstring& out, const cJednostkaLadowa& u) {
+// A unit in the reserve pool at `pooled` (the index), -1 outside it.
+int pooledPosition(const cJednostka& u, int pooled) { return u.inReserve ? pooled : -1; }
+
+void appendLandRow(std::wstring& out, const cJednostkaLadowa& u, int reservePos) {
   const auto* harbour = dynamic_cast<const cMulberry*>(&u);
   const int months = u.type == unit_type::kMulberry && harbour ? harbour->remainingMonths : -1;
   out += vsk::format(
@@ -46,7 +51,7 @@ void appendLandRow(std::wstring& out, const cJednostkaLadowa& u) {
       vsk::formatFixedOrExact(u.shoreBombardmentEffect), u.freezeTime, u.aiOrder, u.aiTargetX, u.aiTargetY, u.aiUltimateTargetX,
       u.aiUltimateTargetY, u.supplyLevel, u.eventsEffect, u.turnsSinceParadrop, months, u.turnsWithoutSupply,
       u.trenchBonusMultiplier, u.lastX, u.lastY, u.availableInTurns, static_cast<int>(u.specialMoveUsed),
-      u.experience, vsk::formatFixedOrExact(u.airStrikeEffect, 2), u.visibility, u.effectiveness, reservePosition(u),
+      u.experience, vsk::formatFixedOrExact(u.airStrikeEffect, 2), u.visibility, u.effectiveness, reservePos,
       u.commanderInRangeId, static_cast<int>(u.enemySpotted));
 }
 
@@ -60,14 +65,14 @@ void appendLandRow(std::wstring& out, const cJednostkaLadowa& u) {
 // then the shore bombardment effect. Ship rows end with the visibility, the
 // admiral in range, the sea zone the computer player gave the ship to patrol
 // (-1 none) and the ship's place in its fleet (-1 none).
-void appendAirRow(std::wstring& out, const cJednostkaLotnicza& u) {
+void appendAirRow(std::wstring& out, const cJednostkaLotnicza& u, int reservePos) {
   out += vsk::format("\r\n%i;%s;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%i;%s;", u.id,
                      cleanName(u.name),
                      u.countryId, u.hexX, u.hexY, u.type, u.level, u.strength, commanderIdOf(u),
                      static_cast<int>(u.attacked), static_cast<int>(u.wasAttacked), u.supplySourceX, u.supplySourceY,
                      u.actionPoints, u.startingActionPoints, static_cast<int>(u.inReserve), u.supplyLevel,
                      static_cast<int>(u.reconDone), u.availableInTurns, u.experience,
-                     static_cast<int>(u.noInterception), u.visibility, u.effectiveness, reservePosition(u),
+                     static_cast<int>(u.noInterception), u.visibility, u.effectiveness, reservePos,
                      u.commanderInRangeId, static_cast<int>(u.enemySpotted),
                      vsk::formatFixedOrExact(u.shoreBombardmentEffect));
 }
@@ -95,14 +100,18 @@ void appendNavalRow(std::wstring& out, const cJednostkaMorska& u, bool reserve) 
 }  // namespace
 
 void cGameSaver::writeLandUnitList(std::wstring& out, const std::list<cJednostkaLadowa*>& units) {
-  for (const cJednostkaLadowa* u : units) appendLandRow(out, *u);
+  for (const cJednostkaLadowa* u : units) appendLandRow(out, *u, reservePosition(*u));
 }
 
 void cGameSaver::writeQueuedLandUnits(std::wstring& out) {
   if (!gGra) return;
-  for (const cJednostka* u : gGra->reservePool)
+  int pooled = 0;
+  for (const cJednostka* u : gGra->reservePool) {
     if (u->kind == kUnitKindLand)
-      if (const auto* land = dynamic_cast<const cJednostkaLadowa*>(u)) appendLandRow(out, *land);
+      if (const auto* land = dynamic_cast<const cJednostkaLadowa*>(u))
+        appendLandRow(out, *land, pooledPosition(*land, pooled));
+    ++pooled;
+  }
 }
 
 bool cGameSaver::writeLandUnits(const std::filesystem::path& folder) {
@@ -129,11 +138,15 @@ bool cGameSaver::writeAirUnits(const std::filesystem::path& folder) {
       L"assigned);Attacked [0=false 1=true];Was attacked [0=false 1=true];Supply source X;Supply source Y;Action "
       L"Points;Starting AP;In reserve [0=false 1=true];Supply;Air recon done? [0=false 1=true];Available in "
       L"turns;Exp\r\n#On map";
-  for (const cJednostkaLotnicza* u : gGra->airUnits) appendAirRow(out, *u);
+  for (const cJednostkaLotnicza* u : gGra->airUnits) appendAirRow(out, *u, reservePosition(*u));
   out += L"\r\n#In reserve";
-  for (const cJednostka* u : gGra->reservePool)
+  int pooled = 0;
+  for (const cJednostka* u : gGra->reservePool) {
     if (u->kind == kUnitKindAir)
-      if (const auto* air = dynamic_cast<const cJednostkaLotnicza*>(u)) appendAirRow(out, *air);
+      if (const auto* air = dynamic_cast<const cJednostkaLotnicza*>(u))
+        appendAirRow(out, *air, pooledPosition(*air, pooled));
+    ++pooled;
+  }
   return writeSaveFile(folder, L"air_units.csv", vsk::toUtf8(out));
 }
 

@@ -125,6 +125,8 @@ namespace vsk {
   /* Fleets and convoys */                                                                                     \
   /* Diplomacy */                                                                                              \
   /* Names and orders */                                                                                       \
+  /* Limits */                                                                                                 \
+  X(kUnitsAtLimit, "units_at_limit_hint")                                                                      \
   /* end of the reasons */
 
 enum class Refusal {

@@ -25,6 +25,7 @@
 #include "world/country/relations.h"
 #include "world/hex.h"
 #include "world/map.h"
+#include "world/saved_counts.h"
 #include "world/sea_graph.h"
 #include "world/turn_report.h"
 #include "world/world_host.h"
@@ -140,6 +141,13 @@ std::vector<cKonwoj*>* cConvoysManager::listOf(int countryId, const char* operat
 
 int cConvoysManager::append(cKonwoj* convoy) {
   std::vector<cKonwoj*>* list = listOf(convoy->countryId, "adding a convoy");
+  std::size_t held = 0;
+  for (const std::vector<cKonwoj*>& kept : convoys_) held += kept.size();
+  if (list && saved_count::kConvoys.reached(held)) {
+    vsk::logFormat("New convoy of country %i refused: the game holds %hs convoys, the most a saved game keeps",
+                   convoy->countryId, vsk::groupedThousands(saved_count::kConvoys.most));
+    list = nullptr;
+  }
   if (!list) {
     delete convoy;
     return -1;
@@ -831,6 +839,11 @@ void cConvoysManager::parseConvoys(std::string_view bytes) {
       setCountryCount(n);
       vsk::fatalError(L"ERROR: convoys.csv line " + std::to_wstring(line) + L": " + what, 1);
     };
+    if (saved_count::kConvoys.reached(ids.size())) {
+      clearAll();
+      setCountryCount(n);
+      saved_count::refuseRecordPast(saved_count::kConvoys, line);
+    }
     if (count < 6) return refuse(vsk::format("the line has %i fields, 6 expected", count));
     // Every field is a whole number of the int range.
     const auto number = [&](std::size_t k, const char* field) -> long long {

@@ -288,6 +288,9 @@ vsk::Refusal cJednostkaLadowa::seaTransportRefusal(bool amphibious, int& cost) {
   int px = -1, py = -1;
   if (!findAdjacentFriendlyPort(px, py))
     return amphibious ? vsk::Refusal::kLandingNoPort : vsk::Refusal::kShipNoPort;
+  // The unit boards a ship of its own, a new naval unit.
+  if (const cUnitHost* host = unitHost(); host && !host->roomForUnit(kUnitKindNaval))
+    return vsk::Refusal::kUnitsAtLimit;
   if (actionPoints == 0 || freezeTime >= 1)
     return amphibious ? vsk::Refusal::kLandingNoActionPoints : vsk::Refusal::kShipNoActionPoints;
   const cCountry* country = land_common::countryOf(*this);
@@ -334,6 +337,8 @@ bool cJednostkaLadowa::canRebase(std::wstring* hint) {
 
 vsk::Refusal cJednostkaLadowa::splitRefusal(std::wstring* hint) {
   using vsk::Refusal;
+  if (const cUnitHost* host = unitHost(); host && !host->roomForUnit(kUnitKindLand))
+    return refuse(hint, Refusal::kUnitsAtLimit);
   if (level > technologyFor(*this, type)) return refuse(hint, Refusal::kSplitLevelAboveTechnology);
   if (!(actionPoints == startingActionPoints && actionPoints != 0 && freezeTime < 1))
     return refuse(hint, Refusal::kSplitActedOrFrozen);
@@ -448,6 +453,10 @@ void cJednostkaLadowa::split(int x, int y) {
   if (amount < 1 || amount >= strength) {
     vsk::logFormat("ERROR: Cannot split %i strength points off unit %s (ID=%i, strength %i)", amount, name, id,
                    strength);
+    return;
+  }
+  if (const cUnitHost* host = unitHost(); host && !host->roomForUnit(kUnitKindLand)) {
+    vsk::logFormat("Unit %s (ID=%i) is not split: the game holds as many land units as a saved game keeps", name, id);
     return;
   }
   actionPoints = 0;

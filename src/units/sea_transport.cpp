@@ -68,6 +68,11 @@ cFleet* cJednostkaLadowa::boardShip(const sBoarding& how) {
   cUnitHost* host = unitHost();
   const int shipType = how.shipType;
   if (!host || (shipType != unit_type::kCargoShip && shipType != unit_type::kAmphibiousShip)) return nullptr;
+  if (!host->roomForUnit(kUnitKindNaval)) {
+    vsk::logFormat("Unit %s (ID=%i) boards no ship: the game holds as many naval units as a saved game keeps", name,
+                   id);
+    return nullptr;
+  }
   cCountry* country = land_common::countryOf(*this);
   const cConsts& rules = land_common::rulesOf(*this);
   if (country) {

@@ -68,6 +68,10 @@ class cUnitHost : public cWorldHost {
   virtual int takeNextAirUnitId() = 0;
   virtual int takeNextNavalUnitId() = 0;
   virtual int takeNextConvoyId() = 0;
+  // Whether one more unit of the kind (eUnitKind) stays within what a saved
+  // game holds (world/saved_counts.h): whatever brings one into the game
+  // asks first. A host without lists of its own has room.
+  virtual bool roomForUnit(int /*kind*/) const { return true; }
 
   // --- the game's lists ---------------------------------------------------------
   virtual void addLandUnit(cJednostkaLadowa* unit) = 0;

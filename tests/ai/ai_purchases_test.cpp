@@ -16,6 +16,7 @@
 #include "units/fleet.h"
 #include "units/unit.h"
 #include "units/unit_cast.h"
+#include "world/saved_counts.h"
 #include "world/sea_graph.h"
 
 namespace ai_test {
@@ -149,6 +150,46 @@ TEST(AiPurchaseQueue, RequestsWithoutTypeOrPriceAreRemovedAndEndTheStep) {
     EXPECT_DOUBLE_EQ(w.c().productionPoints, 100.0) << k.what;
     EXPECT_EQ(w.game.reservePool.size() + w.game.navalReservePool.size(), pool) << k.what;
     EXPECT_EQ(w.c().strategicMovePointsMax + w.c().amphibiousPointsTotal + w.c().transportPoints, 0) << k.what;
+  }
+}
+
+// A unit of a kind the game holds as many of as a saved game keeps is not
+// bought: nothing is paid, its request goes and the step ends; the other
+// kinds are still bought.
+TEST(AiPurchaseQueue, AUnitOfAKindAtItsBoundIsNotBoughtAndItsRequestGoes) {
+  struct Case {
+    int request;
+    int unitKind;
+    sPurchaseChoice choice;
+  } cases[] = {{5, kUnitKindLand, {0, 10.0f}}, {6, kUnitKindAir, {20, 10.0f}}, {7, kUnitKindNaval, {41, 10.0f}}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.request);
+    PurchaseWorld w;
+    for (int n = w.game.unitsHeld(k.unitKind); n < saved_count::ofUnitKind(k.unitKind).most; ++n) {
+      if (k.unitKind == kUnitKindNaval) {
+        auto* ship = new cJednostkaMorska();
+        ship->setType(k.choice.type);
+        ship->inReserve = true;
+        w.game.navalReservePool.push_back(ship);
+        continue;
+      }
+      cJednostka* u = k.unitKind == kUnitKindLand ? static_cast<cJednostka*>(new cJednostkaLadowa())
+                                                  : new cJednostkaLotnicza();
+      u->setType(k.choice.type);
+      u->inReserve = true;
+      w.game.reservePool.push_back(u);
+    }
+    w.c().productionPoints = 100;
+    for (int kind = 0; kind < 3; ++kind) w.c().aiData.NewUnitPurchaseData[kind] = cases[kind].choice;
+    const int other = k.request == 5 ? 6 : 5;
+    w.queue() = {k.request, other};
+    EXPECT_FALSE(w.step());
+    EXPECT_EQ(w.queue(), std::list<int>{other});
+    EXPECT_DOUBLE_EQ(w.c().productionPoints, 100.0);
+    EXPECT_EQ(w.game.unitsHeld(k.unitKind), saved_count::ofUnitKind(k.unitKind).most);
+    EXPECT_TRUE(w.step());
+    EXPECT_TRUE(w.queue().empty());
+    EXPECT_DOUBLE_EQ(w.c().productionPoints, 90.0);
   }
 }
 

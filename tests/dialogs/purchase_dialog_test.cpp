@@ -13,6 +13,7 @@
 #include "gui/list_box.h"
 #include "gui/tab_frame.h"
 #include "support/english_texts.h"
+#include "world/saved_counts.h"
 
 using namespace vsk;
 using namespace vsk::test;
@@ -169,6 +170,32 @@ TEST_F(PurchaseDialog, PriceEqualToPPBuysAndOneLessDisablesTheButton) {
     EXPECT_DOUBLE_EQ(country().productionPoints, c.buys ? 0.0 : c.pp);
     clearDialogStack();
   }
+}
+
+// A game holding as many land units as a saved game keeps sells no more of
+// them: Buy is greyed with the reason, Enter buys nothing and pays nothing;
+// an air unit, of a kind with room left, is still sold.
+TEST_F(PurchaseDialog, AtTheLandUnitsBoundBuyIsGreyedWithItsReason) {
+  for (int n = 0; n < saved_count::kLandUnits.most; ++n) {
+    auto* u = new cJednostkaLadowa();
+    u->id = n + 1;
+    u->setType(unit_type::kInfantryDivision);
+    u->countryId = 1;
+    u->inReserve = true;
+    u->hexX = u->hexY = -1;
+    game.reservePool.push_back(u);
+  }
+  open();  // artillery level 1: 20 PP
+  EXPECT_FALSE(control(cDialogZakupow::kBuy)->getEnabled());
+  EXPECT_EQ(control(cDialogZakupow::kBuy)->getTooltip(), L"units_at_limit_hint");
+  key(13);
+  EXPECT_EQ(game.reservePool.size(), static_cast<std::size_t>(saved_count::kLandUnits.most));
+  EXPECT_DOUBLE_EQ(country().productionPoints, 1000.0);
+  tab(1);
+  EXPECT_TRUE(control(cDialogZakupow::kBuy)->getEnabled());
+  key(13);
+  EXPECT_EQ(game.reservePool.size(), static_cast<std::size_t>(saved_count::kLandUnits.most) + 1);
+  EXPECT_EQ(game.reservePool.back()->kind, kUnitKindAir);
 }
 
 TEST_F(PurchaseDialog, BuyingAppendsACopyWithANewIdPaysAndPlaysTheSound) {

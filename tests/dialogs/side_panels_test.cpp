@@ -42,6 +42,7 @@
 #include "world/country/country.h"
 #include "world/country/rule_slots.h"
 #include "world/map.h"
+#include "world/saved_counts.h"
 #include "world/sea_graph.h"
 
 using namespace vsk;
@@ -790,6 +791,76 @@ TEST_F(SidePanels, LoadingOntoAShipChecksFirstAndPaysOnSuccess) {
   EXPECT_EQ(game.fleets.size(), 1u);
   EXPECT_EQ(fleet->units.size(), 2u);
   EXPECT_TRUE(log.contains(L"Loading unit: transport will be added to existing fleet"));
+}
+
+// A unit boards a ship of its own: in a game holding as many naval units as
+// a saved game keeps, both load icons are greyed with the reason, and a
+// click loads nothing and costs nothing.
+TEST_F(SidePanels, AtTheNavalUnitsBoundTheLoadIconsSayWhyAndLoadNothing) {
+  using P = cUnitPanel;
+  cCountry* me = game.countries[0];
+  me->transportPoints = 20;
+  me->amphibiousPoints = 20;
+  me->rules.setIntAt(ruleSlotByName("SeaTransportCost/UnitType0"), 5);
+  me->rules.setIntAt(ruleSlotByName("AmphibiousInvasionCost/UnitType0"), 4);
+  cCity* port = addCity(game, 3, 2, cCity::kPort, 1, 1.0f);
+  port->supplyByCountry.assign(3, 0);
+  addPanelSeaNode(game, sWezelGrafuMorz::kPort, L"Port", 3, 2);
+  for (int y = 0; y < 4; ++y) game.map->getHex(3, y)->seaNodeId = 1;
+  for (int n = 0; n < saved_count::kNavalUnits.most; ++n) {
+    auto* ship = new cJednostkaMorska();
+    ship->id = n + 1;
+    ship->setType(unit_type::kSubmarine);
+    ship->countryId = 1;
+    ship->inReserve = true;
+    game.navalReservePool.push_back(ship);
+  }
+  cJednostkaLadowa* u = addUnit(0, 3, 1);
+  u->actionPoints = u->startingActionPoints = 4;
+  select(3, 1);
+  for (const int icon : {P::kSeaTransport, P::kAmphibious}) {
+    CDXUTControl* button = unitPanel()->gui().getControlById(icon);
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->getEnabled());
+    EXPECT_EQ(button->getTooltip(), L"units_at_limit_hint");
+    unitPanel()->onGUIEvent(0, icon, nullptr);
+  }
+  unitPanel()->onGUIEvent(0, P::kLargeSeaTransport, nullptr);
+  EXPECT_EQ(me->transportPoints, 20);
+  EXPECT_EQ(me->amphibiousPoints, 20);
+  EXPECT_TRUE(game.fleets.empty());
+  EXPECT_EQ(game.map->getHex(3, 1)->unit, u);
+  EXPECT_EQ(game.navalReservePool.size(), static_cast<std::size_t>(saved_count::kNavalUnits.most));
+}
+
+// A split makes a new land unit: in a game holding as many as a saved game
+// keeps, the split icon is greyed with the reason, and the split itself,
+// asked for all the same, makes none.
+TEST_F(SidePanels, AtTheLandUnitsBoundTheSplitIconSaysWhyAndSplitsNothing) {
+  cJednostkaLadowa* u = addUnit(0, 1, 1);
+  u->actionPoints = u->startingActionPoints = 4;
+  u->strength = 80;
+  u->supplyLevel = 10;
+  game.countries[0]->productionPoints = 1000;
+  for (int n = game.unitsHeld(kUnitKindLand); n < saved_count::kLandUnits.most; ++n) {
+    auto* reserve = new cJednostkaLadowa();
+    reserve->id = 1000 + n;
+    reserve->setType(unit_type::kInfantryDivision);
+    reserve->countryId = 1;
+    reserve->inReserve = true;
+    game.reservePool.push_back(reserve);
+  }
+  select(1, 1);
+  CDXUTControl* icon = unitPanel()->gui().getControlById(cUnitPanel::kSplit);
+  ASSERT_NE(icon, nullptr);
+  EXPECT_FALSE(icon->getEnabled());
+  EXPECT_EQ(icon->getTooltip(), L"units_at_limit_hint");
+  u->splitAmount = 30;
+  u->splitName = L"Part";
+  actions::split(*u, 2, 1);
+  EXPECT_EQ(game.unitsHeld(kUnitKindLand), saved_count::kLandUnits.most);
+  EXPECT_EQ(u->strength, 80);
+  EXPECT_EQ(game.map->getHex(2, 1)->unit, nullptr);
 }
 
 // The unit panel's load icons and its replacements icon read their actions'

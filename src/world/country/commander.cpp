@@ -14,6 +14,7 @@
 #include "units/unit.h"
 #include "world/country/country.h"
 #include "world/country/saved_ranges.h"
+#include "world/saved_counts.h"
 #include "world/world_host.h"
 
 namespace {
@@ -76,6 +77,8 @@ void readAll(cCsvReader& csv, std::vector<cCommander*>& commanders) {
   while (!csv.isAtEnd()) {
     const int n = csv.readRecord(false);
     if (n == 0) continue;
+    if (saved_count::kCommanders.reached(read.size()))
+      saved_count::refuseRecordPast(saved_count::kCommanders, csv.linesRead);
     if (n < 7)
       vsk::fatalError(vsk::format(L"ERROR: commanders.csv line %i has %i fields, 7 expected", int{csv.linesRead}, n),
                       1);
