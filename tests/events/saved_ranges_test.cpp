@@ -341,10 +341,9 @@ TEST(SavedRanges, WhatTheGameMakesFromItsRulesSavesAndLoadsBack) {
     uk.productionPoints = 1000;
     // Bought as the purchase dialog and the computer player make a ship.
     const actions::Result bought = actions::purchase(
-        *game, uk,
+        *game, uk, actions::Purchase{.type = 41}, actions::Buyer::kPlayer,
         [&]() -> cUnit* {
           auto* ship = new cJednostkaMorska();
-          ship->id = game->takeNextId(game->navalUnitIdCounter);
           ship->countryId = kUk;
           ship->setType(41);
           ship->name = L"Bought";
@@ -352,8 +351,7 @@ TEST(SavedRanges, WhatTheGameMakesFromItsRulesSavesAndLoadsBack) {
           ship->availableInTurns = -3;
           ship->inReserve = true;
           return ship;
-        },
-        actions::BoughtPoints::kNone, vsk::Points(1.0));
+        });
     ASSERT_TRUE(bought.done());
     // A land unit added with the country's maximum supply.
     runEffect(L"Hex.AddLandUnit", {-1, -1, kUk, 0, 1, 100}, L"Supplied");
