@@ -25,6 +25,7 @@
 #include "game/game_digest.h"
 #include "game/map_actions.h"
 #include "game/reports.h"
+#include "game/split_rules.h"
 #include "game/temp.h"
 #include "gui/control.h"
 #include "gui/edit_box.h"
@@ -855,9 +856,8 @@ TEST_F(SidePanels, AtTheLandUnitsBoundTheSplitIconSaysWhyAndSplitsNothing) {
   ASSERT_NE(icon, nullptr);
   EXPECT_FALSE(icon->getEnabled());
   EXPECT_EQ(icon->getTooltip(), L"units_at_limit_hint");
-  u->splitAmount = 30;
-  u->splitName = L"Part";
-  actions::split(*u, 2, 1);
+  const sSplitOrder order{30, L"Part"};
+  EXPECT_EQ(actions::split(game, *u, &order, game.map->getHex(2, 1)).reason, vsk::Refusal::kUnitsAtLimit);
   EXPECT_EQ(game.unitsHeld(kUnitKindLand), saved_count::kLandUnits.most);
   EXPECT_EQ(u->strength, 80);
   EXPECT_EQ(game.map->getHex(2, 1)->unit, nullptr);
@@ -1214,7 +1214,9 @@ TEST_F(SidePanels, TheSplitAndMergeIconsAreTheirActionsTests) {
     EXPECT_EQ(merge.reason, c.merge);
     expectButtonIsTheTest(in(unitPanel(), P::kSplit), split);
     expectButtonIsTheTest(in(unitPanel(), P::kMerge), merge);
-    if (split) EXPECT_EQ(tip(unitPanel(), P::kSplit), L"unitpanel_split_icon_hint");
+    if (split) {
+      EXPECT_EQ(tip(unitPanel(), P::kSplit), L"unitpanel_split_icon_hint");
+    }
 
     click(P::kSplit);
     EXPECT_EQ(topAs<cDialogUnitSplit>() != nullptr, split.done());
