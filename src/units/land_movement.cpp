@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <utility>
 #include <vector>
 
 #include "core/delays.h"
@@ -40,7 +39,6 @@ constexpr int kUnreached = std::numeric_limits<int>::max();
 constexpr std::int8_t kFree = 0;
 constexpr std::int8_t kZoneOfControl = 1;
 constexpr std::int8_t kImpassable = 2;
-constexpr std::int8_t kNotYetAsked = 3;
 
 int doctrineOf(const cUnit& unit) {
   const cCountry* c = land_common::countryOf(unit);
@@ -84,17 +82,9 @@ struct MoveSearch {
   const cMap& map;
   MoveWindow window;
   int actionPoints;
-  bool computer;
   std::vector<int>& cost;
   std::vector<std::int8_t>& back;
-  // What blocks each cell (kNotYetAsked until the search first asks), and
-  // whether an enemy land unit on it casts a zone of control (-2 for the
-  // border and the cells off the map, -1 until asked).
   std::vector<std::int8_t>& block;
-  std::vector<std::int8_t>& zone;
-  // The cell offset of each relaxation step, for even and odd columns.
-  int offset[2][6];
-  std::array<std::int8_t, 256> peace;  // per controller: 1 at peace, 0 not, -1 not yet asked
   int terrainCost[256];
   int zocPenalty;
   float mudModifier, winterModifier, mudPercent, winterPercent;
@@ -121,182 +111,69 @@ int stepCost(const MoveSearch& s, int fromCell, int toCell, const cHex& to) {
   return std::max(c, 0);
 }
 
-// What blocks a cell of the window: territory of a country at peace is
-// impassable; an enemy land unit blocks its hex when seen (always for the
-// computer) and casts its zone of control on its neighbours in the window
-// even when hidden (a unit on territory at peace casts none). Worked out for
-// the cells the search asks about, when it first asks.
-const cHex& hexOfCell(const MoveSearch& s, int cell) {
-  const int x = s.window.cx - s.window.half - 1 + cell % s.window.stride;
-  const int y = s.window.cy - s.window.half - 1 + cell / s.window.stride;
-  return s.map.hexes[static_cast<std::size_t>(y * s.map.getWidth() + x)];
-}
-
-bool atPeaceHere(MoveSearch& s, const cHex& hex) {
-  const int own = s.unit.countryId;
-  const int c = hex.controller;
-  if (c == 0 || c == own) return false;
-  std::int8_t& known = s.peace[static_cast<std::size_t>(c)];  // a controller is a byte
-  if (known < 0) known = !atWar(own, c) && !allied(own, c) ? 1 : 0;
-  return known == 1;
-}
-
-// A land unit at war with the unit's country stands on the hex.
-const cUnit* enemyOn(const MoveSearch& s, const cHex& hex) {
-  const cUnit* other = hex.unit;
-  return other && other->isLand() && atWar(s.unit.countryId, other->countryId) ? other : nullptr;
-}
-
-bool castsZone(MoveSearch& s, int cell) {
-  std::int8_t& known = s.zone[static_cast<std::size_t>(cell)];
-  if (known == -1) {
-    const cHex& hex = hexOfCell(s, cell);
-    known = !atPeaceHere(s, hex) && enemyOn(s, hex) ? 1 : 0;
-  }
-  return known == 1;
-}
-
-std::int8_t workOutBlock(MoveSearch& s, int cell) {
-  std::int8_t& known = s.block[static_cast<std::size_t>(cell)];
-  const cHex& hex = hexOfCell(s, cell);
-  if (atPeaceHere(s, hex)) return known = kImpassable;
-  if (const cUnit* other = enemyOn(s, hex); other && (s.computer || other->visibility != 0))
-    return known = kImpassable;
-  const int x = s.window.cx - s.window.half - 1 + cell % s.window.stride;
-  const int* const step = s.offset[(x & 1) != 0 ? 1 : 0];
-  for (int k = 0; k < 6; ++k)
-    if (castsZone(s, cell + step[k])) return known = kZoneOfControl;
-  return known = kFree;
-}
-
-inline std::int8_t blockOf(MoveSearch& s, int cell) {
-  const std::int8_t known = s.block[static_cast<std::size_t>(cell)];
-  return known != kNotYetAsked ? known : workOutBlock(s, cell);
-}
-
 // The relaxation from the unit's hex: depth first, in the fixed neighbour
 // order, a neighbour taken only at a strictly lower cost (so ties keep the
-// first back direction found). Its costs are the cheapest within the action
-// points, and a hex's back direction is that of the first step that gave it
-// its cheapest cost. A step from a hex not yet at its cheapest cost leads
-// only to dearer costs than the cheapest (the same step from the cheapest
-// costs less), which later steps overwrite: so the walk is done in two
-// passes that give the same costs and directions. First the cheapest costs
-// (a search by increasing cost), then the depth-first walk over the steps
-// that give a hex its cheapest cost, each hex entered once, in the order the
-// whole walk would take them.
+// first back direction found). An explicit stack visits the hexes in exactly
+// the order a recursive walk would, without the depth limit of the thread's
+// stack.
 void expandMoveRange(MoveSearch& s) {
   // odd: the hex's column is odd (its neighbours lie at other offsets).
   struct Frame {
     int cell, cost, next;
     bool odd;
   };
-  const auto& offset = s.offset;
+  // The cell offset of each relaxation step, for even and odd columns.
+  int offset[2][6];
   bool sideways[6];
-  for (int k = 0; k < 6; ++k) sideways[k] = hex_geometry::kDx[kRelaxDirection[k]] != 0;
+  for (int k = 0; k < 6; ++k) {
+    const int d = kRelaxDirection[k];
+    offset[0][k] = hex_geometry::kDyEven[d] * s.window.stride + hex_geometry::kDx[d];
+    offset[1][k] = hex_geometry::kDyOdd[d] * s.window.stride + hex_geometry::kDx[d];
+    sideways[k] = hex_geometry::kDx[d] != 0;
+  }
   // What entering a cell costs depends only on the cell and on whether the
   // step runs from one zone of control into another: both costs of a cell
   // are worked out when first asked (-1 until then).
-  // The buffers are kept by the thread from call to call.
+  // Both buffers are kept by the thread from call to call.
   thread_local std::vector<int> entry;
-  thread_local std::vector<int> cheapest;
-  thread_local std::vector<std::uint64_t> queue;
   thread_local std::vector<Frame> stack;
-  const std::size_t cells = static_cast<std::size_t>(s.window.cells());
-  entry.assign(cells * 2, -1);
-  cheapest.assign(cells, kUnreached);
-  const int actionPoints = s.actionPoints;
-  const int stride = s.window.stride;
-  const int originX = s.window.cx - s.window.half - 1, originY = s.window.cy - s.window.half - 1;
-  int* const cost = s.cost.data();
-  std::int8_t* const back = s.back.data();
-  int* const entryCost = entry.data();
-  int* const best = cheapest.data();
-  const auto costOfEntering = [&](int from, int to, bool fromZone, std::int8_t toBlock) {
-    const std::size_t slot = static_cast<std::size_t>(to) * 2 + (fromZone && toBlock == kZoneOfControl ? 1 : 0);
-    if (entryCost[slot] < 0)
-      entryCost[slot] = stepCost(s, from, to, *s.map.getHex(originX + to % stride, originY + to / stride));
-    return entryCost[slot];
-  };
-  const int start = s.window.index(s.window.cx, s.window.cy);
-  const bool startOdd = (s.window.cx & 1) != 0;
-  blockOf(s, start);
-
-  // The cheapest costs: a search by increasing cost. Costs up to a few
-  // thousand points take a bucket per cost (a list of cells each); larger
-  // ones a heap of cost and cell.
-  best[start] = 0;
-  const auto relaxFrom = [&](int cell, int at, auto&& push) {
-    const int* const step = offset[((originX + cell % stride) & 1) != 0 ? 1 : 0];
-    const bool fromZone = s.block[static_cast<std::size_t>(cell)] == kZoneOfControl;
-    for (int k = 0; k < 6; ++k) {
-      const int to = cell + step[k];
-      const std::int8_t toBlock = blockOf(s, to);
-      if (toBlock == kImpassable) continue;
-      const long long next = static_cast<long long>(at) + costOfEntering(cell, to, fromZone, toBlock);
-      if (next < best[to] && next <= actionPoints) {
-        best[to] = static_cast<int>(next);
-        push(static_cast<int>(next), to);
-      }
-    }
-  };
-  constexpr int kMostBuckets = 4096;
-  if (actionPoints < kMostBuckets) {
-    thread_local std::vector<int> head;
-    thread_local std::vector<std::pair<int, int>> queued;  // cell, the next of its bucket
-    head.assign(static_cast<std::size_t>(actionPoints) + 1, -1);
-    queued.clear();
-    const auto push = [&](int at, int cell) {
-      queued.push_back({cell, head[static_cast<std::size_t>(at)]});
-      head[static_cast<std::size_t>(at)] = static_cast<int>(queued.size()) - 1;
-    };
-    push(0, start);
-    for (int at = 0; at <= actionPoints; ++at) {
-      int& first = head[static_cast<std::size_t>(at)];
-      while (first >= 0) {
-        const int cell = queued[static_cast<std::size_t>(first)].first;
-        first = queued[static_cast<std::size_t>(first)].second;
-        if (best[cell] == at) relaxFrom(cell, at, push);
-      }
-    }
-  } else {
-    queue.clear();
-    queue.push_back(static_cast<std::uint64_t>(start));
-    const auto later = [](std::uint64_t a, std::uint64_t b) { return a > b; };
-    const auto push = [&](int at, int cell) {
-      queue.push_back(static_cast<std::uint64_t>(at) << 32 | static_cast<std::uint32_t>(cell));
-      std::push_heap(queue.begin(), queue.end(), later);
-    };
-    while (!queue.empty()) {
-      std::pop_heap(queue.begin(), queue.end(), later);
-      const std::uint64_t top = queue.back();
-      queue.pop_back();
-      const int cell = static_cast<int>(top & 0xffffffffu);
-      const int at = static_cast<int>(top >> 32);
-      if (at == best[cell]) relaxFrom(cell, at, push);
-    }
-  }
-
-  // The depth-first walk over the cheapest steps. An explicit stack visits
-  // the hexes in exactly the order a recursive walk would, without the depth
-  // limit of the thread's stack.
+  entry.assign(static_cast<std::size_t>(s.window.cells()) * 2, -1);
   std::vector<Frame>& frames = stack;
   frames.clear();
-  frames.push_back({start, 0, 0, startOdd});
+  frames.push_back({s.window.index(s.window.cx, s.window.cy), 0, 0, (s.window.cx & 1) != 0});
+  // The grids as plain arrays: the loop below is the search's whole cost.
+  const int actionPoints = s.actionPoints;
+  int* const cost = s.cost.data();
+  std::int8_t* const back = s.back.data();
+  const std::int8_t* const block = s.block.data();
+  int* const entryCost = entry.data();
   while (!frames.empty()) {
     Frame& f = frames.back();
+    // A frame whose cell was reached more cheaply meanwhile (by a frame
+    // walked above it, which tried every neighbour at that lower cost) would
+    // improve no neighbour: it ends here, as its remaining steps would.
+    if ((f.next == 0 && f.cost > actionPoints) || cost[f.cell] < f.cost) {
+      frames.pop_back();
+      continue;
+    }
     // The frame's next neighbours until one is taken (its frame is then
     // walked first, as a recursive call would) or none is left.
     const int* const step = offset[f.odd ? 1 : 0];
-    const bool fromZone = s.block[static_cast<std::size_t>(f.cell)] == kZoneOfControl;
+    const bool fromZone = block[f.cell] == kZoneOfControl;
     bool descended = false;
     while (f.next < 6) {
       const int k = f.next++;
       const int to = f.cell + step[k];
-      const std::int8_t toBlock = s.block[static_cast<std::size_t>(to)];
-      if (toBlock == kImpassable || best[to] == kUnreached) continue;
-      const long long next = static_cast<long long>(f.cost) + costOfEntering(f.cell, to, fromZone, toBlock);
-      if (next == best[to] && next < cost[to]) {
+      const std::int8_t toBlock = block[to];
+      if (toBlock == kImpassable) continue;
+      const std::size_t slot = static_cast<std::size_t>(to) * 2 + (fromZone && toBlock == kZoneOfControl ? 1 : 0);
+      if (entryCost[slot] < 0) {
+        const int x = s.window.cx - s.window.half - 1 + to % s.window.stride;
+        const int y = s.window.cy - s.window.half - 1 + to / s.window.stride;
+        entryCost[slot] = stepCost(s, f.cell, to, *s.map.getHex(x, y));
+      }
+      const long long next = static_cast<long long>(f.cost) + entryCost[slot];
+      if (next < cost[to] && next <= actionPoints) {
         cost[to] = static_cast<int>(next);
         back[to] = static_cast<std::int8_t>(kRelaxBack[k]);
         const Frame deeper{to, static_cast<int>(next), 0, f.odd != sideways[k]};
@@ -329,22 +206,14 @@ void openMoveWindow(MoveSearch& s) {
   s.cost.assign(static_cast<std::size_t>(cells), kUnreached);
   s.back.assign(static_cast<std::size_t>(cells), 0);
   s.block.assign(static_cast<std::size_t>(cells), kImpassable);
-  s.zone.assign(static_cast<std::size_t>(cells), -2);
   const MoveWindow& w = s.window;
   const int firstX = std::max(0, w.cx - w.half), lastX = std::min(s.map.getWidth() - 1, w.cx + w.half);
   for (int wy = 0; wy < w.side; ++wy) {
     const int y = w.cy - w.half + wy;
     if (y < 0 || y >= s.map.getHeight() || firstX > lastX) continue;
     const int from = w.cellAt(firstX - (w.cx - w.half), wy);
-    std::fill_n(s.block.begin() + from, lastX - firstX + 1, kNotYetAsked);
-    std::fill_n(s.zone.begin() + from, lastX - firstX + 1, std::int8_t{-1});
+    std::fill_n(s.block.begin() + from, lastX - firstX + 1, kFree);
   }
-  for (int k = 0; k < 6; ++k) {
-    const int d = kRelaxDirection[k];
-    s.offset[0][k] = hex_geometry::kDyEven[d] * w.stride + hex_geometry::kDx[d];
-    s.offset[1][k] = hex_geometry::kDyOdd[d] * w.stride + hex_geometry::kDx[d];
-  }
-  s.peace.fill(-1);
 }
 
 // What a step costs the unit: its type's column of the terrain costs, the
@@ -359,6 +228,45 @@ void readMoveCosts(MoveSearch& s, const cConsts& rules, const cCountry* country)
   s.winterModifier = land_rules::winterMoveCostModifier(rules);
   s.mudPercent = country ? country->mudMoveModifier : 0.0f;
   s.winterPercent = country ? country->winterMoveModifier : 0.0f;
+}
+
+// Blocking grid: territory of a country at peace is impassable; an enemy
+// land unit blocks its hex when seen (always for the computer) and casts
+// its zone of control on its neighbours even when hidden.
+void blockMoveWindow(MoveSearch& s, bool computer) {
+  const int own = s.unit.countryId;
+  const cMap& map = s.map;
+  const MoveWindow& w = s.window;
+  std::array<std::int8_t, 256> peace;
+  peace.fill(-1);
+  for (int wy = 0; wy < w.side; ++wy) {
+    const int y = w.cy - w.half + wy;
+    if (y < 0 || y >= map.getHeight()) continue;
+    for (int wx = 0; wx < w.side; ++wx) {
+      const int x = w.cx - w.half + wx;
+      if (x < 0 || x >= map.getWidth()) continue;
+      const cHex& hex = map.hexes[static_cast<std::size_t>(y * map.getWidth() + x)];
+      const int cell = w.cellAt(wx, wy);
+      const int c = hex.controller;
+      if (c != 0 && c != own) {
+        if (peace[static_cast<std::size_t>(c)] < 0)
+          peace[static_cast<std::size_t>(c)] = !atWar(own, c) && !allied(own, c) ? 1 : 0;
+        if (peace[static_cast<std::size_t>(c)] == 1) {
+          s.block[static_cast<std::size_t>(cell)] = kImpassable;
+          continue;
+        }
+      }
+      const cUnit* other = hex.unit;
+      if (!other || !other->isLand() || !atWar(own, other->countryId)) continue;
+      if (computer || other->visibility != 0) s.block[static_cast<std::size_t>(cell)] = kImpassable;
+      for (int d = 0; d < 6; ++d) {
+        const sHexCoord n = getNeighbourCoords(x, y, d);
+        const int ni = w.index(n.x, n.y);
+        if (ni >= 0 && s.block[static_cast<std::size_t>(ni)] != kImpassable)
+          s.block[static_cast<std::size_t>(ni)] = kZoneOfControl;
+      }
+    }
+  }
 }
 
 // The hexes the search reached within the action points, listed; for the
@@ -415,12 +323,13 @@ int searchMoveRange(cJednostkaLadowa& unit, cMap& map, bool mayUseOneHexRule, bo
   const cCountry* country = land_common::countryOf(unit);
   // The grids are kept by the thread from call to call.
   thread_local std::vector<int> costGrid;
-  thread_local std::vector<std::int8_t> backGrid, blockGrid, zoneGrid;
-  MoveSearch s{unit,     map,      MoveWindow(unit.hexX, unit.hexY, unit.actionPoints, map),
-               unit.actionPoints, computer, costGrid, backGrid, blockGrid, zoneGrid, {}, {}, {}, 0, 0, 0, 0, 0};
+  thread_local std::vector<std::int8_t> backGrid, blockGrid;
+  MoveSearch s{unit, map, MoveWindow(unit.hexX, unit.hexY, unit.actionPoints, map), unit.actionPoints,
+               costGrid, backGrid, blockGrid, {}, 0, 0, 0, 0, 0};
   openMoveWindow(s);
   readMoveCosts(s, rules, country);
   const int attackCost = land_rules::attackCost(rules, doctrineOf(unit));
+  blockMoveWindow(s, computer);
   s.cost[static_cast<std::size_t>(s.window.index(unit.hexX, unit.hexY))] = 0;
   expandMoveRange(s);
   int count = listMoveRange(unit, map, s, attackCost, computer);

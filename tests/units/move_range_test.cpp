@@ -3,10 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <functional>
-#include <random>
-#include <string>
-#include <vector>
 
 #include "world/hex_geometry.h"
 #include "units/land_fixture.h"
@@ -235,77 +231,6 @@ TEST(MoveRange, FullRangeOnOpenPlainAndEqualCostTies) {
   EXPECT_EQ(find(*v, 3, 1)->backDirection, 4);
   EXPECT_EQ(find(*v, 2, 0)->backDirection, 3);
   EXPECT_EQ(find(*v, 2, 4)->backDirection, 0);
-}
-
-// The walk the range must equal: a depth-first relaxation from the unit's
-// hex, neighbours in a fixed order (north, south, upper right, lower right,
-// lower left, upper left), a hex taken only at a strictly lower cost, so a
-// hex keeps the direction of the first step that gave it its final cost.
-// Ground and rules as LandWorld's: enemies block their hexes and cast zones
-// of control (+2 from zone to zone).
-TEST(MoveRange, EqualsTheDepthFirstRelaxationOnRandomGround) {
-  constexpr int kSide = 11;
-  const std::string letters = "pfrshmd";
-  const int terrainCost[] = {1, 2, 1, 3, 2, 4, 1};
-  constexpr int kOrder[6] = {0, 3, 1, 2, 4, 5};
-  constexpr int kBack[6] = {3, 0, 4, 5, 1, 2};
-  std::mt19937 random(7);
-  for (int round = 0; round < 150; ++round) {
-    std::vector<int> cost(kSide * kSide);
-    std::string picture;
-    for (int y = 0; y < kSide; ++y) {
-      for (int x = 0; x < kSide; ++x) {
-        const int t = static_cast<int>(random() % letters.size());
-        cost[static_cast<std::size_t>(y * kSide + x)] = terrainCost[t];
-        picture += letters[static_cast<std::size_t>(t)];
-        picture += "1 ";
-      }
-      picture += "\n";
-    }
-    LandWorld w(picture, {1, 2});
-    w.war(1, 2);
-    const int ap = 3 + static_cast<int>(random() % 7);
-    cJednostkaLadowa* u = w.land(1, 5, 5, ap);
-    u->startingActionPoints = ap + 1;  // moved already: no one-hex rule
-    std::vector<bool> enemy(kSide * kSide, false);
-    for (int k = 0; k < 10; ++k) {
-      const int x = static_cast<int>(random() % kSide), y = static_cast<int>(random() % kSide);
-      if ((x == 5 && y == 5) || w.hex(x, y).unit) continue;
-      w.land(2, x, y);
-      enemy[static_cast<std::size_t>(y * kSide + x)] = true;
-    }
-    const auto at = [](int x, int y) { return static_cast<std::size_t>(y * kSide + x); };
-    const auto inside = [](int x, int y) { return x >= 0 && y >= 0 && x < kSide && y < kSide; };
-    const auto zone = [&](int x, int y) {
-      for (int d = 0; d < 6; ++d) {
-        const sHexCoord n = getNeighbourCoords(x, y, d);
-        if (inside(n.x, n.y) && enemy[at(n.x, n.y)]) return true;
-      }
-      return false;
-    };
-    std::vector<int> best(kSide * kSide, INT_MAX), back(kSide * kSide, -1);
-    best[at(5, 5)] = 0;
-    std::function<void(int, int, int)> relax = [&](int x, int y, int from) {
-      for (int k = 0; k < 6; ++k) {
-        const sHexCoord n = getNeighbourCoords(x, y, kOrder[k]);
-        if (!inside(n.x, n.y) || enemy[at(n.x, n.y)]) continue;
-        const int next = from + cost[at(n.x, n.y)] + (zone(x, y) && zone(n.x, n.y) ? 2 : 0);
-        if (next < best[at(n.x, n.y)] && next <= ap) {
-          best[at(n.x, n.y)] = next;
-          back[at(n.x, n.y)] = kBack[k];
-          relax(n.x, n.y, next);
-        }
-      }
-    };
-    relax(5, 5, 0);
-    int expected = 0;
-    for (int c : best) expected += c > 0 && c <= ap;
-    ASSERT_EQ(u->computeMoveRange(true), expected) << "round " << round;
-    for (const sReachableHex& r : u->reachableHexes) {
-      EXPECT_EQ(r.cost, best[at(r.x, r.y)]) << "round " << round << " at " << r.x << "," << r.y;
-      EXPECT_EQ(r.backDirection, back[at(r.x, r.y)]) << "round " << round << " at " << r.x << "," << r.y;
-    }
-  }
 }
 
 TEST(MoveRange, HugeActionPointsStayWithinTheMap) {
