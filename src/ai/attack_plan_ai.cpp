@@ -369,11 +369,14 @@ bool cCountryAI::findObviousMove() {
   const int holdLevel = country->aiData.FortLevelToHoldAtAllCost;
   const sReachEntry* best = nullptr;
   int bestScore = 0;
+  // The cheap tests of the hex first: most entries are no free railway hex.
   for (const sReachEntry& e : reachList) {
     cJednostka* u = e.unit;
-    if (!u || obviousMoveOffered.count(u) || !map->isInside(e.x, e.y) || !map->isInside(u->hexX, u->hexY)) continue;
+    if (!u || !map->isInside(e.x, e.y)) continue;
     const cHex* to = map->getHex(e.x, e.y);
-    if (!to->railroad || to->unit || to->controller == 0 || !game_.relations.isAtWar(country->id, to->controller)) continue;
+    if (!to->railroad || to->unit || to->controller == 0) continue;
+    if (obviousMoveOffered.count(u) || !map->isInside(u->hexX, u->hexY)) continue;
+    if (!game_.relations.isAtWar(country->id, to->controller)) continue;
     if (vsk::hexDistance(u->hexX, u->hexY, e.x, e.y) != 1) continue;
     const cHex* from = map->getHex(u->hexX, u->hexY);
     if (from->city || from->fortLevel >= holdLevel || u->actionPoints != u->startingActionPoints) continue;
@@ -425,7 +428,14 @@ void cCountryAI::collectDepartures(int x, int y) {
     // Only land units step aside: an air unit standing there blocks.
     if (!country || u->countryId != country->id || !u->isLand()) continue;
     sReachEntry out;
-    if (u->findBestFreeHexAmong(x, y, chosen, out, d)) {
+    bool found = false;
+    if (cMoveRangeCache* cache = inAttackSeries_ ? moveRangeCache_.get() : nullptr; cache && map) {
+      cache->playerRangeFor(*asLand(u), moveRangeCacheStats);
+      found = u->chooseFreeHexAmongListed(x, y, chosen, out, d);
+    } else {
+      found = u->findBestFreeHexAmong(x, y, chosen, out, d);
+    }
+    if (found) {
       out.unit = asLandOrAir(u);
       departureFlags[d] = 1;
       departureEntries[d] = out;

@@ -3,6 +3,7 @@
 // attack series and operational moves), with the rule that says when a kept
 // range has gone stale.
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <span>
@@ -33,7 +34,10 @@
 // the previous look; each is compared with the copy of what it held then.
 // The ranges serve the series of one turn of the country: a new impulse
 // (weather, rules) or a change of the country's wars and alliances starts
-// afresh.
+// afresh. The player's range of a unit (the one the plans' departures read)
+// reads besides whether each enemy land unit of the window is seen: it is
+// kept by the same rule while every other country's land unit of the window
+// is seen or hidden as it was.
 class cMoveRangeCache {
  public:
   cMoveRangeCache(const cMap& map, int countryId, std::vector<int> stamp)
@@ -58,6 +62,7 @@ class cMoveRangeCache {
   void restart(std::vector<int> stamp) {
     stamp_ = std::move(stamp);
     entries_.clear();
+    playerEntries_.clear();
     catchUp(nullptr);
   }
 
@@ -66,18 +71,67 @@ class cMoveRangeCache {
     changed_.clear();
     if (!catchUp(&changed_)) {
       entries_.clear();
+      playerEntries_.clear();
       return;
     }
     if (changed_.empty()) return;
-    for (auto& [unit, e] : entries_) {
-      if (!e.valid) continue;
-      for (const Change& c : changed_) {
-        if (staleBy(e, c)) {
-          e.valid = false;
-          break;
+    for (auto* kept : {&entries_, &playerEntries_})
+      for (auto& [unit, e] : *kept) {
+        if (!e.valid) continue;
+        for (const Change& c : changed_) {
+          if (staleBy(e, c)) {
+            e.valid = false;
+            break;
+          }
         }
       }
+  }
+
+  // Right after a sync, with nothing moved since: sets the unit's reachable
+  // hexes to its player's move range, kept (its marks set again) or computed
+  // now. A unit without action points has it computed each time.
+  void playerRangeFor(cJednostkaLadowa& unit, cCountryAI::sMoveRangeCacheStats& stats) {
+    if (unit.actionPoints <= 0) {
+      unit.computeMoveRange(false);
+      return;
     }
+    Entry& e = playerEntries_[&unit];
+    const Key key = keyOf(unit);
+    if (e.valid && e.key == key && seenAsBefore(e)) {
+      ++stats.kept;
+      if (stats.check) {
+        unit.computeMoveRange(false);
+        if (unit.reachableHexes != e.range) {
+          ++stats.differed;
+          vsk::logLine(vsk::format("ERROR: [AI] the kept move range of %s at (%i,%i) differs from a fresh one",
+                                   unit.name, unit.hexX, unit.hexY));
+          e.range = unit.reachableHexes;
+        }
+        return;
+      }
+      unit.reachableHexes = e.range;
+      unit.markPlayerMoveRange();
+      return;
+    }
+    ++stats.computed;
+    unit.computeMoveRange(false);
+    e.key = key;
+    e.x = unit.hexX;
+    e.y = unit.hexY;
+    e.half = static_cast<int>(std::min<long long>(static_cast<long long>(unit.actionPoints) + 1, INT_MAX));
+    e.range = unit.reachableHexes;
+    e.player = true;
+    e.seen.clear();
+    // The window computeMoveRange searches, within the map.
+    const int reach = static_cast<int>(
+        std::min<long long>(e.half, std::max(map_.getWidth(), map_.getHeight())));
+    for (int y = std::max(0, e.y - reach); y <= std::min(map_.getHeight() - 1, e.y + reach); ++y)
+      for (int x = std::max(0, e.x - reach); x <= std::min(map_.getWidth() - 1, e.x + reach); ++x) {
+        const cUnit* other = map_.getHex(x, y)->unit;
+        if (other && other->isLand() && other->countryId != countryId_)
+          e.seen.push_back({other, other->visibility != 0});
+      }
+    e.valid = true;
   }
 
   // Outside the series (the operational moves), without a sync: the unit's
@@ -153,6 +207,11 @@ class cMoveRangeCache {
     int x = 0, y = 0, half = 0;
     bool valid = false;
     std::vector<sReachableHex> range;
+    // The player's range: the other countries' land units of the window, and
+    // whether each was seen; any new occupant of a hex of its window makes it
+    // stale.
+    bool player = false;
+    std::vector<std::pair<const cUnit*, bool>> seen;
   };
   struct Change {
     int x, y;
@@ -213,7 +272,15 @@ class cMoveRangeCache {
   }
   static bool staleBy(const Entry& e, const Change& c) {
     const bool inWindow = std::abs(c.x - e.x) <= e.half && std::abs(c.y - e.y) <= e.half;
-    return (c.strong && inWindow) || vsk::hexDistance(c.x, c.y, e.x, e.y) <= 1;
+    return ((c.strong || e.player) && inWindow) || vsk::hexDistance(c.x, c.y, e.x, e.y) <= 1;
+  }
+
+  // A valid entry's units still stand where they stood (a new occupant of a
+  // hex of its window made the entry stale).
+  static bool seenAsBefore(const Entry& e) {
+    for (const auto& [unit, seen] : e.seen)
+      if ((unit->visibility != 0) != seen) return false;
+    return true;
   }
 
   static HexState stateOf(const cHex& h) {
@@ -240,4 +307,5 @@ class cMoveRangeCache {
   std::uint64_t seen_ = 0;       // the place in the map's log of that look
   std::vector<Change> changed_;
   std::unordered_map<const cUnit*, Entry> entries_;
+  std::unordered_map<const cUnit*, Entry> playerEntries_;
 };

@@ -485,7 +485,11 @@ bool cCountryAI::approachUltimateTarget(cJednostkaLadowa& u) {
     const int hops = u.getHopsToCity(u.aiUltimateTargetX, u.aiUltimateTargetY);
     if (hops >= 1 && tryStrategicMoveTowards(&u, u.aiUltimateTargetX, u.aiUltimateTargetY, 1)) return true;
   }
-  return actions::moveLandTowardsUltimateTarget(u);
+  // The walk's move over the unit's computer move range, kept or computed.
+  if (!u.greedyWalkReachesUltimateTarget()) return false;
+  operationalMoveRange(u);
+  actions::moveLand(u, u.aiUltimateTargetX, u.aiUltimateTargetY);
+  return true;
 }
 
 // Moves the unit over its move range.

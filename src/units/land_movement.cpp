@@ -357,7 +357,8 @@ int listSpecialOneHexMove(cJednostkaLadowa& unit, cMap& map, bool computer) {
 
 }  // namespace
 
-// What a computer move range reads decides how long the computer player may
+// What a move range reads (the computer's, and the player's, which reads
+// besides which enemies are seen) decides how long the computer player may
 // keep it: the rule is written once, with the list of what is read, in
 // ai/move_range_cache.h. A new input read here must join that rule, or kept
 // ranges go stale.
@@ -373,6 +374,24 @@ int cJednostkaLadowa::computeMoveRange(bool computer) {
   if (startingActionPoints == 0 && !specialMoveUsed && mayUseOneHexRule)
     return listSpecialOneHexMove(*this, *map, computer);
   return 0;
+}
+
+void cJednostkaLadowa::markPlayerMoveRange() {
+  const vsk::GameLockUnlessHeld lock;
+  cMap* map = currentMap();
+  if (!map || !map->isInside(hexX, hexY) || actionPoints <= 0) return;
+  const int attackCost = land_rules::attackCost(land_common::rulesOf(*this), doctrineOf(*this));
+  map->clearMarks(mark::kMoveFar | mark::kMoveNear | mark::kMoveZero, true);
+  // The one-hex moves come last, at all the points and on free hexes: the
+  // same marks as listMoveRange gives a hex reached with none left.
+  for (const sReachableHex& r : reachableHexes) {
+    if (!map->isInside(r.x, r.y)) continue;
+    cHex* hex = map->getHex(r.x, r.y);
+    if (hex->unit && hex->unit->visibility != 0) continue;
+    const int left = actionPoints - r.cost;
+    const std::uint32_t bit = left == 0 ? mark::kMoveZero : left > attackCost ? mark::kMoveFar : mark::kMoveNear;
+    hex->addMark(bit, left);
+  }
 }
 
 bool cJednostkaLadowa::isInMoveRange(int x, int y) {
@@ -545,7 +564,14 @@ void cJednostkaLadowa::moveTowards(int x, int y) {
 }
 
 bool cJednostkaLadowa::moveTowardsUltimateTarget() {
-  cMap* map = currentMap();
+  if (!greedyWalkReachesUltimateTarget()) return false;
+  computeMoveRange(true);
+  moveTo(aiUltimateTargetX, aiUltimateTargetY);
+  return true;
+}
+
+bool cJednostkaLadowa::greedyWalkReachesUltimateTarget() const {
+  const cMap* map = currentMap();
   const int tx = aiUltimateTargetX, ty = aiUltimateTargetY;
   if (!map || tx == -1 || ty == -1 || !map->isInside(tx, ty)) return false;
   int x = hexX, y = hexY;
@@ -555,11 +581,7 @@ bool cJednostkaLadowa::moveTowardsUltimateTarget() {
     for (int d = 0; d < 6 && !advanced; ++d) {
       const sHexCoord n = getNeighbourCoords(x, y, d);
       if (!map->isInside(n.x, n.y)) continue;
-      if (n.x == tx && n.y == ty) {
-        computeMoveRange(true);
-        moveTo(tx, ty);
-        return true;
-      }
+      if (n.x == tx && n.y == ty) return true;
       const cHex& hex = *map->getHex(n.x, n.y);
       const int distance = vsk::hexDistance(n.x, n.y, tx, ty);
       if (hex.terrain != kTerrainWater && mayEnterController(countryId, hex.controller) && distance < best) {

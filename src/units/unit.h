@@ -288,6 +288,8 @@ class cUnit {
   // the record is copied to `out`, its hex stored at chosen[index] and the
   // answer is true.
   bool findBestFreeHexAmong(int ax, int ay, cHex* chosen[6], sReachableHex& out, int index);
+  // The same choice among the hexes reachableHexes lists now.
+  bool chooseFreeHexAmongListed(int ax, int ay, cHex* chosen[6], sReachableHex& out, int index);
 
   // --- fields, in order ---------------------------------------------------
   int kind = kUnitKindLand;
@@ -468,6 +470,10 @@ class cJednostkaLadowa : public cJednostka {
 
   int markAttackableHexes(bool mark) override;
   int computeMoveRange(bool computer) override;
+  // Marks the listed hexes as the player's move range (computeMoveRange(false))
+  // marks them, for a unit with action points whose reachableHexes hold the
+  // player's range computed while the map stood as it stands now.
+  void markPlayerMoveRange();
   void receiveAttack(sCombatResultInfo* result, cUnit* attacker, cHex* target) override;
   void kill() override;
   void getTypeUpgradeOptions(sTypeUpgradeInfo* info) override;
@@ -573,8 +579,11 @@ class cJednostkaLadowa : public cJednostka {
   // distance.
   void moveTowards(int x, int y);
   // True when a greedy land walk reaches the AI ultimate target's
-  // neighbourhood; then moves towards it.
+  // neighbourhood; then moves towards it over its computer move range.
   bool moveTowardsUltimateTarget();
+  // The walk alone: true when it reaches a neighbour of the ultimate target.
+  // Reads only the map (terrain and controllers).
+  bool greedyWalkReachesUltimateTarget() const;
   // Sets the AI order and targets, through the cities graph when hops > 1.
   void planOrderPath(int order, int x, int y, int hops);
   // Land hops from the unit's city to the city on (x, y); -1 without a city

@@ -416,10 +416,15 @@ std::vector<cHex*> cJednostkaLadowa::getMergeCandidateHexes() {
 }
 
 bool cUnit::findBestFreeHexAmong(int ax, int ay, cHex* chosen[6], sReachableHex& out, int index) {
+  if (!dynamic_cast<cJednostka*>(this) || !currentMap()) return false;
+  computeMoveRange(false);
+  return chooseFreeHexAmongListed(ax, ay, chosen, out, index);
+}
+
+bool cUnit::chooseFreeHexAmongListed(int ax, int ay, cHex* chosen[6], sReachableHex& out, int index) {
   auto* self = dynamic_cast<cJednostka*>(this);
   cMap* map = currentMap();
   if (!self || !map) return false;
-  computeMoveRange(false);
   const sReachableHex* best = nullptr;
   for (const sReachableHex& r : self->reachableHexes) {
     if (!map->isInside(r.x, r.y) || r.cost >= 99999) continue;

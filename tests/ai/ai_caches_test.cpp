@@ -7,8 +7,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <vector>
 
+#include "ai/attack_world.h"
 #include "ai/country_ai.h"
+#include "ai/move_range_cache.h"
 #include "events/events.h"
 #include "game/gra.h"
 #include "game/sim.h"
@@ -76,6 +80,64 @@ TEST(SupplySources, SearchesFromTheCitiesGiveEveryUnitTheWalksSourceInSeededGame
     const Counts c = playChecked(seed, kImpulses);
     EXPECT_EQ(c.sourcesDiffered, 0) << seed;
     EXPECT_GT(c.sourcesCompared, 1000) << seed;
+  }
+}
+
+// The player's move range the plans' departures read, kept between two
+// looks: after each change the kept range and its marks are those a fresh
+// range gives, and the change shows in them.
+TEST(AttackSeriesCache, KeptPlayerRangesFollowWhatTheyRead) {
+  ai_test::AttackWorld w;
+  cJednostkaLadowa* own = w.at(1, 1, 3);
+  cJednostkaLadowa* other = w.at(1, 5, 5);
+  cJednostkaLadowa* hidden = w.at(2, 3, 3);
+  hidden->visibility = 0;
+  cJednostkaLadowa* enemy = w.at(2, 6, 0);
+  cMap& map = *w.game.map;
+  cCountry& country = w.country(1);
+  cMoveRangeCache cache(map, 1, cMoveRangeCache::stampOf(w.game, country));
+  cCountryAI::sMoveRangeCacheStats stats;
+  struct Look {
+    std::vector<sReachableHex> range;
+    std::vector<std::pair<std::uint32_t, int>> marks;
+    bool operator==(const Look&) const = default;
+  };
+  const auto marksNow = [&] {
+    std::vector<std::pair<std::uint32_t, int>> out;
+    for (const cHex& h : map.hexes) out.emplace_back(h.marks, h.marks ? h.markValue : 0);
+    return out;
+  };
+  // The kept look, after another unit's range cleared the marks; then a
+  // fresh one.
+  const auto look = [&] {
+    cache.sync();
+    cache.playerRangeFor(*other, stats);
+    cache.playerRangeFor(*own, stats);
+    const Look kept{own->reachableHexes, marksNow()};
+    own->computeMoveRange(false);
+    return std::pair{kept, Look{own->reachableHexes, marksNow()}};
+  };
+  auto [before, fresh] = look();
+  EXPECT_EQ(before, fresh);
+  const long long computed = stats.computed;
+  EXPECT_EQ(look().first, before) << "nothing changed";
+  EXPECT_EQ(stats.computed, computed) << "both ranges kept";
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"a hidden enemy seen", [&] { hidden->visibility = 6; }},
+      {"an enemy steps into the window", [&] { enemy->placeOnHex(4, 1); }},
+      {"the unit spent points", [&] { own->actionPoints = 3; }},
+      {"an own unit leaves a neighbour of the range", [&] { other->placeOnHex(2, 5); }},
+  };
+  for (const Case& c : cases) {
+    c.change();
+    const auto [now, fresh] = look();
+    EXPECT_EQ(now, fresh) << c.what;
+    EXPECT_NE(now, before) << c.what << ": the change shows in the range or its marks";
+    before = now;
   }
 }
 
