@@ -249,6 +249,9 @@ void cSeaGraph::readSeaNodesFile(const std::filesystem::path& path, cMap& map, c
     nodes_.push_back(std::move(n));
   }
   relink();
+  // The ports' hexes took their node's ID above, after the map file built
+  // its index of coastal hexes: build it again from what they hold now.
+  map.buildCoastalIndex();
 
   int missing = 0;
   const cCity* first = nullptr;

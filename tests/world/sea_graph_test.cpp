@@ -3,8 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <set>
-#include <utility>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/text.h"
 
@@ -329,6 +330,21 @@ TEST_F(SeaFilesTest, NodesRoundTrip) {
                                "\r\n4;Big;3;3;5;1;9;9;5;2;";
   graph.writeSeaNodes(dir);
   EXPECT_EQ(test::readFile(dir / "sea_nodes.csv"), expected);
+}
+
+// The map file builds its index of coastal hexes before the sea nodes give
+// the ports' hexes their own node: the index follows what the hexes hold.
+TEST_F(SeaFilesTest, PortHexesMoveToTheirPortInTheCoastalIndex) {
+  world.addCity(L"Gdynia", 1, 1, cCity::kPort);
+  world.map.getHex(1, 1)->seaNodeId = 1;  // on the map file's coast of zone 1
+  world.map.getHex(3, 1)->seaNodeId = 1;
+  world.map.buildCoastalIndex();
+  test::writeFile(dir / "sea_nodes.csv", std::string(kNodesHeader) +
+                                             "\r\n1;North Sea;0;0;2;0;3;0;4;0;"
+                                             "\r\n2;-;4;2;1;1;1;1;1;1;");  // the port's units on its city
+  graph.loadSeaNodes((dir / "%s").wstring(), world.map, world.cities);
+  EXPECT_EQ(world.map.getCoastalHexes(1), (std::vector<sHexCoord>{{3, 1}}));
+  EXPECT_EQ(world.map.getCoastalHexes(2), (std::vector<sHexCoord>{{1, 1}}));
 }
 
 TEST_F(SeaFilesTest, NodeFileErrorsAreFatal) {
