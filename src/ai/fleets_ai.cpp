@@ -361,12 +361,11 @@ void cCountryAI::collectCarrierTargets(cFleet* fleet, std::vector<sHexCoord>& ou
   std::vector<sHexCoord>& candidates = zoneHexes ? *zoneHexes : found;
   if (!zoneHexes || !zoneFound || !*zoneFound) {
     candidates.clear();
+    // The zone's land hexes from the map's index of coastal hexes, in map
+    // order, rather than a walk of the whole map.
     const int zone = node.isPort() ? graph.getSeaZoneOfPort(node.id) : node.id;
-    for (int row = 0; row < map.height; ++row)
-      for (int col = 0; col < map.width; ++col) {
-        const cHex* hex = map.getHex(col, row);
-        if (hex->isLand() && hex->seaNodeId == zone && enemyUnit(hex->unit)) candidates.push_back({col, row});
-      }
+    for (const sHexCoord& c : map.getCoastalHexes(zone))
+      if (enemyUnit(map.getHex(c.x, c.y)->unit)) candidates.push_back(c);
     if (zoneFound) *zoneFound = true;
   }
   for (const sHexCoord& h : candidates) {

@@ -49,13 +49,14 @@ void invasionPorts(cGra& game, int countryId, cCity* target, std::vector<cCity*>
   out.clear();
   if (!target || !target->isPort()) return;
   const cCountry* self = countryById(countryId);
-  const int from = target->getSeaNodeId();
-  std::vector<int> path;
+  // Nothing changes during the walk, so one search from the target answers
+  // for every port.
+  const cSeaReach reach(game.seaGraph, target->getSeaNodeId(), countryId, true);
   for (cCity* c : game.cities) {
     if (c == target || !c->isPort()) continue;
     const int controller = c->getControllerId();
     if (controller <= 0 || !(controller == countryId || (self && self->isAlliedWith(controller)))) continue;
-    if (!game.seaGraph.findPath(from, c->getSeaNodeId(), countryId, true, path)) continue;
+    if (!reach.reaches(c->getSeaNodeId())) continue;
     out.push_back(c);
     if (firstOnly) return;
   }

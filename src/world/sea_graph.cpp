@@ -251,6 +251,9 @@ void cSeaGraph::readSeaNodesFile(const std::filesystem::path& path, cMap& map, c
     nodes_.push_back(std::move(n));
   }
   relink();
+  // The ports' hexes took their node's ID above, after the map file built
+  // its index of coastal hexes: build it again from what they hold now.
+  map.buildCoastalIndex();
 
   int missing = 0;
   const cCity* first = nullptr;
@@ -346,9 +349,7 @@ bool cSeaGraph::isGateOpen(const sSeaEdge& edge, int country) const {
   return isFriendlyController(country, controllerAt(map_, edge.gateX, edge.gateY));
 }
 
-bool cSeaGraph::findPath(int from, int to, int country, bool friendlyPortsOnly, std::vector<int>& out) {
-  out.clear();
-  if (!isValidId(from) || !isValidId(to)) return false;
+int cSeaGraph::searchFrom(int from, int country, bool friendlyPortsOnly) {
   // A new mark for this search: the nodes reached by an earlier one carry an
   // older mark and count as unreached. Only when the mark wraps round are
   // the old marks cleared.
@@ -357,7 +358,6 @@ bool cSeaGraph::findPath(int from, int to, int country, bool friendlyPortsOnly, 
     searchMark_ = 1;
   }
   const std::uint32_t mark = searchMark_;
-  vsk::logFormatted("SCIEZKA: Wyznaczanie sciezki miedzy %s a %s", node(from).name, node(to).name);
 
   // The queue holds each node at most once, so a vector with a read index is
   // all it needs.
@@ -390,27 +390,58 @@ bool cSeaGraph::findPath(int from, int to, int country, bool friendlyPortsOnly, 
       queue.push_back(e.to);
     }
   }
+  return last;
+}
 
+void cSeaGraph::lastExpandedLine(int last, int country, std::wstring& line) const {
   // The neighbours of the last node expanded, "+" after those it entered:
-  // " <last> ( | <name>+ | <name>)", put together only for a log that keeps it.
+  // " <last> ( | <name>+ | <name>)".
+  const sWezelGrafuMorz& lastNode = node(last);
+  line.assign(L" ").append(lastNode.name).append(L" (");
+  for (const sSeaEdge& e : lastNode.edges) {
+    if (!isGateOpen(e, country)) continue;
+    const sWezelGrafuMorz& next = node(e.to);
+    line.append(L" | ").append(next.name);
+    if (next.searchMark == searchMark_ && next.searchPredecessor == last) line.push_back(L'+');
+  }
+  line.push_back(L')');
+}
+
+bool cSeaGraph::findPath(int from, int to, int country, bool friendlyPortsOnly, std::vector<int>& out) {
+  out.clear();
+  if (!isValidId(from) || !isValidId(to)) return false;
+  vsk::logFormatted("SCIEZKA: Wyznaczanie sciezki miedzy %s a %s", node(from).name, node(to).name);
+  const int last = searchFrom(from, country, friendlyPortsOnly);
+  // The last line is put together only for a log that keeps it.
   if (vsk::logKeepsLines()) {
-    const sWezelGrafuMorz& lastNode = node(last);
     thread_local std::wstring line;
-    line.assign(L" ").append(lastNode.name).append(L" (");
-    for (const sSeaEdge& e : lastNode.edges) {
-      if (!isGateOpen(e, country)) continue;
-      const sWezelGrafuMorz& next = node(e.to);
-      line.append(L" | ").append(next.name);
-      if (next.searchMark == mark && next.searchPredecessor == last) line.push_back(L'+');
-    }
-    line.push_back(L')');
+    lastExpandedLine(last, country, line);
     vsk::logLine(line);
   }
-
-  if (node(to).searchMark != mark) return false;
+  if (node(to).searchMark != searchMark_) return false;
   for (int id = to; id != 0; id = node(id).searchPredecessor) out.push_back(id);
   std::reverse(out.begin(), out.end());
   return true;
+}
+
+cSeaReach::cSeaReach(cSeaGraph& graph, int from, int country, bool friendlyPortsOnly)
+    : graph_(graph), from_(from) {
+  if (!graph.isValidId(from)) return;
+  const int last = graph.searchFrom(from, country, friendlyPortsOnly);
+  reached_.assign(graph.size() + 1, 0);
+  for (std::size_t i = 0; i < graph.size(); ++i)
+    reached_[i + 1] = graph.nodes()[i].searchMark == graph.searchMark_ ? 1 : 0;
+  if (vsk::logKeepsLines()) {
+    graph.lastExpandedLine(last, country, lastLine_);
+    hasLastLine_ = true;
+  }
+}
+
+bool cSeaReach::reaches(int to) const {
+  if (reached_.empty() || !graph_.isValidId(to) || static_cast<std::size_t>(to) >= reached_.size()) return false;
+  vsk::logFormatted("SCIEZKA: Wyznaczanie sciezki miedzy %s a %s", graph_.node(from_).name, graph_.node(to).name);
+  if (hasLastLine_ && vsk::logKeepsLines()) vsk::logLine(lastLine_);
+  return reached_[static_cast<std::size_t>(to)] != 0;
 }
 
 int seaHopsToFriendlyPort(const cSeaGraph& graph, int start, int country, int nodeCount) {

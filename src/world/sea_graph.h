@@ -195,13 +195,37 @@ class cSeaGraph {
   void setMap(cMap* map) { map_ = map; }
 
  private:
+  friend class cSeaReach;
   bool isGateOpen(const sSeaEdge& edge, int country) const;
   void relink();
+  // findPath's breadth-first search from `from` under a new mark; returns
+  // the last node it expanded.
+  int searchFrom(int from, int country, bool friendlyPortsOnly);
+  // findPath's log line on the last node expanded by the latest search.
+  void lastExpandedLine(int last, int country, std::wstring& line) const;
 
   std::vector<sWezelGrafuMorz> nodes_;
   std::uint32_t searchMark_ = 0;  // findPath's latest search; nodes marked 0 were never reached
   int viewingCountry_ = 0;
   cMap* map_ = nullptr;
+};
+
+// Many findPath questions from one start, answered by a single search: each
+// reaches(to) writes findPath's log lines for that destination and returns
+// what findPath would. The answers hold only while nothing the search reads
+// (the gates, the ports' controllers, the relations) changes: make one for a
+// walk of destinations in which nothing moves, and a new one after a change.
+class cSeaReach {
+ public:
+  cSeaReach(cSeaGraph& graph, int from, int country, bool friendlyPortsOnly);
+  bool reaches(int to) const;
+
+ private:
+  const cSeaGraph& graph_;
+  int from_;
+  std::vector<char> reached_;  // by node ID; empty when `from` is no node
+  std::wstring lastLine_;
+  bool hasLastLine_ = false;
 };
 
 // Hops from `start` to the nearest friendly port over the first `nodeCount`

@@ -373,6 +373,7 @@ struct CarrierWorld : FleetsWorld {
   CarrierWorld() {
     const int z = zone(3, 0);
     for (int x = 2; x <= 4; ++x) hex(x, 1).seaNodeId = static_cast<std::uint16_t>(z);
+    game.map->buildCoastalIndex();  // as the map file and the sea nodes' reader leave it
     city(4, 1);
     open = target(3, 1, 50);
     inCity = target(4, 1, 10);

@@ -4,6 +4,8 @@
 
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/text.h"
 
@@ -133,6 +135,40 @@ TEST_F(SeaGraphTest, SearchForgetsTheNodesAnEarlierOneReached) {
   world.setController(3, 1, 3);
   EXPECT_TRUE(path(1, 3, 1).empty());
   EXPECT_EQ(path(1, 2, 1), std::vector<int>({1, 2}));
+}
+
+// One search read for many destinations answers as a findPath to each and
+// logs the same lines; a reach made after the strait changes hands follows it.
+TEST_F(SeaGraphTest, ReachAnswersAndLogsAsAPathSearchToEachDestination) {
+  link(1, 2);
+  link(2, 3, 3, 1);  // the strait at (3, 1)
+  link(3, 6);        // port of country 1
+  link(1, 7);        // neutral port
+  link(4, 5);        // apart from the rest
+  const auto linesOf = [](const auto& search) {
+    test::logged().clear();
+    const bool found = search();
+    return std::make_pair(found, test::logged());
+  };
+  for (const int holder : {1, 3}) {
+    world.setController(3, 1, holder);
+    for (const bool friendlyOnly : {true, false}) {
+      const cSeaReach reach(graph, 1, 1, friendlyOnly);
+      for (const int to : {1, 2, 3, 4, 6, 7, 0, 99}) {
+        std::vector<int> out;
+        const auto expected = linesOf([&] { return graph.findPath(1, to, 1, friendlyOnly, out); });
+        const auto got = linesOf([&] { return reach.reaches(to); });
+        EXPECT_EQ(got, expected) << "strait held by " << holder << ", to " << to << ", friendly only " << friendlyOnly;
+      }
+    }
+  }
+  // A reach holds what it found; the one made after a change sees the change.
+  world.setController(3, 1, 1);
+  const cSeaReach before(graph, 1, 1, true);
+  world.setController(3, 1, 3);
+  EXPECT_TRUE(before.reaches(6));
+  EXPECT_FALSE(cSeaReach(graph, 1, 1, true).reaches(6));
+  EXPECT_FALSE(cSeaReach(graph, 99, 1, true).reaches(1)) << "no search from a node that does not exist";
 }
 
 TEST_F(SeaGraphTest, HopsToTheNearestFriendlyPort) {
@@ -294,6 +330,21 @@ TEST_F(SeaFilesTest, NodesRoundTrip) {
                                "\r\n4;Big;3;3;5;1;9;9;5;2;";
   graph.writeSeaNodes(dir);
   EXPECT_EQ(test::readFile(dir / "sea_nodes.csv"), expected);
+}
+
+// The map file builds its index of coastal hexes before the sea nodes give
+// the ports' hexes their own node: the index follows what the hexes hold.
+TEST_F(SeaFilesTest, PortHexesMoveToTheirPortInTheCoastalIndex) {
+  world.addCity(L"Gdynia", 1, 1, cCity::kPort);
+  world.map.getHex(1, 1)->seaNodeId = 1;  // on the map file's coast of zone 1
+  world.map.getHex(3, 1)->seaNodeId = 1;
+  world.map.buildCoastalIndex();
+  test::writeFile(dir / "sea_nodes.csv", std::string(kNodesHeader) +
+                                             "\r\n1;North Sea;0;0;2;0;3;0;4;0;"
+                                             "\r\n2;-;4;2;1;1;1;1;1;1;");  // the port's units on its city
+  graph.loadSeaNodes((dir / "%s").wstring(), world.map, world.cities);
+  EXPECT_EQ(world.map.getCoastalHexes(1), (std::vector<sHexCoord>{{3, 1}}));
+  EXPECT_EQ(world.map.getCoastalHexes(2), (std::vector<sHexCoord>{{1, 1}}));
 }
 
 TEST_F(SeaFilesTest, NodeFileErrorsAreFatal) {
