@@ -36,10 +36,11 @@ bool deployNear(cJednostka& unit, int x, int y);
 bool deployShip(cJednostkaMorska& ship, int nodeId);
 // A ship's hull repaired by `points`, never beyond its maximum.
 void repairShip(cJednostkaMorska& ship, int points);
-// A commander put in command of a free unit; false when the unit has one.
-bool assignCommander(cUnit& unit, cCommander& commander);
-// The unit's commander sent back to headquarters; false when it has none.
-bool recallCommander(cUnit& unit);
+// A free commander (in headquarters, of the unit's country and kind) put in
+// command of a unit without one; refused with the reason otherwise.
+Result assignCommander(cUnit& unit, cCommander& commander, Mode mode = Mode::kExecute);
+// The unit's commander sent back to headquarters; refused when it has none.
+Result recallCommander(cUnit& unit, Mode mode = Mode::kExecute);
 // One investment in the research `slot` (0..6), `price` paid (the research
 // dialog's and the computer's). Refused for a game that is over, a slot
 // that is no track (2 is unused), a track with nothing to research (its

@@ -94,6 +94,15 @@ namespace vsk {
   X(kCoupAtWar, "diplomacy_can_coup_detat_only_in_countries_not_at_war")                                       \
   X(kCoupSameOrientation, "diplomacy_can_coup_detat_same_orientation_of_country")                              \
   /* Names and orders */                                                                                       \
+  X(kNameBlank, "rename_hint_blank_name")                                                                      \
+  X(kFleetNotOwned, "fleets_hint_not_owned_fleet")                                                             \
+  X(kFleetFormationUnknown, "fleets_formation_hint_unknown")                                                   \
+  X(kFleetRaidersPassive, "fleets_passive_hint")                                                               \
+  X(kCommanderUnitLed, "commander_assign_hint_unit_led")                                                       \
+  X(kCommanderNotFree, "commander_assign_hint_not_free")                                                       \
+  X(kCommanderOtherCountry, "commander_assign_hint_other_country")                                             \
+  X(kCommanderOtherKind, "commander_assign_hint_other_kind")                                                   \
+  X(kCommanderNone, "commander_recall_hint_no_commander")                                                      \
   /* end of the reasons */
 
 enum class Refusal {

@@ -224,10 +224,17 @@ TEST_F(SidePanels, UnitPanelShowsTheInterceptionLockForFightersOnly) {
   fighter->countryId = 2;
   click(P::kLockBox);
   EXPECT_FALSE(fighter->noInterception);
-  // Another country's fighter shows its lock, greyed.
+  // Another country's fighter shows its lock, greyed: the lock and the
+  // rename are their actions' test runs.
   select(2, 1);
   EXPECT_TRUE(in(unitPanel(), P::kLockBox)->getVisible());
   EXPECT_FALSE(in(unitPanel(), P::kLockBox)->getEnabled());
+  expectButtonIsTheTest(in(unitPanel(), P::kLockBox),
+                        actions::lockOutOfInterception(game, *fighter, true, actions::Mode::kTest));
+  expectButtonIsTheTest(in(unitPanel(), P::kRename),
+                        actions::renameUnit(game, *fighter, fighter->name, actions::Mode::kTest));
+  EXPECT_EQ(actions::renameUnit(game, *fighter, fighter->name, actions::Mode::kTest).reason,
+            vsk::Refusal::kNotOwnedUnit);
   fighter->countryId = 1;
   setCurrentGame(nullptr);
 }

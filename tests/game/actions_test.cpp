@@ -92,15 +92,46 @@ TEST(Actions, RepairsAndCommandersRefuseWhatTheyCannotDo) {
   }
 
   LogCapture log;
-  LandWorld w("p1 p1", {1});
+  LandWorld w("p1 p1", {1, 2});
   cJednostkaLadowa* u = w.land(1, 0, 0, 4);
   cCommander first, second;
+  first.countryId = second.countryId = 1;
+  EXPECT_EQ(actions::recallCommander(*u).reason, vsk::Refusal::kCommanderNone);
   EXPECT_TRUE(actions::assignCommander(*u, first));
   EXPECT_EQ(u->commander, &first);
   EXPECT_EQ(first.state, cCommander::kAssigned);
-  EXPECT_FALSE(actions::assignCommander(*u, second));
+  EXPECT_EQ(actions::assignCommander(*u, second).reason, vsk::Refusal::kCommanderUnitLed);
   EXPECT_EQ(u->commander, &first);
   EXPECT_NE(second.state, cCommander::kAssigned);
+
+  // Only a free commander of the unit's country and kind takes a unit; the
+  // test run answers the same and changes nothing.
+  cJednostkaLadowa* free = w.land(1, 1, 0, 4);
+  const struct {
+    const char* what;
+    int country, kind, state;
+    vsk::Refusal reason;
+  } commanders[] = {
+      {"leading another unit", 1, 0, cCommander::kAssigned, vsk::Refusal::kCommanderNotFree},
+      {"on the way to headquarters", 1, 0, cCommander::kOnWayToHQ, vsk::Refusal::kCommanderNotFree},
+      {"of another country", 2, 0, cCommander::kNotAssigned, vsk::Refusal::kCommanderOtherCountry},
+      {"of the air force", 1, 1, cCommander::kNotAssigned, vsk::Refusal::kCommanderOtherKind},
+      {"free", 1, 0, cCommander::kNotAssigned, vsk::Refusal::kNone},
+  };
+  for (const auto& k : commanders) {
+    cCommander c;
+    c.countryId = k.country;
+    c.kind = k.kind;
+    c.state = k.state;
+    EXPECT_EQ(actions::assignCommander(*free, c, actions::Mode::kTest).reason, k.reason) << k.what;
+    EXPECT_EQ(free->commander, nullptr) << k.what;
+    EXPECT_EQ(actions::assignCommander(*free, c).reason, k.reason) << k.what;
+    EXPECT_EQ(free->commander == &c, k.reason == vsk::Refusal::kNone) << k.what;
+    if (free->commander) {
+      EXPECT_TRUE(actions::recallCommander(*free));
+    }
+    EXPECT_EQ(free->commander, nullptr) << k.what;
+  }
 }
 
 // A split takes the ships of one zone into a new fleet of the game's list; a
