@@ -90,11 +90,14 @@ std::vector<std::wstring> unitRowStart(cJednostka& u) {
           std::to_wstring(u.level)};
 }
 
+// The level-up mark: the action's own test run, as on the unit panel.
+bool unitsLevelUpOpen(cJednostka& u) { return gGra && actions::levelUp(*gGra, u, actions::Mode::kTest).done(); }
+
 std::vector<std::wstring> landRow(cJednostkaLadowa& u) {
   std::vector<std::wstring> row = unitRowStart(u);
   row.insert(row.end(),
              {unitsMark(u.canUpgradeToCorps(nullptr)),
-              unitsMark(u.canLevelUp(nullptr)),
+              unitsMark(unitsLevelUpOpen(u)),
               unitsMark(u.commander != nullptr),
               unitsMark(u.canMoveStrategically(nullptr)),
               unitsMark(u.canReinforce(nullptr)),
@@ -107,7 +110,7 @@ std::vector<std::wstring> landRow(cJednostkaLadowa& u) {
 std::vector<std::wstring> airRow(cJednostkaLotnicza& u) {
   std::vector<std::wstring> row = unitRowStart(u);
   row.insert(row.end(),
-             {unitsMark(u.canLevelUp(nullptr)),
+             {unitsMark(unitsLevelUpOpen(u)),
               unitsMark(u.commander != nullptr),
               unitsMark(u.canMoveStrategically(nullptr)),
               unitsMark(u.canReinforce(nullptr)),
