@@ -10,7 +10,6 @@
 #include "platform/presentation.h"
 #include "units/unit_cast.h"
 #include "world/country/country.h"
-#include "world/country/diplomacy.h"
 #include "world/map.h"
 
 namespace {
@@ -31,13 +30,10 @@ void cCountryAI::doDiplomacy() {
   std::wstring text;
   const int policy = country->aiData.AllianceEntryPolicy;
   if (policy == 0) {
-    if (country->allianceEntry > 20 && diplomacy::canDelayAllianceEntry(*country, text)) {
-      if (actions::delayAllianceEntry(*country, text)) announceDiplomacy(text);
-    }
+    if (country->allianceEntry > 20 && actions::delayAllianceEntry(*country, actions::Mode::kExecute, &text))
+      announceDiplomacy(text);
   } else if (policy == 1) {
-    if (diplomacy::canHasteAllianceEntry(*country, text)) {
-      if (actions::hasteAllianceEntry(*country, text)) announceDiplomacy(text);
-    }
+    if (actions::hasteAllianceEntry(*country, actions::Mode::kExecute, &text)) announceDiplomacy(text);
   }
   for (int id : std::list<int>(country->aiData.CountriesToPress)) {
     cCountry* target = id >= 1 ? game_.getCountry(id) : nullptr;
@@ -45,11 +41,10 @@ void cCountryAI::doDiplomacy() {
       vsk::logFormat("[AI] %s: no country %d to press", countryName(), id);
       continue;
     }
+    // Pressure against a neutral's entry only while it is worth lowering.
+    if (!target->hasSameBloc(*country) && target->allianceEntry < 30) continue;
     text.clear();
-    if (!diplomacy::canExertPressure(*country, *target, text)) continue;
-    if (target->hasSameBloc(*country) || target->allianceEntry >= 30) {
-      if (actions::exertPressure(*country, *target, text)) announceDiplomacy(text);
-    }
+    if (actions::exertPressure(*country, *target, actions::Mode::kExecute, &text)) announceDiplomacy(text);
   }
 }
 
@@ -69,13 +64,13 @@ void cCountryAI::declareWars() {
     if (!game_.map->isInside(target.column, target.row)) continue;
     const int controller = game_.map->getHex(target.column, target.row)->controller;
     if (controller == 0) continue;
-    // No declaration on itself, an ally or a present enemy.
-    if (controller == country->id || country->isAlliedWith(controller) || country->isAtWarWith(controller)) continue;
-    const int outcome = actions::declareWarAsComputer(*country, controller);
+    // No declaration on itself, an ally or a present enemy: no pause either.
+    const actions::Result declared = actions::declareWarAsComputer(*country, controller);
+    if (declared.reason == vsk::Refusal::kWarOnAlly || declared.reason == vsk::Refusal::kWarAlreadyAtWar) continue;
     const cCountry* enemy = game_.getCountry(controller);
     // A human country in the war reads of it at the start of its next turn.
     const bool humanInTheWar = country->isHumanControlled() || (enemy && enemy->isHumanControlled());
-    if (outcome != 0 && game_.events && !humanInTheWar) {
+    if (declared && game_.events && !humanInTheWar) {
       game_.events->effectMessages.push_back(vsk::format("%s declares war on %s!", country->getLocalizedName(),
                                                          enemy ? enemy->getLocalizedName() : std::wstring()));
     }

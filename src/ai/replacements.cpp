@@ -127,8 +127,7 @@ void cCountryAI::assignCommanders() {
       auto free = std::find_if(units.begin(), units.end(), [](const cUnit* u) { return u->commander == nullptr; });
       if (free == units.end()) break;
       cUnit* unit = *free;
-      actions::assignCommander(*unit, *c);
-      vsk::logFormat("%s has been assigned to command %s", c->name, unit->name);
+      if (actions::assignCommander(*unit, *c)) vsk::logFormat("%s has been assigned to command %s", c->name, unit->name);
     }
   }
 }

@@ -105,11 +105,28 @@ void cDialogDowodcow::refresh() {
     edit->setText(c ? vsk::format(dialogText("%s_(%i_/_%i)"), c->name, c->skill, c->experience)
                     : dialogText("commander_no_commander_assigned"));
   }
-  gui().setControlEnabled(kRecall, unit->commander != nullptr);
+  showTestRun(kRecall, actions::recallCommander(*unit, actions::Mode::kTest), "commander_recall_hint");
   fillLists();
+  refreshAssign();
+}
+
+void cDialogDowodcow::showTestRun(int id, const actions::Result& test, const char* hintKey) {
+  gui().setControlEnabled(id, test.done());
+  if (CDXUTControl* button = gui().getControlById(id)) button->setTooltip(dialogText(test ? hintKey : test.key()));
+}
+
+void cDialogDowodcow::refreshAssign() {
+  // The commander chosen in the list of those available, if any.
   auto* available = gui().get<CDXUTListBox>(kAvailable, DXUT_CONTROL_LISTBOX);
-  gui().setControlEnabled(kAssign, available && available->getSize() > 0 && available->getSelectedIndex() >= 0 &&
-                                       unit->commander == nullptr);
+  auto* chosen = available && available->getSelectedIndex() >= 0
+                     ? static_cast<cCommander*>(available->getSelectedData())
+                     : nullptr;
+  if (chosen) {
+    showTestRun(kAssign, actions::assignCommander(*unit, *chosen, actions::Mode::kTest), "commander_assign_hint");
+    return;
+  }
+  gui().setControlEnabled(kAssign, false);
+  if (CDXUTControl* button = gui().getControlById(kAssign)) button->setTooltip(dialogText("commander_assign_hint"));
 }
 
 void cDialogDowodcow::onGUIEvent(int event, int controlId, void*) {
@@ -118,11 +135,7 @@ void cDialogDowodcow::onGUIEvent(int event, int controlId, void*) {
       actions::recallCommander(*unit);
       refresh();
       return;
-    case kAvailable: {
-      auto* available = gui().get<CDXUTListBox>(kAvailable, DXUT_CONTROL_LISTBOX);
-      gui().setControlEnabled(kAssign, available && available->getSize() > 0 && unit->commander == nullptr);
-      return;
-    }
+    case kAvailable: refreshAssign(); return;
     case kUnavailable: {
       gui().setControlEnabled(kAssign, false);
       auto* unavailable = gui().get<CDXUTListBox>(kUnavailable, DXUT_CONTROL_LISTBOX);

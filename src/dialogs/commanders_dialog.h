@@ -3,6 +3,7 @@
 // country's commanders of the unit's kind, those waiting in the headquarters
 // (who can be assigned) and those on their way there or leading a unit.
 #include "dialogs/dialog.h"
+#include "game/actions_shape.h"
 
 class cUnit;
 
@@ -20,4 +21,10 @@ class cDialogDowodcow : public cDialog {
   void onKey(unsigned vk, bool down, bool alt) override;
 
   cUnit* unit;  // not owned; never null
+
+ private:
+  // A button greyed and hinted by its action's test run.
+  void showTestRun(int id, const actions::Result& test, const char* hintKey);
+  // The assignment's button by the commander chosen in the list.
+  void refreshAssign();
 };

@@ -63,6 +63,23 @@ constexpr int kDiplomacyQuestionYes = cDialogPotwierdzenia::kYes, kDiplomacyQues
 constexpr int kDiplomacyChoiceClosed = 938;
 constexpr int kDiplomacyResultBase = 684;
 
+// A button's action run as a test: its greyed state, its hint and its price.
+actions::Result diplomacyTestRun(int buttonId, cCountry& acting, cCountry& shown, std::wstring& hint) {
+  using actions::Mode;
+  using P = cDiplomacyPanel;
+  switch (buttonId) {
+    case P::kDeclareWar: return actions::declareWar(acting, shown, Mode::kTest, &hint);
+    case P::kPressure: return actions::exertPressure(acting, shown, Mode::kTest, &hint);
+    case P::kCoup: return actions::stageCoup(acting, shown, Mode::kTest, &hint);
+    case P::kDelayEntry: return actions::delayAllianceEntry(shown, Mode::kTest, &hint);
+    case P::kHasteEntry: return actions::hasteAllianceEntry(shown, Mode::kTest, &hint);
+    case P::kElections: return actions::holdElections(shown, actions::orientationAsked(shown), Mode::kTest, &hint);
+    case P::kOrientation:
+      return actions::changeOrientation(shown, actions::orientationAsked(shown), Mode::kTest, &hint);
+    default: return {};
+  }
+}
+
 std::wstring diplomacyAllianceText(const cCountry& c, bool target) {
   std::wstring out;
   if (target) c.getTargetAllianceText(out, false);
@@ -177,35 +194,15 @@ void cDiplomacyPanel::refresh() {
     setShown(b.id, shown);
     if (!shown) continue;
     std::wstring why;
-    bool allowed = false;
-    switch (b.id) {
-      case kDeclareWar: allowed = diplomacy::canDeclareWar(*actingCountry, c, why); break;
-      case kPressure: allowed = diplomacy::canExertPressure(*actingCountry, c, why); break;
-      case kCoup: allowed = diplomacy::canStageCoup(*actingCountry, c, why); break;
-      case kDelayEntry: allowed = diplomacy::canDelayAllianceEntry(c, why); break;
-      case kHasteEntry: allowed = diplomacy::canHasteAllianceEntry(c, why); break;
-      case kElections: allowed = diplomacy::canHoldElections(c, why); break;
-      case kOrientation: allowed = diplomacy::canChangeOrientation(c, why); break;
-      default: break;
-    }
-    setEnabledState(b.id, allowed);
+    const actions::Result test = diplomacyTestRun(b.id, *actingCountry, *shownCountry, why);
+    setEnabledState(b.id, test.done());
     setTooltip(b.id, why);
     // The price on the button, where it is the one that counts: the action
-    // is open, or the points are what it lacks.
-    int price = -1;
-    switch (b.id) {
-      case kDeclareWar: price = diplomacy::getWarDeclarationCost(*actingCountry, c); break;
-      case kPressure: price = diplomacy::getExertPressureCost(*actingCountry, c); break;
-      case kCoup: price = diplomacy::getCoupCost(*actingCountry, c); break;
-      case kDelayEntry: price = diplomacy::getDelayAllianceEntryCost(c); break;
-      case kHasteEntry: price = diplomacy::getHasteAllianceEntryCost(c); break;
-      case kOrientation: price = c.politicalStrength; break;
-      default: break;
-    }
-    const bool priced =
-        price >= 0 && (allowed || why == vsk::format(dialogText("diplomacy_not_enough_dp"), price,
-                                                     actingCountry->diplomaticPoints));
-    setValue(b.id, priced ? vsk::format(dialogText("panel_diplo_action_%s_price_%i"), dialogText(b.key), price)
+    // is open, or the points are what it lacks. Elections cost nothing.
+    const bool priced = b.id != kElections &&
+                        (test.done() || test.reason == vsk::Refusal::kDiplomacyNotEnoughPoints);
+    setValue(b.id, priced ? vsk::format(dialogText("panel_diplo_action_%s_price_%i"), dialogText(b.key),
+                                        static_cast<int>(test.cost))
                           : dialogText(b.key));
   }
 }
@@ -230,19 +227,21 @@ bool cDiplomacyPanel::currentDialogOwnedByThis() const {
 
 void cDiplomacyPanel::declareWar() {
   std::wstring why;
-  const int result = actions::declareWar(*actingCountry, *shownCountry, why);
-  showResult(result == 0 ? why : warDeclarationMessage(result, *actingCountry, *shownCountry),
+  int warCase = 0;
+  const actions::Result result =
+      actions::declareWar(*actingCountry, *shownCountry, actions::Mode::kExecute, &why, &warCase);
+  showResult(!result ? why : warDeclarationMessage(warCase, *actingCountry, *shownCountry),
              vsk::format(dialogText("diplomacy_declare_war_result_title"), shownCountry->getLocalizedName()));
 }
 
 void cDiplomacyPanel::askForCoup() {
-  std::wstring why;
-  if (!diplomacy::canStageCoup(*actingCountry, *shownCountry, why)) return;
+  const actions::Result test = actions::stageCoup(*actingCountry, *shownCountry, actions::Mode::kTest);
+  if (!test) return;
   pendingAction = kCoupQuestion;
   auto* question = new cDialogPotwierdzenia(
       dialogText("diplomacy_coup_detat_result_title"),
       vsk::format(dialogText("diplomacy_coup_detat_in_country_question_%s_%i_%i_%i"), shownCountry->getLocalizedName(),
-                  diplomacy::getCoupCost(*actingCountry, *shownCountry),
+                  static_cast<int>(test.cost),
                   diplomacy::getCoupChance(*actingCountry, *shownCountry), actingCountry->diplomaticPoints),
       dialogText("diplomacy_coup_detat_yes"), dialogText("diplomacy_coup_detat_yes_hint"),
       dialogText("diplomacy_coup_detat_no"), dialogText("diplomacy_coup_detat_no_hint"));
@@ -253,7 +252,7 @@ void cDiplomacyPanel::askForCoup() {
 void cDiplomacyPanel::stageCoup() {
   // The action checks again: the answer pays only what the button allowed.
   std::wstring text;
-  if (!actions::stageCoup(*actingCountry, *shownCountry, text)) return;
+  if (!actions::stageCoup(*actingCountry, *shownCountry, actions::Mode::kExecute, &text)) return;
   showResult(text, dialogText("diplomacy_coup_detat_result_title"));
 }
 
@@ -282,14 +281,14 @@ void cDiplomacyPanel::onGUIEvent(int, int controlId, void*) {
       pendingAction = kNoAction;
       std::wstring text;
       if (shownCountry) {
-        actions::holdElections(*shownCountry, answeredOrientation(controlId), text);
+        actions::holdElections(*shownCountry, answeredOrientation(controlId), actions::Mode::kExecute, &text);
         showResult(text, vsk::format(dialogText("diplomacy_elections_in_country_title"), shownCountry->getLocalizedName()));
       }
     } else if (isOrientationAnswer(controlId) && pendingAction == kOrientationChoice) {
       pendingAction = kNoAction;
       std::wstring text;
       if (shownCountry) {
-        actions::changeOrientation(*shownCountry, answeredOrientation(controlId), text);
+        actions::changeOrientation(*shownCountry, answeredOrientation(controlId), actions::Mode::kExecute, &text);
         showResult(text, vsk::format(dialogText("diplomacy_change_orientation_of_country_title"),
                                      shownCountry->getLocalizedName()));
       }
@@ -315,22 +314,22 @@ void cDiplomacyPanel::onGUIEvent(int, int controlId, void*) {
       return;
     }
     case kPressure:
-      actions::exertPressure(*actingCountry, shown, text);
+      actions::exertPressure(*actingCountry, shown, actions::Mode::kExecute, &text);
       showResult(text, dialogText("diplomacy_extern_pressure_result_title"));
       break;
     case kCoup: askForCoup(); return;
     case kDelayEntry:
-      actions::delayAllianceEntry(shown, text);
+      actions::delayAllianceEntry(shown, actions::Mode::kExecute, &text);
       showResult(text, dialogText("diplomacy_delay_entry_result_title"));
       break;
     case kHasteEntry:
-      actions::hasteAllianceEntry(shown, text);
+      actions::hasteAllianceEntry(shown, actions::Mode::kExecute, &text);
       showResult(text, dialogText("diplomacy_delay_entry_result_title"));
       break;
     case kElections:
-      if (shown.orientation == 0) {
+      if (const int asked = actions::orientationAsked(shown); asked != actions::kOrientationByChance) {
         // A firm democracy votes pro-allied without a choice.
-        actions::holdElections(shown, 3, text);
+        actions::holdElections(shown, asked, actions::Mode::kExecute, &text);
         showResult(text, dialogText("diplomacy_elections_result_title"));
       } else {
         pendingAction = kElectionsChoice;
@@ -341,8 +340,8 @@ void cDiplomacyPanel::onGUIEvent(int, int controlId, void*) {
       }
       break;
     case kOrientation:
-      if (shown.orientation >= 0 && shown.orientation <= 2) {
-        actions::changeOrientation(shown, shown.orientation + 3, text);
+      if (const int asked = actions::orientationAsked(shown); asked != actions::kOrientationByChance) {
+        actions::changeOrientation(shown, asked, actions::Mode::kExecute, &text);
         showResult(text, vsk::format(dialogText("diplomacy_change_orientation_of_country_title"),
                                      shown.getLocalizedName()));
       } else {

@@ -1,6 +1,7 @@
 #include "dialogs/fleets_dialog.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "core/delays.h"
@@ -179,9 +180,30 @@ void cDialogFlot::selectFleets() {
     return;
   }
 
-  regular->setEnabled(true);
-  raiders->setEnabled(true);
-  active->setEnabled(true);
+  // Each order's test run over the selection: open when it would change
+  // one of the fleets, else greyed with the first fleet's reason.
+  const auto testRun = [&](const std::function<actions::Result(cFleet&)>& test) {
+    actions::Result first{vsk::Refusal::kFleetNotOwned};
+    if (!gGra) return first;
+    for (cFleet* f : fleets) {
+      const actions::Result r = test(*f);
+      if (r) return r;
+      if (f == fleets.front()) first = r;
+    }
+    return first;
+  };
+  using actions::Mode;
+  const actions::Result toRegular =
+      testRun([](cFleet& f) { return actions::setFleetFormation(*gGra, f, cFleet::kRegular, Mode::kTest); });
+  const actions::Result toRaiders =
+      testRun([](cFleet& f) { return actions::setFleetFormation(*gGra, f, cFleet::kRaiders, Mode::kTest); });
+  const actions::Result activity =
+      testRun([](cFleet& f) { return actions::setFleetActive(*gGra, f, !f.isActive, Mode::kTest); });
+  regular->setEnabled(toRegular.done());
+  raiders->setEnabled(toRaiders.done());
+  regular->setTooltip(toRegular ? std::wstring() : dialogText(toRegular.key()));
+  raiders->setTooltip(toRaiders ? std::wstring() : dialogText(toRaiders.key()));
+  active->setEnabled(activity.done());
   const bool allRaiders = std::all_of(fleets.begin(), fleets.end(), [](cFleet* f) { return f->formation == cFleet::kRaiders; });
   const bool allRegular = std::all_of(fleets.begin(), fleets.end(), [](cFleet* f) { return f->formation != cFleet::kRaiders; });
   const bool regularActive = std::all_of(fleets.begin(), fleets.end(), [](cFleet* f) {
@@ -189,10 +211,9 @@ void cDialogFlot::selectFleets() {
   });
   checkRadio(regular, allRegular);
   checkRadio(raiders, allRaiders);
-  if (allRaiders) {
+  if (!activity) {
     check(active, false);
-    active->setEnabled(false);
-    active->setTooltip(dialogText("fleets_passive_hint"));
+    active->setTooltip(dialogText(activity.key()));
   } else {
     check(active, regularActive);
     active->setTooltip(dialogText(regularActive ? "fleets_active_hint" : "fleets_passive_hint"));
@@ -215,9 +236,14 @@ void cDialogFlot::selectFleets() {
     move->setTooltip(dialogText(common.empty() ? "fleets_move_fleet_hint_no_destination_available"
                                                : "fleets_move_fleet_hint"));
   }
-  const bool one = fleets.size() == 1;
-  rename->setEnabled(one);
-  rename->setTooltip(dialogText(one ? "fleets_rename_fleet_hint" : "fleets_rename_fleet_hint_multiple_selection"));
+  // The name the rename box offers first, as the test run's name.
+  const actions::Result renaming =
+      fleets.size() == 1 && gGra ? actions::renameFleet(*gGra, *fleets.front(), fleets.front()->name, Mode::kTest)
+                                 : actions::Result{};
+  rename->setEnabled(fleets.size() == 1 && renaming.done());
+  rename->setTooltip(dialogText(fleets.size() != 1 ? "fleets_rename_fleet_hint_multiple_selection"
+                                : renaming       ? "fleets_rename_fleet_hint"
+                                                 : renaming.key()));
   reloadShips();
 }
 

@@ -186,8 +186,13 @@ void cDialogFlot::selectShips() {
   vsk::logLine(L"MOVE");
   setShipMove(*first, fleet);
   vsk::logLine(L"RENAME");
-  shipSet(g.getControlById(kShipRenameButton), one,
-          dialogText(one ? "fleets_rename_group_hint" : "fleets_rename_group_hint_multiple_selection"));
+  // The name the rename box offers first, as the test run's name.
+  const actions::Result renaming =
+      one && gGra ? actions::renameUnit(*gGra, *first, first->name, actions::Mode::kTest) : actions::Result{};
+  shipSet(g.getControlById(kShipRenameButton), one && renaming.done(),
+          dialogText(!one      ? "fleets_rename_group_hint_multiple_selection"
+                     : renaming ? "fleets_rename_group_hint"
+                                : renaming.key()));
   vsk::logLine(L"COMMANDER");
   shipSet(g.getControlById(kShipCommander), one,
           dialogText(one ? "fleets_group_commander_hint" : "fleets_group_commander_hint_multiple_selection"));

@@ -492,7 +492,9 @@ void cUnitPanel::refresh() {
     sheet.valueTip[i] = none;
   }
   for (int i = 0; i < kUnitIconCount; ++i) sheet.iconTip[i] = none;
-  bool pictureShown = false, flagShown = false, lockShown = false, lockEnabled = false, lockChecked = false;
+  bool pictureShown = false, flagShown = false, lockShown = false, lockChecked = false;
+  // The interception lock's test run: it acts for the player's own fighter.
+  actions::Result lockTest{vsk::Refusal::kNotOwnedUnit};
   int strengthBar = 0, experienceBar = 0;
   std::vector<std::wstring> composition;
   supplySourceX = supplySourceY = -1;
@@ -509,7 +511,9 @@ void cUnitPanel::refresh() {
     // The name alone: the computer's order code that once stood beside it
     // in brackets told the player nothing.
     sheet.valueText(kName, unit->name);
-    sheet.icon(kRename, own, dialogText(own ? "unitpanel_rename_hint_allowed" : "unitpanel_rename_hint_not_owned"));
+    // The name the rename box offers first, as the test run's name.
+    const actions::Result rename = actions::renameUnit(*gGra, *unit, unit->name, actions::Mode::kTest);
+    sheet.icon(kRename, rename.done(), dialogText(rename ? "unitpanel_rename_hint_allowed" : rename.key()));
     sheet.valueText(kOwner, countryName(ownerId));
     if (owner) {
       if (auto* flag = gui().get<CDXUTImage>(kFlag, DXUT_CONTROL_IMAGE)) flag->texture = owner->getFlagTexture();
@@ -534,8 +538,10 @@ void cUnitPanel::refresh() {
       if (unit->type == unit_type::kFighter) {
         // Shown for every fighter seen; only the player's own takes a click.
         lockShown = true;
-        lockEnabled = own;
-        if (const auto* air = dynamic_cast<const cJednostkaLotnicza*>(unit)) lockChecked = air->noInterception;
+        if (auto* air = dynamic_cast<cJednostkaLotnicza*>(unit)) {
+          lockChecked = air->noInterception;
+          lockTest = actions::lockOutOfInterception(*gGra, *air, !lockChecked, actions::Mode::kTest);
+        }
       }
       const actions::Result disband = actions::disband(*gGra, *j, actions::Mode::kTest);
       sheet.icon(kDisband, disband.done(),
@@ -561,7 +567,9 @@ void cUnitPanel::refresh() {
       bar && bar->getValue() != experienceBar)
     bar->setValue(experienceBar);
   showComposition(composition);
-  showLock(lockShown, lockEnabled, lockChecked);
+  showLock(lockShown, lockTest.done(), lockChecked);
+  const std::wstring lockHint = dialogText(lockTest ? "lock_interception" : lockTest.key());
+  for (int id : {kLockIcon, kLockBox}) setTooltip(id, lockHint);
 
   copyToLargeIcons();
   if (iconSet == 0) {

@@ -98,12 +98,14 @@ actions::Result unitsDeployTest(cGra& game, cUnit& unit) {
     return actions::deployNear(game, *j, actions::kAnyHex, actions::kAnyHex, actions::Mode::kTest);
   return {vsk::Refusal::kNotOwnedUnit};
 }
+// The level-up mark: the action's own test run, as on the unit panel.
+bool unitsLevelUpOpen(cJednostka& u) { return gGra && actions::levelUp(*gGra, u, actions::Mode::kTest).done(); }
 
 std::vector<std::wstring> landRow(cJednostkaLadowa& u) {
   std::vector<std::wstring> row = unitRowStart(u);
   row.insert(row.end(),
              {unitsMark(u.canUpgradeToCorps(nullptr)),
-              unitsMark(u.canLevelUp(nullptr)),
+              unitsMark(unitsLevelUpOpen(u)),
               unitsMark(u.commander != nullptr),
               unitsMark(u.canMoveStrategically(nullptr)),
               unitsMark(u.canReinforce(nullptr)),
@@ -116,7 +118,7 @@ std::vector<std::wstring> landRow(cJednostkaLadowa& u) {
 std::vector<std::wstring> airRow(cJednostkaLotnicza& u) {
   std::vector<std::wstring> row = unitRowStart(u);
   row.insert(row.end(),
-             {unitsMark(u.canLevelUp(nullptr)),
+             {unitsMark(unitsLevelUpOpen(u)),
               unitsMark(u.commander != nullptr),
               unitsMark(u.canMoveStrategically(nullptr)),
               unitsMark(u.canReinforce(nullptr)),

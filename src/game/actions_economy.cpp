@@ -354,27 +354,32 @@ void repairShip(cJednostkaMorska& ship, int points) {
   ship.hp = std::min<int>(ship.maxHp, ship.hp + points);
 }
 
-bool assignCommander(cUnit& unit, cCommander& commander) {
-  if (unit.commander) return false;
+Result assignCommander(cUnit& unit, cCommander& commander, Mode mode) {
+  if (unit.commander) return economyRefused(vsk::Refusal::kCommanderUnitLed);
+  if (commander.state != cCommander::kNotAssigned) return economyRefused(vsk::Refusal::kCommanderNotFree);
+  if (commander.countryId != unit.countryId) return economyRefused(vsk::Refusal::kCommanderOtherCountry);
+  if (commander.kind != unit.kind) return economyRefused(vsk::Refusal::kCommanderOtherKind);
+  if (mode == Mode::kTest) return {};
   const vsk::GameAction action("assign a commander");
   unit.commander = &commander;
   unit.setCommanderInRange(-1);
   commander.assignUnit(&unit);
   commander.state = cCommander::kAssigned;
   unit.updateEffectiveness();
-  return true;
+  return {};
 }
 
-bool recallCommander(cUnit& unit) {
+Result recallCommander(cUnit& unit, Mode mode) {
   cCommander* commander = unit.commander;
-  if (!commander) return false;
+  if (!commander) return economyRefused(vsk::Refusal::kCommanderNone);
+  if (mode == Mode::kTest) return {};
   const vsk::GameAction action("recall a commander");
   commander->state = cCommander::kOnWayToHQ;
   commander->assignUnit(nullptr);
   unit.commander = nullptr;
   unit.setCommanderInRange(-1);
   unit.updateEffectiveness();
-  return true;
+  return {};
 }
 
 Result investInResearch(const cGra& game, cCountry& country, int slot, Buyer who, Mode mode) {

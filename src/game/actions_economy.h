@@ -60,10 +60,11 @@ Result deployNear(cGra& game, cJednostka& unit, int x, int y, Mode mode = Mode::
 Result deployShip(cGra& game, cJednostkaMorska& ship, int nodeId, Mode mode = Mode::kExecute);
 // A ship's hull repaired by `points`, never beyond its maximum.
 void repairShip(cJednostkaMorska& ship, int points);
-// A commander put in command of a free unit; false when the unit has one.
-bool assignCommander(cUnit& unit, cCommander& commander);
-// The unit's commander sent back to headquarters; false when it has none.
-bool recallCommander(cUnit& unit);
+// A free commander (in headquarters, of the unit's country and kind) put in
+// command of a unit without one; refused with the reason otherwise.
+Result assignCommander(cUnit& unit, cCommander& commander, Mode mode = Mode::kExecute);
+// The unit's commander sent back to headquarters; refused when it has none.
+Result recallCommander(cUnit& unit, Mode mode = Mode::kExecute);
 // One investment in the research `slot` (0..6) bought by `who`, its price
 // (the cost: purchase_rules.h, the player's share or the computer's full
 // cost) paid. Refused for a game that is over, a slot that is no track (2

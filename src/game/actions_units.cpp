@@ -607,47 +607,61 @@ bool isBlankName(std::wstring_view name) {
 
 }  // namespace
 
-bool renameUnit(cGra& game, cUnit& unit, std::wstring_view name) {
+namespace {
+
+// A refusal of the player's names and orders.
+Result orderRefused(vsk::Refusal reason) { return {reason, 0.0}; }
+bool ownedByCurrent(const cGra& game, int countryId) {
   const cCountry* current = game.temp.currentCountry;
-  if (!current || unit.countryId != current->id || isBlankName(name)) return false;
+  return current && countryId == current->id;
+}
+
+}  // namespace
+
+Result renameUnit(cGra& game, cUnit& unit, std::wstring_view name, Mode mode) {
+  if (!ownedByCurrent(game, unit.countryId)) return orderRefused(vsk::Refusal::kNotOwnedUnit);
+  if (isBlankName(name)) return orderRefused(vsk::Refusal::kNameBlank);
+  if (mode == Mode::kTest) return {};
   const vsk::GameAction action("rename");
   unit.setName(name);
-  return true;
+  return {};
 }
 
-bool renameFleet(cGra& game, cFleet& fleet, std::wstring_view name) {
-  const cCountry* current = game.temp.currentCountry;
-  if (!current || fleet.countryId != current->id || isBlankName(name)) return false;
+Result renameFleet(cGra& game, cFleet& fleet, std::wstring_view name, Mode mode) {
+  if (!ownedByCurrent(game, fleet.countryId)) return orderRefused(vsk::Refusal::kFleetNotOwned);
+  if (isBlankName(name)) return orderRefused(vsk::Refusal::kNameBlank);
+  if (mode == Mode::kTest) return {};
   const vsk::GameAction action("rename");
   fleet.name = std::wstring(name.substr(0, cFleet::kMaxNameLength));
-  return true;
+  return {};
 }
 
-bool setFleetFormation(cGra& game, cFleet& fleet, int formation) {
-  const cCountry* current = game.temp.currentCountry;
-  if (!current || fleet.countryId != current->id ||
-      (formation != cFleet::kRegular && formation != cFleet::kRaiders))
-    return false;
+Result setFleetFormation(cGra& game, cFleet& fleet, int formation, Mode mode) {
+  if (!ownedByCurrent(game, fleet.countryId)) return orderRefused(vsk::Refusal::kFleetNotOwned);
+  if (formation != cFleet::kRegular && formation != cFleet::kRaiders)
+    return orderRefused(vsk::Refusal::kFleetFormationUnknown);
+  if (mode == Mode::kTest) return {};
   const vsk::GameAction action("fleet formation");
   fleet.formation = formation;
   if (formation == cFleet::kRaiders) fleet.isActive = false;
-  return true;
+  return {};
 }
 
-bool setFleetActive(cGra& game, cFleet& fleet, bool active) {
-  const cCountry* current = game.temp.currentCountry;
-  if (!current || fleet.countryId != current->id || fleet.formation != cFleet::kRegular) return false;
+Result setFleetActive(cGra& game, cFleet& fleet, bool active, Mode mode) {
+  if (!ownedByCurrent(game, fleet.countryId)) return orderRefused(vsk::Refusal::kFleetNotOwned);
+  if (fleet.formation != cFleet::kRegular) return orderRefused(vsk::Refusal::kFleetRaidersPassive);
+  if (mode == Mode::kTest) return {};
   const vsk::GameAction action("fleet activity");
   fleet.isActive = active;
-  return true;
+  return {};
 }
 
-bool lockOutOfInterception(cGra& game, cJednostkaLotnicza& unit, bool locked) {
-  const cCountry* current = game.temp.currentCountry;
-  if (!current || unit.countryId != current->id) return false;
+Result lockOutOfInterception(cGra& game, cJednostkaLotnicza& unit, bool locked, Mode mode) {
+  if (!ownedByCurrent(game, unit.countryId)) return orderRefused(vsk::Refusal::kNotOwnedUnit);
+  if (mode == Mode::kTest) return {};
   const vsk::GameAction action("interception lock");
   unit.noInterception = locked;
-  return true;
+  return {};
 }
 
 void setVisibility(cJednostka& unit, int visibility) {

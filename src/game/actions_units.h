@@ -221,19 +221,20 @@ Result loadOntoShip(cGra& game, cJednostkaLadowa& unit, bool amphibious, Mode mo
 bool reconByAir(cGra& game, cJednostkaLotnicza& unit, cHex& hex, sCombatResultInfo& result);
 bool reconByShip(cGra& game, cJednostkaMorska& ship, cHex& hex);
 // A name the player gives his unit or ship, or his fleet, cut to the game's
-// limit. Refused (false, nothing changed) for one of another country than
-// the one in turn, and a name of blanks only.
-bool renameUnit(cGra& game, cUnit& unit, std::wstring_view name);
-bool renameFleet(cGra& game, cFleet& fleet, std::wstring_view name);
+// limit. Refused for one of another country than the one in turn
+// (kNotOwnedUnit, kFleetNotOwned), and a name of blanks only (kNameBlank).
+Result renameUnit(cGra& game, cUnit& unit, std::wstring_view name, Mode mode = Mode::kExecute);
+Result renameFleet(cGra& game, cFleet& fleet, std::wstring_view name, Mode mode = Mode::kExecute);
 // The player's fleet made regular or raiders (raiders search for no
 // battle: they turn passive), or a regular fleet made active or passive.
-// Refused (false, nothing changed) for another country's fleet, and the
-// activity of raiders.
-bool setFleetFormation(cGra& game, cFleet& fleet, int formation);
-bool setFleetActive(cGra& game, cFleet& fleet, bool active);
+// Refused for another country's fleet, a formation that is neither
+// (kFleetFormationUnknown), and the activity of raiders
+// (kFleetRaidersPassive).
+Result setFleetFormation(cGra& game, cFleet& fleet, int formation, Mode mode = Mode::kExecute);
+Result setFleetActive(cGra& game, cFleet& fleet, bool active, Mode mode = Mode::kExecute);
 // The player's air unit kept out of interceptions, or let in again;
 // refused for another country's unit.
-bool lockOutOfInterception(cGra& game, cJednostkaLotnicza& unit, bool locked);
+Result lockOutOfInterception(cGra& game, cJednostkaLotnicza& unit, bool locked, Mode mode = Mode::kExecute);
 // What the viewer sees of a unit: a deployed unit shown (6) or hidden (0),
 // and what the viewing country's units around it reveal of it.
 void setVisibility(cJednostka& unit, int visibility);

@@ -124,7 +124,44 @@ namespace vsk {
   /* Strikes and reconnaissance */                                                                             \
   /* Fleets and convoys */                                                                                     \
   /* Diplomacy */                                                                                              \
+  X(kDiplomacyNotEnoughPoints, "diplomacy_not_enough_dp")                                                      \
+  X(kEntryInAlliance, "diplomacy_country_already_in_alliance")                                                 \
+  X(kDelayEntryAtLeast, "diplomacy_alliance_already_at_minimum_level")                                         \
+  X(kDelayDoneThisTurn, "diplomacy_delaying_alliance_entry_only_once_per_turn")                                \
+  X(kHasteDoneThisTurn, "diplomacy_hasting_alliance_entry_only_once_per_turn")                                 \
+  X(kElectionsInRegime, "diplomacy_elections_not_possible_in_regimes")                                         \
+  X(kElectionsHeld, "diplomacy_elections_only_once_per_game")                                                  \
+  X(kElectionsAtWar, "diplomacy_elections_not_possible_during_war")                                            \
+  X(kElectionsInAlliance, "diplomacy_elections_not_possible_only_neutral")                                     \
+  X(kOrientationDoneThisTurn, "diplomacy_can_change_orientation_only_once_per_turn")                           \
+  X(kOrientationAtWar, "diplomacy_can_change_orientation_not_possible_during_war")                             \
+  X(kOrientationInAlliance, "diplomacy_can_change_orientation_not_possible_in_alliance")                       \
+  X(kOrientationUnrest, "diplomacy_can_change_orientation_not_possible_social_unrest")                         \
+  X(kOrientationNotOffered, "diplomacy_orientation_not_offered")                                               \
+  X(kWarNoCountry, "diplomacy_can_declare_war_no_such_country")                                                \
+  X(kWarOutOfGame, "diplomacy_can_declare_war_country_out_of_game")                                            \
+  X(kWarOnAlly, "diplomacy_can_declare_war_not_on_ally")                                                       \
+  X(kWarSameBloc, "diplomacy_can_declare_war_similar_orientation")                                             \
+  X(kWarAlreadyAtWar, "diplomacy_can_declare_war_already_war_with_country")                                    \
+  X(kWarOnAllianceMember, "diplomacy_can_declare_war_country_is_member_of_alliance_declare_war_on_leader")     \
+  X(kPressureInAlliance, "diplomacy_can_extern_pressure_country_already_in_alliance")                          \
+  X(kPressureByAlliesThisTurn, "diplomacy_can_exert_pressure_only_once_per_turn_note_allies")                  \
+  X(kPressureByAxisThisTurn, "diplomacy_can_exert_pressure_only_once_per_turn_note_axis")                      \
+  X(kPressureByCominternThisTurn, "diplomacy_can_exert_pressure_only_once_per_turn_note_comintern")            \
+  X(kPressureEntryAtZero, "diplomacy_can_exert_pressure_entry_already_0")                                      \
+  X(kCoupInAlliance, "diplomacy_can_coup_detat_only_in_neutral")                                               \
+  X(kCoupAtWar, "diplomacy_can_coup_detat_only_in_countries_not_at_war")                                       \
+  X(kCoupSameOrientation, "diplomacy_can_coup_detat_same_orientation_of_country")                              \
   /* Names and orders */                                                                                       \
+  X(kNameBlank, "rename_hint_blank_name")                                                                      \
+  X(kFleetNotOwned, "fleets_hint_not_owned_fleet")                                                             \
+  X(kFleetFormationUnknown, "fleets_formation_hint_unknown")                                                   \
+  X(kFleetRaidersPassive, "fleets_passive_hint")                                                               \
+  X(kCommanderUnitLed, "commander_assign_hint_unit_led")                                                       \
+  X(kCommanderNotFree, "commander_assign_hint_not_free")                                                       \
+  X(kCommanderOtherCountry, "commander_assign_hint_other_country")                                             \
+  X(kCommanderOtherKind, "commander_assign_hint_other_kind")                                                   \
+  X(kCommanderNone, "commander_recall_hint_no_commander")                                                      \
   /* Limits */                                                                                                 \
   X(kUnitsAtLimit, "units_at_limit_hint")                                                                      \
   /* end of the reasons */

@@ -2,10 +2,13 @@
 // scenario rule.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 
 #include "ai/ai_world.h"
+#include "core/format.h"
 #include "events/events.h"
+#include "game/actions.h"
 #include "world/country/country.h"
 
 namespace ai_test {
@@ -120,6 +123,92 @@ TEST(AiDiplomacy, NoDeclarationOnItselfAlliesOrEnemies) {
   w.country(1).aiData.CurrentTargets.clear();
   ai.declareWars();
   EXPECT_EQ(w.screen.pauses.size(), 1u);
+}
+
+// The computer calls the player's actions: each refusal it can meet is the
+// reason the action's test run names (the diplomacy panel greys its button
+// for the same), and the computer then changes nothing, pays nothing and
+// announces nothing; without the bar it acts.
+TEST(AiDiplomacy, EachRefusalOfTheSharedActionsStopsTheComputer) {
+  using vsk::Refusal;
+  using actions::Mode;
+  enum Step { kDelay, kHaste, kPressure, kWar };
+  struct Case {
+    const char* what;
+    Step step;
+    std::function<void(DiplomacyWorld&)> bar;
+    Refusal reason;
+  };
+  const auto none = [](DiplomacyWorld&) {};
+  // The computer's country: 4 (neutral) delays or hastens its own entry, 1
+  // presses the neutral 5 of its bloc and declares war on what holds (4, 0).
+  const Case cases[] = {
+      {"delay", kDelay, none, Refusal::kNone},
+      {"delay in an alliance", kDelay, [](DiplomacyWorld& w) { w.country(4).alliance = 2; }, Refusal::kEntryInAlliance},
+      {"delay twice", kDelay, [](DiplomacyWorld& w) { w.country(4).DoneDelayWarEntry = true; },
+       Refusal::kDelayDoneThisTurn},
+      {"delay without points", kDelay, [](DiplomacyWorld& w) { w.country(4).diplomaticPoints = 0; },
+       Refusal::kDiplomacyNotEnoughPoints},
+      {"haste", kHaste, none, Refusal::kNone},
+      {"haste in an alliance", kHaste, [](DiplomacyWorld& w) { w.country(4).alliance = 2; }, Refusal::kEntryInAlliance},
+      {"haste twice", kHaste, [](DiplomacyWorld& w) { w.country(4).DoneHasteWarEntry = true; },
+       Refusal::kHasteDoneThisTurn},
+      {"haste without points", kHaste, [](DiplomacyWorld& w) { w.country(4).diplomaticPoints = 0; },
+       Refusal::kDiplomacyNotEnoughPoints},
+      {"pressure", kPressure, none, Refusal::kNone},
+      {"pressure on an alliance's member", kPressure, [](DiplomacyWorld& w) { w.country(5).alliance = 1; },
+       Refusal::kPressureInAlliance},
+      {"pressure twice", kPressure, [](DiplomacyWorld& w) { w.country(5).DoneExertPressureAllied = true; },
+       Refusal::kPressureByAlliesThisTurn},
+      {"pressure without points", kPressure, [](DiplomacyWorld& w) { w.country(1).diplomaticPoints = 39; },
+       Refusal::kDiplomacyNotEnoughPoints},
+      {"war", kWar, none, Refusal::kNone},
+      {"war on an ally", kWar, [](DiplomacyWorld& w) { w.hex(4, 0).controller = 3; }, Refusal::kWarOnAlly},
+      {"war on an enemy", kWar, [](DiplomacyWorld& w) { w.war(1, 5); }, Refusal::kWarAlreadyAtWar},
+      {"war on a country out of the game", kWar, [](DiplomacyWorld& w) { w.country(5).isActive = false; },
+       Refusal::kWarOutOfGame},
+      {"war on no country", kWar, [](DiplomacyWorld& w) { w.hex(4, 0).controller = 9; }, Refusal::kWarNoCountry},
+  };
+  for (const Case& k : cases) {
+    DiplomacyWorld w;
+    cCountry& own = w.country(k.step == kDelay || k.step == kHaste ? 4 : 1);
+    own.aiData.AllianceEntryPolicy = k.step == kDelay ? 0 : k.step == kHaste ? 1 : 2;
+    w.country(4).allianceEntry = 50;
+    w.country(1).orientation = 0;
+    w.country(5).orientation = 3;
+    w.country(5).politicalStrength = 40;
+    if (k.step == kPressure) own.aiData.CountriesToPress = {5};
+    w.hex(4, 0).controller = 5;
+    w.country(1).aiData.CurrentTargets = {{4, 0, 5}};
+    k.bar(w);
+    const actions::Result test = [&] {
+      switch (k.step) {
+        case kDelay: return actions::delayAllianceEntry(own, Mode::kTest);
+        case kHaste: return actions::hasteAllianceEntry(own, Mode::kTest);
+        case kPressure: return actions::exertPressure(own, w.country(5), Mode::kTest);
+        default: return actions::declareWarAsComputer(own, w.hex(4, 0).controller, Mode::kTest);
+      }
+    }();
+    EXPECT_EQ(test.reason, k.reason) << k.what << ": " << (test.done() ? "done" : test.key());
+    const int points = own.diplomaticPoints;
+    const float unrest = own.socialUnrest;
+    Dice dice({{1, 1, 100}, {1, 1, 100}});
+    cCountryAI& ai = w.current(own.id);
+    if (k.step == kWar) {
+      w.land(1, 0, 0)->aiOrder = ai_order::kAssembled;
+      ai.buildUnitLists();
+      ai.declareWars();
+    } else {
+      ai.doDiplomacy();
+    }
+    const bool acted = k.step == kWar ? w.country(1).isAtWarWith(5) && !w.events.effectMessages.empty()
+                                      : w.screen.hasPrefix(vsk::format(L"text dialog 684 [C%i]", own.id));
+    EXPECT_EQ(acted, test.done()) << k.what;
+    if (!test.done()) {
+      EXPECT_EQ(own.diplomaticPoints, points) << k.what;
+      EXPECT_EQ(own.socialUnrest, unrest) << k.what;
+    }
+  }
 }
 
 // A declaration on a human country queues no box for the next event check:

@@ -18,6 +18,7 @@
 #include "core/text.h"
 #include "core/textbase.h"
 #include "langdb.h"
+#include "rules/refusal.h"
 #include "support/english_texts.h"
 
 namespace fs = std::filesystem;
@@ -302,17 +303,15 @@ TEST(TextKeys, OneSpellingOneNameNoPossessiveAfterAName) {
 // type of the unit", "War cannot be declared on an ally"); a hint of several
 // sentences ends each of them with one ("Hasten the alliance entry of %s.
 // Cost: %i DP."). The hints are the texts under a "hint" key and the reasons
-// and offers the diplomacy panel's buttons show: its reasons are the keys the
-// diplomacy's checks return with a refusal, read from their source.
+// and offers the diplomacy panel's buttons show: the text of every reason of
+// refusal (rules/refusal.h) is a greyed control's hint.
 TEST(TextKeys, AHintEndsWithAFullStopOnlyWhenItHoldsSeveralSentences) {
   const auto texts = englishTextMap();
-  std::string diplomacy;
-  ASSERT_TRUE(vsk::readWholeFile(fs::path(VSK_SOURCE_DIR) / "src/world/country/diplomacy.cpp", diplomacy));
   std::set<std::string> refusals;
-  const std::regex refusal(R"re(return write\(out,\s*"([a-z0-9_]+)")re");
-  for (auto it = std::sregex_iterator(diplomacy.begin(), diplomacy.end(), refusal); it != std::sregex_iterator(); ++it)
-    refusals.insert((*it)[1].str());
-  EXPECT_TRUE(refusals.count("diplomacy_not_enough_dp")) << "the reasons are read from the source";
+#define VSK_TEXT_KEYS_REFUSAL(name, key) refusals.insert(key);
+  VSK_REFUSALS(VSK_TEXT_KEYS_REFUSAL)
+#undef VSK_TEXT_KEYS_REFUSAL
+  EXPECT_TRUE(refusals.count("diplomacy_not_enough_dp"));
   const std::wregex sentenceBreak(LR"([.!?]\s+[A-Z%])");
   int hints = 0;
   for (const auto& [key, text] : texts) {

@@ -1,5 +1,6 @@
 #include "dialog_fixture.h"
 #include "dialogs/commanders_dialog.h"
+#include "game/actions.h"
 #include "gui/edit_box.h"
 #include "gui/list_box.h"
 #include "units/unit.h"
@@ -98,6 +99,31 @@ TEST_F(Commanders, AssignAndRecallUpdateCommanderUnitAndButtons) {
   EXPECT_FALSE(enabled(cDialogDowodcow::kRecall));
   EXPECT_FALSE(enabled(cDialogDowodcow::kAssign));  // nobody left in the headquarters
   EXPECT_EQ(names(cDialogDowodcow::kUnavailable), std::vector<std::wstring>{L"Guderian"});
+}
+
+// The recall and the assignment are their actions' test runs, before and
+// after a commander takes the unit.
+TEST_F(Commanders, RecallAndAssignAreTheirActionsTest) {
+  using actions::Mode;
+  cCommander* first = add(L"Guderian", 1, 0, 4, cCommander::kNotAssigned);
+  cCommander* second = add(L"Hoth", 1, 0, 3, cCommander::kNotAssigned);
+  pushDialog(new cDialogDowodcow(&unit));
+  expectButtonIsTheTest(control(cDialogDowodcow::kRecall), actions::recallCommander(unit, Mode::kTest));
+  expectButtonIsTheTest(control(cDialogDowodcow::kAssign), actions::assignCommander(unit, *first, Mode::kTest));
+  EXPECT_EQ(actions::recallCommander(unit, Mode::kTest).reason, Refusal::kCommanderNone);
+  click(cDialogDowodcow::kAssign);
+  ASSERT_EQ(unit.commander, first);
+  // The one left in the headquarters is chosen, and refused: the unit is led.
+  EXPECT_EQ(names(cDialogDowodcow::kAvailable), std::vector<std::wstring>{L"Hoth"});
+  const actions::Result assign = actions::assignCommander(unit, *second, Mode::kTest);
+  EXPECT_EQ(assign.reason, Refusal::kCommanderUnitLed);
+  expectButtonIsTheTest(control(cDialogDowodcow::kAssign), assign);
+  expectButtonIsTheTest(control(cDialogDowodcow::kRecall), actions::recallCommander(unit, Mode::kTest));
+  click(cDialogDowodcow::kAssign);
+  EXPECT_EQ(unit.commander, first);
+  EXPECT_EQ(second->state, cCommander::kNotAssigned);
+  click(cDialogDowodcow::kRecall);
+  EXPECT_EQ(unit.commander, nullptr);
 }
 
 TEST_F(Commanders, ExitReachesTheOwnerPanelAndEscClicksExit) {

@@ -1,11 +1,13 @@
 #include <chrono>
 #include <cstdio>
+#include <functional>
 
 #include "core/delays.h"
 #include "dialog_fixture.h"
 #include "dialogs/dialog_state.h"
 #include "dialogs/fleets_dialog.h"
 #include "dialogs/small_dialogs.h"
+#include "game/actions.h"
 #include "game/map_actions.h"
 #include "gui/edit_box.h"
 #include "gui/list_box.h"
@@ -132,6 +134,57 @@ TEST_F(FleetsDialog, RaidersBecomePassiveAndStayPassiveWhenRegularAgain) {
   click(cDialogFlot::kRaiders);
   EXPECT_EQ(fleet->formation, cFleet::kRegular);
   EXPECT_TRUE(fleet->isActive);
+}
+
+// The fleet's orders and its name are their actions' test runs: raiders
+// keep no activity, a name of blanks (from a saved game) is no name the box
+// may confirm, and a fleet that changed hands under the dialog takes no
+// order; a click on a greyed control changes nothing.
+TEST_F(FleetsDialog, EachFleetOrderIsItsActionsTest) {
+  using actions::Mode;
+  struct Case {
+    const char* what;
+    std::function<void(cFleet&)> change;
+    int control;
+    vsk::Refusal reason;
+  };
+  const Case cases[] = {
+      {"regular", [](cFleet&) {}, cDialogFlot::kActive, vsk::Refusal::kNone},
+      {"raiders", [](cFleet& f) { f.formation = cFleet::kRaiders; }, cDialogFlot::kActive,
+       vsk::Refusal::kFleetRaidersPassive},
+      {"a name of blanks", [](cFleet& f) { f.name = L"  "; }, cDialogFlot::kRename, vsk::Refusal::kNameBlank},
+      {"changed hands", [](cFleet& f) { f.countryId = 2; }, cDialogFlot::kRaiders, vsk::Refusal::kFleetNotOwned},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    cFleet* fleet = addFleet(1, 1);
+    presentation.showGameDialog(Presentation::GameDialog::Fleets, 1, L"");
+    k.change(*fleet);
+    selectRows({0});
+    const actions::Result active = actions::setFleetActive(game, *fleet, !fleet->isActive, Mode::kTest);
+    const actions::Result regular = actions::setFleetFormation(game, *fleet, cFleet::kRegular, Mode::kTest);
+    const actions::Result raiders = actions::setFleetFormation(game, *fleet, cFleet::kRaiders, Mode::kTest);
+    const actions::Result rename = actions::renameFleet(game, *fleet, fleet->name, Mode::kTest);
+    expectButtonIsTheTest(control(cDialogFlot::kActive), active);
+    expectButtonIsTheTest(control(cDialogFlot::kRegular), regular);
+    expectButtonIsTheTest(control(cDialogFlot::kRaiders), raiders);
+    expectButtonIsTheTest(control(cDialogFlot::kRename), rename);
+    const actions::Result tested = k.control == cDialogFlot::kActive ? active
+                                   : k.control == cDialogFlot::kRename ? rename
+                                                                       : raiders;
+    EXPECT_EQ(tested.reason, k.reason);
+    if (k.reason != vsk::Refusal::kNone) {
+      const int formation = fleet->formation;
+      const bool wasActive = fleet->isActive;
+      click(k.control);
+      EXPECT_EQ(topAs<cDialogPobraniaTekstu>(), nullptr);
+      EXPECT_EQ(fleet->formation, formation);
+      EXPECT_EQ(fleet->isActive, wasActive);
+    }
+    clearDialogStack();
+    for (cFleet* f : game.fleets) delete f;
+    game.fleets.clear();
+  }
 }
 
 TEST_F(FleetsDialog, RenameKeeps99CharactersAndTheDialogReappearsAfterTheDelay) {

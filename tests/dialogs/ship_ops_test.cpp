@@ -10,6 +10,7 @@
 #include "dialogs/dialog_state.h"
 #include "dialogs/fleets_dialog.h"
 #include "dialogs/panel.h"
+#include "game/actions.h"
 #include "game/map_actions.h"
 #include "gui/list_box.h"
 #include "units/fleet.h"
@@ -193,6 +194,22 @@ TEST_F(ShipOps, UnloadCasesAndTheCargoText) {
   }
   (void)cruiser;
   (void)emptyCargo;
+}
+
+// The ship's rename button is the rename action's test run: a ship whose
+// name is blanks only (from a saved game) offers no name to confirm.
+TEST_F(ShipOps, TheShipsRenameIsItsActionsTest) {
+  cFleet* f = addFleet(2);
+  cJednostkaMorska* named = addShip(f, 41);
+  cJednostkaMorska* blank = addShip(f, 41);
+  blank->name = L"   ";
+  open(2);
+  for (cJednostkaMorska* ship : {named, blank}) {
+    selectShipRows({ship == named ? 0 : 1});
+    const actions::Result test = actions::renameUnit(game, *ship, ship->name, actions::Mode::kTest);
+    EXPECT_EQ(test.reason, ship == named ? vsk::Refusal::kNone : vsk::Refusal::kNameBlank);
+    expectButtonIsTheTest(control(cDialogFlot::kShipRenameButton), test);
+  }
 }
 
 TEST_F(ShipOps, CarrierAndBattleshipAreJudgedEachOnItsOwnType) {

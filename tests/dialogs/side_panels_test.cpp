@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -228,10 +229,17 @@ TEST_F(SidePanels, UnitPanelShowsTheInterceptionLockForFightersOnly) {
   fighter->countryId = 2;
   click(P::kLockBox);
   EXPECT_FALSE(fighter->noInterception);
-  // Another country's fighter shows its lock, greyed.
+  // Another country's fighter shows its lock, greyed: the lock and the
+  // rename are their actions' test runs.
   select(2, 1);
   EXPECT_TRUE(in(unitPanel(), P::kLockBox)->getVisible());
   EXPECT_FALSE(in(unitPanel(), P::kLockBox)->getEnabled());
+  expectButtonIsTheTest(in(unitPanel(), P::kLockBox),
+                        actions::lockOutOfInterception(game, *fighter, true, actions::Mode::kTest));
+  expectButtonIsTheTest(in(unitPanel(), P::kRename),
+                        actions::renameUnit(game, *fighter, fighter->name, actions::Mode::kTest));
+  EXPECT_EQ(actions::renameUnit(game, *fighter, fighter->name, actions::Mode::kTest).reason,
+            vsk::Refusal::kNotOwnedUnit);
   fighter->countryId = 1;
   setCurrentGame(nullptr);
 }
@@ -2389,6 +2397,128 @@ TEST_F(SidePanels, DiplomacyButtonsShowTheirPriceAndTheResultKeepsThePerCent) {
   EXPECT_EQ(static_cast<CDXUTStatic*>(control(cDialogTekstowy::kDefaultText))->getText(),
             format("Alliance entry of C3 changes from 0%% to %i%% under pressure from C1.", neutral.allianceEntry));
   EXPECT_EQ(text(p, 619), format("%i%%", neutral.allianceEntry));
+  setCurrentGame(nullptr);
+}
+
+// Each diplomacy button is its action's test run, in every state that
+// refuses it (the computer meets the same refusals through the same
+// actions): greyed exactly when refused, its hint the reason's text; a click
+// on a greyed button changes nothing.
+TEST_F(SidePanels, TheDiplomacyButtonsAreTheirActionsTest) {
+  using P = cDiplomacyPanel;
+  using vsk::Refusal;
+  using actions::Mode;
+  const EnglishTexts english;
+  cCountry& player = *game.countries[0];
+  cCountry& other = *game.countries[2];
+  const auto testRun = [&](int button) {
+    cCountry& shown = *diplomacyPanel()->shownCountry;
+    switch (button) {
+      case P::kDeclareWar: return actions::declareWar(player, shown, Mode::kTest);
+      case P::kPressure: return actions::exertPressure(player, shown, Mode::kTest);
+      case P::kCoup: return actions::stageCoup(player, shown, Mode::kTest);
+      case P::kDelayEntry: return actions::delayAllianceEntry(shown, Mode::kTest);
+      case P::kHasteEntry: return actions::hasteAllianceEntry(shown, Mode::kTest);
+      case P::kElections: return actions::holdElections(shown, actions::orientationAsked(shown), Mode::kTest);
+      default: return actions::changeOrientation(shown, actions::orientationAsked(shown), Mode::kTest);
+    }
+  };
+  struct Case {
+    const char* what;
+    bool own;  // the player's own country shown, or the neutral 3
+    std::function<void()> setup;
+    int button;
+    Refusal reason;
+  };
+  const auto none = [] {};
+  for (const char* attacker : kWarDeclarationAttackers)
+    for (const char* target : kWarDeclarationTargets)
+      game.rules.setIntAt(ruleSlotByName(std::string("WarDeclarationCost/") + attacker + "On" + target), 50);
+  const auto war = [&](int a, int b) {
+    game.relations.setWar(a, b, true);
+    game.relations.setWar(b, a, true);
+  };
+  // The player: a nationalist regime with 1000 DP; the neutral: pro-allied,
+  // entry 50, political strength 40. Shown as his own, the player is a
+  // pro-axis neutral with entry 50.
+  const Case cases[] = {
+      {"foreign: war", false, none, P::kDeclareWar, Refusal::kNone},
+      {"foreign: pressure", false, none, P::kPressure, Refusal::kNone},
+      {"foreign: coup", false, none, P::kCoup, Refusal::kNone},
+      {"war on the same bloc", false, [&] { player.orientation = 0; }, P::kDeclareWar, Refusal::kWarSameBloc},
+      {"war on an ally", false, [&] { player.alliance = other.alliance = 1; }, P::kDeclareWar,
+       Refusal::kWarOnAlly},
+      {"war on an enemy", false, [&] { war(1, 3); }, P::kDeclareWar, Refusal::kWarAlreadyAtWar},
+      {"war on a country out of the game", false, [&] { other.isActive = false; }, P::kDeclareWar,
+       Refusal::kWarOutOfGame},
+      {"war on an alliance's member", false, [&] { other.alliance = 2; }, P::kDeclareWar, Refusal::kWarOnAllianceMember},
+      {"pressure on an alliance's member", false, [&] { other.alliance = 2; }, P::kPressure,
+       Refusal::kPressureInAlliance},
+      {"pressure twice", false, [&] { other.DoneExertPressureAxis = true; }, P::kPressure,
+       Refusal::kPressureByAxisThisTurn},
+      {"pressure on entry 0", false, [&] { other.allianceEntry = 0; }, P::kPressure, Refusal::kPressureEntryAtZero},
+      {"pressure without points", false, [&] { player.orientation = 0; player.diplomaticPoints = 39; }, P::kPressure,
+       Refusal::kDiplomacyNotEnoughPoints},
+      {"coup in an alliance", false, [&] { other.alliance = 2; }, P::kCoup, Refusal::kCoupInAlliance},
+      {"coup in a war", false, [&] { war(2, 3); }, P::kCoup, Refusal::kCoupAtWar},
+      {"coup of the same orientation", false, [&] { player.orientation = 3; }, P::kCoup, Refusal::kCoupSameOrientation},
+      {"own: delay", true, none, P::kDelayEntry, Refusal::kNone},
+      {"own: haste", true, none, P::kHasteEntry, Refusal::kNone},
+      {"own: elections", true, none, P::kElections, Refusal::kNone},
+      {"own: orientation", true, none, P::kOrientation, Refusal::kNone},
+      {"delay in an alliance", true, [&] { player.alliance = 1; }, P::kDelayEntry, Refusal::kEntryInAlliance},
+      {"delay at entry 0", true, [&] { player.allianceEntry = 0; }, P::kDelayEntry, Refusal::kDelayEntryAtLeast},
+      {"delay twice", true, [&] { player.DoneDelayWarEntry = true; }, P::kDelayEntry, Refusal::kDelayDoneThisTurn},
+      {"delay without points", true, [&] { player.diplomaticPoints = 0; }, P::kDelayEntry,
+       Refusal::kDiplomacyNotEnoughPoints},
+      {"haste twice", true, [&] { player.DoneHasteWarEntry = true; }, P::kHasteEntry, Refusal::kHasteDoneThisTurn},
+      {"elections in a regime", true, [&] { player.orientation = 1; }, P::kElections, Refusal::kElectionsInRegime},
+      {"elections twice", true, [&] { player.DoneParliamentaryElections = true; }, P::kElections,
+       Refusal::kElectionsHeld},
+      {"elections in a war", true, [&] { war(1, 3); }, P::kElections,
+       Refusal::kElectionsAtWar},
+      {"elections in an alliance", true, [&] { player.alliance = 1; }, P::kElections, Refusal::kElectionsInAlliance},
+      {"orientation twice", true, [&] { player.DoneTurnInOrientation = true; }, P::kOrientation,
+       Refusal::kOrientationDoneThisTurn},
+      {"orientation in a war", true, [&] { war(1, 3); }, P::kOrientation,
+       Refusal::kOrientationAtWar},
+      {"orientation in an alliance", true, [&] { player.alliance = 1; }, P::kOrientation,
+       Refusal::kOrientationInAlliance},
+      {"orientation without points", true, [&] { player.diplomaticPoints = 39; }, P::kOrientation,
+       Refusal::kDiplomacyNotEnoughPoints},
+      {"orientation in unrest", true, [&] { player.socialUnrest = 75; }, P::kOrientation, Refusal::kOrientationUnrest},
+  };
+  setCurrentGame(&game);
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    for (cCountry* c : {&player, &other}) {
+      c->isActive = true;
+      c->alliance = 0;
+      c->allianceEntry = 50;
+      c->politicalStrength = 40;
+      c->socialUnrest = 0;
+      c->DoneDelayWarEntry = c->DoneHasteWarEntry = c->DoneParliamentaryElections = false;
+      c->DoneTurnInOrientation = c->DoneExertPressureAxis = false;
+    }
+    player.orientation = k.own ? 4 : 1;
+    player.diplomaticPoints = 1000;
+    other.orientation = 3;
+    game.relations.reset(3);
+    k.setup();
+    game.map->getHex(1, 1)->controller = k.own ? 1 : 3;
+    select(1, 1);
+    ASSERT_EQ(diplomacyPanel()->shownCountry, k.own ? &player : &other);
+    for (int button = P::kDeclareWar; button <= P::kOrientation; ++button)
+      if (in(diplomacyPanel(), button)->getVisible()) expectButtonIsTheTest(in(diplomacyPanel(), button), testRun(button));
+    const actions::Result test = testRun(k.button);
+    EXPECT_EQ(test.reason, k.reason) << (test.done() ? "done" : test.key());
+    if (k.reason == Refusal::kNone) continue;
+    const int points = player.diplomaticPoints;
+    click(k.button);
+    EXPECT_TRUE(dialogStackCopy().empty()) << dialogStackCopy().size();
+    EXPECT_EQ(player.diplomaticPoints, points);
+    clearDialogStack();
+  }
   setCurrentGame(nullptr);
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/delays.h"
 #include "dialog_fixture.h"
+#include "game/actions.h"
 #include "dialogs/dialog_state.h"
 #include "dialogs/units_dialog.h"
 #include "game/map_actions.h"
@@ -345,6 +346,44 @@ TEST_F(UnitsManager, SelectOnABomberArmsItsStrikeAsAMapClickDoes) {
 
 // The strength column of a division of 2.0 at most: a unit still standing
 // never reads as 0.0 or as a share its figures do not show.
+// The level-up column marks what the level-up action's test run allows: the
+// same answer as the unit panel's icon, the player in turn included.
+TEST_F(UnitsManager, TheLevelUpMarkIsTheActionsTest) {
+  cCountry* me = game.countries[0];
+  me->rules.setFromText("CostOfNewStrengthPointForLandUnit/UnitType0", "1");
+  me->rules.setFromText("MaxStrengthOfLandUnitsOnLevels/UnitType0[1]", "10");
+  me->rules.setFromText("MaxStrengthOfLandUnitsOnLevels/UnitType0[2]", "12");
+  me->rules.setFromText("AdditionalCostOfStrengthPointsPerUnitLevel/LandUnits", "0");
+  struct Case {
+    const char* what;
+    void (*set)(cGra& game, cJednostka& unit);
+    const wchar_t* mark;
+  };
+  const Case cases[] = {
+      {"a level to buy", [](cGra&, cJednostka&) {}, L"+"},
+      {"moved", [](cGra&, cJednostka& u) { u.actionPoints = 1; }, L" "},
+      {"another player in turn", [](cGra& g, cJednostka&) { g.temp.currentCountry = g.countries[1]; }, L" "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    game.temp.currentCountry = me;
+    me->productionPoints = 100;
+    me->techLevel[kTechArtillery] = 3;
+    cJednostkaLadowa* u = addLand(0, 1, 1);
+    u->level = 1;
+    u->actionPoints = u->startingActionPoints = 4;
+    c.set(game, *u);
+    open(false);
+    ASSERT_EQ(list()->getSize(), 1);
+    EXPECT_EQ(list()->getItem(0)->texts[7], c.mark);
+    EXPECT_EQ(c.mark == std::wstring(L"+"), actions::levelUp(game, *u, actions::Mode::kTest).done());
+    clearDialogStack();
+    game.landUnits.remove(u);
+    delete u;
+  }
+  game.temp.currentCountry = me;
+}
+
 TEST_F(UnitsManager, StrengthColumnOfAWeakDivision) {
   game.countries[0]->rules.setFromText("MaxStrengthOfLandUnitsOnLevels/UnitType0[1]", "2");
   struct Case {

@@ -17,6 +17,7 @@
 #include "units/land_fixture.h"
 #include "units/unit_steps.h"
 #include "world/country/commander.h"
+#include "world/country/country.h"
 
 using vsk::test::LandWorld;
 using vsk::test::LogCapture;
@@ -92,15 +93,92 @@ TEST(Actions, RepairsAndCommandersRefuseWhatTheyCannotDo) {
   }
 
   LogCapture log;
-  LandWorld w("p1 p1", {1});
+  LandWorld w("p1 p1", {1, 2});
   cJednostkaLadowa* u = w.land(1, 0, 0, 4);
   cCommander first, second;
+  first.countryId = second.countryId = 1;
+  EXPECT_EQ(actions::recallCommander(*u).reason, vsk::Refusal::kCommanderNone);
   EXPECT_TRUE(actions::assignCommander(*u, first));
   EXPECT_EQ(u->commander, &first);
   EXPECT_EQ(first.state, cCommander::kAssigned);
-  EXPECT_FALSE(actions::assignCommander(*u, second));
+  EXPECT_EQ(actions::assignCommander(*u, second).reason, vsk::Refusal::kCommanderUnitLed);
   EXPECT_EQ(u->commander, &first);
   EXPECT_NE(second.state, cCommander::kAssigned);
+
+  // Only a free commander of the unit's country and kind takes a unit; the
+  // test run answers the same and changes nothing.
+  cJednostkaLadowa* free = w.land(1, 1, 0, 4);
+  const struct {
+    const char* what;
+    int country, kind, state;
+    vsk::Refusal reason;
+  } commanders[] = {
+      {"leading another unit", 1, 0, cCommander::kAssigned, vsk::Refusal::kCommanderNotFree},
+      {"on the way to headquarters", 1, 0, cCommander::kOnWayToHQ, vsk::Refusal::kCommanderNotFree},
+      {"of another country", 2, 0, cCommander::kNotAssigned, vsk::Refusal::kCommanderOtherCountry},
+      {"of the air force", 1, 1, cCommander::kNotAssigned, vsk::Refusal::kCommanderOtherKind},
+      {"free", 1, 0, cCommander::kNotAssigned, vsk::Refusal::kNone},
+  };
+  for (const auto& k : commanders) {
+    cCommander c;
+    c.countryId = k.country;
+    c.kind = k.kind;
+    c.state = k.state;
+    EXPECT_EQ(actions::assignCommander(*free, c, actions::Mode::kTest).reason, k.reason) << k.what;
+    EXPECT_EQ(free->commander, nullptr) << k.what;
+    EXPECT_EQ(actions::assignCommander(*free, c).reason, k.reason) << k.what;
+    EXPECT_EQ(free->commander == &c, k.reason == vsk::Refusal::kNone) << k.what;
+    if (free->commander) {
+      EXPECT_TRUE(actions::recallCommander(*free));
+    }
+    EXPECT_EQ(free->commander, nullptr) << k.what;
+  }
+}
+
+// Elections and a change of orientation give only what the country is
+// offered: a firm orientation's one step to its pro- orientation, or one of
+// a pro- orientation's three choices (or chance among them); anything else
+// is refused and changes nothing.
+TEST(Actions, AnOrientationNotOfferedIsRefused) {
+  LogCapture log;
+  LandWorld w("p1 p1", {0});
+  cCountry& c = w.country(1);
+  c.diplomaticPoints = 100;
+  c.politicalStrength = 40;
+  using actions::Mode;
+  const struct {
+    const char* what;
+    bool elections;
+    int orientation, asked;
+    vsk::Refusal reason;
+  } cases[] = {
+      {"a firm democracy votes pro-allied", true, kFirmDemocracy, kProAllied, vsk::Refusal::kNone},
+      {"a firm democracy by chance", true, kFirmDemocracy, actions::kOrientationByChance,
+       vsk::Refusal::kOrientationNotOffered},
+      {"pro-allied to a firm democracy", true, kProAllied, kFirmDemocracy, vsk::Refusal::kNone},
+      {"pro-allied by chance", true, kProAllied, actions::kOrientationByChance, vsk::Refusal::kNone},
+      {"pro-allied to a nationalist regime", true, kProAllied, kNationalistRegime,
+       vsk::Refusal::kOrientationNotOffered},
+      {"pro-allied to itself", true, kProAllied, kProAllied, vsk::Refusal::kOrientationNotOffered},
+      {"pro-allied to no orientation", true, kProAllied, 9, vsk::Refusal::kOrientationNotOffered},
+      {"a nationalist regime turns pro-axis", false, kNationalistRegime, kProAxis, vsk::Refusal::kNone},
+      {"a nationalist regime turns pro-communist", false, kNationalistRegime, kProCommunist,
+       vsk::Refusal::kOrientationNotOffered},
+      {"pro-axis to a nationalist regime", false, kProAxis, kNationalistRegime, vsk::Refusal::kNone},
+      {"pro-axis to a communist regime", false, kProAxis, kCommunistRegime, vsk::Refusal::kOrientationNotOffered},
+  };
+  for (const auto& k : cases) {
+    c.orientation = k.orientation;
+    const auto run = [&](Mode mode) {
+      return k.elections ? actions::holdElections(c, k.asked, mode) : actions::changeOrientation(c, k.asked, mode);
+    };
+    EXPECT_EQ(run(Mode::kTest).reason, k.reason) << k.what;
+    if (k.reason == vsk::Refusal::kNone) continue;
+    EXPECT_EQ(run(Mode::kExecute).reason, k.reason) << k.what;
+    EXPECT_EQ(c.orientation, k.orientation) << k.what;
+    EXPECT_EQ(c.diplomaticPoints, 100) << k.what;
+    EXPECT_FALSE(c.DoneParliamentaryElections || c.DoneTurnInOrientation) << k.what;
+  }
 }
 
 // A split takes the ships of one zone into a new fleet of the game's list; a

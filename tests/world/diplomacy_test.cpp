@@ -25,6 +25,7 @@ namespace {
 using vsk::test::CountrySpec;
 using vsk::test::WorldPicture;
 namespace dip = diplomacy;
+using vsk::Refusal;
 
 // Each draw gives the scripted value of randomInt(1, sides).
 class Rolls : public vsk::DrawSource {
@@ -166,117 +167,121 @@ TEST(DiplomacyCosts, WarCostPerHundredStrengthAndTheOthers) {
 
 TEST(DiplomacyChecks, FirstFailingConditionAnswers) {
   using Setup = std::function<void(DiplomacyWorld&)>;
-  using Check = std::function<bool(DiplomacyWorld&, std::wstring&)>;
-  const Check delay = [](DiplomacyWorld& w, std::wstring& t) { return dip::canDelayAllianceEntry(w.country(2), t); };
-  const Check haste = [](DiplomacyWorld& w, std::wstring& t) { return dip::canHasteAllianceEntry(w.country(2), t); };
-  const Check elections = [](DiplomacyWorld& w, std::wstring& t) { return dip::canHoldElections(w.country(2), t); };
-  const Check orientation = [](DiplomacyWorld& w, std::wstring& t) {
+  using Check = std::function<Refusal(DiplomacyWorld&, std::wstring*)>;
+  const Check delay = [](DiplomacyWorld& w, std::wstring* t) { return dip::canDelayAllianceEntry(w.country(2), t); };
+  const Check haste = [](DiplomacyWorld& w, std::wstring* t) { return dip::canHasteAllianceEntry(w.country(2), t); };
+  const Check elections = [](DiplomacyWorld& w, std::wstring* t) { return dip::canHoldElections(w.country(2), t); };
+  const Check orientation = [](DiplomacyWorld& w, std::wstring* t) {
     return dip::canChangeOrientation(w.country(2), t);
   };
-  const Check war = [](DiplomacyWorld& w, std::wstring& t) { return dip::canDeclareWar(w.country(1), w.country(2), t); };
-  const Check press = [](DiplomacyWorld& w, std::wstring& t) {
+  const Check war = [](DiplomacyWorld& w, std::wstring* t) { return dip::canDeclareWar(w.country(1), w.country(2), t); };
+  const Check press = [](DiplomacyWorld& w, std::wstring* t) {
     return dip::canExertPressure(w.country(1), w.country(2), t);
   };
-  const Check coup = [](DiplomacyWorld& w, std::wstring& t) { return dip::canStageCoup(w.country(1), w.country(2), t); };
+  const Check coup = [](DiplomacyWorld& w, std::wstring* t) { return dip::canStageCoup(w.country(1), w.country(2), t); };
   const auto c2 = [](auto fn) { return [fn](DiplomacyWorld& w) { fn(w.country(2)); }; };
   const auto c1 = [](auto fn) { return [fn](DiplomacyWorld& w) { fn(w.country(1)); }; };
   struct Case {
     const char* what;
     Check check;
     Setup setup;
-    const wchar_t* text;
-    bool result;
+    Refusal reason;
+    // The offer the player reads while the action is open.
+    const wchar_t* offer = L"untouched";
   };
   // Country 1 is the Axis leader (nationalist), 2 a pro-allied neutral with
   // entry 50, 3 a bystander.
   const Case cases[] = {
       {"delay: in an alliance", delay, c2([](cCountry& c) { c.alliance = 1; c.allianceEntry = 0; }),
-       L"diplomacy_country_already_in_alliance", false},
+       Refusal::kEntryInAlliance},
       {"delay: entry 0 before once a turn", delay, c2([](cCountry& c) { c.allianceEntry = 0; c.DoneDelayWarEntry = true; }),
-       L"diplomacy_alliance_already_at_minimum_level", false},
+       Refusal::kDelayEntryAtLeast},
       {"delay: once a turn", delay, c2([](cCountry& c) { c.DoneDelayWarEntry = true; }),
-       L"diplomacy_delaying_alliance_entry_only_once_per_turn", false},
-      {"delay: points", delay, c2([](cCountry& c) { c.diplomaticPoints = 19; }), L"diplomacy_not_enough_dp", false},
-      {"delay: possible", delay, nullptr, L"diplomacy_attempt_to_keep_away_from_joining_alliance", true},
+       Refusal::kDelayDoneThisTurn},
+      {"delay: points", delay, c2([](cCountry& c) { c.diplomaticPoints = 19; }), Refusal::kDiplomacyNotEnoughPoints},
+      {"delay: possible", delay, nullptr, Refusal::kNone, L"diplomacy_attempt_to_keep_away_from_joining_alliance"},
       {"haste: in an alliance", haste, c2([](cCountry& c) { c.alliance = 4; c.DoneHasteWarEntry = true; }),
-       L"diplomacy_country_already_in_alliance", false},
+       Refusal::kEntryInAlliance},
       {"haste: once a turn", haste, c2([](cCountry& c) { c.DoneHasteWarEntry = true; c.diplomaticPoints = 0; }),
-       L"diplomacy_hasting_alliance_entry_only_once_per_turn", false},
-      {"haste: points", haste, c2([](cCountry& c) { c.diplomaticPoints = 9; }), L"diplomacy_not_enough_dp", false},
-      {"haste: possible", haste, nullptr, L"diplomacy_attempt_to_bring_closer_to_alliance", true},
+       Refusal::kHasteDoneThisTurn},
+      {"haste: points", haste, c2([](cCountry& c) { c.diplomaticPoints = 9; }), Refusal::kDiplomacyNotEnoughPoints},
+      {"haste: possible", haste, nullptr, Refusal::kNone, L"diplomacy_attempt_to_bring_closer_to_alliance"},
       {"elections: regime", elections, c2([](cCountry& c) { c.orientation = 2; c.DoneParliamentaryElections = true; }),
-       L"diplomacy_elections_not_possible_in_regimes", false},
+       Refusal::kElectionsInRegime},
       {"elections: held", elections, c2([](cCountry& c) { c.DoneParliamentaryElections = true; }),
-       L"diplomacy_elections_only_once_per_game", false},
+       Refusal::kElectionsHeld},
       {"elections: war", elections, [](DiplomacyWorld& w) { w.war(2, 3); w.country(2).alliance = 1; },
-       L"diplomacy_elections_not_possible_during_war", false},
+       Refusal::kElectionsAtWar},
       {"elections: alliance", elections, c2([](cCountry& c) { c.alliance = 1; }),
-       L"diplomacy_elections_not_possible_only_neutral", false},
+       Refusal::kElectionsInAlliance},
       {"elections: firm democracy", elections, c2([](cCountry& c) { c.orientation = 0; }),
-       L"diplomacy_elections_firm_democracies_only_to_weaker", true},
-      {"elections: pro-allied", elections, nullptr, L"diplomacy_elections_choose_winning_orientation", true},
+       Refusal::kNone, L"diplomacy_elections_firm_democracies_only_to_weaker"},
+      {"elections: pro-allied", elections, nullptr, Refusal::kNone, L"diplomacy_elections_choose_winning_orientation"},
       {"orientation: once a turn", orientation, c2([](cCountry& c) { c.DoneTurnInOrientation = true; c.diplomaticPoints = 0; }),
-       L"diplomacy_can_change_orientation_only_once_per_turn", false},
+       Refusal::kOrientationDoneThisTurn},
       {"orientation: points", orientation, c2([](cCountry& c) { c.diplomaticPoints = 39; }),
-       L"diplomacy_not_enough_dp", false},
+       Refusal::kDiplomacyNotEnoughPoints},
       // A war or an alliance is the bar whatever the points: it is named first.
       {"orientation: war", orientation, [](DiplomacyWorld& w) {
          w.war(2, 3);
          w.country(2).alliance = 1;
          w.country(2).diplomaticPoints = 0;
-       }, L"diplomacy_can_change_orientation_not_possible_during_war", false},
+       }, Refusal::kOrientationAtWar},
       {"orientation: alliance", orientation, c2([](cCountry& c) {
          c.alliance = 1;
          c.socialUnrest = 80;
          c.diplomaticPoints = 0;
-       }), L"diplomacy_can_change_orientation_not_possible_in_alliance", false},
+       }), Refusal::kOrientationInAlliance},
       {"orientation: unrest", orientation, c2([](cCountry& c) { c.socialUnrest = 75; }),
-       L"diplomacy_can_change_orientation_not_possible_social_unrest", false},
-      {"orientation: possible, text untouched", orientation, nullptr, L"untouched", true},
+       Refusal::kOrientationUnrest},
+      {"orientation: possible, text untouched", orientation, nullptr, Refusal::kNone, L"untouched"},
       {"war: ally", war, c2([](cCountry& c) { c.alliance = 2; c.orientation = 0; }),
-       L"diplomacy_can_declare_war_not_on_ally", false},
+       Refusal::kWarOnAlly},
       {"war: same bloc", war, c2([](cCountry& c) { c.orientation = 4; }),
-       L"diplomacy_can_declare_war_similar_orientation", false},
+       Refusal::kWarSameBloc},
       {"war: at war", war, [](DiplomacyWorld& w) { w.war(1, 2); w.country(2).alliance = 1; },
-       L"diplomacy_can_declare_war_already_war_with_country", false},
+       Refusal::kWarAlreadyAtWar},
       {"war: a member", war, c2([](cCountry& c) { c.alliance = 1; }),
-       L"diplomacy_can_declare_war_country_is_member_of_alliance_declare_war_on_leader", false},
-      {"war: points", war, c1([](cCountry& c) { c.diplomaticPoints = 19; }), L"diplomacy_not_enough_dp", false},
+       Refusal::kWarOnAllianceMember},
+      {"war: out of the game", war, c2([](cCountry& c) { c.isActive = false; }), Refusal::kWarOutOfGame},
+      {"war: points", war, c1([](cCountry& c) { c.diplomaticPoints = 19; }), Refusal::kDiplomacyNotEnoughPoints},
       {"war: neutral in its zone joins", war, c2([](cCountry& c) { c.zoneOfInfluence = 1; }),
-       L"diplomacy_can_declare_war_on_country_social_unrest_increase_country_join_alliance", true},
-      {"war: plain", war, nullptr, L"diplomacy_can_declare_war_on_country_social_unrest_increase", true},
+       Refusal::kNone, L"diplomacy_can_declare_war_on_country_social_unrest_increase_country_join_alliance"},
+      {"war: plain", war, nullptr, Refusal::kNone, L"diplomacy_can_declare_war_on_country_social_unrest_increase"},
       {"press: in an alliance", press, c2([](cCountry& c) { c.alliance = 1; }),
-       L"diplomacy_can_extern_pressure_country_already_in_alliance", false},
+       Refusal::kPressureInAlliance},
       {"press: axis pressed", press, c2([](cCountry& c) { c.DoneExertPressureAxis = true; }),
-       L"diplomacy_can_exert_pressure_only_once_per_turn_note_axis", false},
+       Refusal::kPressureByAxisThisTurn},
       {"press: allies pressed, axis may", press, c2([](cCountry& c) { c.DoneExertPressureAllied = true; }),
-       L"diplomacy_can_exert_pressure_decrease_alliance_entry_of_country_cost_chance", true},
-      {"press: points", press, c1([](cCountry& c) { c.diplomaticPoints = 79; }), L"diplomacy_not_enough_dp", false},
+       Refusal::kNone, L"diplomacy_can_exert_pressure_decrease_alliance_entry_of_country_cost_chance"},
+      {"press: points", press, c1([](cCountry& c) { c.diplomaticPoints = 79; }), Refusal::kDiplomacyNotEnoughPoints},
       {"press: same bloc", press, c2([](cCountry& c) { c.orientation = 4; }),
-       L"diplomacy_can_exert_pressure_hasten_alliance_entry_of_country_cost", true},
+       Refusal::kNone, L"diplomacy_can_exert_pressure_hasten_alliance_entry_of_country_cost"},
       // Nothing left to lower: no pressure is offered for nothing.
       {"press: entry already 0", press, c2([](cCountry& c) { c.allianceEntry = 0; }),
-       L"diplomacy_can_exert_pressure_entry_already_0", false},
+       Refusal::kPressureEntryAtZero},
       {"press: same bloc at entry 0", press, c2([](cCountry& c) {
          c.orientation = 4;
          c.allianceEntry = 0;
-       }), L"diplomacy_can_exert_pressure_hasten_alliance_entry_of_country_cost", true},
+       }), Refusal::kNone, L"diplomacy_can_exert_pressure_hasten_alliance_entry_of_country_cost"},
       {"coup: in an alliance", coup, c2([](cCountry& c) { c.alliance = 1; c.orientation = 1; }),
-       L"diplomacy_can_coup_detat_only_in_neutral", false},
+       Refusal::kCoupInAlliance},
       {"coup: at war", coup, [](DiplomacyWorld& w) { w.war(2, 3); w.country(2).orientation = 1; },
-       L"diplomacy_can_coup_detat_only_in_countries_not_at_war", false},
+       Refusal::kCoupAtWar},
       {"coup: same orientation", coup, c2([](cCountry& c) { c.orientation = 1; }),
-       L"diplomacy_can_coup_detat_same_orientation_of_country", false},
-      {"coup: points", coup, c1([](cCountry& c) { c.diplomaticPoints = 59; }), L"diplomacy_not_enough_dp", false},
-      {"coup: possible", coup, nullptr, L"diplomacy_can_coup_detat_try_to_stage_in_country_cost_chance", true},
+       Refusal::kCoupSameOrientation},
+      {"coup: points", coup, c1([](cCountry& c) { c.diplomaticPoints = 59; }), Refusal::kDiplomacyNotEnoughPoints},
+      {"coup: possible", coup, nullptr, Refusal::kNone, L"diplomacy_can_coup_detat_try_to_stage_in_country_cost_chance"},
   };
   for (const Case& k : cases) {
     DiplomacyWorld w({{.alliance = 5, .orientation = 1}, {.alliance = 0, .orientation = 3}, {}});
     w.country(2).allianceEntry = 50;
     if (k.setup) k.setup(w);
     std::wstring text = L"untouched";
-    EXPECT_EQ(k.check(w, text), k.result) << k.what;
-    EXPECT_EQ(text, k.text) << k.what;
+    EXPECT_EQ(k.check(w, &text), k.reason) << k.what;
+    // A refusal reads as its reason's text (the key, without the English texts).
+    const std::string key = vsk::refusalKey(k.reason);
+    EXPECT_EQ(text, k.reason == Refusal::kNone ? std::wstring(k.offer) : std::wstring(key.begin(), key.end())) << k.what;
   }
 }
 
@@ -297,7 +302,7 @@ TEST(DiplomacyEntry, DelayToZeroThenRefusedAndHasteJoins) {
   EXPECT_EQ(c.diplomaticPoints, 80);
   EXPECT_TRUE(c.DoneDelayWarEntry);
   EXPECT_EQ(text, L"Neutralia delays its alliance entry from 2% to 0%.");
-  EXPECT_FALSE(dip::canDelayAllianceEntry(c, text));
+  EXPECT_EQ(dip::canDelayAllianceEntry(c, &text), Refusal::kDelayEntryAtLeast);
   EXPECT_EQ(text, L"Alliance entry is already at its minimum level");
 
   c.allianceEntry = 97;
@@ -565,8 +570,8 @@ TEST(DiplomacyPressure, OncePerBlocAndTheDirectionByBloc) {
   EXPECT_TRUE(target.DoneExertPressureAxis);
   EXPECT_EQ(w.country(1).diplomaticPoints, 60);
   EXPECT_EQ(text, L"Alliance entry of Target changes from 90% to 94% under pressure from P1.");
-  EXPECT_FALSE(dip::canExertPressure(w.country(2), target, text)) << "the same bloc again";
-  EXPECT_TRUE(dip::canExertPressure(w.country(3), target, text)) << "another bloc";
+  EXPECT_EQ(dip::canExertPressure(w.country(2), target), Refusal::kPressureByAxisThisTurn) << "the same bloc again";
+  EXPECT_EQ(dip::canExertPressure(w.country(3), target), Refusal::kNone) << "another bloc";
   {
     Rolls rolls({{31, 100}, {3, 6}});  // chance (100 - 40) x 1.0 for a pro- target: 60
     dip::exertPressure(w.country(3), target, text);

@@ -106,6 +106,20 @@ void write(std::wstring& out, const char* key, const Args&... args) {
   out = vsk::format(text(key), args...);
 }
 
+// A check's answer: the reason, and its text (the key as a format for the
+// arguments) for a caller that shows it.
+template <typename... Args>
+vsk::Refusal diplomacyRefusal(std::wstring* out, vsk::Refusal reason, const Args&... args) {
+  if (out) write(*out, vsk::refusalKey(reason), args...);
+  return reason;
+}
+// An open action's offer, for a caller that shows it.
+template <typename... Args>
+vsk::Refusal diplomacyOffer(std::wstring* out, const char* key, const Args&... args) {
+  if (out) write(*out, key, args...);
+  return vsk::Refusal::kNone;
+}
+
 // Orientation class of the delay and haste factors: 0 democracies and
 // pro-allied, 1 pro-axis and pro-communist, 2 regimes; -1 unknown.
 int orientationClass(int orientation) {
@@ -218,14 +232,15 @@ int getCoupCost(const cCountry& actor, const cCountry& target) {
 // ---------------------------------------------------------------------------
 // Delaying and hastening alliance entry
 
-bool canDelayAllianceEntry(const cCountry& c, std::wstring& out) {
+vsk::Refusal canDelayAllianceEntry(const cCountry& c, std::wstring* out) {
+  using vsk::Refusal;
   const int cost = getDelayAllianceEntryCost(c);
-  if (c.alliance != 0) return write(out, "diplomacy_country_already_in_alliance", c.getLocalizedName()), false;
-  if (c.allianceEntry <= 0) return write(out, "diplomacy_alliance_already_at_minimum_level"), false;
-  if (c.DoneDelayWarEntry) return write(out, "diplomacy_delaying_alliance_entry_only_once_per_turn"), false;
-  if (c.diplomaticPoints < cost) return write(out, "diplomacy_not_enough_dp", cost, c.diplomaticPoints), false;
-  write(out, "diplomacy_attempt_to_keep_away_from_joining_alliance", cost);
-  return true;
+  if (c.alliance != 0) return diplomacyRefusal(out, Refusal::kEntryInAlliance, c.getLocalizedName());
+  if (c.allianceEntry <= 0) return diplomacyRefusal(out, Refusal::kDelayEntryAtLeast);
+  if (c.DoneDelayWarEntry) return diplomacyRefusal(out, Refusal::kDelayDoneThisTurn);
+  if (c.diplomaticPoints < cost)
+    return diplomacyRefusal(out, Refusal::kDiplomacyNotEnoughPoints, cost, c.diplomaticPoints);
+  return diplomacyOffer(out, "diplomacy_attempt_to_keep_away_from_joining_alliance", cost);
 }
 
 void delayAllianceEntry(cCountry& c, std::wstring& out) {
@@ -237,13 +252,14 @@ void delayAllianceEntry(cCountry& c, std::wstring& out) {
   write(out, "diplomacy_country_delay_alliance_entry", c.getLocalizedName(), old, c.allianceEntry);
 }
 
-bool canHasteAllianceEntry(const cCountry& c, std::wstring& out) {
+vsk::Refusal canHasteAllianceEntry(const cCountry& c, std::wstring* out) {
+  using vsk::Refusal;
   const int cost = getHasteAllianceEntryCost(c);
-  if (c.alliance != 0) return write(out, "diplomacy_country_already_in_alliance", c.getLocalizedName()), false;
-  if (c.DoneHasteWarEntry) return write(out, "diplomacy_hasting_alliance_entry_only_once_per_turn"), false;
-  if (c.diplomaticPoints < cost) return write(out, "diplomacy_not_enough_dp", cost, c.diplomaticPoints), false;
-  write(out, "diplomacy_attempt_to_bring_closer_to_alliance", cost);
-  return true;
+  if (c.alliance != 0) return diplomacyRefusal(out, Refusal::kEntryInAlliance, c.getLocalizedName());
+  if (c.DoneHasteWarEntry) return diplomacyRefusal(out, Refusal::kHasteDoneThisTurn);
+  if (c.diplomaticPoints < cost)
+    return diplomacyRefusal(out, Refusal::kDiplomacyNotEnoughPoints, cost, c.diplomaticPoints);
+  return diplomacyOffer(out, "diplomacy_attempt_to_bring_closer_to_alliance", cost);
 }
 
 void hasteAllianceEntry(cCountry& c, std::wstring& out) {
@@ -272,15 +288,14 @@ void hasteAllianceEntry(cCountry& c, std::wstring& out) {
 // ---------------------------------------------------------------------------
 // Elections
 
-bool canHoldElections(const cCountry& c, std::wstring& out) {
-  if (c.orientation == 1 || c.orientation == 2)
-    return write(out, "diplomacy_elections_not_possible_in_regimes"), false;
-  if (c.DoneParliamentaryElections) return write(out, "diplomacy_elections_only_once_per_game"), false;
-  if (c.isAtWarWithAnyone()) return write(out, "diplomacy_elections_not_possible_during_war"), false;
-  if (c.alliance != 0) return write(out, "diplomacy_elections_not_possible_only_neutral"), false;
-  write(out, c.orientation == 0 ? "diplomacy_elections_firm_democracies_only_to_weaker"
-                                : "diplomacy_elections_choose_winning_orientation");
-  return true;
+vsk::Refusal canHoldElections(const cCountry& c, std::wstring* out) {
+  using vsk::Refusal;
+  if (c.orientation == 1 || c.orientation == 2) return diplomacyRefusal(out, Refusal::kElectionsInRegime);
+  if (c.DoneParliamentaryElections) return diplomacyRefusal(out, Refusal::kElectionsHeld);
+  if (c.isAtWarWithAnyone()) return diplomacyRefusal(out, Refusal::kElectionsAtWar);
+  if (c.alliance != 0) return diplomacyRefusal(out, Refusal::kElectionsInAlliance);
+  return diplomacyOffer(out, c.orientation == 0 ? "diplomacy_elections_firm_democracies_only_to_weaker"
+                                                : "diplomacy_elections_choose_winning_orientation");
 }
 
 void holdElections(cCountry& c, int w, std::wstring& out) {
@@ -323,16 +338,17 @@ void holdElections(cCountry& c, int w, std::wstring& out) {
 // ---------------------------------------------------------------------------
 // Change of orientation
 
-bool canChangeOrientation(const cCountry& c, std::wstring& out) {
-  if (c.DoneTurnInOrientation) return write(out, "diplomacy_can_change_orientation_only_once_per_turn"), false;
+vsk::Refusal canChangeOrientation(const cCountry& c, std::wstring* out) {
+  using vsk::Refusal;
+  if (c.DoneTurnInOrientation) return diplomacyRefusal(out, Refusal::kOrientationDoneThisTurn);
   // A war or an alliance bars the change whatever the points: the player is
   // told that first, not to save points that would not help.
-  if (c.isAtWarWithAnyone()) return write(out, "diplomacy_can_change_orientation_not_possible_during_war"), false;
-  if (c.alliance != 0) return write(out, "diplomacy_can_change_orientation_not_possible_in_alliance"), false;
+  if (c.isAtWarWithAnyone()) return diplomacyRefusal(out, Refusal::kOrientationAtWar);
+  if (c.alliance != 0) return diplomacyRefusal(out, Refusal::kOrientationInAlliance);
   if (c.diplomaticPoints < c.politicalStrength)
-    return write(out, "diplomacy_not_enough_dp", c.politicalStrength, c.diplomaticPoints), false;
-  if (c.socialUnrest >= 75.0f) return write(out, "diplomacy_can_change_orientation_not_possible_social_unrest"), false;
-  return true;
+    return diplomacyRefusal(out, Refusal::kDiplomacyNotEnoughPoints, c.politicalStrength, c.diplomaticPoints);
+  if (c.socialUnrest >= 75.0f) return diplomacyRefusal(out, Refusal::kOrientationUnrest);
+  return Refusal::kNone;
 }
 
 void changeOrientation(cCountry& c, int w, std::wstring& out) {
@@ -371,23 +387,28 @@ void changeOrientation(cCountry& c, int w, std::wstring& out) {
 // ---------------------------------------------------------------------------
 // Declaring war
 
-bool canDeclareWar(const cCountry& a, const cCountry& t, std::wstring& out) {
-  if (a.isAlliedWith(t.id)) return write(out, "diplomacy_can_declare_war_not_on_ally"), false;
-  if (a.hasSameBloc(t)) return write(out, "diplomacy_can_declare_war_similar_orientation"), false;
+vsk::Refusal canDeclareWar(const cCountry& a, const cCountry& t, std::wstring* out) {
+  using vsk::Refusal;
+  if (const Refusal bar = warBar(a, t, out); bar != Refusal::kNone) return bar;
+  if (a.hasSameBloc(t)) return diplomacyRefusal(out, Refusal::kWarSameBloc);
   const std::wstring targetName = t.getLocalizedName();
-  if (isAtWar(a, t)) return write(out, "diplomacy_can_declare_war_already_war_with_country", targetName), false;
-  if (t.alliance >= 1 && t.alliance <= 3)
-    return write(out, "diplomacy_can_declare_war_country_is_member_of_alliance_declare_war_on_leader", targetName),
-           false;
+  if (t.alliance >= 1 && t.alliance <= 3) return diplomacyRefusal(out, Refusal::kWarOnAllianceMember, targetName);
   const int cost = getWarDeclarationCost(a, t);
-  if (a.diplomaticPoints < cost) return write(out, "diplomacy_not_enough_dp", cost, a.diplomaticPoints), false;
+  if (a.diplomaticPoints < cost) return diplomacyRefusal(out, Refusal::kDiplomacyNotEnoughPoints, cost, a.diplomaticPoints);
   const int unrest = getWarDeclarationUnrest(a, t);
   if (t.isInOwnZoneOfInfluence() && t.alliance == 0)
-    write(out, "diplomacy_can_declare_war_on_country_social_unrest_increase_country_join_alliance", targetName, cost,
-          unrest, targetName, targetAllianceText(t));
-  else
-    write(out, "diplomacy_can_declare_war_on_country_social_unrest_increase", targetName, cost, unrest);
-  return true;
+    return diplomacyOffer(out, "diplomacy_can_declare_war_on_country_social_unrest_increase_country_join_alliance",
+                          targetName, cost, unrest, targetName, targetAllianceText(t));
+  return diplomacyOffer(out, "diplomacy_can_declare_war_on_country_social_unrest_increase", targetName, cost, unrest);
+}
+
+vsk::Refusal warBar(const cCountry& a, const cCountry& t, std::wstring* out) {
+  using vsk::Refusal;
+  if (a.isAlliedWith(t.id)) return diplomacyRefusal(out, Refusal::kWarOnAlly);
+  if (isAtWar(a, t)) return diplomacyRefusal(out, Refusal::kWarAlreadyAtWar, t.getLocalizedName());
+  if (!a.isActive || !t.isActive)
+    return diplomacyRefusal(out, Refusal::kWarOutOfGame, (a.isActive ? t : a).getLocalizedName());
+  return Refusal::kNone;
 }
 
 int declareWar(int attackerId, int targetId, bool pay) {
@@ -450,27 +471,24 @@ int declareWar(int attackerId, int targetId, bool pay) {
 // ---------------------------------------------------------------------------
 // Pressure
 
-bool canExertPressure(const cCountry& a, const cCountry& t, std::wstring& out) {
+vsk::Refusal canExertPressure(const cCountry& a, const cCountry& t, std::wstring* out) {
+  using vsk::Refusal;
   const std::wstring targetName = t.getLocalizedName();
-  if (t.alliance != 0)
-    return write(out, "diplomacy_can_extern_pressure_country_already_in_alliance", targetName), false;
+  if (t.alliance != 0) return diplomacyRefusal(out, Refusal::kPressureInAlliance, targetName);
   const int o = a.orientation;
   if (t.DoneExertPressureAllied && (o == 0 || o == 3))
-    return write(out, "diplomacy_can_exert_pressure_only_once_per_turn_note_allies", targetName), false;
+    return diplomacyRefusal(out, Refusal::kPressureByAlliesThisTurn, targetName);
   if (t.DoneExertPressureAxis && (o == 1 || o == 4))
-    return write(out, "diplomacy_can_exert_pressure_only_once_per_turn_note_axis", targetName), false;
+    return diplomacyRefusal(out, Refusal::kPressureByAxisThisTurn, targetName);
   if (t.DoneExertPressureComintern && (o == 2 || o == 5))
-    return write(out, "diplomacy_can_exert_pressure_only_once_per_turn_note_comintern", targetName), false;
-  if (!a.hasSameBloc(t) && t.allianceEntry <= 0)
-    return write(out, "diplomacy_can_exert_pressure_entry_already_0", targetName), false;
+    return diplomacyRefusal(out, Refusal::kPressureByCominternThisTurn, targetName);
+  if (!a.hasSameBloc(t) && t.allianceEntry <= 0) return diplomacyRefusal(out, Refusal::kPressureEntryAtZero, targetName);
   const int cost = getExertPressureCost(a, t);
-  if (cost > a.diplomaticPoints) return write(out, "diplomacy_not_enough_dp", cost, a.diplomaticPoints), false;
+  if (cost > a.diplomaticPoints) return diplomacyRefusal(out, Refusal::kDiplomacyNotEnoughPoints, cost, a.diplomaticPoints);
   if (a.hasSameBloc(t))
-    write(out, "diplomacy_can_exert_pressure_hasten_alliance_entry_of_country_cost", targetName, cost);
-  else
-    write(out, "diplomacy_can_exert_pressure_decrease_alliance_entry_of_country_cost_chance", targetName, cost,
-          getExertPressureChance(a, t));
-  return true;
+    return diplomacyOffer(out, "diplomacy_can_exert_pressure_hasten_alliance_entry_of_country_cost", targetName, cost);
+  return diplomacyOffer(out, "diplomacy_can_exert_pressure_decrease_alliance_entry_of_country_cost_chance", targetName,
+                        cost, getExertPressureChance(a, t));
 }
 
 void exertPressure(cCountry& a, cCountry& t, std::wstring& out) {
@@ -501,16 +519,15 @@ void exertPressure(cCountry& a, cCountry& t, std::wstring& out) {
 // ---------------------------------------------------------------------------
 // Coup d'etat
 
-bool canStageCoup(const cCountry& a, const cCountry& t, std::wstring& out) {
-  if (t.alliance != 0) return write(out, "diplomacy_can_coup_detat_only_in_neutral"), false;
-  if (t.isAtWarWithAnyone()) return write(out, "diplomacy_can_coup_detat_only_in_countries_not_at_war"), false;
-  if (a.orientation == t.orientation)
-    return write(out, "diplomacy_can_coup_detat_same_orientation_of_country", t.getLocalizedName()), false;
+vsk::Refusal canStageCoup(const cCountry& a, const cCountry& t, std::wstring* out) {
+  using vsk::Refusal;
+  if (t.alliance != 0) return diplomacyRefusal(out, Refusal::kCoupInAlliance);
+  if (t.isAtWarWithAnyone()) return diplomacyRefusal(out, Refusal::kCoupAtWar);
+  if (a.orientation == t.orientation) return diplomacyRefusal(out, Refusal::kCoupSameOrientation, t.getLocalizedName());
   const int cost = getCoupCost(a, t);
-  if (cost > a.diplomaticPoints) return write(out, "diplomacy_not_enough_dp", cost, a.diplomaticPoints), false;
-  write(out, "diplomacy_can_coup_detat_try_to_stage_in_country_cost_chance", t.getLocalizedName(),
-        getCoupChance(a, t), cost);
-  return true;
+  if (cost > a.diplomaticPoints) return diplomacyRefusal(out, Refusal::kDiplomacyNotEnoughPoints, cost, a.diplomaticPoints);
+  return diplomacyOffer(out, "diplomacy_can_coup_detat_try_to_stage_in_country_cost_chance", t.getLocalizedName(),
+                        getCoupChance(a, t), cost);
 }
 
 void stageCoup(cCountry& a, cCountry& t, std::wstring& out) {
