@@ -453,6 +453,12 @@ void unitCheckLoading(UnitSheet& sheet, cJednostka& j, bool amphibious) {
   sheet.icon(id, test.done(), vsk::format(dialogText(test ? done.c_str() : test.key()), cost));
 }
 
+// An air unit's target-picking icon: its action's test run before a target
+// is picked.
+void unitCheckStrike(UnitSheet& sheet, int id, const actions::Result& test, const char* offered) {
+  sheet.icon(id, test.done(), dialogText(test ? offered : test.key()));
+}
+
 // The action icons each asked of the unit.
 void unitCheckActions(UnitSheet& sheet, cJednostka& j) {
   unitCheck(sheet, cUnitPanel::kStrategicMove, [&](std::wstring* h) { return j.canMoveStrategically(h); });
@@ -461,8 +467,16 @@ void unitCheckActions(UnitSheet& sheet, cJednostka& j) {
   unitCheck(sheet, cUnitPanel::kAirborne, [&](std::wstring* h) { return j.canAirborneAssault(h); });
   unitCheckLoading(sheet, j, false);
   unitCheckLoading(sheet, j, true);
-  unitCheck(sheet, cUnitPanel::kNuclear, [&](std::wstring* h) { return j.canNuclearAttack(h); });
-  unitCheck(sheet, cUnitPanel::kRecon, [&](std::wstring* h) { return j.canRecon(h); });
+  if (auto* air = dynamic_cast<cJednostkaLotnicza*>(&j)) {
+    unitCheckStrike(sheet, cUnitPanel::kNuclear,
+                    actions::nuclearStrike(*gGra, *air, nullptr, nullptr, actions::Mode::kTest),
+                    "unitpanel_nuclear_icon_hint");
+    unitCheckStrike(sheet, cUnitPanel::kRecon, actions::reconByAir(*gGra, *air, nullptr, nullptr, actions::Mode::kTest),
+                    "unitpanel_recon_icon_hint");
+  } else {
+    unitCheck(sheet, cUnitPanel::kNuclear, [&](std::wstring* h) { return j.canNuclearAttack(h); });
+    unitCheck(sheet, cUnitPanel::kRecon, [&](std::wstring* h) { return j.canRecon(h); });
+  }
   unitCheck(sheet, cUnitPanel::kRebase, [&](std::wstring* h) { return j.canRebase(h); });
 }
 

@@ -115,9 +115,52 @@ void clearAttackPlan(cTemp& temp, const char* sourceFile, int sourceLine) {
   temp.clearAttackPlan();
 }
 
-void strikeHex(cHex& hex, cUnit& attacker, sCombatResultInfo& result) {
+namespace {
+
+// Who may act: a unit or fleet of the country in turn.
+bool ownedByCurrent(const cGra& game, int countryId) {
+  const cCountry* current = game.temp.currentCountry;
+  return current && countryId == current->id;
+}
+
+// A target-picking action's answer for its hex: the hex is a target; a null
+// hex is the button's question, whether there is any target (`targets`, the
+// count of the unit's marking), and executed it names none.
+template <class IsTarget, class CountTargets>
+Result strikeTarget(cHex* hex, Mode mode, IsTarget&& isTarget, CountTargets&& targets, vsk::Refusal noTarget) {
+  if (!hex) return {mode == Mode::kTest && targets() > 0 ? vsk::Refusal::kNone : noTarget};
+  return {isTarget(*hex) ? vsk::Refusal::kNone : noTarget};
+}
+
+}  // namespace
+
+Result strikeHex(cGra& game, cUnit& attacker, cHex* hex, sCombatResultInfo* result, Mode mode, Aim aim) {
+  const bool computer = aim == Aim::kComputer;
+  if (!ownedByCurrent(game, attacker.countryId)) return {vsk::Refusal::kNotOwnedUnit};
+  auto* ship = dynamic_cast<cJednostkaMorska*>(&attacker);
+  auto* air = dynamic_cast<cJednostkaLotnicza*>(&attacker);
+  Result check;
+  if (ship) {
+    if (!ship->fleet) return {vsk::Refusal::kCarrierStrikeNotCarrier};
+    if (const vsk::Refusal why = ship->fleet->carrierStrikeRefusal(*ship); why != vsk::Refusal::kNone) return {why};
+    cFleet& fleet = *ship->fleet;
+    check = strikeTarget(
+        hex, mode, [&](const cHex& h) { return computer ? h.unit != nullptr : fleet.isCarrierStrikeTarget(h); },
+        [&] { return fleet.markCarrierStrikeTargets(false); }, vsk::Refusal::kCarrierStrikeNoTarget);
+  } else if (air) {
+    if (const vsk::Refusal why = air->bombardRefusal(); why != vsk::Refusal::kNone) return {why};
+    check = strikeTarget(
+        hex, mode, [&](const cHex& h) { return computer || air->isBombardmentTarget(h); },
+        [&] { return air->markBombardmentTargets(false); }, vsk::Refusal::kStrikeNoTarget);
+  } else {
+    return {vsk::Refusal::kStrikeNotBomber};
+  }
+  if (!check || mode == Mode::kTest || !hex) return check;
+  sCombatResultInfo unused;
   const vsk::GameAction action("strike");
-  hex.airStrike(&result, &attacker);
+  if (ship) ship->airstrikeDone = true;
+  hex->airStrike(result ? result : &unused, &attacker);
+  return check;
 }
 
 void strikeUnit(cUnit& target, cUnit& attacker, cHex* hex, sCombatResultInfo& result) {
@@ -140,9 +183,21 @@ void fightInTheAir(cJednostkaLotnicza& defender, cUnit& attacker, cHex* hex, sCo
   defender.airFight(&result, &attacker, hex);
 }
 
-void nuclearStrike(cJednostkaLotnicza& bomber, cHex& hex, sCombatResultInfo& result) {
+Result nuclearStrike(cGra& game, cJednostkaLotnicza& bomber, cHex* hex, sCombatResultInfo* result, Mode mode,
+                     Aim aim) {
+  if (!ownedByCurrent(game, bomber.countryId)) return {vsk::Refusal::kNotOwnedUnit};
+  // The computer's bomber strikes whatever its action points.
+  if (const vsk::Refusal why = bomber.nuclearRefusal();
+      why != vsk::Refusal::kNone && !(aim == Aim::kComputer && why == vsk::Refusal::kNuclearNoActionPoints))
+    return {why};
+  const Result check = strikeTarget(
+      hex, mode, [&](const cHex& h) { return aim == Aim::kComputer ? h.isLand() : bomber.isNuclearTarget(h); },
+      [&] { return bomber.markNuclearTargets(false); }, vsk::Refusal::kNuclearNoTarget);
+  if (!check || mode == Mode::kTest || !hex) return check;
+  sCombatResultInfo unused;
   const vsk::GameAction action("strike");
-  bomber.nuclearBombardment(&hex, &result);
+  bomber.nuclearBombardment(hex, result ? result : &unused);
+  return check;
 }
 
 bool drop(cJednostkaLadowa& unit, int x, int y, std::wstring* report) {
@@ -293,9 +348,18 @@ void landFromShip(cJednostkaLadowa& unit, int x, int y) {
   unit.amphibiousAssault(x, y);
 }
 
-bool bombardShore(cFleet& fleet, cHex& hex, sCombatResultInfo& result, bool allShips) {
+Result bombardShore(cGra& game, cFleet& fleet, cHex* hex, sCombatResultInfo* result, Mode mode, Aim aim) {
+  const bool allShips = aim == Aim::kComputer;
+  if (!ownedByCurrent(game, fleet.countryId)) return {vsk::Refusal::kNotOwnedUnit};
+  if (const vsk::Refusal why = fleet.shoreBombardmentRefusal(allShips); why != vsk::Refusal::kNone) return {why};
+  const Result check = strikeTarget(
+      hex, mode, [&](const cHex& h) { return allShips ? h.isLand() : fleet.isShoreBombardmentTarget(h); },
+      [&] { return fleet.markShoreBombardmentTargets(false); }, vsk::Refusal::kBombardNoTarget);
+  if (!check || mode == Mode::kTest || !hex) return check;
+  sCombatResultInfo unused;
   const vsk::GameAction action("bombard");
-  return fleet.bombardShore(&hex, &result, allShips);
+  if (!fleet.bombardShore(hex, result ? result : &unused, allShips)) return {vsk::Refusal::kBombardNoTarget};
+  return check;
 }
 
 void undoMove(cTemp& temp, cUnit* unit) {
@@ -409,35 +473,44 @@ bool isPortCityHex(const cGra& game, const cHex& hex) {
 
 }  // namespace
 
-bool reconByAir(cGra& game, cJednostkaLotnicza& unit, cHex& hex, sCombatResultInfo& result) {
-  const cCountry* current = game.temp.currentCountry;
-  if (!current || unit.countryId != current->id || !unit.canRecon(nullptr) || !unit.isReconTarget(hex)) return false;
+Result reconByAir(cGra& game, cJednostkaLotnicza& unit, cHex* hex, sCombatResultInfo* result, Mode mode) {
+  if (!ownedByCurrent(game, unit.countryId)) return {vsk::Refusal::kNotOwnedUnit};
+  if (const vsk::Refusal why = unit.reconRefusal(); why != vsk::Refusal::kNone) return {why};
+  const Result check = strikeTarget(
+      hex, mode, [&](const cHex& h) { return unit.isReconTarget(h); }, [&] { return unit.markReconHexes(false); },
+      vsk::Refusal::kReconNoTarget);
+  if (!check || mode == Mode::kTest || !hex) return check;
+  sCombatResultInfo unused;
+  sCombatResultInfo& seen = result ? *result : unused;
   const vsk::GameAction action("recon");
-  if (hex.isLand()) {
-    unit.recon(hex.x, hex.y, &result);
+  if (hex->isLand()) {
+    unit.recon(hex->x, hex->y, &seen);
     // An intercepted plane is gone: nothing of it is read after its loss.
-    if (!result.flag(sCombatResultInfo::kAttackerDestroyed) && !result.flag(sCombatResultInfo::kDefenderDestroyed) &&
-        isPortCityHex(game, hex))
-      unit.reconSeaZone(hex.seaNodeId, &result);
+    if (!seen.flag(sCombatResultInfo::kAttackerDestroyed) && !seen.flag(sCombatResultInfo::kDefenderDestroyed) &&
+        isPortCityHex(game, *hex))
+      unit.reconSeaZone(hex->seaNodeId, &seen);
   } else {
-    unit.reconSeaZone(hex.seaNodeId, &result);
+    unit.reconSeaZone(hex->seaNodeId, &seen);
   }
-  return true;
+  return check;
 }
 
-bool reconByShip(cGra& game, cJednostkaMorska& ship, cHex& hex) {
-  const cCountry* current = game.temp.currentCountry;
-  if (!current || ship.countryId != current->id || ship.type != unit_type::kCarrier || ship.reconDone ||
-      !ship.fleet || !ship.fleet->isReconTarget(hex))
-    return false;
+Result reconByShip(cGra& game, cFleet& fleet, cHex* hex, Mode mode) {
+  if (!ownedByCurrent(game, fleet.countryId)) return {vsk::Refusal::kNotOwnedUnit};
+  cJednostkaMorska* ship = nullptr;
+  if (const vsk::Refusal why = fleet.reconRefusal(&ship); why != vsk::Refusal::kNone) return {why};
+  const Result check = strikeTarget(
+      hex, mode, [&](const cHex& h) { return fleet.isReconTarget(h); }, [&] { return fleet.markReconTargets(false); },
+      vsk::Refusal::kShipReconNoTarget);
+  if (!check || mode == Mode::kTest || !hex || !ship) return check;
   const vsk::GameAction action("recon");
-  if (hex.isLand()) {
-    ship.reconHex(&hex);
-    if (isPortCityHex(game, hex)) ship.reconSeaZone(hex.seaNodeId);
+  if (hex->isLand()) {
+    ship->reconHex(hex);
+    if (isPortCityHex(game, *hex)) ship->reconSeaZone(hex->seaNodeId);
   } else {
-    ship.reconSeaZone(hex.seaNodeId);
+    ship->reconSeaZone(hex->seaNodeId);
   }
-  return true;
+  return check;
 }
 
 namespace {

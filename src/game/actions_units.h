@@ -58,8 +58,26 @@ bool attack(cTemp& temp, sCombatResultInfo& report);
 void planAttack(cTemp& temp, cUnit* defender, int x, int y, cJednostka* const attackers[6]);
 // The plan's removal (after the battle, or an attack called off).
 void clearAttackPlan(cTemp& temp, const char* sourceFile = nullptr, int sourceLine = 0);
-// An air strike on a hex, and an air unit's attack on a unit.
-void strikeHex(cHex& hex, cUnit& attacker, sCombatResultInfo& result);
+// Whose aim a strike follows. The player's: a target his side sees in
+// reach (the hexes his icon or button marks). The computer's: the hex its
+// own search chose (its searches read units the other side has not seen
+// and coasts beyond the guns' range, and stay as they are); the action
+// checks the unit and what the hex itself must hold.
+enum class Aim { kPlayer, kComputer };
+// An air strike on a hex, by an air unit or by a carrier (its planes), of
+// the country in turn: the player's map click on a marked hex, the
+// computer's strikes. Refused for another country's unit; for an air unit,
+// what its strike icon refuses (no bomber, no action points:
+// cJednostkaLotnicza::bombardRefusal) and, aimed by the player, a hex it
+// cannot strike (isBombardmentTarget); for a ship, what the fleets dialog's
+// strike button refuses (cFleet::carrierStrikeRefusal) and a hex that is no
+// target of its fleet (isCarrierStrikeTarget; the computer's: a hex without
+// a unit). A null hex asks only whether the unit may strike at all, whether
+// it has any target (the icon, the button); executed, it is refused. A
+// carrier's strike of the turn is spent whatever the strike meets.
+Result strikeHex(cGra& game, cUnit& attacker, cHex* hex, sCombatResultInfo* result, Mode mode = Mode::kExecute,
+                 Aim aim = Aim::kPlayer);
+// An air unit's attack on a unit.
 void strikeUnit(cUnit& target, cUnit& attacker, cHex* hex, sCombatResultInfo& result);
 // An interception of the attacker by a fighter: true when it stopped the
 // attack.
@@ -68,8 +86,15 @@ bool intercept(cUnit& attacker, cUnit& interceptor, sCombatResultInfo& result);
 void bombCity(cCity& city, cUnit& bomber, cHex& hex, sCombatResultInfo& result);
 // An air battle: the attacking air unit against the defending one over a hex.
 void fightInTheAir(cJednostkaLotnicza& defender, cUnit& attacker, cHex* hex, sCombatResultInfo& result);
-// A nuclear bombardment of a hex by a strategic bomber.
-void nuclearStrike(cJednostkaLotnicza& bomber, cHex& hex, sCombatResultInfo& result);
+// A nuclear bombardment of a hex by a strategic bomber of the country in
+// turn (the player's icon and click, the computer's). Refused for another
+// country's unit, what the nuclear icon refuses (nuclearRefusal: no
+// strategic bomber, no bomb, no action points but for the computer's, no
+// target) and a hex that is
+// no target (isNuclearTarget; for the computer's aim, a hex at sea); a null hex as for
+// strikeHex.
+Result nuclearStrike(cGra& game, cJednostkaLotnicza& bomber, cHex* hex, sCombatResultInfo* result,
+                     Mode mode = Mode::kExecute, Aim aim = Aim::kPlayer);
 // A paratroop drop on (x, y): whether it landed, and the report's text.
 bool drop(cJednostkaLadowa& unit, int x, int y, std::wstring* report);
 
@@ -125,9 +150,15 @@ void unloadOnto(cJednostkaMorska& ship, int x, int y, int nodeX, int nodeY);
 // ship goes, the cargo may fall.
 void landFromShip(cJednostkaLadowa& unit, int x, int y);
 // A fleet's guns fired at the unit on a land hex (the player's: its
-// selected ships; the computer's: `allShips`): false when nothing was there
-// to hit (no enemy, already bombarded).
-bool bombardShore(cFleet& fleet, cHex& hex, sCombatResultInfo& result, bool allShips = false);
+// selected ships; the computer's: all of them), the fleet of the country in
+// turn. Refused for another country's fleet, what the fleets dialog's
+// button refuses (cFleet::shoreBombardmentRefusal: no battleship or cruiser,
+// each has fired this turn, no target) and a hex that is no target
+// (isShoreBombardmentTarget: no enemy seen there, bombarded this turn,
+// beyond the guns; the computer's: no enemy there, bombarded this turn); a
+// null hex as for strikeHex.
+Result bombardShore(cGra& game, cFleet& fleet, cHex* hex, sCombatResultInfo* result, Mode mode = Mode::kExecute,
+                    Aim aim = Aim::kPlayer);
 void undoMove(cTemp& temp, cUnit* unit);
 // The fleets dialog: the fleet's selected ships split off into a new fleet
 // of the game's list, or handed to another fleet, or disbanded. A fleet left
@@ -159,14 +190,17 @@ struct sFleetOrders {
 Result loadOntoShip(cGra& game, cJednostkaLadowa& unit, bool amphibious, Mode mode = Mode::kExecute,
                     const sFleetOrders* computer = nullptr);
 // The map's reconnaissance of the hex by an air unit of the country in turn
-// (a land hex and, on a port, its sea zone; a sea hex's zone), and by a
-// carrier of its fleet. Refused (false, nothing changed) for a unit of
-// another country, an air unit that cannot scout (canRecon: no action
-// points, its recon of the turn made), a ship that is no carrier or has
-// scouted this turn, and a hex that is not the unit's target
-// (isReconTarget).
-bool reconByAir(cGra& game, cJednostkaLotnicza& unit, cHex& hex, sCombatResultInfo& result);
-bool reconByShip(cGra& game, cJednostkaMorska& ship, cHex& hex);
+// (a land hex and, on a port, its sea zone; a sea hex's zone), and by the
+// first selected carrier of its fleet that has not scouted this turn.
+// Refused (nothing changed) for a unit or fleet of another country, what the
+// recon icon refuses (reconRefusal: no action points, its recon of the turn
+// made, nothing in range), what the fleets dialog's recon button refuses
+// (cFleet::reconRefusal: no carrier selected, each has scouted, nothing in
+// range), and a hex that is not the unit's target (isReconTarget); a null
+// hex as for strikeHex.
+Result reconByAir(cGra& game, cJednostkaLotnicza& unit, cHex* hex, sCombatResultInfo* result,
+                  Mode mode = Mode::kExecute);
+Result reconByShip(cGra& game, cFleet& fleet, cHex* hex, Mode mode = Mode::kExecute);
 // A name the player gives his unit or ship, or his fleet, cut to the game's
 // limit. Refused (false, nothing changed) for one of another country than
 // the one in turn, and a name of blanks only.
