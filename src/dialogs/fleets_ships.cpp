@@ -326,8 +326,9 @@ void cDialogFlot::setShipStrike(cJednostkaMorska& first, bool one) {
 void cDialogFlot::setShipBombard(const std::vector<cJednostkaMorska*>& ships) {
   CDXUTControl* bombard = gui().getControlById(kShipBombard);
   cFleet* fleet = ships.front()->fleet;
-  const actions::Result test = gGra && fleet ? actions::bombardShore(*gGra, *fleet, nullptr, nullptr, actions::Mode::kTest)
-                                             : actions::Result{vsk::Refusal::kBombardNoGunship};
+  const actions::Result test =
+      gGra && fleet ? actions::bombardShore(*gGra, *fleet, nullptr, nullptr, actions::Mode::kTest)
+                    : actions::Result{vsk::Refusal::kBombardNoGunship};
   shipSetFromTest(bombard, test, "fleets_shorebombardment_hint");
 }
 
@@ -421,7 +422,8 @@ bool cDialogFlot::onShipEvent(int controlId) {
       }
       return true;
     case kShipRecon:
-      if (!oneFleet || ships.empty() || !gGra || !actions::reconByShip(*gGra, *fleets.front(), nullptr, actions::Mode::kTest))
+      if (!oneFleet || ships.empty() || !gGra ||
+          !actions::reconByShip(*gGra, *fleets.front(), nullptr, actions::Mode::kTest))
         return true;
       hideFor(kRecon, map_action::kRecon);
       fleets.front()->markReconTargets(true);

@@ -850,12 +850,15 @@ void cUnitPanel::markForMapAction(int action) {
       if (land) land->markParadropHexes();
       return;
     case kRecon:
+      // The pick starts only where the icon offers it.
+      if (!air || !actions::reconByAir(*gGra, *air, nullptr, nullptr, actions::Mode::kTest)) return;
       startMapAction(map_action::kRecon);
-      if (air) air->markReconHexes(true);
+      air->markReconHexes(true);
       return;
     case kNuclear:
+      if (!air || !actions::nuclearStrike(*gGra, *air, nullptr, nullptr, actions::Mode::kTest)) return;
       startMapAction(map_action::kNuclear);
-      if (air) air->markNuclearTargets(true);
+      air->markNuclearTargets(true);
       return;
     case kRebase:
       startMapAction(map_action::kRebasePreview);

@@ -123,6 +123,15 @@ bool ownedByCurrent(const cGra& game, int countryId) {
   return current && countryId == current->id;
 }
 
+// A hex where the country meets an enemy: a unit of a country at war with
+// it, or a land hex such a country holds (the computer's aim).
+bool enemyThere(const cGra& game, int countryId, const cHex& hex) {
+  const cCountry* country = game.getCountry(countryId);
+  if (!country) return false;
+  if (hex.unit) return country->isAtWarWith(hex.unit->countryId);
+  return hex.isLand() && hex.controller != 0 && country->isAtWarWith(hex.controller);
+}
+
 // A target-picking action's answer for its hex: the hex is a target; a null
 // hex is the button's question, whether there is any target (`targets`, the
 // count of the unit's marking), and executed it names none.
@@ -145,7 +154,10 @@ Result strikeHex(cGra& game, cUnit& attacker, cHex* hex, sCombatResultInfo* resu
     if (const vsk::Refusal why = ship->fleet->carrierStrikeRefusal(*ship); why != vsk::Refusal::kNone) return {why};
     cFleet& fleet = *ship->fleet;
     check = strikeTarget(
-        hex, mode, [&](const cHex& h) { return computer ? h.unit != nullptr : fleet.isCarrierStrikeTarget(h); },
+        hex, mode,
+        [&](const cHex& h) {
+          return computer ? h.unit && enemyThere(game, fleet.countryId, h) : fleet.isCarrierStrikeTarget(h);
+        },
         [&] { return fleet.markCarrierStrikeTargets(false); }, vsk::Refusal::kCarrierStrikeNoTarget);
   } else if (air) {
     if (const vsk::Refusal why = air->bombardRefusal(); why != vsk::Refusal::kNone) return {why};
@@ -191,7 +203,10 @@ Result nuclearStrike(cGra& game, cJednostkaLotnicza& bomber, cHex* hex, sCombatR
       why != vsk::Refusal::kNone && !(aim == Aim::kComputer && why == vsk::Refusal::kNuclearNoActionPoints))
     return {why};
   const Result check = strikeTarget(
-      hex, mode, [&](const cHex& h) { return aim == Aim::kComputer ? h.isLand() : bomber.isNuclearTarget(h); },
+      hex, mode,
+      [&](const cHex& h) {
+        return aim == Aim::kComputer ? h.isLand() && enemyThere(game, bomber.countryId, h) : bomber.isNuclearTarget(h);
+      },
       [&] { return bomber.markNuclearTargets(false); }, vsk::Refusal::kNuclearNoTarget);
   if (!check || mode == Mode::kTest || !hex) return check;
   sCombatResultInfo unused;

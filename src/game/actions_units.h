@@ -72,7 +72,7 @@ enum class Aim { kPlayer, kComputer };
 // cannot strike (isBombardmentTarget); for a ship, what the fleets dialog's
 // strike button refuses (cFleet::carrierStrikeRefusal) and a hex that is no
 // target of its fleet (isCarrierStrikeTarget; the computer's: a hex without
-// a unit). A null hex asks only whether the unit may strike at all, whether
+// an enemy's unit). A null hex asks only whether the unit may strike at all, whether
 // it has any target (the icon, the button); executed, it is refused. A
 // carrier's strike of the turn is spent whatever the strike meets.
 Result strikeHex(cGra& game, cUnit& attacker, cHex* hex, sCombatResultInfo* result, Mode mode = Mode::kExecute,
@@ -91,7 +91,8 @@ void fightInTheAir(cJednostkaLotnicza& defender, cUnit& attacker, cHex* hex, sCo
 // country's unit, what the nuclear icon refuses (nuclearRefusal: no
 // strategic bomber, no bomb, no action points but for the computer's, no
 // target) and a hex that is
-// no target (isNuclearTarget; for the computer's aim, a hex at sea); a null hex as for
+// no target (isNuclearTarget; for the computer's aim, a hex at sea or
+// without an enemy); a null hex as for
 // strikeHex.
 Result nuclearStrike(cGra& game, cJednostkaLotnicza& bomber, cHex* hex, sCombatResultInfo* result,
                      Mode mode = Mode::kExecute, Aim aim = Aim::kPlayer);
