@@ -270,16 +270,20 @@ cFleet* splitFleet(cGra& game, cFleet& fleet, int zone) {
   return part;
 }
 
-void dropFirstConvoy(cGra& game, int countryId) {
-  if (!game.convoys) return;
+Result dropFirstConvoy(cGra& game, int countryId, Mode mode) {
+  if (!game.convoys || game.convoys->getConvoys(countryId).empty()) return {vsk::Refusal::kConvoyMissing};
+  if (mode == Mode::kTest) return {};
   const vsk::GameAction action("transfer");
   game.convoys->removeFirstConvoy(countryId);
+  return {};
 }
 
-int addSupplyConvoy(cGra& game, cCity& from, cCity& to, int countryId) {
-  if (!game.convoys) return -1;
+Result addSupplyConvoy(cGra& game, cCity& from, cCity& to, int countryId, Mode mode) {
+  if (!game.convoys || !from.isPort() || !to.isPort()) return {vsk::Refusal::kConvoyNoRoute};
+  if (mode == Mode::kTest) return {};
   const vsk::GameAction action("transfer");
-  return game.convoys->addSupplyConvoy(&from, &to, countryId);
+  return {game.convoys->addSupplyConvoy(&from, &to, countryId) < 0 ? vsk::Refusal::kConvoyNoRoute
+                                                                   : vsk::Refusal::kNone};
 }
 
 // ---- Marks and sight

@@ -112,10 +112,11 @@ void removeAndDelete(cJednostkaLadowa& unit);
 // A fleet's ships of one sea zone split off into a new fleet of the game's
 // list; the new fleet, or null when none of its ships is in the zone.
 cFleet* splitFleet(cGra& game, cFleet& fleet, int zone);
-// A country's first supply convoy dropped, and a new one planned from one
-// city to another; the convoy's index, or -1 when refused.
-void dropFirstConvoy(cGra& game, int countryId);
-int addSupplyConvoy(cGra& game, cCity& from, cCity& to, int countryId);
+// The computer's supply convoys: a country's first convoy dropped (refused
+// when it has none), and a new one planned from one port city to another
+// (refused when either is no port).
+Result dropFirstConvoy(cGra& game, int countryId, Mode mode = Mode::kExecute);
+Result addSupplyConvoy(cGra& game, cCity& from, cCity& to, int countryId, Mode mode = Mode::kExecute);
 
 // ---- Marks and sight
 // A mark on a hex (the computer's action shown on the map), and its removal;

@@ -84,6 +84,11 @@ namespace vsk {
   X(kShipReconDone, "fleets_recon_hint_all_selected_aircraft_carriers_already_used_recon")                     \
   X(kShipReconNoTarget, "fleets_recon_hint_no_target_hexes_in_range")                                          \
   /* Fleets and convoys */                                                                                     \
+  X(kConvoyNoRoute, "convoys_refused_no_route")                                                                \
+  X(kConvoySameSupplyConvoy, "convoys_refused_same_supply_convoy_%s_%s")                                       \
+  X(kConvoyMissing, "convoys_moveup_hint_no_selection")                                                        \
+  X(kConvoyFirst, "convoys_moveup_hint_is_topmost")                                                            \
+  X(kConvoyLast, "convoys_movedown_hint_is_bottommost")                                                        \
   /* Diplomacy */                                                                                              \
   /* Names and orders */                                                                                       \
   /* end of the reasons */
