@@ -355,7 +355,9 @@ bool cDialogFlot::onShipEvent(int controlId) {
     case kShipNewFleet: {
       if (!oneFleet || ships.empty() || !gGra) return true;
       bool emptied = false;
-      cFleet* created = actions::splitSelectedShips(*gGra, *fleets.front(), emptied);
+      cFleet* created = nullptr;
+      if (!actions::splitSelectedShips(*gGra, *fleets.front(), actions::Mode::kExecute, &created, &emptied))
+        return true;
       if (emptied) selectedFleetIds_ = {created->id};
       if (country > 0) gGra->seaGraph.calcNavalVisibility(country, true);
       refillFleets(-1);
@@ -453,7 +455,7 @@ void cDialogFlot::disbandSelectedShips() {
   cFleet* fleet = fleets.front();
   const bool all = static_cast<int>(ships.size()) == fleet->getUnitCount();
   if (all) selectedFleetIds_.clear();
-  actions::disbandShips(ships);
+  if (!gGra || !actions::disbandShips(*gGra, ships)) return;
   selectedShipIds_.clear();
   const int country = gGra && gGra->temp.currentCountry ? gGra->temp.currentCountry->id : 0;
   if (gGra && country > 0) gGra->seaGraph.calcNavalVisibility(country, true);

@@ -386,27 +386,56 @@ void undoMove(cTemp& temp, cUnit* unit) {
   temp.undoLastMove(unit);
 }
 
-cFleet* splitSelectedShips(cGra& game, cFleet& fleet, bool& emptied) {
-  const vsk::GameAction action("split a fleet");
-  auto* created = new cFleet();
-  created->splitFrom(fleet);
-  game.fleets.push_back(created);
-  fleet.removeSelectedShips();
-  emptied = fleet.getUnitCount() == 0;
-  if (emptied) deleteFleet(&fleet);
-  return created;
+namespace {
+
+// What a split or hand-over of the fleet's selected ships refuses first.
+vsk::Refusal selectedShipsRefusal(const cGra& game, const cFleet& fleet) {
+  if (!ownedByCurrent(game, fleet.countryId)) return vsk::Refusal::kNotOwnedUnit;
+  const bool any = std::any_of(fleet.units.begin(), fleet.units.end(),
+                               [](const cJednostkaMorska* s) { return s && s->selected; });
+  return any ? vsk::Refusal::kNone : vsk::Refusal::kShipsNoneSelected;
 }
 
-void transferSelectedShips(cFleet& fleet, cFleet& target, bool& emptied) {
+}  // namespace
+
+Result splitSelectedShips(cGra& game, cFleet& fleet, Mode mode, cFleet** created, bool* emptied) {
+  if (const vsk::Refusal why = selectedShipsRefusal(game, fleet); why != vsk::Refusal::kNone) return {why};
+  if (mode == Mode::kTest) return {};
+  const vsk::GameAction action("split a fleet");
+  auto* part = new cFleet();
+  part->splitFrom(fleet);
+  game.fleets.push_back(part);
+  fleet.removeSelectedShips();
+  const bool empty = fleet.getUnitCount() == 0;
+  if (empty) deleteFleet(&fleet);
+  if (created) *created = part;
+  if (emptied) *emptied = empty;
+  return {};
+}
+
+Result transferSelectedShips(cGra& game, cFleet& fleet, cFleet& target, Mode mode, bool* emptied) {
+  if (const vsk::Refusal why = selectedShipsRefusal(game, fleet); why != vsk::Refusal::kNone) return {why};
+  if (!ownedByCurrent(game, target.countryId)) return {vsk::Refusal::kNotOwnedUnit};
+  if (fleet.hasMoved) return {vsk::Refusal::kShipsFleetMoved};
+  if (&target == &fleet || target.hasMoved || target.seaNodeId != fleet.seaNodeId)
+    return {vsk::Refusal::kShipsNoDestination};
+  if (mode == Mode::kTest) return {};
   const vsk::GameAction action("transfer ships");
   fleet.transferSelectedShips(target);
-  emptied = fleet.getUnitCount() == 0;
-  if (emptied) deleteFleet(&fleet);
+  const bool empty = fleet.getUnitCount() == 0;
+  if (empty) deleteFleet(&fleet);
+  if (emptied) *emptied = empty;
+  return {};
 }
 
-void disbandShips(const std::vector<cJednostkaMorska*>& ships) {
+Result disbandShips(cGra& game, const std::vector<cJednostkaMorska*>& ships, Mode mode) {
+  if (ships.empty()) return {vsk::Refusal::kShipsNoneSelected};
+  for (const cJednostkaMorska* s : ships)
+    if (!s || !ownedByCurrent(game, s->countryId)) return {vsk::Refusal::kNotOwnedUnit};
+  if (mode == Mode::kTest) return {};
   const vsk::GameAction action("remove");
   for (cJednostkaMorska* s : ships) s->kill(true);
+  return {};
 }
 
 namespace {

@@ -163,11 +163,16 @@ Result bombardShore(cGra& game, cFleet& fleet, cHex* hex, sCombatResultInfo* res
                     Aim aim = Aim::kPlayer);
 void undoMove(cTemp& temp, cUnit* unit);
 // The fleets dialog: the fleet's selected ships split off into a new fleet
-// of the game's list, or handed to another fleet, or disbanded. A fleet left
-// without ships is removed, which `emptied` says; the new fleet, or null.
-cFleet* splitSelectedShips(cGra& game, cFleet& fleet, bool& emptied);
-void transferSelectedShips(cFleet& fleet, cFleet& target, bool& emptied);
-void disbandShips(const std::vector<cJednostkaMorska*>& ships);
+// of the game's list (`created`), or handed to another fleet, or disbanded.
+// A fleet left without ships is removed, which `emptied` says. Refused for a
+// fleet or ship of another country than the one in turn and no ship
+// selected; a hand-over also for a fleet that has moved, and a target that
+// is the fleet itself, has moved, or lies at another node.
+Result splitSelectedShips(cGra& game, cFleet& fleet, Mode mode = Mode::kExecute, cFleet** created = nullptr,
+                          bool* emptied = nullptr);
+Result transferSelectedShips(cGra& game, cFleet& fleet, cFleet& target, Mode mode = Mode::kExecute,
+                             bool* emptied = nullptr);
+Result disbandShips(cGra& game, const std::vector<cJednostkaMorska*>& ships, Mode mode = Mode::kExecute);
 // What the computer gives the fleet a unit boards: the port it boards at
 // (a friendly port the unit stands in or beside), its order, the sea node
 // it sails for and, for an invasion, the hex its unit lands on.

@@ -84,6 +84,9 @@ namespace vsk {
   X(kShipReconDone, "fleets_recon_hint_all_selected_aircraft_carriers_already_used_recon")                     \
   X(kShipReconNoTarget, "fleets_recon_hint_no_target_hexes_in_range")                                          \
   /* Fleets and convoys */                                                                                     \
+  X(kShipsNoneSelected, "fleets_no_unit_selected")                                                             \
+  X(kShipsFleetMoved, "fleets_move_group_hint_fleet_already_moved")                                            \
+  X(kShipsNoDestination, "fleets_move_group_hint_no_possible_destination_fleets")                              \
   X(kConvoyNoRoute, "convoys_refused_no_route")                                                                \
   X(kConvoySameSupplyConvoy, "convoys_refused_same_supply_convoy_%s_%s")                                       \
   X(kConvoyMissing, "convoys_moveup_hint_no_selection")                                                        \

@@ -579,6 +579,49 @@ TEST_F(ShipOps, TheStrikeBombardAndReconButtonsAreTheirActionsTests) {
   EXPECT_FALSE(carrier->reconDone);
 }
 
+// The fleets dialog's split, hand-over and disband, called for themselves,
+// refuse what the dialog never offers: no ship selected, another country's
+// fleet or ships, a fleet that has moved, and a hand-over to the fleet
+// itself, to a fleet that has moved or to one at another node. Refused,
+// nothing changes.
+TEST_F(ShipOps, SplitHandOverAndDisbandRefuseWhatTheDialogNeverOffers) {
+  using vsk::Refusal;
+  cFleet* f = addFleet(2);
+  cJednostkaMorska* ship = addShip(f, 41);
+  cFleet* other = addFleet(2);
+  addShip(other, 42);
+  cFleet* far = addFleet(1);
+  addShip(far, 42);
+  const auto transfer = [&](cFleet& target) { return actions::transferSelectedShips(game, *f, target).reason; };
+  EXPECT_EQ(actions::splitSelectedShips(game, *f).reason, Refusal::kShipsNoneSelected);
+  EXPECT_EQ(transfer(*other), Refusal::kShipsNoneSelected);
+  EXPECT_EQ(actions::disbandShips(game, {}).reason, Refusal::kShipsNoneSelected);
+  ship->selected = true;
+  EXPECT_EQ(transfer(*f), Refusal::kShipsNoDestination);
+  EXPECT_EQ(transfer(*far), Refusal::kShipsNoDestination);
+  other->hasMoved = true;
+  EXPECT_EQ(transfer(*other), Refusal::kShipsNoDestination);
+  other->hasMoved = false;
+  f->hasMoved = true;
+  EXPECT_EQ(transfer(*other), Refusal::kShipsFleetMoved);
+  f->hasMoved = false;
+  EXPECT_TRUE(actions::transferSelectedShips(game, *f, *other, actions::Mode::kTest));
+  EXPECT_TRUE(actions::splitSelectedShips(game, *f, actions::Mode::kTest));
+  game.temp.currentCountry = game.countries[1];
+  EXPECT_EQ(actions::splitSelectedShips(game, *f).reason, Refusal::kNotOwnedUnit);
+  EXPECT_EQ(transfer(*other), Refusal::kNotOwnedUnit);
+  EXPECT_EQ(actions::disbandShips(game, {ship}).reason, Refusal::kNotOwnedUnit);
+  game.temp.currentCountry = game.countries[0];
+  EXPECT_EQ(f->getUnitCount(), 1);
+  EXPECT_EQ(other->getUnitCount(), 1);
+  EXPECT_EQ(game.fleets.size(), 3u) << "no fleet made or removed";
+
+  bool emptied = false;
+  ASSERT_TRUE(actions::transferSelectedShips(game, *f, *other, actions::Mode::kExecute, &emptied));
+  EXPECT_TRUE(emptied);
+  EXPECT_EQ(other->getUnitCount(), 2);
+}
+
 TEST_F(ShipOps, RefreshWithTwentyShipsTakesLittleTime) {
   cFleet* f = addFleet(1);
   for (int i = 0; i < 20; ++i) addShip(f, 40 + i % 6, 5);
