@@ -84,7 +84,7 @@ void cCountryAI::planSupplyConvoys() {
       }
     }
     if (!from) break;
-    if (actions::addSupplyConvoy(game_, *from, *target, country->id) < 0)
+    if (!actions::addSupplyConvoy(game_, *from, *target, country->id))
       vsk::logFormat("AI of %s: no supply convoy from %s to %s", countryName(), from->getName(),
                      target->getName());
   }

@@ -327,9 +327,8 @@ void cCountryAI::carrierStrikes() {
       }
       if (!target) continue;
       const bool shown = isShownVisibility(target->unit);
-      carrier->airstrikeDone = true;
       sCombatResultInfo record;
-      actions::strikeHex(*target, *carrier, record);
+      actions::strikeHex(game_, *carrier, target, &record, actions::Mode::kExecute, actions::Aim::kComputer);
       showStrikeResult(record, target, shown);
       break;
     }

@@ -355,7 +355,8 @@ void cCountryAI::bombardLandingArea(const std::list<cFleet*>& fleets, int node, 
     const cCountry* aimCountry = aim->getCountry();
     const bool shown = aim->isVisible() && (game_.temp.showActions || (aimCountry && aimCountry->isHumanControlled()));
     sCombatResultInfo report;
-    if (actions::bombardShore(*other, *hex, report, true) && shown) {
+    if (actions::bombardShore(game_, *other, hex, &report, actions::Mode::kExecute, actions::Aim::kComputer) &&
+        shown) {
       screen.centerMapOnHex(wx, wy, true);
       screen.pause(invasionDelayMs(kDelayAICombatBefore));
       actions::mark(*hex, mark::kAiAction, 2);

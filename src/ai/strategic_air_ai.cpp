@@ -176,7 +176,8 @@ void cCountryAI::nuclearStrike() {
   if (!target || !map->isInside(target->hexX, target->hexY)) return;
   vsk::logLine(L" Bedzie atak");
   sCombatResultInfo report;
-  actions::nuclearStrike(*chosenBomber, *map->getHex(target->hexX, target->hexY), report);
+  actions::nuclearStrike(game_, *chosenBomber, map->getHex(target->hexX, target->hexY), &report,
+                         actions::Mode::kExecute, actions::Aim::kComputer);
   vsk::presentation().refreshPanel(vsk::Panel::Unit);
   vsk::logLine(L" Po ataku");
   strategicShowResult(report);

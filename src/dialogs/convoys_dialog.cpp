@@ -169,10 +169,13 @@ void cDialogKonwojow::refreshButtons() {
     down->setTooltip(dialogText("convoys_movedown_hint_no_selection"));
     return;
   }
-  const int index = selectedIndex();
-  const int count = static_cast<int>(convoysOfCountry(dialogState().convoyCountryId)->size());
-  remove->setEnabled(true);
-  remove->setTooltip(dialogText("convoys_delete_hint"));
+  // The edit buttons are their actions' test runs.
+  const int country = dialogState().convoyCountryId;
+  const auto offer = [](CDXUTControl* button, const actions::Result& test, const char* offered) {
+    button->setEnabled(test.done());
+    button->setTooltip(dialogText(test ? offered : test.key()));
+  };
+  offer(remove, actions::deleteConvoy(*gGra, country, c->id, actions::Mode::kTest), "convoys_delete_hint");
   pp->setEnabled(true);
   supply->setEnabled(true);
   pp->setChecked(c->type == cKonwoj::kProductionPoints, false);
@@ -182,22 +185,26 @@ void cDialogKonwojow::refreshButtons() {
   slider->setValue(c->value);
   valueText->setText(vsk::format(dialogText("convoys_value_%i"), c->value));
   valueText->setVisible(true);
-  up->setEnabled(index >= 1);
-  up->setTooltip(dialogText(index < 1 ? "convoys_moveup_hint_is_topmost" : "convoys_moveup_hint"));
-  down->setEnabled(index < count - 1);
-  down->setTooltip(dialogText(index >= count - 1 ? "convoys_movedown_hint_is_bottommost" : "convoys_movedown_hint"));
+  offer(up, actions::moveConvoy(*gGra, country, c->id, -1, actions::Mode::kTest), "convoys_moveup_hint");
+  offer(down, actions::moveConvoy(*gGra, country, c->id, 1, actions::Mode::kTest), "convoys_movedown_hint");
 }
 
 void cDialogKonwojow::addConvoyToPickedNode() {
   sDialogState& state = dialogState();
   if (state.convoyDepartureNode <= 0 || state.convoyDestinationNode <= 0 || !gGra || !gGra->convoys) return;
-  std::wstring why;
-  const int id =
-      actions::addConvoy(*gGra, state.convoyDepartureNode, state.convoyDestinationNode, state.convoyCountryId, &why);
-  if (id > 0) state.convoySelectedId = id;
-  fillList(id);
+  int id = -1;
+  const actions::Result added = actions::addConvoy(*gGra, state.convoyDepartureNode, state.convoyDestinationNode,
+                                                   state.convoyCountryId, actions::Mode::kExecute, &id);
+  if (added) state.convoySelectedId = id;
+  fillList(added ? id : -1);
   refreshButtons();
-  if (!why.empty()) showRefusal(why);
+  if (added) return;
+  // The reason names the ports where it is about them.
+  cCity* from = nullptr;
+  cCity* to = nullptr;
+  gGra->convoys->newConvoyRefusal(state.convoyDepartureNode, state.convoyDestinationNode, state.convoyCountryId, &from,
+                                  &to);
+  showRefusal(from && to ? vsk::format(dialogText(added.key()), from->name, to->name) : dialogText(added.key()));
 }
 
 void cDialogKonwojow::showRefusal(const std::wstring& why) {

@@ -320,8 +320,9 @@ void cDialogFlot::onTopAgain() {
       if (fleets.size() == 1 && !ships.empty()) {
         cFleet* source = fleets.front();
         bool emptied = source->getUnitCount() == 0;
-        if (!state.pickedItems.empty() && state.pickedItems.front())
-          actions::transferSelectedShips(*source, *static_cast<cFleet*>(state.pickedItems.front()), emptied);
+        if (gGra && !state.pickedItems.empty() && state.pickedItems.front())
+          actions::transferSelectedShips(*gGra, *source, *static_cast<cFleet*>(state.pickedItems.front()),
+                                         actions::Mode::kExecute, &emptied);
         else if (emptied)
           actions::removeFleet(*source);
         if (emptied) selectedFleetIds_.clear();

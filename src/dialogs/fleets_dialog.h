@@ -76,7 +76,7 @@ class cDialogFlot : public cDialog {
   void setShipMove(const cJednostkaMorska& first, const cFleet* fleet);
   void setShipRepair(cJednostkaMorska& first, bool one);
   void setShipUnload(const std::vector<cJednostkaMorska*>& ships, const cFleet* fleet);
-  void setShipStrike(const cJednostkaMorska& first, bool one, cFleet* fleet);
+  void setShipStrike(cJednostkaMorska& first, bool one);
   void setShipBombard(const std::vector<cJednostkaMorska*>& ships);
   void setShipRecon(const std::vector<cJednostkaMorska*>& ships);
 

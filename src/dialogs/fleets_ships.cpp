@@ -60,8 +60,6 @@ int shipRule(const cJednostkaMorska& ship, const std::string& name) {
 }
 
 bool shipIsTransport(const cJednostkaMorska& s) { return s.type == 44 || s.type == 45; }
-bool shipIsCarrier(const cJednostkaMorska* s) { return s->type == 40; }
-bool shipIsGunship(const cJednostkaMorska* s) { return s->type == 41 || s->type == 42; }
 
 // The land units aboard the selected transports, by name.
 std::wstring shipPassengers(const std::vector<cJednostkaMorska*>& ships) {
@@ -203,7 +201,7 @@ void cDialogFlot::selectShips() {
   vsk::logLine(L"UNLOAD");
   setShipUnload(ships, fleet);
   vsk::logLine(L"HEX ATTACK");
-  setShipStrike(*first, one, fleet);
+  setShipStrike(*first, one);
   vsk::logLine(L"SHORE BOMBARDMENT");
   setShipBombard(ships);
   vsk::logLine(L"RECON");
@@ -315,55 +313,36 @@ void cDialogFlot::setShipUnload(const std::vector<cJednostkaMorska*>& ships, con
   if (auto* cargo = gui().get<CDXUTStatic>(kShipCargo, DXUT_CONTROL_STATIC)) cargo->setText(carried);
 }
 
-void cDialogFlot::setShipStrike(const cJednostkaMorska& first, bool one, cFleet* fleet) {
+// A ship action's button: its action's test run, greyed with the reason's
+// text, or offered with its own hint.
+static void shipSetFromTest(CDXUTControl* button, const actions::Result& test, const char* offered) {
+  shipSet(button, test.done(), dialogText(test ? offered : test.key()));
+}
+
+void cDialogFlot::setShipStrike(cJednostkaMorska& first, bool one) {
   CDXUTControl* strike = gui().getControlById(kShipStrike);
   if (!one)
     shipSet(strike, false, dialogText("fleets_attack_hex_hint_multiple_selection"));
-  else if (first.type != 40)
-    shipSet(strike, false, dialogText("fleets_attack_hex_hint_not_a_carrier_unit"));
-  else if (first.hp < shipRule(first, "CarrierAirStrike/MinimumStrengthToExecuteAttack"))
-    shipSet(strike, false, dialogText("fleets_attack_hex_hint_hp_to_low"));
-  else if (first.airstrikeDone)
-    shipSet(strike, false, dialogText("fleets_attack_hex_hint_already_attacked_using_planes"));
-  else if (fleet && fleet->markCarrierStrikeTargets(false) > 0)
-    shipSet(strike, true, dialogText("fleets_attack_hex_hint"));
-  else
-    shipSet(strike, false, dialogText("fleets_attack_hex_hint_no_target_hexes_in_range"));
+  else if (gGra)
+    shipSetFromTest(strike, actions::strikeHex(*gGra, first, nullptr, nullptr, actions::Mode::kTest),
+                    "fleets_attack_hex_hint");
 }
 
 void cDialogFlot::setShipBombard(const std::vector<cJednostkaMorska*>& ships) {
   CDXUTControl* bombard = gui().getControlById(kShipBombard);
-  const cJednostkaMorska* first = ships.front();
-  const bool gunships = std::any_of(ships.begin(), ships.end(), shipIsGunship);
-  const bool ready = std::any_of(ships.begin(), ships.end(), [](const cJednostkaMorska* s) {
-    return shipIsGunship(s) && !s->shoreBombardmentDone;
-  });
-  if (!gunships) {
-    shipSet(bombard, false, dialogText("fleets_shorebombardment_hint_no_battleship_or_cruiser_selected"));
-  } else if (!ready) {
-    shipSet(bombard, false,
-            dialogText("fleets_shorebombardment_hint_all_selected_battleships_and_cruisers_already_bombed"));
-  } else {
-    const bool targets = first->fleet && first->fleet->markShoreBombardmentTargets(false) > 0;
-    shipSet(bombard, targets,
-            dialogText(targets ? "fleets_shorebombardment_hint" : "fleets_shorebombardment_hint_no_target_hexes_in_range"));
-  }
+  cFleet* fleet = ships.front()->fleet;
+  const actions::Result test =
+      gGra && fleet ? actions::bombardShore(*gGra, *fleet, nullptr, nullptr, actions::Mode::kTest)
+                    : actions::Result{vsk::Refusal::kBombardNoGunship};
+  shipSetFromTest(bombard, test, "fleets_shorebombardment_hint");
 }
 
 void cDialogFlot::setShipRecon(const std::vector<cJednostkaMorska*>& ships) {
   CDXUTControl* recon = gui().getControlById(kShipRecon);
-  const cJednostkaMorska* first = ships.front();
-  const bool carriers = std::any_of(ships.begin(), ships.end(), shipIsCarrier);
-  const bool ready = std::any_of(ships.begin(), ships.end(),
-                                 [](const cJednostkaMorska* s) { return shipIsCarrier(s) && !s->reconDone; });
-  if (!carriers)
-    shipSet(recon, false, dialogText("fleets_recon_hint_no_aircraft_carrier_selected"));
-  else if (!ready)
-    shipSet(recon, false, dialogText("fleets_recon_hint_all_selected_aircraft_carriers_already_used_recon"));
-  else if (!first->fleet || first->fleet->markReconTargets(false) <= 0)
-    shipSet(recon, false, dialogText("fleets_recon_hint_no_target_hexes_in_range"));
-  else
-    shipSet(recon, true, dialogText("fleets_recon_hint"));
+  cFleet* fleet = ships.front()->fleet;
+  const actions::Result test = gGra && fleet ? actions::reconByShip(*gGra, *fleet, nullptr, actions::Mode::kTest)
+                                             : actions::Result{vsk::Refusal::kShipReconNoCarrier};
+  shipSetFromTest(recon, test, "fleets_recon_hint");
 }
 
 bool cDialogFlot::onShipEvent(int controlId) {
@@ -381,7 +360,9 @@ bool cDialogFlot::onShipEvent(int controlId) {
     case kShipNewFleet: {
       if (!oneFleet || ships.empty() || !gGra) return true;
       bool emptied = false;
-      cFleet* created = actions::splitSelectedShips(*gGra, *fleets.front(), emptied);
+      cFleet* created = nullptr;
+      if (!actions::splitSelectedShips(*gGra, *fleets.front(), actions::Mode::kExecute, &created, &emptied))
+        return true;
       if (emptied) selectedFleetIds_ = {created->id};
       if (country > 0) gGra->seaGraph.calcNavalVisibility(country, true);
       refillFleets(-1);
@@ -448,17 +429,23 @@ bool cDialogFlot::onShipEvent(int controlId) {
       }
       return true;
     case kShipRecon:
-      if (!oneFleet || ships.empty()) return true;
+      if (!oneFleet || ships.empty() || !gGra ||
+          !actions::reconByShip(*gGra, *fleets.front(), nullptr, actions::Mode::kTest))
+        return true;
       hideFor(kRecon, map_action::kRecon);
       fleets.front()->markReconTargets(true);
       return true;
     case kShipStrike:
-      if (!oneFleet || ships.size() != 1) return true;
+      if (!oneFleet || ships.size() != 1 || !gGra ||
+          !actions::strikeHex(*gGra, *ships.front(), nullptr, nullptr, actions::Mode::kTest))
+        return true;
       hideFor(kCarrierStrike, map_action::kAirStrike);
       fleets.front()->markCarrierStrikeTargets(true);
       return true;
     case kShipBombard:
-      if (!oneFleet || ships.empty()) return true;
+      if (!oneFleet || ships.empty() || !gGra ||
+          !actions::bombardShore(*gGra, *fleets.front(), nullptr, nullptr, actions::Mode::kTest))
+        return true;
       hideFor(kShoreBombardment, map_action::kShoreBombardment);
       fleets.front()->markShoreBombardmentTargets(true);
       return true;
@@ -473,7 +460,7 @@ void cDialogFlot::disbandSelectedShips() {
   cFleet* fleet = fleets.front();
   const bool all = static_cast<int>(ships.size()) == fleet->getUnitCount();
   if (all) selectedFleetIds_.clear();
-  actions::disbandShips(ships);
+  if (!gGra || !actions::disbandShips(*gGra, ships)) return;
   selectedShipIds_.clear();
   const int country = gGra && gGra->temp.currentCountry ? gGra->temp.currentCountry->id : 0;
   if (gGra && country > 0) gGra->seaGraph.calcNavalVisibility(country, true);

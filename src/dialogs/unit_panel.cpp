@@ -442,8 +442,15 @@ void unitCheckLoading(UnitSheet& sheet, cJednostka& j, bool amphibious) {
   sheet.icon(id, test.done(), vsk::format(dialogText(test ? done.c_str() : test.key()), cost));
 }
 
-// The action icons each asked of the unit; the moves, the drop and the
-// rebase by their actions' tests before a hex is picked.
+// An air unit's target-picking icon: its action's test run before a target
+// is picked.
+void unitCheckStrike(UnitSheet& sheet, int id, const actions::Result& test, const char* offered) {
+  sheet.icon(id, test.done(), dialogText(test ? offered : test.key()));
+}
+
+// The action icons each asked of the unit; the moves, the drop, the
+// rebase, the nuclear strike and the recon by their actions' tests before a
+// hex is picked.
 void unitCheckActions(UnitSheet& sheet, cJednostka& j) {
   using actions::kAnyHex;
   constexpr actions::Mode kTest = actions::Mode::kTest;
@@ -462,8 +469,15 @@ void unitCheckActions(UnitSheet& sheet, cJednostka& j) {
   });
   unitCheckLoading(sheet, j, false);
   unitCheckLoading(sheet, j, true);
-  unitCheck(sheet, cUnitPanel::kNuclear, [&](std::wstring* h) { return j.canNuclearAttack(h); });
-  unitCheck(sheet, cUnitPanel::kRecon, [&](std::wstring* h) { return j.canRecon(h); });
+  if (air) {
+    unitCheckStrike(sheet, cUnitPanel::kNuclear, actions::nuclearStrike(*gGra, *air, nullptr, nullptr, kTest),
+                    "unitpanel_nuclear_icon_hint");
+    unitCheckStrike(sheet, cUnitPanel::kRecon, actions::reconByAir(*gGra, *air, nullptr, nullptr, kTest),
+                    "unitpanel_recon_icon_hint");
+  } else {
+    unitCheck(sheet, cUnitPanel::kNuclear, [&](std::wstring* h) { return j.canNuclearAttack(h); });
+    unitCheck(sheet, cUnitPanel::kRecon, [&](std::wstring* h) { return j.canRecon(h); });
+  }
   unitCheck(sheet, cUnitPanel::kRebase, [&](std::wstring* h) {
     return air ? actions::rebaseAtOnce(*gGra, *air, kAnyHex, kAnyHex, kTest, h).done() : j.canRebase(h);
   });
@@ -853,12 +867,15 @@ void cUnitPanel::markForMapAction(int action) {
       land->markParadropHexes();
       return;
     case kRecon:
+      // The pick starts only where the icon offers it.
+      if (!air || !actions::reconByAir(*gGra, *air, nullptr, nullptr, actions::Mode::kTest)) return;
       startMapAction(map_action::kRecon);
-      if (air) air->markReconHexes(true);
+      air->markReconHexes(true);
       return;
     case kNuclear:
+      if (!air || !actions::nuclearStrike(*gGra, *air, nullptr, nullptr, actions::Mode::kTest)) return;
       startMapAction(map_action::kNuclear);
-      if (air) air->markNuclearTargets(true);
+      air->markNuclearTargets(true);
       return;
     case kRebase:
       if (!air || !actions::rebaseAtOnce(*gGra, *air, kAnyHex, kAnyHex, kTest)) return;

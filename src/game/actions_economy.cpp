@@ -592,22 +592,48 @@ Result buildHarbour(cGra& game, cHex& hex, cCountry& builder, Mode mode) {
 
 // ---- Convoys
 
-int addConvoy(cGra& game, int fromNode, int toNode, int countryId, std::wstring* why) {
-  if (!game.convoys) return 0;
+Result addConvoy(cGra& game, int fromNode, int toNode, int countryId, Mode mode, int* id) {
+  if (!game.convoys) return {vsk::Refusal::kConvoyNoRoute};
+  if (const vsk::Refusal why = game.convoys->newConvoyRefusal(fromNode, toNode, countryId); why != vsk::Refusal::kNone)
+    return {why};
+  if (mode == Mode::kTest) return {};
   const vsk::GameAction action("transfer");
-  return game.convoys->addConvoyBetweenNodes(fromNode, toNode, countryId, why);
+  const int made = game.convoys->addConvoyBetweenNodes(fromNode, toNode, countryId);
+  if (id) *id = made;
+  return {made > 0 ? vsk::Refusal::kNone : vsk::Refusal::kConvoyNoRoute};
 }
 
-bool moveConvoy(cGra& game, int countryId, int convoyId, int step) {
-  if (!game.convoys) return false;
-  const vsk::GameAction action("transfer");
-  return game.convoys->moveConvoy(countryId, convoyId, step);
+namespace {
+
+// Where the country's convoy stands in its list, or -1.
+long convoyPlace(const cGra& game, int countryId, int convoyId) {
+  if (!game.convoys) return -1;
+  const std::vector<cKonwoj*>& list = game.convoys->getConvoys(countryId);
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (list[i]->id == convoyId) return static_cast<long>(i);
+  return -1;
 }
 
-bool deleteConvoy(cGra& game, int countryId, int convoyId) {
-  if (!game.convoys) return false;
+}  // namespace
+
+Result moveConvoy(cGra& game, int countryId, int convoyId, int step, Mode mode) {
+  const long at = convoyPlace(game, countryId, convoyId);
+  if (at < 0 || step == 0) return {vsk::Refusal::kConvoyMissing};
+  const long count = static_cast<long>(game.convoys->getConvoys(countryId).size());
+  if (at + step < 0) return {vsk::Refusal::kConvoyFirst};
+  if (at + step >= count) return {vsk::Refusal::kConvoyLast};
+  if (mode == Mode::kTest) return {};
   const vsk::GameAction action("transfer");
-  return game.convoys->deleteConvoy(countryId, convoyId);
+  game.convoys->moveConvoy(countryId, convoyId, step);
+  return {};
+}
+
+Result deleteConvoy(cGra& game, int countryId, int convoyId, Mode mode) {
+  if (convoyPlace(game, countryId, convoyId) < 0) return {vsk::Refusal::kConvoyMissing};
+  if (mode == Mode::kTest) return {};
+  const vsk::GameAction action("transfer");
+  game.convoys->deleteConvoy(countryId, convoyId);
+  return {};
 }
 
 void loadConvoy(cKonwoj& convoy, int type, int value) {

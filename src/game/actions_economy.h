@@ -127,13 +127,17 @@ Result buyReplacements(cGra& game, cJednostka& unit, int points, Mode mode = Mod
                        float* gained = nullptr);
 
 // ---- Convoys (the player's)
-// A supply convoy between two sea nodes; its ID, or 0 with the reason in
-// `why` when refused.
-int addConvoy(cGra& game, int fromNode, int toNode, int countryId, std::wstring* why);
-// A convoy moved up (-1) or down (1) its country's list; false when it
-// cannot go further.
-bool moveConvoy(cGra& game, int countryId, int convoyId, int step);
-bool deleteConvoy(cGra& game, int countryId, int convoyId);
+// A supply convoy of the country between the port cities of two sea nodes;
+// `id` (when given) gets its ID. Refused for no route (one node at both
+// ends, a node that is none, no port city at an end) and the same supply
+// convoy again (cConvoysManager::newConvoyRefusal).
+Result addConvoy(cGra& game, int fromNode, int toNode, int countryId, Mode mode = Mode::kExecute,
+                 int* id = nullptr);
+// A convoy moved up (-1) or down (1) its country's list, and deleted.
+// Refused for a convoy the country does not have, and a move past the first
+// or the last place.
+Result moveConvoy(cGra& game, int countryId, int convoyId, int step, Mode mode = Mode::kExecute);
+Result deleteConvoy(cGra& game, int countryId, int convoyId, Mode mode = Mode::kExecute);
 // A convoy's cargo: its type and how much of it it carries.
 void loadConvoy(cKonwoj& convoy, int type, int value);
 

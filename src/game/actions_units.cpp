@@ -155,9 +155,64 @@ void clearAttackPlan(cTemp& temp, const char* sourceFile, int sourceLine) {
   temp.clearAttackPlan();
 }
 
-void strikeHex(cHex& hex, cUnit& attacker, sCombatResultInfo& result) {
+namespace {
+
+// Who may act: a unit or fleet of the country in turn.
+bool ownedByCurrent(const cGra& game, int countryId) {
+  const cCountry* current = game.temp.currentCountry;
+  return current && countryId == current->id;
+}
+
+// A hex where the country meets an enemy: a unit of a country at war with
+// it, or a land hex such a country holds (the computer's aim).
+bool enemyThere(const cGra& game, int countryId, const cHex& hex) {
+  const cCountry* country = game.getCountry(countryId);
+  if (!country) return false;
+  if (hex.unit) return country->isAtWarWith(hex.unit->countryId);
+  return hex.isLand() && hex.controller != 0 && country->isAtWarWith(hex.controller);
+}
+
+// A target-picking action's answer for its hex: the hex is a target; a null
+// hex is the button's question, whether there is any target (`targets`, the
+// count of the unit's marking), and executed it names none.
+template <class IsTarget, class CountTargets>
+Result strikeTarget(cHex* hex, Mode mode, IsTarget&& isTarget, CountTargets&& targets, vsk::Refusal noTarget) {
+  if (!hex) return {mode == Mode::kTest && targets() > 0 ? vsk::Refusal::kNone : noTarget};
+  return {isTarget(*hex) ? vsk::Refusal::kNone : noTarget};
+}
+
+}  // namespace
+
+Result strikeHex(cGra& game, cUnit& attacker, cHex* hex, sCombatResultInfo* result, Mode mode, Aim aim) {
+  const bool computer = aim == Aim::kComputer;
+  if (!ownedByCurrent(game, attacker.countryId)) return {vsk::Refusal::kNotOwnedUnit};
+  auto* ship = dynamic_cast<cJednostkaMorska*>(&attacker);
+  auto* air = dynamic_cast<cJednostkaLotnicza*>(&attacker);
+  Result check;
+  if (ship) {
+    if (!ship->fleet) return {vsk::Refusal::kCarrierStrikeNotCarrier};
+    if (const vsk::Refusal why = ship->fleet->carrierStrikeRefusal(*ship); why != vsk::Refusal::kNone) return {why};
+    cFleet& fleet = *ship->fleet;
+    check = strikeTarget(
+        hex, mode,
+        [&](const cHex& h) {
+          return computer ? h.unit && enemyThere(game, fleet.countryId, h) : fleet.isCarrierStrikeTarget(h);
+        },
+        [&] { return fleet.markCarrierStrikeTargets(false); }, vsk::Refusal::kCarrierStrikeNoTarget);
+  } else if (air) {
+    if (const vsk::Refusal why = air->bombardRefusal(); why != vsk::Refusal::kNone) return {why};
+    check = strikeTarget(
+        hex, mode, [&](const cHex& h) { return computer || air->isBombardmentTarget(h); },
+        [&] { return air->markBombardmentTargets(false); }, vsk::Refusal::kStrikeNoTarget);
+  } else {
+    return {vsk::Refusal::kStrikeNotBomber};
+  }
+  if (!check || mode == Mode::kTest || !hex) return check;
+  sCombatResultInfo unused;
   const vsk::GameAction action("strike");
-  hex.airStrike(&result, &attacker);
+  if (ship) ship->airstrikeDone = true;
+  hex->airStrike(result ? result : &unused, &attacker);
+  return check;
 }
 
 void strikeUnit(cUnit& target, cUnit& attacker, cHex* hex, sCombatResultInfo& result) {
@@ -180,9 +235,24 @@ void fightInTheAir(cJednostkaLotnicza& defender, cUnit& attacker, cHex* hex, sCo
   defender.airFight(&result, &attacker, hex);
 }
 
-void nuclearStrike(cJednostkaLotnicza& bomber, cHex& hex, sCombatResultInfo& result) {
+Result nuclearStrike(cGra& game, cJednostkaLotnicza& bomber, cHex* hex, sCombatResultInfo* result, Mode mode,
+                     Aim aim) {
+  if (!ownedByCurrent(game, bomber.countryId)) return {vsk::Refusal::kNotOwnedUnit};
+  // The computer's bomber strikes whatever its action points.
+  if (const vsk::Refusal why = bomber.nuclearRefusal();
+      why != vsk::Refusal::kNone && !(aim == Aim::kComputer && why == vsk::Refusal::kNuclearNoActionPoints))
+    return {why};
+  const Result check = strikeTarget(
+      hex, mode,
+      [&](const cHex& h) {
+        return aim == Aim::kComputer ? h.isLand() && enemyThere(game, bomber.countryId, h) : bomber.isNuclearTarget(h);
+      },
+      [&] { return bomber.markNuclearTargets(false); }, vsk::Refusal::kNuclearNoTarget);
+  if (!check || mode == Mode::kTest || !hex) return check;
+  sCombatResultInfo unused;
   const vsk::GameAction action("strike");
-  bomber.nuclearBombardment(&hex, &result);
+  bomber.nuclearBombardment(hex, result ? result : &unused);
+  return check;
 }
 
 Result drop(cGra& game, cJednostkaLadowa& unit, int x, int y, Mode mode, std::wstring* report, bool* landed,
@@ -260,16 +330,20 @@ cFleet* splitFleet(cGra& game, cFleet& fleet, int zone) {
   return part;
 }
 
-void dropFirstConvoy(cGra& game, int countryId) {
-  if (!game.convoys) return;
+Result dropFirstConvoy(cGra& game, int countryId, Mode mode) {
+  if (!game.convoys || game.convoys->getConvoys(countryId).empty()) return {vsk::Refusal::kConvoyMissing};
+  if (mode == Mode::kTest) return {};
   const vsk::GameAction action("transfer");
   game.convoys->removeFirstConvoy(countryId);
+  return {};
 }
 
-int addSupplyConvoy(cGra& game, cCity& from, cCity& to, int countryId) {
-  if (!game.convoys) return -1;
+Result addSupplyConvoy(cGra& game, cCity& from, cCity& to, int countryId, Mode mode) {
+  if (!game.convoys || !from.isPort() || !to.isPort()) return {vsk::Refusal::kConvoyNoRoute};
+  if (mode == Mode::kTest) return {};
   const vsk::GameAction action("transfer");
-  return game.convoys->addSupplyConvoy(&from, &to, countryId);
+  return {game.convoys->addSupplyConvoy(&from, &to, countryId) < 0 ? vsk::Refusal::kConvoyNoRoute
+                                                                   : vsk::Refusal::kNone};
 }
 
 // ---- Marks and sight
@@ -442,9 +516,18 @@ Result landFromShip(cGra& game, cJednostkaLadowa& unit, int x, int y, Mode mode)
   return {};
 }
 
-bool bombardShore(cFleet& fleet, cHex& hex, sCombatResultInfo& result, bool allShips) {
+Result bombardShore(cGra& game, cFleet& fleet, cHex* hex, sCombatResultInfo* result, Mode mode, Aim aim) {
+  const bool allShips = aim == Aim::kComputer;
+  if (!ownedByCurrent(game, fleet.countryId)) return {vsk::Refusal::kNotOwnedUnit};
+  if (const vsk::Refusal why = fleet.shoreBombardmentRefusal(allShips); why != vsk::Refusal::kNone) return {why};
+  const Result check = strikeTarget(
+      hex, mode, [&](const cHex& h) { return allShips ? h.isLand() : fleet.isShoreBombardmentTarget(h); },
+      [&] { return fleet.markShoreBombardmentTargets(false); }, vsk::Refusal::kBombardNoTarget);
+  if (!check || mode == Mode::kTest || !hex) return check;
+  sCombatResultInfo unused;
   const vsk::GameAction action("bombard");
-  return fleet.bombardShore(&hex, &result, allShips);
+  if (!fleet.bombardShore(hex, result ? result : &unused, allShips)) return {vsk::Refusal::kBombardNoTarget};
+  return check;
 }
 
 Result undoMove(cGra& game, cUnit& unit, Mode mode) {
@@ -462,27 +545,56 @@ Result undoMove(cGra& game, cUnit& unit, Mode mode) {
   return {};
 }
 
-cFleet* splitSelectedShips(cGra& game, cFleet& fleet, bool& emptied) {
-  const vsk::GameAction action("split a fleet");
-  auto* created = new cFleet();
-  created->splitFrom(fleet);
-  game.fleets.push_back(created);
-  fleet.removeSelectedShips();
-  emptied = fleet.getUnitCount() == 0;
-  if (emptied) deleteFleet(&fleet);
-  return created;
+namespace {
+
+// What a split or hand-over of the fleet's selected ships refuses first.
+vsk::Refusal selectedShipsRefusal(const cGra& game, const cFleet& fleet) {
+  if (!ownedByCurrent(game, fleet.countryId)) return vsk::Refusal::kNotOwnedUnit;
+  const bool any = std::any_of(fleet.units.begin(), fleet.units.end(),
+                               [](const cJednostkaMorska* s) { return s && s->selected; });
+  return any ? vsk::Refusal::kNone : vsk::Refusal::kShipsNoneSelected;
 }
 
-void transferSelectedShips(cFleet& fleet, cFleet& target, bool& emptied) {
+}  // namespace
+
+Result splitSelectedShips(cGra& game, cFleet& fleet, Mode mode, cFleet** created, bool* emptied) {
+  if (const vsk::Refusal why = selectedShipsRefusal(game, fleet); why != vsk::Refusal::kNone) return {why};
+  if (mode == Mode::kTest) return {};
+  const vsk::GameAction action("split a fleet");
+  auto* part = new cFleet();
+  part->splitFrom(fleet);
+  game.fleets.push_back(part);
+  fleet.removeSelectedShips();
+  const bool empty = fleet.getUnitCount() == 0;
+  if (empty) deleteFleet(&fleet);
+  if (created) *created = part;
+  if (emptied) *emptied = empty;
+  return {};
+}
+
+Result transferSelectedShips(cGra& game, cFleet& fleet, cFleet& target, Mode mode, bool* emptied) {
+  if (const vsk::Refusal why = selectedShipsRefusal(game, fleet); why != vsk::Refusal::kNone) return {why};
+  if (!ownedByCurrent(game, target.countryId)) return {vsk::Refusal::kNotOwnedUnit};
+  if (fleet.hasMoved) return {vsk::Refusal::kShipsFleetMoved};
+  if (&target == &fleet || target.hasMoved || target.seaNodeId != fleet.seaNodeId)
+    return {vsk::Refusal::kShipsNoDestination};
+  if (mode == Mode::kTest) return {};
   const vsk::GameAction action("transfer ships");
   fleet.transferSelectedShips(target);
-  emptied = fleet.getUnitCount() == 0;
-  if (emptied) deleteFleet(&fleet);
+  const bool empty = fleet.getUnitCount() == 0;
+  if (empty) deleteFleet(&fleet);
+  if (emptied) *emptied = empty;
+  return {};
 }
 
-void disbandShips(const std::vector<cJednostkaMorska*>& ships) {
+Result disbandShips(cGra& game, const std::vector<cJednostkaMorska*>& ships, Mode mode) {
+  if (ships.empty()) return {vsk::Refusal::kShipsNoneSelected};
+  for (const cJednostkaMorska* s : ships)
+    if (!s || !ownedByCurrent(game, s->countryId)) return {vsk::Refusal::kNotOwnedUnit};
+  if (mode == Mode::kTest) return {};
   const vsk::GameAction action("remove");
   for (cJednostkaMorska* s : ships) s->kill(true);
+  return {};
 }
 
 namespace {
@@ -568,35 +680,44 @@ bool isPortCityHex(const cGra& game, const cHex& hex) {
 
 }  // namespace
 
-bool reconByAir(cGra& game, cJednostkaLotnicza& unit, cHex& hex, sCombatResultInfo& result) {
-  const cCountry* current = game.temp.currentCountry;
-  if (!current || unit.countryId != current->id || !unit.canRecon(nullptr) || !unit.isReconTarget(hex)) return false;
+Result reconByAir(cGra& game, cJednostkaLotnicza& unit, cHex* hex, sCombatResultInfo* result, Mode mode) {
+  if (!ownedByCurrent(game, unit.countryId)) return {vsk::Refusal::kNotOwnedUnit};
+  if (const vsk::Refusal why = unit.reconRefusal(); why != vsk::Refusal::kNone) return {why};
+  const Result check = strikeTarget(
+      hex, mode, [&](const cHex& h) { return unit.isReconTarget(h); }, [&] { return unit.markReconHexes(false); },
+      vsk::Refusal::kReconNoTarget);
+  if (!check || mode == Mode::kTest || !hex) return check;
+  sCombatResultInfo unused;
+  sCombatResultInfo& seen = result ? *result : unused;
   const vsk::GameAction action("recon");
-  if (hex.isLand()) {
-    unit.recon(hex.x, hex.y, &result);
+  if (hex->isLand()) {
+    unit.recon(hex->x, hex->y, &seen);
     // An intercepted plane is gone: nothing of it is read after its loss.
-    if (!result.flag(sCombatResultInfo::kAttackerDestroyed) && !result.flag(sCombatResultInfo::kDefenderDestroyed) &&
-        isPortCityHex(game, hex))
-      unit.reconSeaZone(hex.seaNodeId, &result);
+    if (!seen.flag(sCombatResultInfo::kAttackerDestroyed) && !seen.flag(sCombatResultInfo::kDefenderDestroyed) &&
+        isPortCityHex(game, *hex))
+      unit.reconSeaZone(hex->seaNodeId, &seen);
   } else {
-    unit.reconSeaZone(hex.seaNodeId, &result);
+    unit.reconSeaZone(hex->seaNodeId, &seen);
   }
-  return true;
+  return check;
 }
 
-bool reconByShip(cGra& game, cJednostkaMorska& ship, cHex& hex) {
-  const cCountry* current = game.temp.currentCountry;
-  if (!current || ship.countryId != current->id || ship.type != unit_type::kCarrier || ship.reconDone ||
-      !ship.fleet || !ship.fleet->isReconTarget(hex))
-    return false;
+Result reconByShip(cGra& game, cFleet& fleet, cHex* hex, Mode mode) {
+  if (!ownedByCurrent(game, fleet.countryId)) return {vsk::Refusal::kNotOwnedUnit};
+  cJednostkaMorska* ship = nullptr;
+  if (const vsk::Refusal why = fleet.reconRefusal(&ship); why != vsk::Refusal::kNone) return {why};
+  const Result check = strikeTarget(
+      hex, mode, [&](const cHex& h) { return fleet.isReconTarget(h); }, [&] { return fleet.markReconTargets(false); },
+      vsk::Refusal::kShipReconNoTarget);
+  if (!check || mode == Mode::kTest || !hex || !ship) return check;
   const vsk::GameAction action("recon");
-  if (hex.isLand()) {
-    ship.reconHex(&hex);
-    if (isPortCityHex(game, hex)) ship.reconSeaZone(hex.seaNodeId);
+  if (hex->isLand()) {
+    ship->reconHex(hex);
+    if (isPortCityHex(game, *hex)) ship->reconSeaZone(hex->seaNodeId);
   } else {
-    ship.reconSeaZone(hex.seaNodeId);
+    ship->reconSeaZone(hex->seaNodeId);
   }
-  return true;
+  return check;
 }
 
 namespace {

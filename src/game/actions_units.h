@@ -68,8 +68,26 @@ bool attack(cTemp& temp, sCombatResultInfo& report);
 void planAttack(cTemp& temp, cUnit* defender, int x, int y, cJednostka* const attackers[6]);
 // The plan's removal (after the battle, or an attack called off).
 void clearAttackPlan(cTemp& temp, const char* sourceFile = nullptr, int sourceLine = 0);
-// An air strike on a hex, and an air unit's attack on a unit.
-void strikeHex(cHex& hex, cUnit& attacker, sCombatResultInfo& result);
+// Whose aim a strike follows. The player's: a target his side sees in
+// reach (the hexes his icon or button marks). The computer's: the hex its
+// own search chose (its searches read units the other side has not seen
+// and coasts beyond the guns' range, and stay as they are); the action
+// checks the unit and what the hex itself must hold.
+enum class Aim { kPlayer, kComputer };
+// An air strike on a hex, by an air unit or by a carrier (its planes), of
+// the country in turn: the player's map click on a marked hex, the
+// computer's strikes. Refused for another country's unit; for an air unit,
+// what its strike icon refuses (no bomber, no action points:
+// cJednostkaLotnicza::bombardRefusal) and, aimed by the player, a hex it
+// cannot strike (isBombardmentTarget); for a ship, what the fleets dialog's
+// strike button refuses (cFleet::carrierStrikeRefusal) and a hex that is no
+// target of its fleet (isCarrierStrikeTarget; the computer's: a hex without
+// an enemy's unit). A null hex asks only whether the unit may strike at all, whether
+// it has any target (the icon, the button); executed, it is refused. A
+// carrier's strike of the turn is spent whatever the strike meets.
+Result strikeHex(cGra& game, cUnit& attacker, cHex* hex, sCombatResultInfo* result, Mode mode = Mode::kExecute,
+                 Aim aim = Aim::kPlayer);
+// An air unit's attack on a unit.
 void strikeUnit(cUnit& target, cUnit& attacker, cHex* hex, sCombatResultInfo& result);
 // An interception of the attacker by a fighter: true when it stopped the
 // attack.
@@ -78,8 +96,16 @@ bool intercept(cUnit& attacker, cUnit& interceptor, sCombatResultInfo& result);
 void bombCity(cCity& city, cUnit& bomber, cHex& hex, sCombatResultInfo& result);
 // An air battle: the attacking air unit against the defending one over a hex.
 void fightInTheAir(cJednostkaLotnicza& defender, cUnit& attacker, cHex* hex, sCombatResultInfo& result);
-// A nuclear bombardment of a hex by a strategic bomber.
-void nuclearStrike(cJednostkaLotnicza& bomber, cHex& hex, sCombatResultInfo& result);
+// A nuclear bombardment of a hex by a strategic bomber of the country in
+// turn (the player's icon and click, the computer's). Refused for another
+// country's unit, what the nuclear icon refuses (nuclearRefusal: no
+// strategic bomber, no bomb, no action points but for the computer's, no
+// target) and a hex that is
+// no target (isNuclearTarget; for the computer's aim, a hex at sea or
+// without an enemy); a null hex as for
+// strikeHex.
+Result nuclearStrike(cGra& game, cJednostkaLotnicza& bomber, cHex* hex, sCombatResultInfo* result,
+                     Mode mode = Mode::kExecute, Aim aim = Aim::kPlayer);
 // A paratroop drop of an airborne unit of the country in turn on (x, y)
 // (the unit panel's icon and the map's click, and the computer's): the
 // report's text (when given) says how it went; a unit lost in the drop is
@@ -105,10 +131,11 @@ void removeAndDelete(cJednostkaLadowa& unit);
 // A fleet's ships of one sea zone split off into a new fleet of the game's
 // list; the new fleet, or null when none of its ships is in the zone.
 cFleet* splitFleet(cGra& game, cFleet& fleet, int zone);
-// A country's first supply convoy dropped, and a new one planned from one
-// city to another; the convoy's index, or -1 when refused.
-void dropFirstConvoy(cGra& game, int countryId);
-int addSupplyConvoy(cGra& game, cCity& from, cCity& to, int countryId);
+// The computer's supply convoys: a country's first convoy dropped (refused
+// when it has none), and a new one planned from one port city to another
+// (refused when either is no port).
+Result dropFirstConvoy(cGra& game, int countryId, Mode mode = Mode::kExecute);
+Result addSupplyConvoy(cGra& game, cCity& from, cCity& to, int countryId, Mode mode = Mode::kExecute);
 
 // ---- Marks and sight
 // A mark on a hex (the computer's action shown on the map), and its removal;
@@ -174,20 +201,31 @@ Result unloadOnto(cGra& game, cJednostkaMorska& ship, int x, int y, Mode mode = 
 // sea.
 Result landFromShip(cGra& game, cJednostkaLadowa& unit, int x, int y, Mode mode = Mode::kExecute);
 // A fleet's guns fired at the unit on a land hex (the player's: its
-// selected ships; the computer's: `allShips`): false when nothing was there
-// to hit (no enemy, already bombarded).
-bool bombardShore(cFleet& fleet, cHex& hex, sCombatResultInfo& result, bool allShips = false);
+// selected ships; the computer's: all of them), the fleet of the country in
+// turn. Refused for another country's fleet, what the fleets dialog's
+// button refuses (cFleet::shoreBombardmentRefusal: no battleship or cruiser,
+// each has fired this turn, no target) and a hex that is no target
+// (isShoreBombardmentTarget: no enemy seen there, bombarded this turn,
+// beyond the guns; the computer's: no enemy there, bombarded this turn); a
+// null hex as for strikeHex.
+Result bombardShore(cGra& game, cFleet& fleet, cHex* hex, sCombatResultInfo* result, Mode mode = Mode::kExecute,
+                    Aim aim = Aim::kPlayer);
 // The player's last move taken back (the unit panel's icon): the unit back
 // on its hex with its action points, the hexes it took given back. Refused
 // for a unit of another country, no move to take back, a unit that is not
 // the one that made the last move, and a move that found an enemy.
 Result undoMove(cGra& game, cUnit& unit, Mode mode = Mode::kExecute);
 // The fleets dialog: the fleet's selected ships split off into a new fleet
-// of the game's list, or handed to another fleet, or disbanded. A fleet left
-// without ships is removed, which `emptied` says; the new fleet, or null.
-cFleet* splitSelectedShips(cGra& game, cFleet& fleet, bool& emptied);
-void transferSelectedShips(cFleet& fleet, cFleet& target, bool& emptied);
-void disbandShips(const std::vector<cJednostkaMorska*>& ships);
+// of the game's list (`created`), or handed to another fleet, or disbanded.
+// A fleet left without ships is removed, which `emptied` says. Refused for a
+// fleet or ship of another country than the one in turn and no ship
+// selected; a hand-over also for a fleet that has moved, and a target that
+// is the fleet itself, has moved, or lies at another node.
+Result splitSelectedShips(cGra& game, cFleet& fleet, Mode mode = Mode::kExecute, cFleet** created = nullptr,
+                          bool* emptied = nullptr);
+Result transferSelectedShips(cGra& game, cFleet& fleet, cFleet& target, Mode mode = Mode::kExecute,
+                             bool* emptied = nullptr);
+Result disbandShips(cGra& game, const std::vector<cJednostkaMorska*>& ships, Mode mode = Mode::kExecute);
 // What the computer gives the fleet a unit boards: the port it boards at
 // (a friendly port the unit stands in or beside), its order, the sea node
 // it sails for and, for an invasion, the hex its unit lands on.
@@ -212,14 +250,17 @@ struct sFleetOrders {
 Result loadOntoShip(cGra& game, cJednostkaLadowa& unit, bool amphibious, Mode mode = Mode::kExecute,
                     const sFleetOrders* computer = nullptr);
 // The map's reconnaissance of the hex by an air unit of the country in turn
-// (a land hex and, on a port, its sea zone; a sea hex's zone), and by a
-// carrier of its fleet. Refused (false, nothing changed) for a unit of
-// another country, an air unit that cannot scout (canRecon: no action
-// points, its recon of the turn made), a ship that is no carrier or has
-// scouted this turn, and a hex that is not the unit's target
-// (isReconTarget).
-bool reconByAir(cGra& game, cJednostkaLotnicza& unit, cHex& hex, sCombatResultInfo& result);
-bool reconByShip(cGra& game, cJednostkaMorska& ship, cHex& hex);
+// (a land hex and, on a port, its sea zone; a sea hex's zone), and by the
+// first selected carrier of its fleet that has not scouted this turn.
+// Refused (nothing changed) for a unit or fleet of another country, what the
+// recon icon refuses (reconRefusal: no action points, its recon of the turn
+// made, nothing in range), what the fleets dialog's recon button refuses
+// (cFleet::reconRefusal: no carrier selected, each has scouted, nothing in
+// range), and a hex that is not the unit's target (isReconTarget); a null
+// hex as for strikeHex.
+Result reconByAir(cGra& game, cJednostkaLotnicza& unit, cHex* hex, sCombatResultInfo* result,
+                  Mode mode = Mode::kExecute);
+Result reconByShip(cGra& game, cFleet& fleet, cHex* hex, Mode mode = Mode::kExecute);
 // A name the player gives his unit or ship, or his fleet, cut to the game's
 // limit. Refused for one of another country than the one in turn
 // (kNotOwnedUnit, kFleetNotOwned), and a name of blanks only (kNameBlank).

@@ -155,16 +155,6 @@ void recordRebase(cTemp& t, cJednostkaLotnicza& air) {
   t.undo.hexes.clear();
 }
 
-// The ship that scouts for the fleets dialog's selection: the first selected
-// carrier that has not scouted this turn (the button offers the recon while
-// there is one), else the first selected ship, which the action refuses.
-cJednostkaMorska* reconShip(const Click& c) {
-  if (!c.oneFleet) return nullptr;
-  for (cJednostkaMorska* s : c.dialog.ships)
-    if (s && s->type == unit_type::kCarrier && !s->reconDone) return s;
-  return c.selectedShip();
-}
-
 // Reconnaissance of the clicked hex by the selected air unit or by a carrier
 // of the one selected fleet; the click goes on afterwards.
 void reconAction(Click& c) {
@@ -172,10 +162,10 @@ void reconAction(Click& c) {
   sCombatResultInfo result;
   const bool unitSelected = c.selectedUnit != nullptr;
   if (unitSelected && !c.oneFleet) {
-    if (auto* air = dynamic_cast<cJednostkaLotnicza*>(c.selectedUnit)) actions::reconByAir(c.game, *air, *c.hex, result);
+    if (auto* air = dynamic_cast<cJednostkaLotnicza*>(c.selectedUnit)) actions::reconByAir(c.game, *air, c.hex, &result);
     c.reselectUnitHex();
   } else if (!unitSelected && c.oneFleet) {
-    if (cJednostkaMorska* ship = reconShip(c)) actions::reconByShip(c.game, *ship, *c.hex);
+    if (cFleet* fleet = c.selectedFleet()) actions::reconByShip(c.game, *fleet, c.hex);
     vsk::presentation().refreshDialog(kFleetsDialog);
   }
   c.refreshUnitPanel();
@@ -184,14 +174,14 @@ void reconAction(Click& c) {
 // The air strike of mode 8; true when the click is over.
 bool airStrikeAction(Click& c) {
   cUnit* attacker = c.airAttacker();
-  if (!attacker) return false;
+  if (!attacker || !actions::strikeHex(c.game, *attacker, c.hex, nullptr, actions::Mode::kTest)) return false;
   const bool byShip = attacker->isNaval();
   // Read before the strike, which may cost the attacker its life.
   const std::wstring attackerName = attacker->name;
   const bool noUnitThere = c.hex->isLand() && !c.hex->unit;
   c.map.clearMarks(kAllButSelectionAndZone, true);
   sCombatResultInfo result;
-  actions::strikeHex(*c.hex, *attacker, result);
+  actions::strikeHex(c.game, *attacker, c.hex, &result);
   // The bomber stays ready for its next strike: the second click of a double
   // click is no second strike.
   vsk::presentation().holdMapClicks(kDoubleClickSeconds);
@@ -267,10 +257,11 @@ bool markedHexAction(Click& c) {
       if (!c.selectedUnit) return false;
       return airFightAction(c);
     case kNuclear: {
-      if (!selectedAir) return false;
+      if (!selectedAir || !actions::nuclearStrike(c.game, *selectedAir, c.hex, nullptr, actions::Mode::kTest))
+        return false;
       playerAction(vsk::format("Nuclear bombardment / %s on (%i, %i)", selectedAir->name, c.column, c.row));
       sCombatResultInfo result;
-      actions::nuclearStrike(*selectedAir, *c.hex, result);
+      actions::nuclearStrike(c.game, *selectedAir, c.hex, &result);
       c.refreshUnitPanel();
       const float delay = getDelay(kDelayHumanCombatResult);
       if (delay != 0.0f) vsk::presentation().showCombatResult(result, delay);
@@ -536,7 +527,7 @@ void shoreBombardmentAction(Click& c) {
   if (!fleet) return;
   if (c.marked && c.hex->isLand()) {
     sCombatResultInfo result;
-    const bool hit = actions::bombardShore(*fleet, *c.hex, result);
+    const bool hit = actions::bombardShore(c.game, *fleet, c.hex, &result).done();
     c.map.clearMarks(kShoreMark, false);
     if (hit)
       c.showCombatResult(result, true);

@@ -122,7 +122,35 @@ namespace vsk {
   X(kUnloadNothingAboard, "fleets_unload_hint_nothing_aboard")                                                 \
   X(kUnloadNotADestination, "fleets_unload_hint_not_a_destination")                                            \
   /* Strikes and reconnaissance */                                                                             \
+  X(kStrikeNotBomber, "unitpanel_bombardment_icon_hint_not_bomber_unit")                                       \
+  X(kStrikeNoActionPoints, "unitpanel_bombardment_icon_hint_not_enough_ap_or_frozen")                          \
+  X(kStrikeNoTarget, "unitpanel_bombardment_icon_hint_no_target")                                              \
+  X(kCarrierStrikeNotCarrier, "fleets_attack_hex_hint_not_a_carrier_unit")                                     \
+  X(kCarrierStrikeTooWeak, "fleets_attack_hex_hint_hp_to_low")                                                 \
+  X(kCarrierStrikeDone, "fleets_attack_hex_hint_already_attacked_using_planes")                                \
+  X(kCarrierStrikeNoTarget, "fleets_attack_hex_hint_no_target_hexes_in_range")                                 \
+  X(kNuclearNotStrategicBomber, "unitpanel_nuclear_icon_hint_not_strategic_bomber")                            \
+  X(kNuclearNoBomb, "unitpanel_nuclear_icon_hint_no_nuclear_bomb")                                             \
+  X(kNuclearNoActionPoints, "unitpanel_nuclear_icon_hint_not_enough_ap_or_frozen")                             \
+  X(kNuclearNoTarget, "unitpanel_nuclear_icon_hint_no_target")                                                 \
+  X(kBombardNoGunship, "fleets_shorebombardment_hint_no_battleship_or_cruiser_selected")                       \
+  X(kBombardShipsDone, "fleets_shorebombardment_hint_all_selected_battleships_and_cruisers_already_bombed")    \
+  X(kBombardNoTarget, "fleets_shorebombardment_hint_no_target_hexes_in_range")                                 \
+  X(kReconNoActionPoints, "unitpanel_recon_icon_hint_not_enough_ap")                                           \
+  X(kReconDone, "unitpanel_recon_icon_hint_already_performed")                                                 \
+  X(kReconNoTarget, "unitpanel_recon_icon_hint_no_hexes_in_range")                                             \
+  X(kShipReconNoCarrier, "fleets_recon_hint_no_aircraft_carrier_selected")                                     \
+  X(kShipReconDone, "fleets_recon_hint_all_selected_aircraft_carriers_already_used_recon")                     \
+  X(kShipReconNoTarget, "fleets_recon_hint_no_target_hexes_in_range")                                          \
   /* Fleets and convoys */                                                                                     \
+  X(kShipsNoneSelected, "fleets_no_unit_selected")                                                             \
+  X(kShipsFleetMoved, "fleets_move_group_hint_fleet_already_moved")                                            \
+  X(kShipsNoDestination, "fleets_move_group_hint_no_possible_destination_fleets")                              \
+  X(kConvoyNoRoute, "convoys_refused_no_route")                                                                \
+  X(kConvoySameSupplyConvoy, "convoys_refused_same_supply_convoy_%s_%s")                                       \
+  X(kConvoyMissing, "convoys_moveup_hint_no_selection")                                                        \
+  X(kConvoyFirst, "convoys_moveup_hint_is_topmost")                                                            \
+  X(kConvoyLast, "convoys_movedown_hint_is_bottommost")                                                        \
   /* Diplomacy */                                                                                              \
   X(kDiplomacyNotEnoughPoints, "diplomacy_not_enough_dp")                                                      \
   X(kEntryInAlliance, "diplomacy_country_already_in_alliance")                                                 \

@@ -146,6 +146,44 @@ bool cJednostkaLotnicza::isReconTarget(const cHex& target) {
   return found;
 }
 
+bool cJednostkaLotnicza::isNuclearTarget(const cHex& target) {
+  cMap* map = currentMap();
+  if (!map || !target.isLand() || target.controller == 0 || !atWar(countryId, target.controller)) return false;
+  bool found = false;
+  air_common::forEachHexInRange(*map, hexX, hexY, getRange(), [&](cHex& h) {
+    found = &h == &target;
+    return !found;
+  });
+  return found;
+}
+
+bool cJednostkaLotnicza::isBombardmentTarget(const cHex& target) {
+  cMap* map = currentMap();
+  if (!map) return false;
+  bool found = false;
+  if (target.isLand()) {
+    const cUnit* u = target.unit;
+    const bool enemy = (u && u->isLand() && u->visibility >= 3 && u->visibility <= 6 && atWar(countryId, u->countryId)) ||
+                       (target.city && target.controller != 0 && atWar(countryId, target.controller));
+    if (!enemy) return false;
+    air_common::forEachHexInRange(*map, hexX, hexY, getRange(), [&](cHex& h) {
+      found = &h == &target;
+      return !found;
+    });
+    return found;
+  }
+  cUnitHost* host = unitHost();
+  const cSeaGraph* graph = host ? host->getSeaGraph() : nullptr;
+  if (!target.isSea() || target.seaNodeId == 0 || !graph || !graph->isValidId(target.seaNodeId) ||
+      graph->node(target.seaNodeId).countEnemyShipsSeen() < 1)
+    return false;
+  air_common::forEachHexInRange(*map, hexX, hexY, air_rules::shipsAirAttackRange(rulesOf(*this)), [&](cHex& h) {
+    found = h.isSea() && h.seaNodeId == target.seaNodeId;
+    return !found;
+  });
+  return found;
+}
+
 int cJednostkaLotnicza::markAirFightTargets(bool mark) {
   cMap* map = currentMap();
   if (!map || actionPoints < 1) return 0;
@@ -373,28 +411,48 @@ bool cJednostkaLotnicza::canAirFight(std::wstring* hint) {
   return answer(hint, true, "unitpanel_airfight_icon_hint");
 }
 
+vsk::Refusal cJednostkaLotnicza::bombardRefusal() {
+  using vsk::Refusal;
+  if (type != unit_type::kTacticalBomber && type != unit_type::kStrategicBomber) return Refusal::kStrikeNotBomber;
+  if (actionPoints == 0) return Refusal::kStrikeNoActionPoints;
+  return Refusal::kNone;
+}
+
 bool cJednostkaLotnicza::canBombard(std::wstring* hint) {
-  if (type != unit_type::kTacticalBomber && type != unit_type::kStrategicBomber)
-    return answer(hint, false, "unitpanel_bombardment_icon_hint_not_bomber_unit");
-  if (actionPoints == 0) return answer(hint, false, "unitpanel_bombardment_icon_hint_not_enough_ap_or_frozen");
-  if (markBombardmentTargets(false) == 0) return answer(hint, false, "unitpanel_bombardment_icon_hint_no_target");
-  return answer(hint, true, "unitpanel_bombardment_icon_hint");
+  vsk::Refusal why = bombardRefusal();
+  if (why == vsk::Refusal::kNone && markBombardmentTargets(false) == 0) why = vsk::Refusal::kStrikeNoTarget;
+  return answer(hint, why == vsk::Refusal::kNone,
+                why == vsk::Refusal::kNone ? "unitpanel_bombardment_icon_hint" : vsk::refusalKey(why));
+}
+
+vsk::Refusal cJednostkaLotnicza::nuclearRefusal() {
+  using vsk::Refusal;
+  if (type != unit_type::kStrategicBomber) return Refusal::kNuclearNotStrategicBomber;
+  const cCountry* country = countryOf(*this);
+  if (!country || country->nuclearBombs <= 0) return Refusal::kNuclearNoBomb;
+  if (actionPoints <= 0) return Refusal::kNuclearNoActionPoints;
+  return Refusal::kNone;
 }
 
 bool cJednostkaLotnicza::canNuclearAttack(std::wstring* hint) {
-  if (type != unit_type::kStrategicBomber) return answer(hint, false, "unitpanel_nuclear_icon_hint_not_strategic_bomber");
-  const cCountry* country = countryOf(*this);
-  if (!country || country->nuclearBombs <= 0) return answer(hint, false, "unitpanel_nuclear_icon_hint_no_nuclear_bomb");
-  if (actionPoints <= 0) return answer(hint, false, "unitpanel_nuclear_icon_hint_not_enough_ap_or_frozen");
-  if (markNuclearTargets(false) == 0) return answer(hint, false, "unitpanel_nuclear_icon_hint_no_target");
-  return answer(hint, true, "unitpanel_nuclear_icon_hint");
+  vsk::Refusal why = nuclearRefusal();
+  if (why == vsk::Refusal::kNone && markNuclearTargets(false) == 0) why = vsk::Refusal::kNuclearNoTarget;
+  return answer(hint, why == vsk::Refusal::kNone,
+                why == vsk::Refusal::kNone ? "unitpanel_nuclear_icon_hint" : vsk::refusalKey(why));
+}
+
+vsk::Refusal cJednostkaLotnicza::reconRefusal() {
+  using vsk::Refusal;
+  if (actionPoints <= 0) return Refusal::kReconNoActionPoints;
+  if (reconDone) return Refusal::kReconDone;
+  return Refusal::kNone;
 }
 
 bool cJednostkaLotnicza::canRecon(std::wstring* hint) {
-  if (actionPoints <= 0) return answer(hint, false, "unitpanel_recon_icon_hint_not_enough_ap");
-  if (reconDone) return answer(hint, false, "unitpanel_recon_icon_hint_already_performed");
-  if (markReconHexes(false) == 0) return answer(hint, false, "unitpanel_recon_icon_hint_no_hexes_in_range");
-  return answer(hint, true, "unitpanel_recon_icon_hint");
+  vsk::Refusal why = reconRefusal();
+  if (why == vsk::Refusal::kNone && markReconHexes(false) == 0) why = vsk::Refusal::kReconNoTarget;
+  return answer(hint, why == vsk::Refusal::kNone,
+                why == vsk::Refusal::kNone ? "unitpanel_recon_icon_hint" : vsk::refusalKey(why));
 }
 
 vsk::Refusal cJednostkaLotnicza::rebaseRefusal(std::wstring* hint) {

@@ -210,44 +210,42 @@ std::wstring cConvoysManager::cargoRefusal(const cKonwoj& convoy, int type) cons
   return {};
 }
 
+vsk::Refusal cConvoysManager::newConvoyRefusal(int departureNode, int destinationNode, int countryId, cCity** from,
+                                               cCity** to) {
+  cCity* departure = nullptr;
+  cCity* destination = nullptr;
+  const vsk::Refusal why = [&] {
+    // The convoys file refuses a convoy that leaves and arrives at one port.
+    if (departureNode == destinationNode) return vsk::Refusal::kConvoyNoRoute;
+    if (!unitHost() || !convoySeas().isValidId(departureNode) || !convoySeas().isValidId(destinationNode))
+      return vsk::Refusal::kConvoyNoRoute;
+    departure = portCityOfNode(departureNode);
+    destination = portCityOfNode(destinationNode);
+    if (!departure || !destination) return vsk::Refusal::kConvoyNoRoute;
+    if (identicalConvoy(countryId, departure, destination, cKonwoj::kSupply))
+      return vsk::Refusal::kConvoySameSupplyConvoy;
+    return vsk::Refusal::kNone;
+  }();
+  if (from) *from = departure;
+  if (to) *to = destination;
+  return why;
+}
+
 int cConvoysManager::addConvoyBetweenNodes(int departureNode, int destinationNode, int countryId,
                                            std::wstring* why) {
-  // The convoys file refuses a convoy that leaves and arrives at one port.
-  if (departureNode == destinationNode) {
-    vsk::logFormat("ERROR: New convoy leaves from and goes to the same sea node %i", departureNode);
-    return -1;
-  }
-  const bool haveDeparture = unitHost() && convoySeas().isValidId(departureNode);
-  if (!haveDeparture) {
-    vsk::logFormat("ERROR: New convoy has departure sea node with ID=%i, there's no such sea node!",
-                   departureNode);
-    return -1;
-  }
-  if (!convoySeas().isValidId(destinationNode)) {
-    vsk::logFormat("ERROR: New convoy has destination sea node with ID=%i, there's no such sea node!",
-                   destinationNode);
-    return -1;
-  }
-  cCity* from = portCityOfNode(departureNode);
-  if (!from) {
-    vsk::logFormat("ERROR: New convoy has departure sea node with ID=%i, there's no port city for this sea "
-                   "node!",
-                   departureNode);
-    return -1;
-  }
-  cCity* to = portCityOfNode(destinationNode);
-  if (!to) {
-    vsk::logFormat("ERROR: New convoy has destination sea node with ID=%i, there's no port city for this "
-                   "sea node!",
-                   destinationNode);
-    return -1;
-  }
-  if (identicalConvoy(countryId, from, to, cKonwoj::kSupply)) {
-    vsk::logFormat("New convoy of country %i from %s to %s refused: the country has one already", countryId,
-                   from->name, to->name);
-    if (why)
-      *why = vsk::format(text("convoys_refused_same_supply_convoy_%s_%s"), from->name, to->name);
-    return -1;
+  cCity* from = nullptr;
+  cCity* to = nullptr;
+  switch (newConvoyRefusal(departureNode, destinationNode, countryId, &from, &to)) {
+    case vsk::Refusal::kNone: break;
+    case vsk::Refusal::kConvoySameSupplyConvoy:
+      vsk::logFormat("New convoy of country %i from %s to %s refused: the country has one already", countryId,
+                     from->name, to->name);
+      if (why) *why = vsk::format(text("convoys_refused_same_supply_convoy_%s_%s"), from->name, to->name);
+      return -1;
+    default:
+      vsk::logFormat("ERROR: New convoy between sea nodes %i and %i refused: they are no two port cities' nodes",
+                     departureNode, destinationNode);
+      return -1;
   }
   auto* convoy = new cKonwoj();
   convoy->countryId = countryId;

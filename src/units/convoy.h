@@ -9,6 +9,7 @@
 
 #include "world/strategic_moves.h"
 #include "world/supply.h"
+#include "rules/refusal.h"
 
 class cCity;
 class cCountry;
@@ -75,6 +76,12 @@ class cConvoysManager {
   // player's new convoy. One the country already has (the same ports and
   // cargo) is refused, with the reason in `why` for the player.
   int addConvoyBetweenNodes(int departureNode, int destinationNode, int countryId, std::wstring* why = nullptr);
+  // What addConvoyBetweenNodes refuses: no route (one node at both ends, a
+  // node that is none, or no port city at an end) or the same supply convoy
+  // again; kNone when it would add the convoy. `from` and `to` (when given)
+  // are the port cities found.
+  vsk::Refusal newConvoyRefusal(int departureNode, int destinationNode, int countryId, cCity** from = nullptr,
+                                cCity** to = nullptr);
   // A convoy of the type and value between the cities of two hexes.
   int addConvoy(int countryId, int type, int value, int fromX, int fromY, int toX, int toY);
   // Removes the country's convoys of the type between the two cities; all

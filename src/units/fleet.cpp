@@ -362,9 +362,10 @@ int cFleet::markCarrierStrikeTargets(bool mark) {
   visitTargetHexes(targetRange(countryId, naval_rules::kCarrierStrikeRange), [&](cHex& hex) {
     if ((hex.marks & mark::kCarrierStrike) || !hex.unit) return;
     if (hex.unit->visibility < 3 || hex.unit->visibility > 6) return;
+    // Only what it may strike counts: a friend's unit seen is no target.
+    if (!host || !host->getRelations().isAtWar(hex.unit->countryId, countryId)) return;
     ++count;
-    if (mark && host && host->getRelations().isAtWar(hex.unit->countryId, countryId))
-      hex.addMark(mark::kCarrierStrike, -1);
+    if (mark) hex.addMark(mark::kCarrierStrike, -1);
   });
   sWezelGrafuMorz* own = getSeaNode();
   cSeaGraph* graph = currentSeaGraph();
@@ -429,6 +430,79 @@ bool cFleet::isReconTarget(const cHex& target) {
   for (const sSeaEdge& e : own->edges)
     if (graph->isValidId(e.to) && e.to == target.seaNodeId) return true;
   return false;
+}
+
+bool cFleet::isCarrierStrikeTarget(const cHex& target) {
+  cWorldHost* host = worldHost();
+  if (!host) return false;
+  if (target.isLand()) {
+    const cUnit* u = target.unit;
+    if (!u || u->visibility < 3 || u->visibility > 6 || !host->getRelations().isAtWar(u->countryId, countryId))
+      return false;
+    bool found = false;
+    visitTargetHexes(targetRange(countryId, naval_rules::kCarrierStrikeRange),
+                     [&](cHex& hex) { found = found || &hex == &target; });
+    return found;
+  }
+  cSeaGraph* graph = currentSeaGraph();
+  const sWezelGrafuMorz* own = getSeaNode();
+  const int zone = target.seaNodeId;
+  if (!own || !graph || zone == 0 || !graph->isValidId(zone) || graph->node(zone).countEnemyShipsSeen() <= 0)
+    return false;
+  if (zone == seaNodeId) return true;
+  for (const sSeaEdge& e : own->edges)
+    if (e.to == zone) return true;
+  return false;
+}
+
+bool cFleet::isShoreBombardmentTarget(const cHex& target) {
+  const auto* unit = dynamic_cast<const cJednostka*>(target.unit);
+  if (!target.isLand() || !unit || unit->visibility == 0 ||
+      static_cast<long long>(unit->shoreBombardmentEffect * 100.0f) != 0 || !countryAtWar(unit->countryId, countryId))
+    return false;
+  bool found = false;
+  visitTargetHexes(targetRange(countryId, naval_rules::kShoreBombardmentRange),
+                   [&](cHex& hex) { found = found || &hex == &target; });
+  return found;
+}
+
+vsk::Refusal cFleet::carrierStrikeRefusal(const cJednostkaMorska& carrier) {
+  using vsk::Refusal;
+  if (carrier.type != unit_type::kCarrier) return Refusal::kCarrierStrikeNotCarrier;
+  const cCountry* owner = countryById(carrier.countryId);
+  if (!owner || carrier.hp < owner->rules.intAt(naval_rules::kCarrierMinimumStrength))
+    return Refusal::kCarrierStrikeTooWeak;
+  if (carrier.airstrikeDone) return Refusal::kCarrierStrikeDone;
+  return Refusal::kNone;
+}
+
+vsk::Refusal cFleet::shoreBombardmentRefusal(bool allShips) {
+  using vsk::Refusal;
+  bool gunships = false, ready = false;
+  for (const cJednostkaMorska* ship : units) {
+    if (!(ship->selected || allShips)) continue;
+    if (ship->type != unit_type::kBattleship && ship->type != unit_type::kCruiser) continue;
+    gunships = true;
+    ready = ready || !ship->shoreBombardmentDone;
+  }
+  if (!gunships) return Refusal::kBombardNoGunship;
+  if (!ready) return Refusal::kBombardShipsDone;
+  return Refusal::kNone;
+}
+
+vsk::Refusal cFleet::reconRefusal(cJednostkaMorska** scout) {
+  using vsk::Refusal;
+  bool carriers = false;
+  cJednostkaMorska* ready = nullptr;
+  for (cJednostkaMorska* ship : units) {
+    if (!ship->selected || ship->type != unit_type::kCarrier) continue;
+    carriers = true;
+    if (!ready && !ship->reconDone) ready = ship;
+  }
+  if (scout) *scout = ready;
+  if (!carriers) return Refusal::kShipReconNoCarrier;
+  if (!ready) return Refusal::kShipReconDone;
+  return Refusal::kNone;
 }
 
 // ---------------------------------------------------------------------------

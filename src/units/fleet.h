@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "rules/refusal.h"
 #include "units/fleet_order.h"
 
 class cCommander;
@@ -69,6 +70,24 @@ class cFleet {
   // carriers' reach of the fleet's coast, or a hex of its own sea zone or of
   // a zone next to it.
   bool isReconTarget(const cHex& hex);
+  // Whether the hex is one markCarrierStrikeTargets marks (a land hex within
+  // the carriers' reach with an enemy's unit seen, or a hex of its own sea
+  // zone or a zone next to it where enemy ships are seen), and one
+  // markShoreBombardmentTargets marks (a land hex within the guns' reach with
+  // an enemy's unit seen that no fleet has bombarded this turn).
+  bool isCarrierStrikeTarget(const cHex& hex);
+  bool isShoreBombardmentTarget(const cHex& hex);
+  // What the carrier's strike refuses of its ship (no carrier, its strength
+  // below the rules' minimum, its strike of the turn made), what the
+  // fleet's shore bombardment refuses of its ships (no battleship or cruiser
+  // among the selected ships, or among all with `allShips`; each of them has
+  // fired this turn), and what a recon by the selected carriers refuses
+  // (none selected, each has scouted); kNone when allowed. The targets are
+  // the actions' to check (game/actions_units.h). The recon names the
+  // carrier that scouts.
+  vsk::Refusal carrierStrikeRefusal(const cJednostkaMorska& carrier);
+  vsk::Refusal shoreBombardmentRefusal(bool allShips);
+  vsk::Refusal reconRefusal(cJednostkaMorska** scout = nullptr);
   // The fleet's battleships and cruisers fire at the land unit on the hex;
   // false when there is none to fire at.
   bool bombardShore(cHex* hex, sCombatResultInfo* result, bool allShips);

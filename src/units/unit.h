@@ -719,6 +719,19 @@ class cJednostkaLotnicza : public cJednostka {
   int markAirFightTargets(bool mark);
   int markNuclearTargets(bool mark);
   int markBombardmentTargets(bool mark);
+  // Whether the hex is one markNuclearTargets offers (an enemy's land hex in
+  // range), and one markBombardmentTargets offers (a land hex in range with
+  // an enemy's land unit seen or an enemy's city, or a hex of a sea zone
+  // within the ships' strike range where enemy ships are seen).
+  bool isNuclearTarget(const cHex& hex);
+  bool isBombardmentTarget(const cHex& hex);
+  // What the strike, nuclear and recon icons refuse of the unit itself (the
+  // unit's type, its action points, the bombs, the recon of the turn), or
+  // kNone; the icons (canBombard...) add "no target at all", the actions
+  // (game/actions_units.h) the owner and the hex.
+  vsk::Refusal bombardRefusal();
+  vsk::Refusal nuclearRefusal();
+  vsk::Refusal reconRefusal();
 
   // The rebase's rule: why the unit cannot rebase now (no action points,
   // acted this turn, too little supply), or kNone; the hint when asked.

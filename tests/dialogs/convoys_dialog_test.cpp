@@ -94,6 +94,51 @@ TEST_F(ConvoysDialog, MovesStopAtTheEndsAndATypeChangeFollowsTheMovedConvoy) {
   EXPECT_EQ(static_cast<CDXUTSlider*>(control(cDialogKonwojow::kValue))->getValue(), 20);
 }
 
+// The Up, Down and Delete buttons of each row are their actions' test
+// runs; the actions called for themselves refuse a convoy the country does
+// not hold, and a new convoy without two port cities or the same supply
+// convoy again. The computer's convoy actions name their refusals too.
+TEST_F(ConvoysDialog, TheEditButtonsAndTheComputersConvoysAreTheirActionsTests) {
+  using vsk::Refusal;
+  const int ids[] = {add(1, 2), add(2, 3), add(3, 1)};
+  pushDialog(new cDialogKonwojow());
+  struct Case {
+    int row;
+    Refusal up, down;
+  };
+  const Case cases[] = {{0, Refusal::kConvoyFirst, Refusal::kNone},
+                        {1, Refusal::kNone, Refusal::kNone},
+                        {2, Refusal::kNone, Refusal::kConvoyLast}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    selectRow(c.row);
+    const int id = ids[c.row];
+    const actions::Result up = actions::moveConvoy(game, 1, id, -1, actions::Mode::kTest);
+    const actions::Result down = actions::moveConvoy(game, 1, id, 1, actions::Mode::kTest);
+    EXPECT_EQ(up.reason, c.up);
+    EXPECT_EQ(down.reason, c.down);
+    expectButtonIsTheTest(control(cDialogKonwojow::kUp), up);
+    expectButtonIsTheTest(control(cDialogKonwojow::kDown), down);
+    expectButtonIsTheTest(control(cDialogKonwojow::kDelete), actions::deleteConvoy(game, 1, id, actions::Mode::kTest));
+  }
+  EXPECT_EQ(actions::moveConvoy(game, 1, 999, 1).reason, Refusal::kConvoyMissing);
+  EXPECT_EQ(actions::deleteConvoy(game, 2, ids[0]).reason, Refusal::kConvoyMissing) << "another country's list";
+  EXPECT_EQ(actions::addConvoy(game, 1, 1, 1).reason, Refusal::kConvoyNoRoute);
+  EXPECT_EQ(actions::addConvoy(game, 1, 99, 1).reason, Refusal::kConvoyNoRoute);
+  EXPECT_EQ(actions::addConvoy(game, 1, 2, 1).reason, Refusal::kConvoySameSupplyConvoy);
+  EXPECT_EQ(convoys().size(), 3u) << "nothing refused was added or removed";
+
+  // The computer's: a convoy from a city that is no port, and the first of
+  // an empty list dropped.
+  cCity* port = game.map->getHex(3, 0)->city;
+  cCity* inland = addCity(game, 0, 0, cCity::kNormal, 1, 1.0f);
+  EXPECT_EQ(actions::addSupplyConvoy(game, *inland, *port, 1).reason, Refusal::kConvoyNoRoute);
+  EXPECT_TRUE(actions::addSupplyConvoy(game, *port, *game.map->getHex(3, 2)->city, 1));
+  EXPECT_EQ(convoys().size(), 4u);
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(actions::dropFirstConvoy(game, 1));
+  EXPECT_EQ(actions::dropFirstConvoy(game, 1).reason, Refusal::kConvoyMissing);
+}
+
 TEST_F(ConvoysDialog, PortPicksCreateAConvoyAndAMissedDepartureCreatesNothing) {
   pushDialog(new cDialogKonwojow());
   struct Case {

@@ -500,6 +500,145 @@ TEST_F(ShipOps, ReconScoutsWithTheSelectionsReadyCarrier) {
   }
 }
 
+// The fleets dialog's strike, bombardment and recon buttons are their
+// actions' test runs before a hex is picked, one case per refusal; a click
+// starts the pick only where the button offers it. The computer's aim meets
+// the same refusals of its ships (its bombardment fires with all of them,
+// selected or not), and another country's fleet is refused to both.
+TEST_F(ShipOps, TheStrikeBombardAndReconButtonsAreTheirActionsTests) {
+  using vsk::Refusal;
+  game.relations.setWar(1, 2, true);
+  game.relations.setWar(2, 1, true);
+  game.seaGraph.node(2).edges.push_back(sSeaEdge{1});
+  for (int y = 0; y < 4; ++y) game.map->getHex(4, y)->seaNodeId = y < 2 ? 1 : 2;
+  game.setGameState(game_state::kHumanInput);
+  enum Button { kStrike, kBombard, kRecon };
+  struct Case {
+    const char* what;
+    Button button;
+    int type;
+    void (*set)(cGra& game, cJednostkaMorska& ship);
+    Refusal reason;
+  };
+  const auto none = [](cGra&, cJednostkaMorska&) {};
+  const auto noEnemy = [](cGra& g, cJednostkaMorska&) {
+    g.seaGraph.node(1).shipCounts[sWezelGrafuMorz::kRowEnemy][1] = 0;
+  };
+  const Case cases[] = {
+      {"a carrier strike", kStrike, 40, none, Refusal::kNone},
+      {"a battleship's strike", kStrike, 41, none, Refusal::kCarrierStrikeNotCarrier},
+      {"a weak carrier", kStrike, 40, [](cGra&, cJednostkaMorska& s) { s.hp = 2; }, Refusal::kCarrierStrikeTooWeak},
+      {"a second strike", kStrike, 40, [](cGra&, cJednostkaMorska& s) { s.airstrikeDone = true; },
+       Refusal::kCarrierStrikeDone},
+      {"no enemy in reach", kStrike, 40, noEnemy, Refusal::kCarrierStrikeNoTarget},
+      {"a carrier's bombardment", kBombard, 40, none, Refusal::kBombardNoGunship},
+      {"a second bombardment", kBombard, 41, [](cGra&, cJednostkaMorska& s) { s.shoreBombardmentDone = true; },
+       Refusal::kBombardShipsDone},
+      {"no enemy ashore", kBombard, 42, none, Refusal::kBombardNoTarget},
+      {"a carrier's recon", kRecon, 40, none, Refusal::kNone},
+      {"a cruiser's recon", kRecon, 42, none, Refusal::kShipReconNoCarrier},
+      {"a second recon", kRecon, 40, [](cGra&, cJednostkaMorska& s) { s.reconDone = true; }, Refusal::kShipReconDone},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    game.seaGraph.node(1).shipCounts[sWezelGrafuMorz::kRowEnemy][1] = 2;
+    cFleet* f = addFleet(2);
+    cJednostkaMorska* ship = addShip(f, c.type);
+    c.set(game, *ship);
+    open(2);
+    selectShipRows({0});
+    const auto test = [&](actions::Aim aim) {
+      switch (c.button) {
+        case kStrike: return actions::strikeHex(game, *ship, nullptr, nullptr, actions::Mode::kTest, aim);
+        case kBombard: return actions::bombardShore(game, *f, nullptr, nullptr, actions::Mode::kTest, aim);
+        case kRecon: break;
+      }
+      return actions::reconByShip(game, *f, nullptr, actions::Mode::kTest);
+    };
+    const actions::Result player = test(actions::Aim::kPlayer);
+    EXPECT_EQ(player.reason, c.reason);
+    if (c.button != kRecon) {
+      ship->selected = false;  // the computer's ships fire unselected
+      EXPECT_EQ(test(actions::Aim::kComputer).reason, c.reason);
+      ship->selected = true;
+    }
+    const int ids[] = {cDialogFlot::kShipStrike, cDialogFlot::kShipBombard, cDialogFlot::kShipRecon};
+    const int modes[] = {map_action::kAirStrike, map_action::kShoreBombardment, map_action::kRecon};
+    expectButtonIsTheTest(control(ids[c.button]), player);
+    topAs<cDialogFlot>()->onGUIEvent(0, ids[c.button], nullptr);
+    EXPECT_EQ(game.temp.mapActionMode == modes[c.button], player.done()) << "the pick starts with the button only";
+    if (player && c.button == kStrike) {
+      ASSERT_TRUE(game.map->getHex(4, 0)->marks & mark::kSeaZone) << "the next zone's enemy ships are offered";
+      EXPECT_FALSE(actions::strikeHex(game, *ship, game.map->getHex(4, 2), nullptr)) << "its own zone holds none";
+      EXPECT_FALSE(ship->airstrikeDone);
+      game.onMapClick(4, 0);
+      EXPECT_TRUE(ship->airstrikeDone) << "the carrier struck";
+    }
+    clearDialogStack();
+    game.map->clearMarks(~0u, true);
+    game.temp.mapActionMode = map_action::kNone;
+    deleteFleet(f);
+    ship->kill(true);
+  }
+
+  cFleet* theirs = addFleet(2);
+  theirs->countryId = 2;
+  cJednostkaMorska* carrier = addShip(theirs, 40);
+  carrier->countryId = 2;
+  carrier->selected = true;
+  for (const actions::Aim aim : {actions::Aim::kPlayer, actions::Aim::kComputer}) {
+    EXPECT_EQ(actions::strikeHex(game, *carrier, nullptr, nullptr, actions::Mode::kTest, aim).reason,
+              Refusal::kNotOwnedUnit);
+    EXPECT_EQ(actions::bombardShore(game, *theirs, nullptr, nullptr, actions::Mode::kTest, aim).reason,
+              Refusal::kNotOwnedUnit);
+  }
+  EXPECT_EQ(actions::reconByShip(game, *theirs, game.map->getHex(4, 0)).reason, Refusal::kNotOwnedUnit);
+  EXPECT_FALSE(carrier->reconDone);
+}
+
+// The fleets dialog's split, hand-over and disband, called for themselves,
+// refuse what the dialog never offers: no ship selected, another country's
+// fleet or ships, a fleet that has moved, and a hand-over to the fleet
+// itself, to a fleet that has moved or to one at another node. Refused,
+// nothing changes.
+TEST_F(ShipOps, SplitHandOverAndDisbandRefuseWhatTheDialogNeverOffers) {
+  using vsk::Refusal;
+  cFleet* f = addFleet(2);
+  cJednostkaMorska* ship = addShip(f, 41);
+  cFleet* other = addFleet(2);
+  addShip(other, 42);
+  cFleet* far = addFleet(1);
+  addShip(far, 42);
+  const auto transfer = [&](cFleet& target) { return actions::transferSelectedShips(game, *f, target).reason; };
+  EXPECT_EQ(actions::splitSelectedShips(game, *f).reason, Refusal::kShipsNoneSelected);
+  EXPECT_EQ(transfer(*other), Refusal::kShipsNoneSelected);
+  EXPECT_EQ(actions::disbandShips(game, {}).reason, Refusal::kShipsNoneSelected);
+  ship->selected = true;
+  EXPECT_EQ(transfer(*f), Refusal::kShipsNoDestination);
+  EXPECT_EQ(transfer(*far), Refusal::kShipsNoDestination);
+  other->hasMoved = true;
+  EXPECT_EQ(transfer(*other), Refusal::kShipsNoDestination);
+  other->hasMoved = false;
+  f->hasMoved = true;
+  EXPECT_EQ(transfer(*other), Refusal::kShipsFleetMoved);
+  f->hasMoved = false;
+  EXPECT_TRUE(actions::transferSelectedShips(game, *f, *other, actions::Mode::kTest));
+  EXPECT_TRUE(actions::splitSelectedShips(game, *f, actions::Mode::kTest));
+  game.temp.currentCountry = game.countries[1];
+  EXPECT_EQ(actions::splitSelectedShips(game, *f).reason, Refusal::kNotOwnedUnit);
+  EXPECT_EQ(transfer(*other), Refusal::kNotOwnedUnit);
+  EXPECT_EQ(actions::disbandShips(game, {ship}).reason, Refusal::kNotOwnedUnit);
+  game.temp.currentCountry = game.countries[0];
+  EXPECT_EQ(f->getUnitCount(), 1);
+  EXPECT_EQ(other->getUnitCount(), 1);
+  EXPECT_EQ(game.fleets.size(), 3u) << "no fleet made or removed";
+
+  bool emptied = false;
+  ASSERT_TRUE(actions::transferSelectedShips(game, *f, *other, actions::Mode::kExecute, &emptied));
+  EXPECT_TRUE(emptied);
+  EXPECT_EQ(other->getUnitCount(), 2);
+}
+
 TEST_F(ShipOps, RefreshWithTwentyShipsTakesLittleTime) {
   cFleet* f = addFleet(1);
   for (int i = 0; i < 20; ++i) addShip(f, 40 + i % 6, 5);

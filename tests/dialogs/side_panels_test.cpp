@@ -1159,6 +1159,110 @@ TEST_F(SidePanels, TheRailDropRebaseAndUndoIconsAreTheirActionsTests) {
   setCurrentGame(nullptr);
 }
 
+// The recon and nuclear icons of an air unit are their actions' test runs
+// before a hex is picked, one case per refusal; a click on an icon the test
+// refuses starts no pick, and with the pick started only a hex the action
+// takes is struck (a click on the bomber's own hex scouts or bombs
+// nothing). The computer's aim meets the same refusals of the unit, but for
+// the action points of its nuclear bomber.
+TEST_F(SidePanels, TheReconAndNuclearIconsAreTheirActionsTests) {
+  using P = cUnitPanel;
+  using vsk::Refusal;
+  bombersReachTwoHexes();
+  for (cCountry* c : game.countries) c->rules.setFromText("RangesBasicValue/StrategicAttack", "2");
+  cCountry* me = game.countries[0];
+  game.map->getHex(3, 1)->controller = 3;
+  struct Case {
+    const char* what;
+    int icon;
+    int type;
+    void (*set)(cGra& game, cJednostkaLotnicza& unit, cCountry& country);
+    Refusal player, computer;
+  };
+  const auto none = [](cGra&, cJednostkaLotnicza&, cCountry&) {};
+  const auto peace = [](cGra& g, cJednostkaLotnicza&, cCountry&) {
+    g.relations.setWar(1, 3, false);
+    g.relations.setWar(3, 1, false);
+  };
+  const auto spent = [](cGra&, cJednostkaLotnicza& u, cCountry&) { u.actionPoints = 0; };
+  const auto foreign = [](cGra&, cJednostkaLotnicza& u, cCountry&) { u.countryId = 2; };
+  const int fighter = unit_type::kFighter, bomber = unit_type::kStrategicBomber;
+  const Case cases[] = {
+      {"a recon", P::kRecon, fighter, none, Refusal::kNone, Refusal::kNone},
+      {"a recon without action points", P::kRecon, fighter, spent, Refusal::kReconNoActionPoints,
+       Refusal::kReconNoActionPoints},
+      {"a second recon", P::kRecon, fighter, [](cGra&, cJednostkaLotnicza& u, cCountry&) { u.reconDone = true; },
+       Refusal::kReconDone, Refusal::kReconDone},
+      {"a recon with nothing in range", P::kRecon, fighter, peace, Refusal::kReconNoTarget, Refusal::kReconNoTarget},
+      {"another country's recon", P::kRecon, fighter, foreign, Refusal::kNotOwnedUnit, Refusal::kNotOwnedUnit},
+      {"a nuclear strike", P::kNuclear, bomber, none, Refusal::kNone, Refusal::kNone},
+      {"a tactical bomber's", P::kNuclear, unit_type::kTacticalBomber, none, Refusal::kNuclearNotStrategicBomber,
+       Refusal::kNuclearNotStrategicBomber},
+      {"no bomb", P::kNuclear, bomber, [](cGra&, cJednostkaLotnicza&, cCountry& c) { c.nuclearBombs = 0; },
+       Refusal::kNuclearNoBomb, Refusal::kNuclearNoBomb},
+      {"a spent bomber", P::kNuclear, bomber, spent, Refusal::kNuclearNoActionPoints, Refusal::kNone},
+      {"nothing in reach", P::kNuclear, bomber, peace, Refusal::kNuclearNoTarget, Refusal::kNuclearNoTarget},
+      {"another country's bomber", P::kNuclear, bomber, foreign, Refusal::kNotOwnedUnit, Refusal::kNotOwnedUnit},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    game.relations.setWar(1, 3, true);
+    game.relations.setWar(3, 1, true);
+    me->nuclearBombs = 1;
+    auto* u = addUnit<cJednostkaLotnicza>(c.type, 1, 1);
+    u->actionPoints = u->startingActionPoints = 3;
+    c.set(game, *u, *me);
+    game.onMapClick(1, 1);
+    select(1, 1);
+    const bool recon = c.icon == P::kRecon;
+    cHex& target = *game.map->getHex(3, 1);
+    const auto test = [&](actions::Aim aim) {
+      return recon ? actions::reconByAir(game, *u, aim == actions::Aim::kPlayer ? nullptr : &target, nullptr,
+                                         actions::Mode::kTest)
+                   : actions::nuclearStrike(game, *u, aim == actions::Aim::kPlayer ? nullptr : &target, nullptr,
+                                            actions::Mode::kTest, aim);
+    };
+    const actions::Result player = test(actions::Aim::kPlayer);
+    EXPECT_EQ(player.reason, c.player);
+    expectButtonIsTheTest(unitPanel()->gui().getControlById(c.icon), player);
+    if (!recon) {
+      EXPECT_EQ(test(actions::Aim::kComputer).reason, c.computer);
+    }
+
+    unitPanel()->onGUIEvent(0, c.icon, nullptr);
+    const int mode = recon ? map_action::kRecon : map_action::kNuclear;
+    EXPECT_EQ(game.temp.mapActionMode == mode, player.done()) << "the pick starts only where the icon offers it";
+    if (player) {
+      game.temp.mapActionMode = mode;
+      game.map->getHex(1, 1)->addMark(recon ? mark::kRecon : mark::kNuclear, -1);  // a stale mark
+      EXPECT_FALSE(recon ? actions::reconByAir(game, *u, game.map->getHex(1, 1), nullptr)
+                         : actions::nuclearStrike(game, *u, game.map->getHex(1, 1), nullptr));
+      EXPECT_EQ(recon ? u->reconDone : me->nuclearBombs == 0, false) << "the own hex is no target";
+      ASSERT_TRUE(target.marks & (recon ? mark::kRecon : mark::kNuclear));
+      game.onMapClick(3, 1);
+      EXPECT_TRUE(recon ? u->reconDone : me->nuclearBombs == 0) << "the marked enemy hex is";
+    } else {
+      // The action called for itself refuses what the icon refuses.
+      const int bombs = me->nuclearBombs;
+      const bool done = u->reconDone;
+      EXPECT_FALSE(recon ? actions::reconByAir(game, *u, &target, nullptr)
+                         : actions::nuclearStrike(game, *u, &target, nullptr));
+      EXPECT_EQ(me->nuclearBombs, bombs);
+      EXPECT_EQ(u->reconDone, done);
+    }
+    clearDialogStack();
+    game.map->clearMarks(~0u, true);
+    game.temp.mapActionMode = map_action::kNone;
+    game.temp.selectedHex = nullptr;
+    game.temp.selectedUnit = nullptr;
+    if (std::find(game.airUnits.begin(), game.airUnits.end(), u) != game.airUnits.end()) {
+      game.map->getHex(u->hexX, u->hexY)->unit = nullptr;
+      game.airUnits.remove(u);
+      delete u;
+    }
+  }
+}
+
 // The player's click on a load icon boards the unit at the port: the panel
 // empties, the points are paid, and the fleets dialog at the port lists the
 // player's transport fleet there and its ships under the player's names (the

@@ -265,19 +265,19 @@ TEST(FleetTargets, CarrierStrikeCountsVisibleUnitsAndMarksEnemies) {
   cUnit* hidden = w.landUnit(3, 1, 3);
   hidden->visibility = 2;
   (void)friendNear;
-  // Without marks each unit counts once per coastal hex in range: the enemy
-  // at (3, 1) is within 2 of both coastal hexes, the friend at (2, 2) too.
-  EXPECT_EQ(f->markCarrierStrikeTargets(false), 4);
-  // Marking: the enemy is marked after the first coastal hex and counts once;
-  // the friend is not at war, stays unmarked and counts twice.
-  EXPECT_EQ(f->markCarrierStrikeTargets(true), 3);
+  // Without marks each enemy counts once per coastal hex in range: the enemy
+  // at (3, 1) is within 2 of both coastal hexes. The friend at (2, 2) is no
+  // target and counts nowhere (the button offers no strike for him alone).
+  EXPECT_EQ(f->markCarrierStrikeTargets(false), 2);
+  // Marking: the enemy is marked after the first coastal hex and counts once.
+  EXPECT_EQ(f->markCarrierStrikeTargets(true), 1);
   EXPECT_TRUE(w.game.map->getHex(3, 1)->marks & mark::kCarrierStrike);
   EXPECT_FALSE(w.game.map->getHex(2, 2)->marks & mark::kCarrierStrike);
   (void)enemy;
 
   // A neighbouring zone with spotted enemy ships counts and is marked.
   w.game.seaGraph.node(w.b).shipCounts[sWezelGrafuMorz::kRowEnemy][1] = 2;
-  EXPECT_EQ(f->markCarrierStrikeTargets(true), 4);
+  EXPECT_EQ(f->markCarrierStrikeTargets(true), 2);
   EXPECT_TRUE(w.game.map->getHex(5, 0)->marks & mark::kSeaZone);
 }
 

@@ -56,19 +56,20 @@ TEST(MapClickUnits, AirFightKeepsItsModeOnlyWhileTheAttackerCanFightOn) {
   }
 }
 
-// A strike on an empty enemy hex costs an action point: with one left and a
-// target in range the bomber stays selected in mode 8, with none the action
-// ends.
+// A strike on an enemy city without a unit costs an action point: with one
+// left and a target in range the bomber stays selected in mode 8, with none
+// the action ends.
 TEST(MapClickUnits, AirStrikeKeepsItsModeWhileTheBomberCanStrikeAgain) {
   for (const int points : {2, 1}) {
     SCOPED_TRACE(points);
     AirClicks w;
     auto* bomber = w.air(1, 0, 0, unit_type::kTacticalBomber);
     bomber->actionPoints = points;
+    w.city(1, 0);
     w.land(2, 2, 0);  // a target left in range
     w.game.onMapClick(0, 0);
     ASSERT_EQ(w.mode(), 8);
-    w.hex(1, 0).addMark(mark::kBombardment, -1);
+    ASSERT_TRUE(w.hex(1, 0).marks & mark::kBombardment);
     w.game.onMapClick(1, 0);
     EXPECT_EQ(bomber->actionPoints, points - 1);
     EXPECT_EQ(w.mode(), points == 2 ? 8 : 0);
