@@ -406,10 +406,7 @@ Result ordersRefused(vsk::Refusal reason, std::wstring* hint = nullptr, double c
   return {reason, cost};
 }
 
-bool ordersUnitInTurn(const cGra& game, const cUnit& unit) {
-  const cCountry* current = game.temp.currentCountry;
-  return current && unit.countryId == current->id;
-}
+bool ordersUnitInTurn(const cGra& game, const cUnit& unit) { return ownedByCurrent(game, unit.countryId); }
 
 }  // namespace
 
@@ -732,10 +729,6 @@ namespace {
 
 // A refusal of the player's names and orders.
 Result orderRefused(vsk::Refusal reason) { return {reason, 0.0}; }
-bool ownedByCurrent(const cGra& game, int countryId) {
-  const cCountry* current = game.temp.currentCountry;
-  return current && countryId == current->id;
-}
 
 }  // namespace
 
