@@ -280,12 +280,19 @@ void readSavedCounters(cGra& game, cInfoIniReader& in) {
   }
 }
 
-// The sizes the map draws small and large units at (1..9 as saved, less one).
+// The sizes the map draws small and large units at (as saved, less one).
+int readUnitSize(cInfoIniReader& in, const sSavedRange& range) {
+  const int fallback = static_cast<int>(range.lowest());
+  const int saved = in.integer(range.field, fallback);
+  if (range.holds(saved)) return saved - 1;
+  vsk::logLine(vsk::format("WARNING: Info.ini: %hs %i outside %lld..%lld; %i used", range.field, saved, range.lowest(),
+                           range.highest(), fallback));
+  return fallback - 1;
+}
+
 void readUnitSizes(cGra& game, cInfoIniReader& in) {
-  const int small = in.integer("Map/SmallUnitsSize", 1) - 1;
-  game.smallUnitsSize = small >= 1 && small <= 9 ? small : 0;
-  const int large = in.integer("Map/LargeUnitsSize", 2) - 1;
-  game.largeUnitsSize = large >= 1 && large <= 9 ? large : 1;
+  game.smallUnitsSize = readUnitSize(in, saved_range::kInfoSmallUnitsSize);
+  game.largeUnitsSize = readUnitSize(in, saved_range::kInfoLargeUnitsSize);
 }
 
 }  // namespace

@@ -22,6 +22,11 @@ inline constexpr sSavedRange kInfoNextId{"a next ID", 0, unit_limits::kMaxId + 1
 // A PBEM game's fog-of-war range (0 none, up to 20 as the set-up offers):
 // another value would lift or change the fog for the other players.
 inline constexpr sSavedRange kInfoFogOfWar{"Save/PBEMFOW", 0, 20, true};
+// The sizes the map draws division and corps counters at, as saved (the
+// map's size plus one; a division's 1 is the map's default). Another value
+// is read as the default, with a warning.
+inline constexpr sSavedRange kInfoSmallUnitsSize{"Map/SmallUnitsSize", 1, 10, false};
+inline constexpr sSavedRange kInfoLargeUnitsSize{"Map/LargeUnitsSize", 2, 10, false};
 // The version that wrote the save: only shown and logged.
 inline constexpr sSavedRange kInfoGameVersion{"Save/GameVersion", 0, 1000, false};
 
