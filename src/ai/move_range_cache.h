@@ -100,13 +100,7 @@ class cMoveRangeCache {
     if (e.valid && e.key == key && seenAsBefore(e)) {
       ++stats.kept;
       if (stats.check) {
-        unit.computeMoveRange(false);
-        if (unit.reachableHexes != e.range) {
-          ++stats.differed;
-          vsk::logLine(vsk::format("ERROR: [AI] the kept move range of %s at (%i,%i) differs from a fresh one",
-                                   unit.name, unit.hexX, unit.hexY));
-          e.range = unit.reachableHexes;
-        }
+        checkAgainstFresh(unit, e, false, stats);
         return;
       }
       unit.reachableHexes = e.range;
@@ -166,13 +160,7 @@ class cMoveRangeCache {
     if (e.valid && e.key == key) {
       ++stats.kept;
       if (stats.check) {
-        unit.computeMoveRange(true);
-        if (unit.reachableHexes != e.range) {
-          ++stats.differed;
-          vsk::logLine(vsk::format("ERROR: [AI] the kept move range of %s at (%i,%i) differs from a fresh one",
-                                   unit.name, unit.hexX, unit.hexY));
-          e.range = unit.reachableHexes;
-        }
+        checkAgainstFresh(unit, e, true, stats);
         return;
       }
       unit.reachableHexes = e.range;
@@ -270,6 +258,19 @@ class cMoveRangeCache {
   bool strongChange(const HexState& now, const HexState& was) const {
     return now.controller != was.controller || blocksOf(now) != blocksOf(was);
   }
+  // The check mode's comparison: the range computed afresh (the computer's
+  // or the player's version) against the kept one; a difference is logged
+  // and the fresh range kept.
+  static void checkAgainstFresh(cJednostkaLadowa& unit, Entry& e, bool computers,
+                                cCountryAI::sMoveRangeCacheStats& stats) {
+    unit.computeMoveRange(computers);
+    if (unit.reachableHexes == e.range) return;
+    ++stats.differed;
+    vsk::logLine(vsk::format("ERROR: [AI] the kept move range of %s at (%i,%i) differs from a fresh one", unit.name,
+                             unit.hexX, unit.hexY));
+    e.range = unit.reachableHexes;
+  }
+
   static bool staleBy(const Entry& e, const Change& c) {
     const bool inWindow = std::abs(c.x - e.x) <= e.half && std::abs(c.y - e.y) <= e.half;
     return ((c.strong || e.player) && inWindow) || vsk::hexDistance(c.x, c.y, e.x, e.y) <= 1;
