@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -120,6 +121,10 @@ std::unique_ptr<sEventEffect> sampleCall(const sEventMethodInfo& info) {
   return e;
 }
 
+// The clock of the saves compared: Info.ini's save time would differ when a
+// minute turns between them.
+std::chrono::system_clock::time_point saveClock() { return std::chrono::system_clock::from_time_t(1800000000); }
+
 std::map<std::string, std::string> savedFiles(const fs::path& folder) {
   std::map<std::string, std::string> out;
   for (const auto& entry : fs::directory_iterator(folder))
@@ -182,6 +187,7 @@ TEST(EffectSamples, EveryEffectPlayedOnceSavesAndLoadsBackTwice) {
   {
     auto game = load(first, load_mode::kSavedGame);
     ASSERT_TRUE(game);
+    game->saver->clock = saveClock;
     ASSERT_TRUE(game->saver->saveAll(second));
   }
   // The reader brings nothing the effects made into its range.
@@ -189,6 +195,7 @@ TEST(EffectSamples, EveryEffectPlayedOnceSavesAndLoadsBackTwice) {
     EXPECT_FALSE(line.starts_with(L"WARNING") && line.find(L" line ") != std::wstring::npos) << vsk::toUtf8(line);
   auto game = load(second, load_mode::kSavedGame);
   ASSERT_TRUE(game);
+  game->saver->clock = saveClock;
   ASSERT_TRUE(game->saver->saveAll(third));
   const auto again = savedFiles(second), last = savedFiles(third);
   EXPECT_EQ(again.size(), last.size());
