@@ -214,8 +214,22 @@ def pause_during_computer_turn(game, number):
         return d.menu == "cPauseMenu" or (status is not None and PAUSE_PENDING in status.text)
 
     game.wait_for(f"turn {number}: the status line says the pause waits", asked_for, 30)
-    d = game.wait_for(f"turn {number}: pause menu at the next human turn",
-                      lambda d: d.menu == "cPauseMenu" and d.country is not None and d.country[1], 180)
+    step = f"turn {number}: pause menu at the next human turn"
+    deadline = time.monotonic() + 180 * ui.TIMEOUT_SCALE
+
+    def text_box(d):
+        return d.top_dialog() == TEXT_BOX and d.control(TEXT_BOX_OK, "dialog", TEXT_BOX)
+
+    # A text box the computer's turn shows the human country (a war declared
+    # on it) waits for its OK before the turn goes on to the pause.
+    while True:
+        left = max(1.0, (deadline - time.monotonic()) / ui.TIMEOUT_SCALE)
+        d = game.wait_for(step, lambda d: text_box(d) or (d.menu == "cPauseMenu" and d.country is not None
+                                                          and d.country[1]), left)
+        if d.menu == "cPauseMenu" or not text_box(d):
+            break
+        game.click(f"{step}: text box closed", TEXT_BOX_OK, "dialog", TEXT_BOX)
+        game.wait_for(f"{step}: text box gone", lambda d: d.top_dialog() != TEXT_BOX, left)
     if d.state != 2:
         raise ui.StepFailed(f"{game.name}: turn {number}: the pause menu is up in state {d.state}")
     game.screenshot(f"turn-{number}-paused")
