@@ -2,6 +2,7 @@
 // ';'-separated file.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -99,6 +100,41 @@ void BM_LogBattleOddsLinesToTheGameLog(benchmark::State& state) {
   log = nullptr;
 }
 BENCHMARK(BM_LogBattleOddsLinesToTheGameLog);
+
+// The computer player's most written lines, formatted and put into the game
+// log's block as a turn writes them: a node-strength line ("Wroga"/"Nasza",
+// a name, a city, two "%5.2f"), formatted into a text and then written, and a
+// sea path line ("SCIEZKA", two names) formatted straight into the log.
+// The log starts again every 65536 lines, outside the timing, so that the
+// file stays small.
+void BM_LogComputerLinesToTheGameLog(benchmark::State& state) {
+  static cConsoleLog* log = nullptr;
+  log = new cConsoleLog(benchFolder() / "ConsoleOut.txt");
+  vsk::setLogSink([](std::wstring_view line) { log->write(line); });
+  const std::wstring unit = L"17. Armia Pancerna", city = L"Dnipropetrovsk", from = L"Morze Czarne", to = L"Bosfor";
+  float added = 3.25f, sum = 12.5f;
+  std::int64_t lines = 0;
+  for (auto _ : state) {
+    added += 0.125f;
+    sum += added;
+    const std::wstring node = vsk::format("%hs %s Wezel %s. Dod.sile %5.2f. Silawezla=%5.2f", (lines & 2) ? "Wroga" : "Nasza",
+                                          unit, city, static_cast<double>(added), static_cast<double>(sum));
+    vsk::logLine(node);
+    vsk::logFormatted("SCIEZKA: Wyznaczanie sciezki miedzy %s a %s", from, to);
+    if ((lines += 2) % 65536 == 0) {
+      state.PauseTiming();
+      log->restart();
+      if (sum > 1e6f) sum = 12.5f;
+      state.ResumeTiming();
+    }
+  }
+  state.SetItemsProcessed(lines);
+  vsk::setLogSink(nullptr);
+  std::filesystem::remove_all(log->path().parent_path());
+  delete log;
+  log = nullptr;
+}
+BENCHMARK(BM_LogComputerLinesToTheGameLog);
 
 // A 1 MB unit table: 12 fields per record, numbers and names.
 void BM_CsvRead1MB(benchmark::State& state) {

@@ -459,6 +459,9 @@ void skipLengthModifiers(std::basic_string_view<Ch> fmt, size_t& j) {
 template <class Ch>
 Spec readSpec(std::basic_string_view<Ch> fmt, size_t& j, FormatArgs& args, bool& missing) {
   Spec sp;
+  // Most conversions have none of them ("%s", "%i"): no conversion
+  // character is a flag, a digit, '.', '*' or a length modifier.
+  if (j < fmt.size() && isConversion(static_cast<wchar_t>(fmt[j]))) return sp;
   readFlags(fmt, j, sp);
   if (!readSpecNumber(fmt, j, sp.width, sp, args)) missing = true;
   if (j < fmt.size() && fmt[j] == '.') {
@@ -511,8 +514,8 @@ void formatImpl(std::wstring& text, std::basic_string_view<Ch> fmt, const Format
     }
   };
   while (i < n) {
-    size_t pct = i;
-    while (pct < n && fmt[pct] != '%') ++pct;
+    // The next '%' found by the C library's search (memchr, wmemchr).
+    const size_t pct = std::min(fmt.find(static_cast<Ch>('%'), i), n);
     if (pct > i) literal(i, pct);
     if (pct >= n) break;
     const size_t start = pct;

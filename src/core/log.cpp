@@ -33,8 +33,9 @@ int currentThreadId() {
 
 namespace {
 
-// The block's size: about 300 lines of the computer player's.
-constexpr std::size_t kBlockBytes = 64 * 1024;
+// The block's size: about 2000 lines of the computer player's. The kernel
+// takes a few large writes for less than many small ones.
+constexpr std::size_t kBlockBytes = 256 * 1024;
 // The most bytes the prefix "[thread: <tid>, <waiting>]   " and CR LF take.
 constexpr std::size_t kFrameBytes = 2 * 64;
 
@@ -94,11 +95,35 @@ bool putAsciiBlock(char*& out, const wchar_t*& p) {
 #endif
 }
 
+// Sixteen code units at once while they are ASCII other than NUL: the four
+// vectors' bits above the low seven and their zero lanes tested together.
+bool putAsciiBlock16(char*& out, const wchar_t*& p) {
+#if defined(__SSE2__)
+  const auto* in = reinterpret_cast<const __m128i*>(p);
+  const __m128i a = _mm_loadu_si128(in), b = _mm_loadu_si128(in + 1);
+  const __m128i c = _mm_loadu_si128(in + 2), d = _mm_loadu_si128(in + 3);
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i high = _mm_and_si128(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d)), _mm_set1_epi32(~0x7F));
+  const __m128i nul = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi32(a, zero), _mm_cmpeq_epi32(b, zero)),
+                                   _mm_or_si128(_mm_cmpeq_epi32(c, zero), _mm_cmpeq_epi32(d, zero)));
+  if (_mm_movemask_epi8(_mm_or_si128(_mm_andnot_si128(_mm_cmpeq_epi32(high, zero), _mm_set1_epi32(-1)), nul)) != 0)
+    return false;
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packs_epi32(a, b));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), _mm_packs_epi32(c, d));
+  out += 32;
+  p += 16;
+  return true;
+#else
+  return putAsciiBlock(out, p) && putAsciiBlock(out, p);
+#endif
+}
+
 // The text's code units up to its first NUL; at most 4 bytes a character.
 char* putText(char* out, std::wstring_view text) {
   const wchar_t* p = text.data();
   const wchar_t* const end = p + text.size();
   while (p != end) {
+    if (end - p >= 16 && putAsciiBlock16(out, p)) continue;
     if (end - p >= 8 && putAsciiBlock(out, p)) continue;
     auto c = static_cast<unsigned long>(*p++);
     if (c < 0x80 && c != 0) {

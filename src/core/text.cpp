@@ -32,7 +32,16 @@ void appendUtf8(std::string& out, char32_t c) {
 std::string toUtf8(std::wstring_view text) {
   std::string out;
   out.reserve(text.size());
-  for (wchar_t w : text) appendUtf8(out, static_cast<char32_t>(w));
+  const wchar_t* p = text.data();
+  const wchar_t* const end = p + text.size();
+  while (p != end) {
+    // A run of ASCII narrowed through a small buffer and appended at once.
+    char ascii[64];
+    std::size_t n = 0;
+    while (p != end && n < sizeof ascii && static_cast<char32_t>(*p) < 0x80) ascii[n++] = static_cast<char>(*p++);
+    out.append(ascii, n);
+    if (p != end && n < sizeof ascii) appendUtf8(out, static_cast<char32_t>(*p++));
+  }
   return out;
 }
 
@@ -99,16 +108,26 @@ std::string toUtf16le(std::wstring_view text) {
 }
 
 void appendUtf16le(std::string& out, std::wstring_view text) {
-  // At most two units of two bytes each per character; the rest is cut.
-  const std::size_t start = out.size();
-  out.resize(start + text.size() * 4);
-  char* p = out.data() + start;
+  // Encoded through a buffer on the stack and appended a buffer at a time:
+  // no zero fill of room that is cut again.
+  out.reserve(out.size() + 2 * text.size());
+  char buf[512];
+  char* p = buf;
   auto put = [&p](char16_t u) {
     *p++ = static_cast<char>(u & 0xFF);
     *p++ = static_cast<char>(u >> 8);
   };
   for (wchar_t w : text) {
+    // Room for a surrogate pair.
+    if (p + 4 > buf + sizeof buf) {
+      out.append(buf, static_cast<std::size_t>(p - buf));
+      p = buf;
+    }
     char32_t c = static_cast<char32_t>(w);
+    if (c < 0xD800) {
+      put(static_cast<char16_t>(c));
+      continue;
+    }
     if (!isValidScalar(c)) c = kReplacement;
     if (c < 0x10000) {
       put(static_cast<char16_t>(c));
@@ -118,7 +137,7 @@ void appendUtf16le(std::string& out, std::wstring_view text) {
       put(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
     }
   }
-  out.resize(static_cast<std::size_t>(p - out.data()));
+  out.append(buf, static_cast<std::size_t>(p - buf));
 }
 
 std::wstring fromUtf16le(std::string_view bytes) {

@@ -142,12 +142,12 @@ TEST(ConsoleLog, BlockReachesTheFileAtFlushErrorRestartAndClose) {
     EXPECT_EQ(readFile(path), "\xFF\xFE");
     // Many lines pass through full blocks in order; a line longer than a
     // block goes on its own, after the ones before it.
-    const std::wstring longText(40000, L'\u0141');
-    for (int i = 0; i < 3000; ++i) log.write(L"one");
+    const std::wstring longText(70000, L'\u0141');
+    for (int i = 0; i < 12000; ++i) log.write(L"one");
     log.write(longText);
     log.write(L"one");
     expected = "\xFF\xFE";
-    for (int i = 0; i < 3000; ++i) expected += one;
+    for (int i = 0; i < 12000; ++i) expected += one;
     expected += prefix() + toUtf16le(longText + L"\r\n") + one;
   }
   EXPECT_EQ(readFile(path), expected);
@@ -309,8 +309,8 @@ TEST(LogLine, FormattedIntoTheThreadsBufferEvenWhenTheSinkLogs) {
   EXPECT_EQ(g_lines, expected);
 }
 
-// Text goes to the file eight ASCII units at a time: a unit that is not
-// plain ASCII anywhere in such a group must still take the careful way
+// Text goes to the file sixteen or eight ASCII units at a time: a unit that
+// is not plain ASCII anywhere in such a group must still take the careful way
 // (replaced, split into a surrogate pair, or ending the line at a NUL).
 TEST(ConsoleLog, UnitsOutsideAsciiInsideALongRun) {
   struct Case {
@@ -327,15 +327,15 @@ TEST(ConsoleLog, UnitsOutsideAsciiInsideALongRun) {
       {L'\0', std::string()},
   };
   for (const Case& c : cases) {
-    for (std::size_t at : {0u, 3u, 7u, 12u}) {
+    for (std::size_t at : {0u, 3u, 7u, 12u, 15u, 16u, 23u, 31u, 36u}) {
       TempDir dir;
       cConsoleLog log(dir.path() / "ConsoleOut.txt");
-      std::wstring text(20, L'a');
+      std::wstring text(40, L'a');
       text[at] = c.unit;
       log.write(text);
       log.flush();
       const std::string before = toUtf16le(std::wstring(at, L'a'));
-      const std::string after = c.bytes.empty() ? "" : c.bytes + toUtf16le(std::wstring(19 - at, L'a'));
+      const std::string after = c.bytes.empty() ? "" : c.bytes + toUtf16le(std::wstring(39 - at, L'a'));
       EXPECT_EQ(readFile(dir.path() / "ConsoleOut.txt"), prefix() + before + after + toUtf16le(L"\r\n"))
           << "unit " << static_cast<long>(c.unit) << " at " << at;
     }

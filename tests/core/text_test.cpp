@@ -26,3 +26,33 @@ TEST(Text, MalformedInputBecomesReplacementCharacters) {
   EXPECT_EQ(fromUtf16le(std::string("\x00\xD8", 2)), L"\uFFFD");   // lone surrogate
   EXPECT_EQ(fromUtf16le(std::string("A\x00" "B", 3)), L"A\uFFFD");  // odd trailing byte
 }
+
+// The encoders work through buffers of their own: a character that is not
+// ASCII, a surrogate pair or a unit to replace on either side of a buffer's
+// end arrives whole, and appendUtf16le keeps what the string held.
+TEST(Text, EncodersKeepCharactersAcrossTheirBuffers) {
+  struct Case {
+    wchar_t unit;
+    wchar_t decoded;  // what the unit reads back as
+  };
+  const Case cases[] = {
+      {L'\u0141', L'\u0141'},
+      {static_cast<wchar_t>(0x1F600), static_cast<wchar_t>(0x1F600)},
+      {static_cast<wchar_t>(0xDC00), L'\uFFFD'},
+      {static_cast<wchar_t>(0x110000), L'\uFFFD'},
+      {static_cast<wchar_t>(-1), L'\uFFFD'},
+  };
+  for (const Case& c : cases) {
+    for (std::size_t at : {0u, 63u, 64u, 65u, 127u, 254u, 255u, 256u, 511u, 700u}) {
+      std::wstring text(800, L'a');
+      text[at] = c.unit;
+      std::wstring want = text;
+      want[at] = c.decoded;
+      EXPECT_EQ(fromUtf8(toUtf8(text)), want) << "unit " << static_cast<long>(c.unit) << " at " << at;
+      std::string bytes = "\xFF\xFE";
+      appendUtf16le(bytes, text);
+      ASSERT_EQ(bytes.substr(0, 2), "\xFF\xFE");
+      EXPECT_EQ(fromUtf16le(bytes.substr(2)), want) << "unit " << static_cast<long>(c.unit) << " at " << at;
+    }
+  }
+}
