@@ -11,6 +11,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <signal.h>
+#include <cstring>
 #include <chrono>
 #include <ctime>
 #include <thread>
@@ -33,9 +36,14 @@ int currentThreadId() {
 
 namespace {
 
-// The block's size: about 2000 lines of the computer player's. The kernel
-// takes a few large writes for less than many small ones.
-constexpr std::size_t kBlockBytes = 256 * 1024;
+// A full block goes to the file up to the last multiple of kAlignBytes of
+// the file's length; the lines after that point stay for the next write.
+// The kernel takes writes that begin and end on such boundaries (whole
+// pages, large page-cache folios) for less than half the processor time of
+// as many bytes at odd offsets. The block holds kAlignBytes more than it
+// writes at a time, about 1500 lines of the computer player's.
+constexpr std::size_t kAlignBytes = 64 * 1024;
+constexpr std::size_t kBlockBytes = 5 * kAlignBytes;
 // The most bytes the prefix "[thread: <tid>, <waiting>]   " and CR LF take.
 constexpr std::size_t kFrameBytes = 2 * 64;
 
@@ -206,7 +214,8 @@ void cConsoleLog::open(bool withBom) {
   }
   if (!block_) block_ = std::make_unique<char[]>(kBlockBytes);
   fd_ = fd;
-  if (withBom) writeAll(fd_, "\xFF\xFE", 2);
+  fileBytes_ = 0;
+  if (withBom && writeAll(fd_, "\xFF\xFE", 2)) fileBytes_ = 2;
 }
 
 void cConsoleLog::closeFile() {
@@ -228,13 +237,15 @@ void cConsoleLog::flush() {
   flushLocked();
 }
 
-void cConsoleLog::flushLocked() {
+void cConsoleLog::flushLocked(std::size_t keep) {
   const std::size_t used = used_.load(std::memory_order_relaxed);
   if (used == 0) return;
   if (fd_ < 0) {
     used_.store(0, std::memory_order_release);
     return;
   }
+  if (keep >= used) return;
+  const std::size_t upTo = used - keep;
   // The block is written by the one thread that holds writer_: this flush,
   // or a crash handler that came first and takes the block whole.
   pid_t none = 0;
@@ -243,14 +254,29 @@ void cConsoleLog::flushLocked() {
     // thread between two writes sends only the rest.
     written_.store(0, std::memory_order_relaxed);
     std::size_t done = 0;
-    while (done < used && used_.load(std::memory_order_acquire) != 0) {
-      const ssize_t n = ::write(fd_, block_.get() + done, used - done);
+    while (done < upTo && used_.load(std::memory_order_acquire) != 0) {
+      const ssize_t n = ::write(fd_, block_.get() + done, upTo - done);
       if (n < 0) {
         if (errno == EINTR) continue;
         break;
       }
       done += static_cast<std::size_t>(n);
       written_.store(done, std::memory_order_release);
+    }
+    fileBytes_ += done;
+    if (keep > 0 && done == upTo && used_.load(std::memory_order_acquire) != 0) {
+      // The kept lines move to the block's start (they lie past the part
+      // written, which is larger: no overlap). Signals wait meanwhile: a
+      // crash handler on this thread would find the block half moved.
+      sigset_t all, before;
+      sigfillset(&all);
+      pthread_sigmask(SIG_SETMASK, &all, &before);
+      std::memcpy(block_.get(), block_.get() + upTo, keep);
+      written_.store(0, std::memory_order_relaxed);
+      used_.store(keep, std::memory_order_release);
+      writer_.store(0, std::memory_order_release);
+      pthread_sigmask(SIG_SETMASK, &before, nullptr);
+      return;
     }
     // Emptied before it is given back, so that no handler sends it again.
     used_.store(0, std::memory_order_release);
@@ -343,8 +369,16 @@ void cConsoleLog::putLine(std::wstring_view text, int waiting) {
   const std::size_t most = kFrameBytes + 4 * text.size();
   std::size_t used = used_.load(std::memory_order_relaxed);
   if (most > kBlockBytes - used) {
-    flushLocked();
-    used = 0;
+    // The lines past the file's last boundary stay when the line fits
+    // beside them; a line that does not goes after a whole block.
+    const std::size_t past = (fileBytes_ + used) % kAlignBytes;
+    const std::size_t keep = past < used && most <= kBlockBytes - past ? past : 0;
+    flushLocked(keep);
+    used = used_.load(std::memory_order_relaxed);
+    if (most > kBlockBytes - used) {
+      flushLocked();
+      used = 0;
+    }
   }
   if (most <= kBlockBytes) {
     char* const start = block_.get() + used;
@@ -355,7 +389,8 @@ void cConsoleLog::putLine(std::wstring_view text, int waiting) {
     // A line longer than a block goes to the file on its own.
     line_.resize(most);
     char* const end = putLineBytes(line_.data(), prefix, text);
-    writeAll(fd_, line_.data(), static_cast<std::size_t>(end - line_.data()));
+    const auto bytes = static_cast<std::size_t>(end - line_.data());
+    if (writeAll(fd_, line_.data(), bytes)) fileBytes_ += bytes;
     std::string().swap(line_);
   }
   if (beginsWithError(text)) flushLocked();

@@ -89,7 +89,8 @@ class cConsoleLog {
   void writeFormatted(std::basic_string_view<Ch> fmt, const vsk::FormatArg* args, std::size_t count);
   int lockCounting(std::unique_lock<std::mutex>& lock);
   void putLine(std::wstring_view text, int waiting);
-  void flushLocked();
+  // Sends the block but its last `keep` bytes, which move to its start.
+  void flushLocked(std::size_t keep = 0);
 
   std::atomic<bool> enabled_{true};
   bool explicitPath_ = false;
@@ -106,6 +107,8 @@ class cConsoleLog {
   // has sent.
   std::atomic<pid_t> writer_{0};
   std::atomic<std::size_t> written_{0};
+  // The bytes the file holds (under mutex_): where its next write begins.
+  std::size_t fileBytes_ = 0;
   std::string line_;    // a line too long for the block, used under mutex_
   // The last line's prefix, encoded (at most 37 units: two ints of 11
   // characters), and whose it was (under mutex_).

@@ -140,14 +140,16 @@ TEST(ConsoleLog, BlockReachesTheFileAtFlushErrorRestartAndClose) {
     log.write(L"one");
     log.restart();
     EXPECT_EQ(readFile(path), "\xFF\xFE");
-    // Many lines pass through full blocks in order; a line longer than a
-    // block goes on its own, after the ones before it.
+    // Many lines of many lengths pass through full blocks in order (a full
+    // block keeps the lines past the file's last boundary for the next
+    // write); a line longer than a block goes on its own, after the ones
+    // before it.
     const std::wstring longText(70000, L'\u0141');
-    for (int i = 0; i < 12000; ++i) log.write(L"one");
+    for (int i = 0; i < 30000; ++i) log.write("line %d", i * 7919);
     log.write(longText);
     log.write(L"one");
     expected = "\xFF\xFE";
-    for (int i = 0; i < 12000; ++i) expected += one;
+    for (int i = 0; i < 30000; ++i) expected += prefix() + toUtf16le(L"line " + std::to_wstring(i * 7919) + L"\r\n");
     expected += prefix() + toUtf16le(longText + L"\r\n") + one;
   }
   EXPECT_EQ(readFile(path), expected);
