@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <iterator>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vsk {
 namespace {
 constexpr char32_t kReplacement = 0xFFFD;
@@ -101,6 +105,39 @@ bool appendFromUtf8(std::wstring& out, std::string_view s) {
   return valid;
 }
 
+namespace {
+
+// Eight characters at once while all are below the surrogates (nearly all
+// text): each is its own UTF-16 unit.
+bool putBmpBlock(char*& out, const wchar_t*& p) {
+#if defined(__SSE2__)
+  static_assert(sizeof(wchar_t) == 4);
+  const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 4));
+  // 0..0xD7FF as signed lanes (a character above 0x7FFFFFFF reads negative).
+  const __m128i below = _mm_set1_epi32(0xD800), minus = _mm_set1_epi32(-1);
+  const __m128i ok = _mm_and_si128(_mm_and_si128(_mm_cmplt_epi32(a, below), _mm_cmpgt_epi32(a, minus)),
+                                   _mm_and_si128(_mm_cmplt_epi32(b, below), _mm_cmpgt_epi32(b, minus)));
+  if (_mm_movemask_epi8(ok) != 0xFFFF) return false;
+  // Narrowed by the signed pack, shifted by 0x8000 into its range and back.
+  const __m128i shift32 = _mm_set1_epi32(0x8000), shift16 = _mm_set1_epi16(static_cast<short>(0x8000));
+  const __m128i units = _mm_add_epi16(_mm_packs_epi32(_mm_sub_epi32(a, shift32), _mm_sub_epi32(b, shift32)), shift16);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), units);
+#else
+  for (int i = 0; i < 8; ++i)
+    if (static_cast<char32_t>(p[i]) >= 0xD800) return false;
+  for (int i = 0; i < 8; ++i) {
+    out[2 * i] = static_cast<char>(p[i] & 0xFF);
+    out[2 * i + 1] = static_cast<char>((p[i] >> 8) & 0xFF);
+  }
+#endif
+  out += 16;
+  p += 8;
+  return true;
+}
+
+}  // namespace
+
 std::string toUtf16le(std::wstring_view text) {
   std::string out;
   appendUtf16le(out, text);
@@ -117,13 +154,16 @@ void appendUtf16le(std::string& out, std::wstring_view text) {
     *p++ = static_cast<char>(u & 0xFF);
     *p++ = static_cast<char>(u >> 8);
   };
-  for (wchar_t w : text) {
-    // Room for a surrogate pair.
-    if (p + 4 > buf + sizeof buf) {
+  const wchar_t* w = text.data();
+  const wchar_t* const end = w + text.size();
+  while (w != end) {
+    // Room for eight units, or a surrogate pair.
+    if (p + 16 > buf + sizeof buf) {
       out.append(buf, static_cast<std::size_t>(p - buf));
       p = buf;
     }
-    char32_t c = static_cast<char32_t>(w);
+    if (end - w >= 8 && putBmpBlock(p, w)) continue;
+    char32_t c = static_cast<char32_t>(*w++);
     if (c < 0xD800) {
       put(static_cast<char16_t>(c));
       continue;

@@ -37,6 +37,9 @@ TEST(Text, EncodersKeepCharactersAcrossTheirBuffers) {
   };
   const Case cases[] = {
       {L'\u0141', L'\u0141'},
+      {L'\u8000', L'\u8000'},
+      {L'\uD7FF', L'\uD7FF'},
+      {L'\uFFFF', L'\uFFFF'},
       {static_cast<wchar_t>(0x1F600), static_cast<wchar_t>(0x1F600)},
       {static_cast<wchar_t>(0xDC00), L'\uFFFD'},
       {static_cast<wchar_t>(0x110000), L'\uFFFD'},
