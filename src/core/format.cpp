@@ -147,6 +147,21 @@ class FormatOut {
       }
     }
   }
+  // The decimal digits of v, with '-' when it is negative.
+  void putInteger(long long v) {
+    if (kSize - used_ < 20) flush();
+    unsigned long long mag = v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+    wchar_t digits[20];
+    wchar_t* at = digits + 20;
+    do {
+      *--at = static_cast<wchar_t>(L'0' + mag % 10);
+      mag /= 10;
+    } while (mag != 0);
+    if (v < 0) buf_[used_++] = L'-';
+    const auto n = static_cast<size_t>(digits + 20 - at);
+    std::copy(at, digits + 20, buf_ + used_);
+    used_ += n;
+  }
   void flush() {
     text_.append(buf_, used_);
     used_ = 0;
@@ -269,27 +284,35 @@ char* fixedDigitsShort(char* first, double mag, int precision) {
   }
   if (scaled > std::numeric_limits<std::uint64_t>::max()) return nullptr;
   // Written from the end: the fraction's digits, the point, then the whole
-  // part (at least one digit).
-  auto value = static_cast<std::uint64_t>(scaled);
-  // Counted by comparisons, which do not wait on each other as divisions do.
-  constexpr std::uint64_t kTens[] = {10ULL, 100ULL, 1000ULL, 10000ULL, 100000ULL, 1000000ULL, 10000000ULL,
+  // part (at least one digit), two digits to a division.
+  const auto value = static_cast<std::uint64_t>(scaled);
+  std::uint64_t whole = value / kPowers[precision];
+  auto fraction = static_cast<std::uint32_t>(value % kPowers[precision]);
+  // The whole part's digits: its bit length gives their count but one.
+  constexpr std::uint64_t kTens[] = {1ULL, 10ULL, 100ULL, 1000ULL, 10000ULL, 100000ULL, 1000000ULL, 10000000ULL,
                                      100000000ULL, 1000000000ULL, 10000000000ULL, 100000000000ULL,
                                      1000000000000ULL, 10000000000000ULL, 100000000000000ULL,
                                      1000000000000000ULL, 10000000000000000ULL, 100000000000000000ULL,
                                      1000000000000000000ULL, 10000000000000000000ULL};
-  int count = 1;
-  while (count <= static_cast<int>(std::size(kTens)) && value >= kTens[count - 1]) ++count;
-  char* const out = first + std::max(count, precision + 1) + (precision > 0 ? 1 : 0);
+  const int below = (std::bit_width(whole | 1) * 1233) >> 12;
+  const int count = std::max(1, below + (whole >= kTens[below] ? 1 : 0));
+  char* const out = first + count + (precision > 0 ? precision + 1 : 0);
   char* at = out;
-  for (int i = 0; i < precision; ++i) {
-    *--at = static_cast<char>('0' + value % 10);
-    value /= 10;
+  const auto pair = [&at](unsigned twoDigits) {
+    at -= 2;
+    at[0] = static_cast<char>('0' + twoDigits / 10);
+    at[1] = static_cast<char>('0' + twoDigits % 10);
+  };
+  int left = precision;
+  for (; left >= 2; left -= 2) {
+    pair(fraction % 100);
+    fraction /= 100;
   }
+  if (left == 1) *--at = static_cast<char>('0' + fraction);
   if (precision > 0) *--at = '.';
-  do {
-    *--at = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value != 0);
+  for (; whole >= 100; whole /= 100) pair(static_cast<unsigned>(whole % 100));
+  if (whole >= 10) pair(static_cast<unsigned>(whole));
+  else *--at = static_cast<char>('0' + whole);
   return out;
 }
 
@@ -301,6 +324,15 @@ void emitFloat(FormatOut& out, const Spec& sp, double v) {
   else if (sp.plus) prefix = "+";
   else if (sp.space) prefix = " ";
   const double mag = std::fabs(v);
+  // The common "%f" and "%.2f" of a finite value: the short way's digits
+  // (at most 20 before the point and 9 after) on a small buffer.
+  if ((c == L'f' || c == L'F') && !sp.alt && sp.precision <= 9 && std::isfinite(mag)) {
+    char digits[32];
+    if (char* const end = fixedDigitsShort(digits, mag, sp.precision < 0 ? 6 : sp.precision)) {
+      emitNumber(out, sp, prefix, std::string_view(digits, static_cast<size_t>(end - digits)), true);
+      return;
+    }
+  }
   // The digits stay in this buffer (the heap only for a precision beyond it).
   char stackBuf[512];
   std::string heapBuf;
@@ -476,6 +508,18 @@ Spec readSpec(std::basic_string_view<Ch> fmt, size_t& j, FormatArgs& args, bool&
 // One argument written by its conversion: a text where a number was asked
 // for is written as a text, a real where an integer was as "%g".
 void emitConversion(FormatOut& out, const Spec& sp, const FormatArg& a) {
+  // A wide text or a signed integer without flags, width or precision, as
+  // most log lines give them, goes in as it is.
+  if (!sp.left && !sp.plus && !sp.space && !sp.alt && !sp.zero && sp.width == 0 && sp.precision < 0) {
+    if ((sp.conv == L's' || sp.conv == L'S') && a.kind() == FormatArg::Kind::WStr) {
+      out.append(a.wstr());
+      return;
+    }
+    if ((sp.conv == L'd' || sp.conv == L'i') && a.kind() == FormatArg::Kind::Int) {
+      out.putInteger(a.asInt());
+      return;
+    }
+  }
   const bool isText = a.kind() == FormatArg::Kind::WStr || a.kind() == FormatArg::Kind::Str;
   switch (sp.conv) {
     case L'd': case L'i': case L'u': case L'x': case L'X': case L'o':

@@ -80,6 +80,38 @@ TEST(Format, FixedConversionsMatchPrintfDigitForDigit) {
       ASSERT_EQ(got, std::wstring(want, want + std::strlen(want))) << "precision " << precision;
     }
   }
+  // The default precision, widths and flags around the same digits, and
+  // the values the short way leaves to the general one.
+  values.insert(values.end(), {HUGE_VAL, -HUGE_VAL, 1e300, -1.8446744073709552e19});
+  for (const char* conversion : {"%f", "%F", "%9.2f", "%-9.3f", "%+09.1f", "% f", "%#.0f", "%5.2f"}) {
+    for (double v : values) {
+      char want[512];
+      std::snprintf(want, sizeof want, conversion, v);
+      const std::wstring got = format(conversion, v);
+      ASSERT_EQ(got, std::wstring(want, want + std::strlen(want))) << conversion << " of " << v;
+    }
+  }
+}
+
+// Plain integer and text conversions, and the same with flags, at the
+// integers' ends.
+TEST(Format, IntegersAndTextsAtTheirEnds) {
+  const long long values[] = {0, 1, -1, 9, 10, -10, 99999, INT_MIN, INT_MAX, LLONG_MAX, LLONG_MIN, LLONG_MIN + 1};
+  for (const char* conversion : {"%d", "%i", "%5d", "%-3i", "%+d", "%.3d"}) {
+    for (long long v : values) {
+      std::string printfFormat(conversion);
+      printfFormat.insert(printfFormat.size() - 1, "ll");
+      char want[64];
+      std::snprintf(want, sizeof want, printfFormat.c_str(), v);
+      EXPECT_EQ(format(conversion, v), std::wstring(want, want + std::strlen(want))) << conversion << " of " << v;
+    }
+  }
+  // A number right after a text that nearly fills the formatter's buffer,
+  // wherever its end falls.
+  for (std::size_t pad = 230; pad <= 260; ++pad) {
+    const std::wstring text(pad, L'\u0141');
+    EXPECT_EQ(format("%s%d|", text, LLONG_MIN), text + std::to_wstring(LLONG_MIN) + L"|") << pad;
+  }
 }
 
 // Text gathers in a fixed buffer before it reaches the string: pieces longer
