@@ -381,8 +381,6 @@ class cCountryAI : public cAirRebaseAdvisor {
   // The best strip of hexes from a to b along good defensive ground, empty
   // when there is none; flags name the directions of the enemy.
   std::list<sHexCoord> findBestLineSegment(int ax, int ay, int bx, int by, const bool flags[6]) const;
-  void enumerateLinePaths(int x, int y, int endX, int endY, const std::vector<sHexCoord>& path,
-                          std::vector<std::vector<sHexCoord>>& paths, int limit) const;
   int scoreLinePath(const std::vector<sHexCoord>& path, int limit, const bool flags[6]) const;
   void moveToLineOfDefence();
   sHexCoord nearestFreeLineHex(int x, int y) const;
