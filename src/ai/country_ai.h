@@ -441,6 +441,9 @@ class cCountryAI : public cAirRebaseAdvisor {
   // The lines of the node strengths, kept with what they were formatted
   // from (computeNodeStrengths runs several times a turn).
   std::shared_ptr<cNodeStrengthLines> nodeStrengthLines_;
+  // buildFronts' scratch: each city graph node's controller and whether it
+  // is a friend, by node index.
+  std::vector<std::pair<int, bool>> frontNodeSides_;
   // Sets the unit's reachable hexes to its move range: the one the series
   // kept while none of the hexes it read has changed, else computed now.
   void operationalMoveRange(cJednostkaLadowa& unit);
