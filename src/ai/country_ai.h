@@ -381,8 +381,6 @@ class cCountryAI : public cAirRebaseAdvisor {
   // The best strip of hexes from a to b along good defensive ground, empty
   // when there is none; flags name the directions of the enemy.
   std::list<sHexCoord> findBestLineSegment(int ax, int ay, int bx, int by, const bool flags[6]) const;
-  void enumerateLinePaths(int x, int y, int endX, int endY, const std::vector<sHexCoord>& path,
-                          std::vector<std::vector<sHexCoord>>& paths, int limit) const;
   int scoreLinePath(const std::vector<sHexCoord>& path, int limit, const bool flags[6]) const;
   void moveToLineOfDefence();
   sHexCoord nearestFreeLineHex(int x, int y) const;
@@ -443,6 +441,9 @@ class cCountryAI : public cAirRebaseAdvisor {
   // The lines of the node strengths, kept with what they were formatted
   // from (computeNodeStrengths runs several times a turn).
   std::shared_ptr<cNodeStrengthLines> nodeStrengthLines_;
+  // buildFronts' scratch: each city graph node's controller and whether it
+  // is a friend, by node index.
+  std::vector<std::pair<int, bool>> frontNodeSides_;
   // Sets the unit's reachable hexes to its move range: the one the series
   // kept while none of the hexes it read has changed, else computed now.
   void operationalMoveRange(cJednostkaLadowa& unit);

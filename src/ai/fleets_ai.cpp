@@ -3,6 +3,7 @@
 // escorts and the naval-superiority test before a landing, and the spreading
 // of the free ships over the patrol zones.
 #include <algorithm>
+#include <cstddef>
 #include <limits>
 #include <map>
 #include <utility>
@@ -25,6 +26,7 @@
 #include "units/unit_cast.h"
 #include "world/city.h"
 #include "world/country/country.h"
+#include "world/hex_geometry.h"
 #include "world/map.h"
 #include "world/sea_graph.h"
 
@@ -163,18 +165,26 @@ void cCountryAI::updateBorderingSeaZones() {
   const cMap* map = game_.map;
   if (map && map->hexes.size() >= static_cast<std::size_t>(map->width) * static_cast<std::size_t>(map->height)) {
     // A straight walk of the grid: most hexes are someone else's, and only
-    // the country's own are looked around.
+    // the country's own are looked around. Neighbouring coast mostly
+    // repeats the zone found last, which is then not looked up again.
     const int id = country->id;
-    const cHex* hex = map->hexes.data();
-    for (int row = 0; row < map->height; ++row)
-      for (int col = 0; col < map->width; ++col, ++hex) {
-        if (hex->controller != id) continue;
+    const int width = map->width, height = map->height;
+    const cHex* const hexes = map->hexes.data();
+    int last = 0;
+    for (int row = 0; row < height; ++row) {
+      const cHex* const line = hexes + static_cast<std::ptrdiff_t>(row) * width;
+      for (int col = 0; col < width; ++col) {
+        if (line[col].controller != id) continue;
         for (int d = 0; d < 6; ++d) {
-          if (!map->hasNeighbour(col, row, d)) continue;
-          const cHex* n = map->getNeighbour(col, row, d);
-          if (n && n->isLand() && n->seaNodeId != 0) borderingSeaZones.insert(n->seaNodeId);
+          const sHexCoord at = getNeighbourCoords(col, row, d);
+          if (at.x < 0 || at.y < 0 || at.x >= width || at.y >= height) continue;
+          const cHex& n = hexes[static_cast<std::ptrdiff_t>(at.y) * width + at.x];
+          if (n.seaNodeId == 0 || n.seaNodeId == last || !n.isLand()) continue;
+          last = n.seaNodeId;
+          borderingSeaZones.insert(last);
         }
       }
+    }
   }
   vsk::logFormat("Found %d bordering sea zones", static_cast<int>(borderingSeaZones.size()));
 }

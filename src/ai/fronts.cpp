@@ -107,6 +107,8 @@ void sFront::printShort() const {
 // node's sum it was formatted from: a unit's line whose figures, unit name
 // and city name (read in the kept text itself) are all the same again is
 // written from its kept text, the same characters formatting would give.
+// When only the node's sum differs (a unit before it in the node changed),
+// the sum alone, at the line's end, is formatted again.
 // The step runs several times a turn over units that mostly stand still.
 class cNodeStrengthLines {
  public:
@@ -118,14 +120,25 @@ class cNodeStrengthLines {
     if (t.used > 2 * units + 64) t = sTable{};
   }
   void land(int list, const char* who, const cUnit* u, std::wstring_view city, float added, float sum) {
-    write(list, who, u, city, std::bit_cast<std::uint32_t>(added), std::bit_cast<std::uint32_t>(sum), [&] {
-      return vsk::format("%hs %s Wezel %s. Dod.sile %5.2f. Silawezla=%5.2f", who, u->name, city,
-                         static_cast<double>(added), static_cast<double>(sum));
-    });
+    write(
+        list, who, u, city, std::bit_cast<std::uint32_t>(added), std::bit_cast<std::uint32_t>(sum),
+        [&] {
+          return vsk::format("%hs %s Wezel %s. Dod.sile %5.2f. Silawezla=", who, u->name, city,
+                             static_cast<double>(added));
+        },
+        [&](std::wstring& text) {
+          const vsk::FormatArg args[] = {static_cast<double>(sum), vsk::FormatArg()};
+          vsk::formatArgsTo(text, std::string_view("%5.2f"), args, 1);
+        });
   }
   void air(int list, const char* who, const cUnit* u, std::wstring_view city, int added, int sum) {
-    write(list, who, u, city, static_cast<std::uint32_t>(added), static_cast<std::uint32_t>(sum),
-          [&] { return vsk::format("%hs %s Wezel %s. Dod.PS %i. Silawezla=%i", who, u->name, city, added, sum); });
+    write(
+        list, who, u, city, static_cast<std::uint32_t>(added), static_cast<std::uint32_t>(sum),
+        [&] { return vsk::format("%hs %s Wezel %s. Dod.PS %i. Silawezla=", who, u->name, city, added); },
+        [&](std::wstring& text) {
+          const vsk::FormatArg args[] = {sum, vsk::FormatArg()};
+          vsk::formatArgsTo(text, std::string_view("%i"), args, 1);
+        });
   }
 
  private:
@@ -135,6 +148,7 @@ class cNodeStrengthLines {
     const cUnit* unit = nullptr;
     std::uint32_t added = 0, sum = 0;
     std::size_t nameLength = 0, cityLength = 0;
+    std::size_t sumAt = 0;  // where the sum's text starts
     std::wstring text;
   };
   // Open addressing by the unit's address, at most half full.
@@ -165,23 +179,29 @@ class cNodeStrengthLines {
     }
     return t.slots[i];
   }
-  template <class Format>
+  template <class Head, class Sum>
   void write(int list, const char* who, const cUnit* u, std::wstring_view city, std::uint32_t added,
-             std::uint32_t sum, const Format& format) {
+             std::uint32_t sum, const Head& head, const Sum& appendSum) {
     sSlot& k = slotOf(tables_[static_cast<std::size_t>(list)], u);
     const std::wstring_view name = u->name;
     const std::size_t nameAt = std::char_traits<char>::length(who) + 1;
     const std::size_t cityAt = nameAt + name.size() + kBetweenNames;
     const std::wstring_view text = k.text;
-    const bool same = !text.empty() && k.added == added && k.sum == sum && k.nameLength == name.size() &&
-                      k.cityLength == city.size() && text.size() >= cityAt + city.size() &&
-                      text.substr(nameAt, name.size()) == name && text.substr(cityAt, city.size()) == city;
-    if (!same) {
+    const bool sameHead = !text.empty() && k.added == added && k.nameLength == name.size() &&
+                          k.cityLength == city.size() && text.size() >= cityAt + city.size() &&
+                          text.substr(nameAt, name.size()) == name && text.substr(cityAt, city.size()) == city;
+    if (!sameHead) {
       k.added = added;
-      k.sum = sum;
       k.nameLength = name.size();
       k.cityLength = city.size();
-      k.text = format();
+      k.text = head();
+      k.sumAt = k.text.size();
+      k.sum = sum;
+      appendSum(k.text);
+    } else if (k.sum != sum) {
+      k.sum = sum;
+      k.text.resize(k.sumAt);
+      appendSum(k.text);
     }
     vsk::logLine(k.text);
   }
@@ -290,30 +310,35 @@ void cCountryAI::buildFronts() {
   if (!country) return;
   const int id = country->id;
   auto& nodes = game_.cityGraph.nodes();
-  const auto controller = [](const sCityGraphNode& n) { return n.city ? n.city->getControllerId() : 0; };
+  // Each node's controller and whether that is a friend, read once: the
+  // search asks for them at every edge.
+  frontNodeSides_.resize(nodes.size());
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    const int controller = nodes[i].city ? nodes[i].city->getControllerId() : 0;
+    frontNodeSides_[i] = {controller, isFriendly(controller)};
+  }
   const auto atWar = [&](int a, int b) { return a > 0 && b > 0 && game_.relations.isAtWar(a, b); };
-  const auto nodeAt = [&](int index) -> sCityGraphNode* {
-    if (index < 0 || index >= static_cast<int>(nodes.size())) return nullptr;
-    return &nodes[static_cast<std::size_t>(index)];
-  };
+  const auto indexOf = [&](const sCityGraphNode& n) { return static_cast<std::size_t>(&n - nodes.data()); };
+  const auto valid = [&](int index) { return index >= 0 && index < static_cast<int>(nodes.size()); };
   for (sCityGraphNode& start : nodes) {
-    if (start.visited || !isFriendly(controller(start))) continue;
+    if (start.visited || !frontNodeSides_[indexOf(start)].second) continue;
     for (const sCityGraphEdge& edge : start.edges) {
-      if (edge.type != sCityGraphEdge::kLand) continue;
-      sCityGraphNode* enemy = nodeAt(edge.target);
-      if (!enemy || enemy->visited || !atWar(id, controller(*enemy))) continue;
+      if (edge.type != sCityGraphEdge::kLand || !valid(edge.target)) continue;
+      sCityGraphNode* enemy = &nodes[static_cast<std::size_t>(edge.target)];
+      if (enemy->visited || !atWar(id, frontNodeSides_[static_cast<std::size_t>(edge.target)].first)) continue;
       start.visited = 1;
       sFront front;
       front.name = vsk::format("Front miasta %s", start.city ? start.city->name : std::wstring()).substr(0, 100);
       front.nodes.push_back(&start);
       for (auto it = front.nodes.begin(); it != front.nodes.end(); ++it) {
         const sCityGraphNode& d = **it;
+        const auto [cd, friendD] = frontNodeSides_[indexOf(d)];
         for (const sCityGraphEdge& e : d.edges) {
-          if (e.type != sCityGraphEdge::kLand) continue;
-          sCityGraphNode* h = nodeAt(e.target);
-          if (!h || h->visited) continue;
-          const int cd = controller(d), ch = controller(*h);
-          if (!atWar(cd, ch) || !(isFriendly(cd) || isFriendly(ch))) continue;
+          if (e.type != sCityGraphEdge::kLand || !valid(e.target)) continue;
+          sCityGraphNode* h = &nodes[static_cast<std::size_t>(e.target)];
+          if (h->visited) continue;
+          const auto [ch, friendH] = frontNodeSides_[static_cast<std::size_t>(e.target)];
+          if (!atWar(cd, ch) || !(friendD || friendH)) continue;
           h->visited = 1;
           front.nodes.push_back(h);
         }

@@ -2,7 +2,9 @@
 // between the country's front and the enemy's over the map's front-node
 // lattice, and the moves of the units sent to hold it.
 #include <algorithm>
-#include <memory>
+#include <list>
+#include <utility>
+#include <vector>
 
 #include "ai/country_ai.h"
 #include "core/fatal.h"
@@ -83,12 +85,8 @@ void cCountryAI::computeLineOfDefence() {
   for (const sHexCoord& n : nodes) map->setFrontGridCell(n.x, n.y, kLineNode);
 
   // The own and allied nodes facing an enemy node in the same group of
-  // cities.
-  std::vector<std::unique_ptr<sLineFrontNode>> records;
-  std::vector<sLineFrontNode*> byHex(static_cast<std::size_t>(map->getWidth()) * map->getHeight(), nullptr);
-  const auto at = [&](int x, int y) -> sLineFrontNode*& {
-    return byHex[static_cast<std::size_t>(y) * map->getWidth() + x];
-  };
+  // cities, found by their hex's index in the grid.
+  std::vector<sLineFrontNode> records;
   for (const sHexCoord& n : nodes) {
     if (!map->isInside(n.x, n.y)) continue;
     const cHex* hex = map->getHex(n.x, n.y);
@@ -103,21 +101,28 @@ void cCountryAI::computeLineOfDefence() {
       if (!citiesInSameGroup(n.x, n.y, o.x, o.y)) continue;
       if (!record) {
         map->setFrontGridCell(n.x, n.y, kLineFrontNode);
-        records.push_back(std::make_unique<sLineFrontNode>());
-        record = records.back().get();
+        record = &records.emplace_back();
         record->x = n.x;
         record->y = n.y;
-        at(n.x, n.y) = record;
       }
       record->flags[d] = true;
     }
   }
+  const auto cellOf = [&](int x, int y) { return y * map->getWidth() + x; };
+  std::vector<std::pair<int, std::size_t>> byHex;
+  byHex.reserve(records.size());
+  for (std::size_t i = 0; i < records.size(); ++i) byHex.emplace_back(cellOf(records[i].x, records[i].y), i);
+  std::sort(byHex.begin(), byHex.end());
+  const auto at = [&](int x, int y) -> const sLineFrontNode* {
+    const auto it = std::lower_bound(byHex.begin(), byHex.end(), std::pair<int, std::size_t>(cellOf(x, y), 0));
+    return it != byHex.end() && it->first == cellOf(x, y) ? &records[it->second] : nullptr;
+  };
 
   // Segments between neighbouring front-line nodes.
   lineOfDefence.clear();
-  for (const auto& r : records) {
+  for (const sLineFrontNode& r : records) {
     for (int d = 0; d < 3; ++d) {
-      const sHexCoord o = map->getFrontNodeCoords(r->x, r->y, d);
+      const sHexCoord o = map->getFrontNodeCoords(r.x, r.y, d);
       if (!map->isInside(o.x, o.y) || map->getFrontGridCell(o.x, o.y) != kLineFrontNode) continue;
       const sLineFrontNode* other = at(o.x, o.y);
       if (!other) {
@@ -125,9 +130,8 @@ void cCountryAI::computeLineOfDefence() {
         return;
       }
       bool flags[6];
-      for (int k = 0; k < 6; ++k) flags[k] = r->flags[k] || other->flags[k];
-      const std::list<sHexCoord> segment = findBestLineSegment(r->x, r->y, o.x, o.y, flags);
-      lineOfDefence.insert(lineOfDefence.end(), segment.begin(), segment.end());
+      for (int k = 0; k < 6; ++k) flags[k] = r.flags[k] || other->flags[k];
+      lineOfDefence.splice(lineOfDefence.end(), findBestLineSegment(r.x, r.y, o.x, o.y, flags));
     }
   }
 
@@ -164,63 +168,103 @@ void cCountryAI::trimLineOfDefence() {
   }
 }
 
+namespace {
+
+// What a hex of a strip adds to its score: rough ground, a river on a side
+// facing the enemy, a city of a friend.
+int lineHexScore(const cCountryAI& ai, const cHex& hex, const bool flags[6]) {
+  int score = 0;
+  if (hex.terrain >= 2 && hex.terrain <= 6) score += 4;
+  for (int d = 0; d < 6; ++d)
+    if (flags[d] && hex.hasRiver(d)) score += 6;
+  if (hex.city && ai.isFriendly(hex.city->getControllerId())) score += 15;
+  return score;
+}
+
+// The strips from a start to an end: every walk over open land that never
+// moves away from the end and never turns back beside the hex before, at
+// most `limit` hexes before the end. They are walked depth first in the
+// order of the directions, and each is scored as it reaches the end with
+// the hex scores summed on the way; the first of the best is kept. Nothing
+// is allocated: a strip has at most the lattice's bound of hexes.
+class cLineSegmentSearch {
+ public:
+  static constexpr int kMaxHexes = 2 * kLineNodeDistance - 1;
+
+  cLineSegmentSearch(const cCountryAI& ai, const cMap& map, const cCountry& country, int endX, int endY, int limit,
+                     const bool flags[6])
+      : ai_(ai), map_(map), country_(country), endX_(endX), endY_(endY), limit_(limit), flags_(flags) {}
+
+  void run(int x, int y) { visit(x, y, 0); }
+  bool found() const { return bestLength_ > 0; }
+  std::list<sHexCoord> best() const { return std::list<sHexCoord>(best_, best_ + bestLength_); }
+
+ private:
+  void visit(int x, int y, int score) {
+    const bool atEnd = x == endX_ && y == endY_;
+    if (length_ >= limit_ && !atEnd) return;
+    if (length_ >= kMaxHexes) return;  // beyond the lattice's bound: no limit lets a strip grow so long
+    path_[length_++] = {x, y};
+    if (map_.isInside(x, y)) score += lineHexScore(ai_, *map_.getHex(x, y), flags_);
+    if (atEnd) {
+      const int total = (limit_ - length_) * 10 - 10 + score;
+      if (bestLength_ == 0 || total > bestScore_) {
+        std::copy(path_, path_ + length_, best_);
+        bestLength_ = length_;
+        bestScore_ = total;
+      }
+    } else {
+      const int here = vsk::hexDistance(x, y, endX_, endY_);
+      for (int d = 0; d < 6; ++d) {
+        const sHexCoord n = getNeighbourCoords(x, y, d);
+        if (!map_.isInside(n.x, n.y)) continue;
+        if (!map_.getHex(n.x, n.y)->isOpenTo(country_)) continue;
+        if (vsk::hexDistance(n.x, n.y, endX_, endY_) > here) continue;
+        if (length_ >= 2) {
+          const sHexCoord& before = path_[length_ - 2];
+          if (vsk::hexDistance(n.x, n.y, before.x, before.y) <= 1) continue;
+        }
+        visit(n.x, n.y, score);
+      }
+    }
+    --length_;
+  }
+
+  const cCountryAI& ai_;
+  const cMap& map_;
+  const cCountry& country_;
+  const int endX_, endY_, limit_;
+  const bool* flags_;
+  sHexCoord path_[kMaxHexes];
+  int length_ = 0;
+  sHexCoord best_[kMaxHexes];
+  int bestLength_ = 0;
+  int bestScore_ = 0;
+};
+
+}  // namespace
+
 std::list<sHexCoord> cCountryAI::findBestLineSegment(int ax, int ay, int bx, int by, const bool flags[6]) const {
   const int d = vsk::hexDistance(ax, ay, bx, by);
   // Bounded by the node distance of the lattice, whatever the two hexes.
   const int limit = std::min(2 * d - 2, 2 * kLineNodeDistance - 2);
-  std::vector<std::vector<sHexCoord>> paths;
-  enumerateLinePaths(ax, ay, bx, by, {}, paths, limit);
-  const std::vector<sHexCoord>* best = nullptr;
-  int bestScore = 0;
-  for (const auto& p : paths) {
-    const int score = scoreLinePath(p, limit, flags);
-    if (!best || score > bestScore) {
-      best = &p;
-      bestScore = score;
-    }
-  }
-  if (!best) return {};
-  return std::list<sHexCoord>(best->begin(), best->end());
-}
-
-void cCountryAI::enumerateLinePaths(int x, int y, int endX, int endY, const std::vector<sHexCoord>& path,
-                                    std::vector<std::vector<sHexCoord>>& paths, int limit) const {
-  const bool atEnd = x == endX && y == endY;
-  if (static_cast<int>(path.size()) >= limit && !atEnd) return;
-  std::vector<sHexCoord> extended = path;
-  extended.push_back({x, y});
-  if (atEnd) {
-    paths.push_back(std::move(extended));
-    return;
-  }
   const cMap* map = game_.map;
-  if (!map || !country) return;
-  const int here = vsk::hexDistance(x, y, endX, endY);
-  for (int d = 0; d < 6; ++d) {
-    const sHexCoord n = getNeighbourCoords(x, y, d);
-    if (!map->isInside(n.x, n.y)) continue;
-    if (!map->getHex(n.x, n.y)->isOpenTo(*country)) continue;
-    if (vsk::hexDistance(n.x, n.y, endX, endY) > here) continue;
-    if (extended.size() >= 2) {
-      const sHexCoord& before = extended[extended.size() - 2];
-      if (vsk::hexDistance(n.x, n.y, before.x, before.y) <= 1) continue;
-    }
-    enumerateLinePaths(n.x, n.y, endX, endY, extended, paths, limit);
+  if (!map || !country) {
+    // Without a map only a strip of one hex, from a hex to itself, exists.
+    if (ax == bx && ay == by) return {{ax, ay}};
+    return {};
   }
+  cLineSegmentSearch search(*this, *map, *country, bx, by, limit, flags);
+  search.run(ax, ay);
+  return search.found() ? search.best() : std::list<sHexCoord>{};
 }
 
 int cCountryAI::scoreLinePath(const std::vector<sHexCoord>& path, int limit, const bool flags[6]) const {
   int score = (limit - static_cast<int>(path.size())) * 10 - 10;
   const cMap* map = game_.map;
   if (!map) return score;
-  for (const sHexCoord& h : path) {
-    if (!map->isInside(h.x, h.y)) continue;
-    const cHex* hex = map->getHex(h.x, h.y);
-    if (hex->terrain >= 2 && hex->terrain <= 6) score += 4;
-    for (int d = 0; d < 6; ++d)
-      if (flags[d] && hex->hasRiver(d)) score += 6;
-    if (hex->city && isFriendly(hex->city->getControllerId())) score += 15;
-  }
+  for (const sHexCoord& h : path)
+    if (map->isInside(h.x, h.y)) score += lineHexScore(*this, *map->getHex(h.x, h.y), flags);
   return score;
 }
 

@@ -71,17 +71,33 @@ void sAIAttackPlan::reset() {
 
 void cCountryAI::buildUnitLists() {
   vsk::logFormat("[AI %s] Wyznaczam listy jednostek", countryName());
-  for (auto* list : {&ownLandUnits, &alliedLandUnits, &enemyLandUnits, &neutralLandUnits, &ownAirUnits,
-                     &alliedAirUnits, &enemyAirUnits, &neutralAirUnits, &ownNavalUnits})
-    spareListNodes_.splice(spareListNodes_.end(), *list);
-  if (!country) return;
-  const auto append = [&](std::list<cUnit*>& list, cUnit* u) {
-    if (spareListNodes_.empty()) {
-      list.push_back(u);
-      return;
+  std::list<cUnit*>* const lists[] = {&ownLandUnits, &alliedLandUnits, &enemyLandUnits, &neutralLandUnits, &ownAirUnits,
+                                      &alliedAirUnits, &enemyAirUnits, &neutralAirUnits, &ownNavalUnits};
+  if (!country) {
+    for (auto* list : lists) spareListNodes_.splice(spareListNodes_.end(), *list);
+    return;
+  }
+  // Each list is written over in place from its first node; a list that
+  // grows takes nodes from the spare ones, and what a list no longer uses
+  // goes back to them at the end.
+  struct sFill {
+    std::list<cUnit*>& list;
+    std::list<cUnit*>::iterator at;
+  };
+  sFill ownLand{ownLandUnits, ownLandUnits.begin()}, alliedLand{alliedLandUnits, alliedLandUnits.begin()},
+      enemyLand{enemyLandUnits, enemyLandUnits.begin()}, neutralLand{neutralLandUnits, neutralLandUnits.begin()},
+      ownAir{ownAirUnits, ownAirUnits.begin()}, alliedAir{alliedAirUnits, alliedAirUnits.begin()},
+      enemyAir{enemyAirUnits, enemyAirUnits.begin()}, neutralAir{neutralAirUnits, neutralAirUnits.begin()},
+      ownNaval{ownNavalUnits, ownNavalUnits.begin()};
+  const auto append = [&](sFill& fill, cUnit* u) {
+    if (fill.at != fill.list.end()) {
+      *fill.at++ = u;
+    } else if (spareListNodes_.empty()) {
+      fill.list.push_back(u);
+    } else {
+      spareListNodes_.front() = u;
+      fill.list.splice(fill.list.end(), spareListNodes_, spareListNodes_.begin());
     }
-    spareListNodes_.front() = u;
-    list.splice(list.end(), spareListNodes_, spareListNodes_.begin());
   };
   const int id = country->id;
   // Each country's side, worked out at its first unit (an ID outside
@@ -99,8 +115,7 @@ void cCountryAI::buildUnitLists() {
     if (listed) sides[static_cast<std::size_t>(other)] = side;
     return side;
   };
-  const auto sort = [&](cUnit* u, std::list<cUnit*>& own, std::list<cUnit*>& allied, std::list<cUnit*>& enemy,
-                        std::list<cUnit*>& neutral) {
+  const auto sort = [&](cUnit* u, sFill& own, sFill& allied, sFill& enemy, sFill& neutral) {
     switch (sideOf(u->countryId)) {
       case kOwnSide: append(own, u); break;
       case kAlliedSide: append(allied, u); break;
@@ -109,11 +124,14 @@ void cCountryAI::buildUnitLists() {
     }
   };
   for (cJednostkaLadowa* u : game_.landUnits)
-    if (!u->transporter && !u->inReserve) sort(u, ownLandUnits, alliedLandUnits, enemyLandUnits, neutralLandUnits);
+    if (!u->transporter && !u->inReserve) sort(u, ownLand, alliedLand, enemyLand, neutralLand);
   for (cJednostkaLotnicza* u : game_.airUnits)
-    if (!u->inReserve) sort(u, ownAirUnits, alliedAirUnits, enemyAirUnits, neutralAirUnits);
+    if (!u->inReserve) sort(u, ownAir, alliedAir, enemyAir, neutralAir);
   for (cJednostkaMorska* u : game_.navalUnits)
-    if (u->countryId == id) append(ownNavalUnits, u);
+    if (u->countryId == id) append(ownNaval, u);
+  for (sFill* fill : {&ownLand, &alliedLand, &enemyLand, &neutralLand, &ownAir, &alliedAir, &enemyAir, &neutralAir,
+                      &ownNaval})
+    spareListNodes_.splice(spareListNodes_.end(), fill->list, fill->at, fill->list.end());
   // By effective strength, each unit's worked out once; the same stable
   // list sort over the same comparisons keeps the order it always gave.
   strengthKeys_.resize(ownLandUnits.size());

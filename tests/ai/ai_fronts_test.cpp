@@ -127,6 +127,9 @@ TEST(AiFronts, NodeStrengthLinesFollowWhatTheyRead) {
       {"an enemy unit's name, longer", [&] { u[1]->name = L"Renamed"; }},
       {"an ally's unit in another city's area", [&] { u[3]->hexX = 4; }},
       {"an own fighter's strength", [&] { static_cast<cJednostka*>(u[2])->strength = 4; }},
+      // The weak unit's line keeps its figures and names, its node's sum not.
+      {"an own unit into the area of a weaker one", [&] { u[6]->hexX = 1, u[6]->hexY = 0; }},
+      {"the stronger of two in an area", [&] { static_cast<cJednostka*>(u[6])->strength = 5; }},
       {"a unit gone from the lists", [&] { static_cast<cJednostka*>(u[1])->inReserve = true; }},
   };
   for (const Case& c : cases) {

@@ -1,6 +1,10 @@
 // The computer player's unit lists and the queries the steps share.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <list>
+#include <vector>
+
 #include "ai/ai_world.h"
 #include "units/fleet.h"
 #include "world/country/commander.h"
@@ -39,6 +43,48 @@ TEST(AiLists, UnitsGoToTheListOfTheirOwnersRelation) {
   for (const auto* list : {&ai.ownLandUnits, &ai.alliedLandUnits, &ai.enemyLandUnits, &ai.neutralLandUnits})
     EXPECT_EQ(std::find(list->begin(), list->end(), aboard), list->end()) << "a carried unit is in no list";
   EXPECT_TRUE(w.log.contains(L"[AI C1] Wyznaczam listy jednostek"));
+}
+
+// The lists are built again each time in the nodes the last build left: a
+// list that grows, shrinks or empties reads as one built for the first time.
+TEST(AiLists, ABuildAgainGivesTheListsAFirstBuildGives) {
+  ListsWorld w;
+  const auto u = w.units("i1 i1 i2 i2\n"
+                         "F1 . T2 .\n"
+                         "i3 F3 i4 S4\n");
+  cCountryAI& kept = w.current(1);
+  kept.buildUnitLists();
+  const auto listsOf = [](const cCountryAI& ai) {
+    return std::vector<std::list<cUnit*>>{ai.ownLandUnits,     ai.alliedLandUnits, ai.enemyLandUnits,
+                                          ai.neutralLandUnits, ai.ownAirUnits,     ai.alliedAirUnits,
+                                          ai.enemyAirUnits,    ai.neutralAirUnits, ai.ownNavalUnits};
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"the neutral at war: its units move from the neutral lists to the enemy's", [&] { w.war(1, 4); }},
+      {"own and enemy land units into reserve", [&] {
+         static_cast<cJednostka*>(u[0])->inReserve = true;
+         static_cast<cJednostka*>(u[2])->inReserve = true;
+       }},
+      {"every air unit into reserve: the air lists empty", [&] {
+         for (cUnit* x : u)
+           if (x->isAir()) static_cast<cJednostka*>(x)->inReserve = true;
+       }},
+      {"all back from reserve", [&] {
+         for (cUnit* x : u)
+           if (!x->isNaval()) static_cast<cJednostka*>(x)->inReserve = false;
+       }},
+  };
+  for (const Case& c : cases) {
+    c.change();
+    kept.buildUnitLists();
+    cCountryAI fresh(w.game, kept.getCountry());
+    fresh.buildUnitLists();
+    EXPECT_EQ(listsOf(kept), listsOf(fresh)) << c.what;
+  }
 }
 
 TEST(AiLists, OwnLandUnitsStrongestFirstTiesKeepTheirOrder) {
