@@ -1,6 +1,7 @@
 // The computer player's supply convoys: city groups cut off over land from
 // the country's supply sources get a convoy from the nearest supply port.
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "ai/country_ai.h"
@@ -16,20 +17,31 @@
 
 namespace {
 
-// The node count of the sea path between two cities for the country, 0 when
-// there is none.
-int convoyPathLength(cGra& game, const cCity* from, const cCity* to, int countryId) {
-  const int a = from->getSeaNodeId(), b = to->getSeaNodeId();
-  if (!game.seaGraph.isValidId(a) || !game.seaGraph.isValidId(b)) return 0;
-  std::vector<int> path;
-  if (!game.seaGraph.findPath(a, b, countryId, true, path)) return 0;
-  return std::max(1, static_cast<int>(path.size()));
-}
+// The node counts of the sea paths between cities for the country, 0 where
+// there is none. One search from each departure answers for every
+// destination, with findPath's answers and log lines; a set holds while
+// nothing moves, so each look for a convoy takes a new one.
+class cConvoyPaths {
+ public:
+  cConvoyPaths(cGra& game, int countryId) : game_(game), countryId_(countryId) {}
+  int length(const cCity* from, const cCity* to) {
+    const int a = from->getSeaNodeId(), b = to->getSeaNodeId();
+    if (!game_.seaGraph.isValidId(a) || !game_.seaGraph.isValidId(b)) return 0;
+    auto it = searches_.find(a);
+    if (it == searches_.end()) it = searches_.try_emplace(a, game_.seaGraph, a, countryId_, true).first;
+    return it->second.pathLength(b);
+  }
+
+ private:
+  cGra& game_;
+  int countryId_;
+  std::map<int, cSeaReach> searches_;  // by departure node
+};
 
 // The port of the first city group, not among `tried`, that needs a convoy;
 // its group goes into `tried`.
 cCity* convoyTargetOf(cGra& game, const cCountry& country, const std::vector<cCity*>& supplyPorts,
-                      std::set<std::size_t>* tried) {
+                      cConvoyPaths& paths, std::set<std::size_t>* tried) {
   if (!game.strategicMoves || !game.convoys) return nullptr;
   const tTopographyList& groups = game.strategicMoves->getGroups(country.id);
   for (std::size_t g = 0; g < groups.size(); ++g) {
@@ -45,7 +57,7 @@ cCity* convoyTargetOf(cGra& game, const cCountry& country, const std::vector<cCi
     for (cCity* city : cities) {
       if (!city || !city->isPort()) continue;
       for (const cCity* port : supplyPorts)
-        if (convoyPathLength(game, port, city, country.id) > 0) {
+        if (paths.length(port, city) > 0) {
           if (tried) tried->insert(g);
           return city;
         }
@@ -59,7 +71,8 @@ cCity* convoyTargetOf(cGra& game, const cCountry& country, const std::vector<cCi
 
 cCity* cCountryAI::findCityToSupply(const std::vector<cCity*>& supplyPorts) const {
   if (!country) return nullptr;
-  return convoyTargetOf(game_, *country, supplyPorts, nullptr);
+  cConvoyPaths paths(game_, country->id);
+  return convoyTargetOf(game_, *country, supplyPorts, paths, nullptr);
 }
 
 void cCountryAI::planSupplyConvoys() {
@@ -73,11 +86,14 @@ void cCountryAI::planSupplyConvoys() {
   // Each group is tried once: a convoy the manager refuses would leave the
   // same group wanting one for ever.
   std::set<std::size_t> tried;
-  while (cCity* target = convoyTargetOf(game_, *country, ports, &tried)) {
+  for (;;) {
+    cConvoyPaths paths(game_, country->id);
+    cCity* target = convoyTargetOf(game_, *country, ports, paths, &tried);
+    if (!target) break;
     cCity* from = nullptr;
     int shortest = 0;
     for (cCity* port : ports) {
-      const int length = convoyPathLength(game_, port, target, country->id);
+      const int length = paths.length(port, target);
       if (length > 0 && (!from || length < shortest)) {
         from = port;
         shortest = length;

@@ -49,6 +49,27 @@ bool seaGraphAtWar(int a, int b) {
   return host && host->getRelations().isAtWar(a, b);
 }
 
+// One search's verdicts on the controllers of the hexes it meets, by
+// controller ID: unknown until first asked.
+class sControllerVerdicts {
+ public:
+  void clear() { verdicts_.clear(); }
+  template <class Judge>
+  bool judge(int controller, Judge&& judgeOf) {
+    // An ID outside the range of countries is judged each time it is met.
+    if (controller < 0 || controller > kMaxKept) return judgeOf();
+    const auto at = static_cast<std::size_t>(controller);
+    if (at >= verdicts_.size()) verdicts_.resize(at + 1, kUnknown);
+    if (verdicts_[at] == kUnknown) verdicts_[at] = judgeOf() ? kYes : kNo;
+    return verdicts_[at] == kYes;
+  }
+
+ private:
+  static constexpr int kMaxKept = 4096;
+  static constexpr signed char kUnknown = -1, kNo = 0, kYes = 1;
+  std::vector<signed char> verdicts_;
+};
+
 // sscanf("%d;%d;%d;%d") on one line: the number of integers matched.
 int scanEdgeFields(std::string_view line, int out[4]) {
   std::size_t p = 0;
@@ -364,6 +385,26 @@ int cSeaGraph::searchFrom(int from, int country, bool friendlyPortsOnly) {
   thread_local std::vector<int> queue;
   queue.clear();
   queue.reserve(nodes_.size());
+  // Whether a gate or a port lets the country through follows from the
+  // hex's controller alone, and no controller or relation changes during a
+  // search: each controller is judged once. A country below 1 is judged at
+  // every hex, as the alliance test logs each such question.
+  thread_local sControllerVerdicts gates, ports;
+  gates.clear();
+  ports.clear();
+  const bool judgedOnce = country >= 1;
+  const auto gateOpen = [&](const sSeaEdge& e) {
+    if (!e.hasGate()) return true;
+    const int controller = controllerAt(map_, e.gateX, e.gateY);
+    if (!judgedOnce) return isFriendlyController(country, controller);
+    return gates.judge(controller, [&] { return isFriendlyController(country, controller); });
+  };
+  const auto portClosed = [&](const cHex& port) {
+    const auto closed = [&] {
+      return friendlyPortsOnly ? !port.isControlledByFriendOf(country) : seaGraphAtWar(country, port.controller);
+    };
+    return judgedOnce ? ports.judge(port.controller, closed) : closed();
+  };
   node(from).searchDistance = 0;
   node(from).searchPredecessor = 0;
   node(from).searchMark = mark;
@@ -374,13 +415,12 @@ int cSeaGraph::searchFrom(int from, int country, bool friendlyPortsOnly) {
     const sWezelGrafuMorz& current = node(currentId);
     last = currentId;
     for (const sSeaEdge& e : current.edges) {
-      if (!isGateOpen(e, country)) continue;
+      if (!gateOpen(e)) continue;
       sWezelGrafuMorz& next = node(e.to);
       if (next.searchMark == mark) continue;
       if (next.isPort()) {
         const cHex* port = map_ ? map_->getHex(next.mainX, next.mainY) : nullptr;
-        if (!port) continue;
-        if (friendlyPortsOnly ? !port->isControlledByFriendOf(country) : seaGraphAtWar(country, port->controller)) continue;
+        if (!port || portClosed(*port)) continue;
       } else if (!next.isSeaZone()) {
         continue;
       }
@@ -428,20 +468,23 @@ cSeaReach::cSeaReach(cSeaGraph& graph, int from, int country, bool friendlyPorts
     : graph_(graph), from_(from) {
   if (!graph.isValidId(from)) return;
   const int last = graph.searchFrom(from, country, friendlyPortsOnly);
-  reached_.assign(graph.size() + 1, 0);
-  for (std::size_t i = 0; i < graph.size(); ++i)
-    reached_[i + 1] = graph.nodes()[i].searchMark == graph.searchMark_ ? 1 : 0;
+  // A path holds its start, so a reached node's length is its distance + 1.
+  lengths_.assign(graph.size() + 1, 0);
+  for (std::size_t i = 0; i < graph.size(); ++i) {
+    const sWezelGrafuMorz& n = graph.nodes()[i];
+    if (n.searchMark == graph.searchMark_) lengths_[i + 1] = n.searchDistance + 1;
+  }
   if (vsk::logKeepsLines()) {
     graph.lastExpandedLine(last, country, lastLine_);
     hasLastLine_ = true;
   }
 }
 
-bool cSeaReach::reaches(int to) const {
-  if (reached_.empty() || !graph_.isValidId(to) || static_cast<std::size_t>(to) >= reached_.size()) return false;
+int cSeaReach::pathLength(int to) const {
+  if (lengths_.empty() || !graph_.isValidId(to) || static_cast<std::size_t>(to) >= lengths_.size()) return 0;
   vsk::logFormatted("SCIEZKA: Wyznaczanie sciezki miedzy %s a %s", graph_.node(from_).name, graph_.node(to).name);
   if (hasLastLine_ && vsk::logKeepsLines()) vsk::logLine(lastLine_);
-  return reached_[static_cast<std::size_t>(to)] != 0;
+  return lengths_[static_cast<std::size_t>(to)];
 }
 
 int seaHopsToFriendlyPort(const cSeaGraph& graph, int start, int country, int nodeCount) {

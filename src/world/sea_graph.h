@@ -218,12 +218,14 @@ class cSeaGraph {
 class cSeaReach {
  public:
   cSeaReach(cSeaGraph& graph, int from, int country, bool friendlyPortsOnly);
-  bool reaches(int to) const;
+  bool reaches(int to) const { return pathLength(to) != 0; }
+  // The node count of the path findPath would give, 0 when it finds none.
+  int pathLength(int to) const;
 
  private:
   const cSeaGraph& graph_;
   int from_;
-  std::vector<char> reached_;  // by node ID; empty when `from` is no node
+  std::vector<std::int32_t> lengths_;  // by node ID, 0: not reached; empty when `from` is no node
   std::wstring lastLine_;
   bool hasLastLine_ = false;
 };

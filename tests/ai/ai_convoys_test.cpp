@@ -145,6 +145,30 @@ TEST(AiConvoys, TheFirstOfEquallyNearPortsAndAWholeGroupWalked) {
   EXPECT_EQ(w.convoys(), (Convoys{{s1, open}}));
 }
 
+// The sea paths are searched afresh at each plan: a strait that changes
+// hands between two plans opens the way or shuts it.
+TEST(AiConvoys, EachPlanFollowsTheStraitsAsTheyStand) {
+  ConvoysWorld w;
+  cCity* source = w.port(0, cCity::kSupplyPort);
+  cCity* a = w.port(2);
+  const int na = source->getSeaNodeId(), nb = a->getSeaNodeId();
+  w.game.seaGraph.addEdge(na, {nb, 1, 1});  // through the strait at (1, 1)
+  w.game.seaGraph.addEdge(nb, {na, 1, 1});
+  w.railGroup(1, {source});
+  w.railGroup(1, {a});
+  w.garrison(1);
+  cCountryAI& ai = w.current(1);
+  w.hex(1, 1).controller = 2;
+  ai.planSupplyConvoys();
+  EXPECT_TRUE(w.convoys().empty());
+  w.hex(1, 1).controller = 1;
+  ai.planSupplyConvoys();
+  EXPECT_EQ(w.convoys(), (Convoys{{source, a}}));
+  w.hex(1, 1).controller = 2;
+  ai.planSupplyConvoys();  // drops the convoy, and finds no way for a new one
+  EXPECT_TRUE(w.convoys().empty());
+}
+
 TEST(AiConvoys, ARefusedConvoyEndsTheStep) {
   ConvoysWorld w("p2 p2 p2\np2 p2 p2\n");
   cCity* source = w.port(0, cCity::kSupplyPort);

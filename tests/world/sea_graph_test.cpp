@@ -159,6 +159,7 @@ TEST_F(SeaGraphTest, ReachAnswersAndLogsAsAPathSearchToEachDestination) {
         const auto expected = linesOf([&] { return graph.findPath(1, to, 1, friendlyOnly, out); });
         const auto got = linesOf([&] { return reach.reaches(to); });
         EXPECT_EQ(got, expected) << "strait held by " << holder << ", to " << to << ", friendly only " << friendlyOnly;
+        EXPECT_EQ(reach.pathLength(to), static_cast<int>(out.size())) << "to " << to;
       }
     }
   }
@@ -169,6 +170,28 @@ TEST_F(SeaGraphTest, ReachAnswersAndLogsAsAPathSearchToEachDestination) {
   EXPECT_TRUE(before.reaches(6));
   EXPECT_FALSE(cSeaReach(graph, 1, 1, true).reaches(6));
   EXPECT_FALSE(cSeaReach(graph, 99, 1, true).reaches(1)) << "no search from a node that does not exist";
+}
+
+// A search judges each hex's controller once, by the rule of what the hex
+// is: the neutral country 4 shuts its strait to country 1 yet opens its port
+// to a move that may enter any port but an enemy's; and the next search,
+// for another country, judges afresh.
+TEST_F(SeaGraphTest, EachSearchJudgesControllersByWhatTheyHold) {
+  world.setController(3, 1, 4);
+  link(1, 7);        // the port of country 4
+  link(7, 2);
+  link(2, 3, 3, 1);  // the strait, also country 4's
+  link(1, 6);        // the port of country 1
+  EXPECT_EQ(path(1, 2, 1, false), std::vector<int>({1, 7, 2}));
+  EXPECT_TRUE(path(1, 3, 1, false).empty());
+  struct Case {
+    int mover;
+    bool toPort6, toZone3;
+  } cases[] = {{1, true, false}, {4, false, true}, {2, true, false}, {3, false, false}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(path(1, 6, c.mover, true).empty(), !c.toPort6) << "mover " << c.mover;
+    EXPECT_EQ(path(1, 3, c.mover, false).empty(), !c.toZone3) << "mover " << c.mover;
+  }
 }
 
 TEST_F(SeaGraphTest, HopsToTheNearestFriendlyPort) {

@@ -464,19 +464,20 @@ bool cCountry::hasUnitsToSupplyIn(const sTopographyGroup& group) const {
   if (!map || map->getWidth() <= 0 || map->getHeight() <= 0) return false;
   const int width = map->getWidth();
   const auto at = [&](int column, int row) { return static_cast<std::size_t>(row) * static_cast<std::size_t>(width) + column; };
-  std::vector<char> own(static_cast<std::size_t>(width) * static_cast<std::size_t>(map->getHeight()), 0);
-  bool any = false;
+  // The hexes of the country's units, sorted: a country has far fewer units
+  // than the map has hexes, and the walk below is short.
+  std::vector<std::size_t> own;
   const auto mark = [&](const cJednostka* unit) {
     if (!unit || unit->countryId != id || !map->isInside(unit->hexX, unit->hexY)) return;
-    own[at(unit->hexX, unit->hexY)] = 1;
-    any = true;
+    own.push_back(at(unit->hexX, unit->hexY));
   };
   if (const auto* land = host->getLandUnits())
     for (const cJednostka* u : *land) mark(u);
   if (const auto* air = host->getAirUnits())
     for (const cJednostka* u : *air) mark(u);
-  if (!any) return false;
-  std::vector<char> seen(own.size(), 0);
+  if (own.empty()) return false;
+  std::sort(own.begin(), own.end());
+  std::vector<char> seen(static_cast<std::size_t>(width) * static_cast<std::size_t>(map->getHeight()), 0);
   std::vector<std::pair<int, int>> walk;
   for (const cCity* city : group.cities)
     if (city && map->isInside(city->x, city->y) && !seen[at(city->x, city->y)]) {
@@ -485,7 +486,7 @@ bool cCountry::hasUnitsToSupplyIn(const sTopographyGroup& group) const {
     }
   for (std::size_t i = 0; i < walk.size(); ++i) {
     const auto [column, row] = walk[i];
-    if (own[at(column, row)]) return true;
+    if (std::binary_search(own.begin(), own.end(), at(column, row))) return true;
     for (int d = 0; d < 6; ++d) {
       if (!map->hasNeighbour(column, row, d)) continue;
       const sHexCoord n = getNeighbourCoords(column, row, d);
