@@ -277,6 +277,9 @@ class cCountryAI : public cAirRebaseAdvisor {
   ePurchaseOutcome buyNewUnit(int kind, float points);
   // The new units the purchase step may still buy (doPurchases sets it).
   std::size_t newUnitPlaces = static_cast<std::size_t>(-1);
+  // Set by doPurchases: the places are counted when a new unit is first
+  // affordable (nothing bought before changes them), not in every step.
+  bool newUnitPlacesUncounted_ = false;
   // A new unit of the type (group 0 land, 1 air, 2 naval), without an ID,
   // for the purchase that numbers it, puts it into the reserve pool and pays
   // for it.

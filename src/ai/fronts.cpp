@@ -417,18 +417,21 @@ cCity* cCountryAI::findBestFrontCityForUnit(cUnit* unit) {
   const auto& nodes = game_.cityGraph.nodes();
   cCity* best = nullptr;
   int bestHops = INT_MAX, bestDistance = INT_MAX;
-  const auto consider = [&](cCity* c) {
+  const auto improves = [&](const cCity* c) {
     const int hops = from->getLandHops(*c);
     const int distance = vsk::hexDistance(unit->hexX, unit->hexY, c->x, c->y);
-    if (hops < bestHops || (hops == bestHops && distance < bestDistance)) {
-      best = c;
-      bestHops = hops;
-      bestDistance = distance;
-    }
+    return hops < bestHops || (hops == bestHops && distance < bestDistance);
+  };
+  const auto consider = [&](cCity* c) {
+    if (!improves(c)) return;
+    best = c;
+    bestHops = from->getLandHops(*c);
+    bestDistance = vsk::hexDistance(unit->hexX, unit->hexY, c->x, c->y);
   };
   for (const sFront& f : fronts)
     for (const sCityGraphNode* n : f.nodes) {
-      if (!n->city || !isFriendly(n->city->getControllerId())) continue;
+      // The strategic move is asked about only for a city nearer than the best so far.
+      if (!n->city || !isFriendly(n->city->getControllerId()) || !improves(n->city)) continue;
       if (reachable(n->city)) {
         consider(n->city);
         continue;
@@ -436,7 +439,10 @@ cCity* cCountryAI::findBestFrontCityForUnit(cUnit* unit) {
       for (const sCityGraphEdge& e : n->edges) {
         if (e.type != sCityGraphEdge::kLand || e.target < 0 || e.target >= static_cast<int>(nodes.size())) continue;
         const cCity* neighbour = nodes[static_cast<std::size_t>(e.target)].city;
-        if (neighbour && isFriendly(neighbour->getControllerId()) && reachable(neighbour)) consider(n->city);
+        if (neighbour && isFriendly(neighbour->getControllerId()) && reachable(neighbour)) {
+          consider(n->city);
+          break;
+        }
       }
     }
   return best;

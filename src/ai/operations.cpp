@@ -115,10 +115,17 @@ cCity* findNearestEnemyCity(const cMap& map, const cRelations& relations, int x,
     return listed[static_cast<std::size_t>(h.y - y + reach) * static_cast<std::size_t>(side) +
                   static_cast<std::size_t>(h.x - x + reach)];
   };
+  // The list is read in the order it is built: the first enemy city that is
+  // no resource city ends the walk; a resource city is kept for the end.
+  cCity* resourceCity = nullptr;
   std::vector<sHexCoord> list{{x, y}};
   flag({x, y}) = 1;
   for (std::size_t i = 0; i < list.size(); ++i) {
     const sHexCoord h = list[i];
+    if (cCity* c = map.getHex(h.x, h.y)->city; c && relations.isAtWarIfKnown(country.id, c->getControllerId())) {
+      if (c->type != cCity::kResources) return c;
+      if (!resourceCity) resourceCity = c;
+    }
     const int d = vsk::hexDistance(x, y, h.x, h.y);
     if (d >= reach) continue;
     for (int dir = 0; dir < 6; ++dir) {
@@ -130,13 +137,6 @@ cCity* findNearestEnemyCity(const cMap& map, const cRelations& relations, int x,
         list.push_back(n);
       }
     }
-  }
-  cCity* resourceCity = nullptr;
-  for (const sHexCoord h : list) {
-    cCity* c = map.getHex(h.x, h.y)->city;
-    if (!c || !relations.isAtWarIfKnown(country.id, c->getControllerId())) continue;
-    if (c->type != cCity::kResources) return c;
-    if (!resourceCity) resourceCity = c;
   }
   return resourceCity;
 }
@@ -280,12 +280,16 @@ void cCountryAI::sendGarrisons(std::vector<sGarrisonEntry>& list) {
       cJednostkaLadowa* land = asLand(u);
       if (land->aiOrder != ai_order::kNone || (u->type != 0 && u->type != 1)) continue;
       const cCity* from = u->getCityOnHex();
-      if (!from || !moves || !moves->canMoveStrategically(land, e.city)) continue;
+      if (!from || !moves) continue;
       const int hops = from->getLandHops(*e.city);
-      if (hops == -1 || !operationsHasPath(game_, land, e.city, hops)) continue;
+      if (hops == -1) continue;
       const int distance = vsk::hexDistance(u->hexX, u->hexY, e.city->x, e.city->y);
       Found& f = best[u->type];
-      if (hops < f.hops || (hops == f.hops && distance < f.distance)) f = {land, hops, distance};
+      // Whether the unit can get there is asked only of one that would be
+      // nearer than the best so far.
+      if (!(hops < f.hops || (hops == f.hops && distance < f.distance))) continue;
+      if (!moves->canMoveStrategically(land, e.city) || !operationsHasPath(game_, land, e.city, hops)) continue;
+      f = {land, hops, distance};
     }
     const Found& p = best[e.category];
     const Found& o = best[1 - e.category];

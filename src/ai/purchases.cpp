@@ -96,9 +96,7 @@ int transportPointsLacking(const cGra& game, const cCountry& c) {
 std::size_t placesForNewUnits(const cGra& game, int countryId) {
   std::size_t hexes = 0;
   if (const cMap* map = game.map)
-    for (int row = 0; row < map->getHeight(); ++row)
-      for (int column = 0; column < map->getWidth(); ++column)
-        if (const cHex* hex = map->getHex(column, row); hex && hex->isLand() && hex->controller == countryId) ++hexes;
+    for (const cHex& hex : map->hexes) hexes += hex.isLand() && hex.controller == countryId;
   std::size_t waiting = 0;
   for (const cJednostka* u : game.reservePool) waiting += u && u->countryId == countryId;
   for (const cJednostkaMorska* u : game.navalReservePool) waiting += u && u->countryId == countryId;
@@ -112,7 +110,7 @@ void cCountryAI::doPurchases() {
   std::list<int>& queue = country->aiData.PurchaseQueue;
   dropRequests(queue, kPurchaseLandLevel);
   dropRequests(queue, kPurchaseAirLevel);
-  newUnitPlaces = placesForNewUnits(game_, country->id);
+  newUnitPlacesUncounted_ = true;
   // Every pass buys one thing or removes a request; prices rise, points
   // fall or the places for new units run out, so the step ends.
   for (;;) {
@@ -121,6 +119,7 @@ void cCountryAI::doPurchases() {
     if (!executePurchaseQueue(decision)) break;
   }
   newUnitPlaces = static_cast<std::size_t>(-1);
+  newUnitPlacesUncounted_ = false;
 }
 
 void cCountryAI::decidePurchase(sPurchaseDecision& decision) {
@@ -276,6 +275,10 @@ cCountryAI::ePurchaseOutcome cCountryAI::buyNewUnit(int kind, float points) {
   const sPurchaseChoice& choice = c.aiData.NewUnitPurchaseData[kind - kPurchaseLandUnit];
   if (choice.type == 99 || choice.price <= 0.0f) return refusePurchase(kind, "no unit type or no price");
   if (!(points >= choice.price)) return ePurchaseOutcome::kNextRequest;
+  if (newUnitPlacesUncounted_) {
+    newUnitPlaces = placesForNewUnits(game_, country->id);
+    newUnitPlacesUncounted_ = false;
+  }
   if (newUnitPlaces == 0) {
     // It waits, as an unaffordable request does.
     vsk::logFormat("[AI] %s: no place for a new unit this turn; the purchase waits", countryName());

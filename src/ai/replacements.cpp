@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <list>
+#include <utility>
 
 #include "ai/ai_rules.h"
 #include "ai/country_ai.h"
@@ -34,6 +36,21 @@ int affordableReplacementPoints(float budget, float cost) {
   const float points = std::trunc(budget / cost);
   if (!(points > 0.0f)) return 0;
   return points >= 2.0e9f ? std::numeric_limits<int>::max() : static_cast<int>(points);
+}
+
+// Sorts the land units as the list's sort with the effective strengths
+// compared (lessEffectiveStrength, or greaterEffectiveStrength when
+// `greater`) would, each unit's strength worked out once: the same merge
+// over the same comparisons gives the same order.
+void sortLandUnitsByEffectiveStrength(std::list<cUnit*>& units, bool greater) {
+  std::list<std::pair<float, cUnit*>> keyed;
+  for (cUnit* u : units) keyed.emplace_back(asLandOrAir(u)->getEffectiveStrengthValue(), u);
+  if (greater)
+    keyed.sort([](const auto& a, const auto& b) { return a.first > b.first; });
+  else
+    keyed.sort([](const auto& a, const auto& b) { return a.first < b.first; });
+  auto at = units.begin();
+  for (const auto& k : keyed) *at++ = k.second;
 }
 
 }  // namespace
@@ -86,7 +103,7 @@ void cCountryAI::reinforceAirUnits(float ratio, float limit) {
 
 void cCountryAI::reinforceLandUnits(float ratio, float limit) {
   if (!country) return;
-  ownLandUnits.sort(lessEffectiveStrength);
+  sortLandUnitsByEffectiveStrength(ownLandUnits, false);
   const int bound = static_cast<int>(ratio * 100.0f);
   for (cUnit* u : std::list<cUnit*>(ownLandUnits)) {
     auto* unit = asLandOrAir(u);
@@ -122,7 +139,10 @@ void cCountryAI::assignCommanders() {
     collectFreeCommanders(commanders, kind);
     commanders.sort([](const cCommander* a, const cCommander* b) { return a->skill > b->skill; });
     std::list<cUnit*>& units = kind == 0 ? ownLandUnits : kind == 1 ? ownAirUnits : ownNavalUnits;
-    units.sort(kind == 0 ? greaterEffectiveStrength : kind == 1 ? greaterStrengthPlusLevel : greaterLevel);
+    if (kind == 0)
+      sortLandUnitsByEffectiveStrength(units, true);
+    else
+      units.sort(kind == 1 ? greaterStrengthPlusLevel : greaterLevel);
     for (cCommander* c : commanders) {
       auto free = std::find_if(units.begin(), units.end(), [](const cUnit* u) { return u->commander == nullptr; });
       if (free == units.end()) break;

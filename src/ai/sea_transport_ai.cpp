@@ -43,7 +43,19 @@ void cCountryAI::transportUnitsToFronts() {
   vsk::logLine(L"Transporting sea units to fronts");
   if (!hasUnitsToTransport()) return;
   sortFrontsForTransport();
-  const std::vector<cCity*> frontPorts = planTransportPorts(friendlyPorts());
+  std::vector<cCity*> frontPorts;
+  {
+    // The ports are only planned here: no city changes hands, so each
+    // port's overland reach holds throughout.
+    struct ReachScope {
+      cCityGraph& graph;
+      explicit ReachScope(cCityGraph& g) : graph(g) { graph.openReachScope(); }
+      ~ReachScope() { graph.closeReachScope(); }
+      ReachScope(const ReachScope&) = delete;
+      ReachScope& operator=(const ReachScope&) = delete;
+    } reachScope(game_.cityGraph);
+    frontPorts = planTransportPorts(friendlyPorts());
+  }
   marchToEmbarkationPorts();
   if (frontPorts.empty()) return;
   loadUnitsAtPorts(frontPorts.front()->getSeaNodeId());
@@ -96,8 +108,7 @@ void cCountryAI::addFrontPorts(const sFront& front, const std::vector<cCity*>& f
   for (cCity* port : friendly) {
     for (const sCityGraphNode* node : front.nodes) {
       if (!node->city) continue;
-      std::vector<cCity*> path;
-      if (node->city == port || game_.cityGraph.findPath(port, node->city, country->id, path)) {
+      if (node->city == port || game_.cityGraph.reaches(port, node->city, country->id)) {
         transportAddOnce(frontPorts, port);
         break;
       }

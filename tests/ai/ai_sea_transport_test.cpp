@@ -162,5 +162,20 @@ TEST(AiSeaTransport, APortIsNeverItsOwnDestination) {
   EXPECT_EQ(idle->aiOrder, ai_order::kIdle);
 }
 
+// The ports' overland reach is kept while the ports are planned, and only
+// then: once a city has changed hands the graph answers from a new search.
+TEST(AiSeaTransport, ThePortsKeptReachEndsWithThePlanning) {
+  TransportWorld w;
+  w.landLink(w.home, w.frontPort);
+  w.unitAt(1, 2, ai_order::kIdle, 6);
+  cCountryAI& ai = w.current(1);
+  ai.buildUnitLists();
+  ai.fronts = {w.front({w.frontPort, w.enemy}, 1.0f)};
+  ai.transportUnitsToFronts();
+  ASSERT_TRUE(w.game.cityGraph.reaches(w.home, w.frontPort, 1));
+  w.hex(w.frontPort->x, w.frontPort->y).controller = 2;  // the front port falls
+  EXPECT_FALSE(w.game.cityGraph.reaches(w.home, w.frontPort, 1));
+}
+
 }  // namespace
 }  // namespace ai_test
