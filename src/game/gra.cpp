@@ -530,25 +530,44 @@ int cGra::countCountryVictoryPoints(int countryId) const {
 }
 
 int cGra::computeCountryScore(int countryId) const {
+  const std::vector<int> scores = computeCountryScores({countryId});
+  return scores.front();
+}
+
+// One walk of the lists for every country asked: each country's sum takes
+// its units and cities in the same order as a walk for it alone would, and
+// only the units of the countries asked are valued.
+std::vector<int> cGra::computeCountryScores(const std::vector<int>& countryIds) const {
   checkCityControllers(cities, "City %s is not controlled by any country (controller id = 0)! (Counting country VPs)");
-  float score = 0;
+  std::vector<int> asked = countryIds;
+  std::sort(asked.begin(), asked.end());
+  asked.erase(std::unique(asked.begin(), asked.end()), asked.end());
+  std::vector<float> sums(asked.size(), 0.0f);
+  // The sum of the country with that ID, null for one not asked.
+  const auto sumOf = [&](int id) -> float* {
+    const auto at = std::lower_bound(asked.begin(), asked.end(), id);
+    return at != asked.end() && *at == id ? &sums[static_cast<std::size_t>(at - asked.begin())] : nullptr;
+  };
   for (const auto* list : {&landUnits, &landUnitsOnAmphibiousShips, &landUnitsOnCargoShips})
     for (cJednostkaLadowa* u : *list)
-      if (u->countryId == countryId) score += u->getStrengthValue();
+      if (float* sum = sumOf(u->countryId)) *sum += u->getStrengthValue();
   for (cJednostka* u : reservePool)
-    if (u->countryId == countryId && u->kind == kUnitKindLand) score += u->getStrengthValue();
+    if (float* sum = sumOf(u->countryId); sum && u->kind == kUnitKindLand) *sum += u->getStrengthValue();
   for (cJednostkaLotnicza* u : airUnits)
-    if (u->countryId == countryId) score += u->getStrengthValue();
+    if (float* sum = sumOf(u->countryId)) *sum += u->getStrengthValue();
   for (cJednostka* u : reservePool)
-    if (u->countryId == countryId && u->kind == kUnitKindAir) score += u->getStrengthValue();
+    if (float* sum = sumOf(u->countryId); sum && u->kind == kUnitKindAir) *sum += u->getStrengthValue();
   for (const cJednostkaMorska* u : navalUnits)
-    if (u->countryId == countryId) score += static_cast<float>(u->hp);
+    if (float* sum = sumOf(u->countryId)) *sum += static_cast<float>(u->hp);
   for (const cJednostkaMorska* u : navalReservePool)
-    if (u->countryId == countryId) score += static_cast<float>(u->hp);
+    if (float* sum = sumOf(u->countryId)) *sum += static_cast<float>(u->hp);
   for (const cCity* c : cities)
-    if (c->getControllerId() == countryId)
-      score += static_cast<float>(c->victoryPoints) + c->productionPoints;
-  return saturatedScore(score);
+    if (float* sum = sumOf(c->getControllerId()))
+      *sum += static_cast<float>(c->victoryPoints) + c->productionPoints;
+  std::vector<int> scores;
+  scores.reserve(countryIds.size());
+  for (int id : countryIds) scores.push_back(saturatedScore(*sumOf(id)));
+  return scores;
 }
 
 // ---------------------------------------------------------------------------

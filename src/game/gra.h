@@ -335,6 +335,8 @@ class cGra : public cUnitHost, public vsk::GameHooks {
   int countAllianceVictoryPoints(int alliance) const;
   int countCountryVictoryPoints(int countryId) const;
   int computeCountryScore(int countryId) const;
+  // The scores of the countries with these IDs, in their order.
+  std::vector<int> computeCountryScores(const std::vector<int>& countryIds) const;
 
   // --- units ----------------------------------------------------------------
   // Called by every unit's destructor: drops the references that the turn

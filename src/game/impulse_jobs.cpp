@@ -224,8 +224,14 @@ void cGra::appendResultAndScores(std::wstring& message, const char* result) cons
     int score;
   };
   std::vector<Score> scores;
+  std::vector<int> ids;
   for (const cCountry* country : countries)
-    if (counts(country)) scores.push_back({country, computeCountryScore(country->id)});
+    if (counts(country)) {
+      scores.push_back({country, 0});
+      ids.push_back(country->id);
+    }
+  const std::vector<int> values = computeCountryScores(ids);
+  for (std::size_t i = 0; i < scores.size(); ++i) scores[i].score = values[i];
   std::stable_sort(scores.begin(), scores.end(), [](const Score& l, const Score& r) { return l.score > r.score; });
   const std::wstring line = gameText("%i._%s:_%i");
   for (std::size_t i = 0; i < scores.size() && i < 20; ++i)

@@ -154,21 +154,57 @@ bool cSupplyCalculator::isFreeHexOfCountry(int column, int row, int countryId, b
   return grid.at(column, row) != 1;
 }
 
+// Which controllers a group or search of the alliance (1..3), or of the
+// country when alliance is -1, may cross; never controller 0.
+void cSupplyCalculator::fillScopeTable(int alliance, int countryId, std::vector<std::uint8_t>& allowed) {
+  allowed.assign(256, 0);
+  for (int k = 1; k < 256; ++k) {
+    if (alliance == -1) {
+      allowed[static_cast<std::size_t>(k)] = k == countryId;
+    } else {
+      const cCountry* c = countryById(k);
+      allowed[static_cast<std::size_t>(k)] = c && c->isMemberOfAlliance(alliance);
+    }
+  }
+}
+
 void cSupplyCalculator::floodCityGroup(cCity* startCity, int alliance, int countryId, sTopographyGroup& outGroup,
                                        bool railOnly) {
+  fillScopeTable(alliance, countryId, floodAllowed_);
+  floodGroup(startCity, alliance, countryId, outGroup, railOnly);
+}
+
+// The flood reads the table floodAllowed_ holds for the scope; where the
+// grid does not match the map it asks isFreeHexOf* hex by hex.
+void cSupplyCalculator::floodGroup(cCity* startCity, int alliance, int countryId, sTopographyGroup& outGroup,
+                                   bool railOnly) {
   cMap* map = currentMap();
   if (!map || !startCity || !grid.isInside(startCity->x, startCity->y)) return;
+  const int width = map->getWidth(), height = map->getHeight();
+  const bool sameGrid = width == grid.width && height == grid.height && floodAllowed_.size() == 256;
   outGroup.cities.push_back(startCity);
   grid.at(startCity->x, startCity->y) = 1;
   queue_.clear();
   queue_.push_back(startCity->y * grid.width + startCity->x);
+  int* const cells = grid.cells.data();
+  const cHex* const hexes = map->hexes.data();
+  const std::uint8_t* const allowed = floodAllowed_.data();
   for (std::size_t head = 0; head < queue_.size(); ++head) {
     const int x = queue_[head] % grid.width, y = queue_[head] / grid.width;
     for (int d = 0; d < 6; ++d) {
-      if (!map->hasNeighbour(x, y, d)) continue;
       const sHexCoord n = getNeighbourCoords(x, y, d);
-      const bool free = alliance == -1 ? isFreeHexOfCountry(n.x, n.y, countryId, railOnly)
-                                       : isFreeHexOfAlliance(n.x, n.y, alliance, railOnly);
+      if (static_cast<unsigned>(n.x) >= static_cast<unsigned>(width) ||
+          static_cast<unsigned>(n.y) >= static_cast<unsigned>(height))
+        continue;
+      bool free;
+      if (sameGrid) {
+        const auto ni = static_cast<std::size_t>(n.y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(n.x);
+        const cHex& h = hexes[ni];
+        free = allowed[h.controller] && (!railOnly || h.railroad != 0) && cells[ni] != 1;
+      } else {
+        free = alliance == -1 ? isFreeHexOfCountry(n.x, n.y, countryId, railOnly)
+                              : isFreeHexOfAlliance(n.x, n.y, alliance, railOnly);
+      }
       if (!free) continue;
       queue_.push_back(n.y * grid.width + n.x);
       grid.at(n.x, n.y) = 1;
@@ -187,20 +223,15 @@ void cSupplyCalculator::buildCityGroups(int alliance, int countryId, tTopography
   grid.clear();
   cMap* map = currentMap();
   if (!map) return;
+  fillScopeTable(alliance, countryId, floodAllowed_);
   for (cCity* city : cities()) {
     if (!city || !map->isInside(city->x, city->y) || !grid.isInside(city->x, city->y)) continue;
     const cHex& h = *map->getHex(city->x, city->y);
-    bool qualifies;
-    if (alliance == -1) {
-      qualifies = h.controller != 0 && h.controller == countryId;
-    } else {
-      const cCountry* c = countryById(h.controller);
-      qualifies = c && c->isMemberOfAlliance(alliance);
-    }
+    const bool qualifies = floodAllowed_[h.controller] != 0;
     if (!qualifies || city->type == cCity::kResources || grid.at(city->x, city->y) == 1) continue;
     vsk::logFormat("Znalazlem sprzyjajace miasto: %s, rozpoczynam tworzenie grupy.", city->getName());
     outList.emplace_back();
-    floodCityGroup(city, alliance, countryId, outList.back(), railOnly);
+    floodGroup(city, alliance, countryId, outList.back(), railOnly);
   }
 }
 
@@ -216,26 +247,33 @@ constexpr std::uint8_t kCellCity = 0x10;
 }  // namespace
 
 void cSupplyCalculator::prepareScope(int alliance, int countryId) {
-  scopeAllowed_.assign(256, 0);
-  for (int k = 1; k < 256; ++k) {
-    if (alliance == -1) {
-      scopeAllowed_[static_cast<std::size_t>(k)] = k == countryId;
-    } else {
-      const cCountry* c = countryById(k);
-      scopeAllowed_[static_cast<std::size_t>(k)] = c && c->isMemberOfAlliance(alliance);
-    }
-  }
-  cellInfo_.assign(grid.cells.size(), 0);
   const cMap* map = currentMap();
+  // Within one calculation the scope of an alliance (or a country) is made
+  // again only when a hex's controller or unit was written since.
+  const int scopeCountry = alliance == -1 ? countryId : 0;
+  const bool kept = inCalculation_ && preparedScope_.valid && map && preparedScope_.map == map &&
+                    preparedScope_.alliance == alliance && preparedScope_.countryId == scopeCountry &&
+                    preparedScope_.writes == map->hexWrites.end() && cellInfo_.size() == grid.cells.size() &&
+                    map->getWidth() == grid.width && map->getHeight() == grid.height;
+  if (kept) return;
+  preparedScope_.valid = false;
+  fillScopeTable(alliance, countryId, scopeAllowed_);
+  cellInfo_.assign(grid.cells.size(), 0);
   if (!map || map->getWidth() != grid.width || map->getHeight() != grid.height) return;
-  for (std::size_t i = 0; i < cellInfo_.size(); ++i) {
-    const cHex& h = map->hexes[i];
+  const std::uint8_t* const allowed = scopeAllowed_.data();
+  const cHex* const hexes = map->hexes.data();
+  std::uint8_t* const info = cellInfo_.data();
+  const std::size_t n = cellInfo_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const cHex& h = hexes[i];
     // Terrain 0 takes the "Other" column, as does a code beyond the table.
-    std::uint8_t info = h.terrain == kTerrainWater || h.terrain > 7 ? 7 : static_cast<std::uint8_t>(h.terrain - 1);
-    if (h.controller != 0 && scopeAllowed_[h.controller]) info |= kCellPassable;
-    if (isSupplyingType(h.city)) info |= kCellCity;
-    cellInfo_[i] = info;
+    const unsigned terrain = h.terrain;
+    std::uint8_t cell = terrain == kTerrainWater || terrain > 7 ? 7 : static_cast<std::uint8_t>(terrain - 1);
+    if (allowed[h.controller]) cell |= kCellPassable;
+    if (isSupplyingType(h.city)) cell |= kCellCity;
+    info[i] = cell;
   }
+  preparedScope_ = {true, map, alliance, scopeCountry, map->hexWrites.end()};
 }
 
 void cSupplyCalculator::prepareStepCosts(int countryId) {
@@ -828,6 +866,7 @@ void cSupplyCalculator::calculate() {
 
   vsk::logLine(L"Rozpoczynam obliczanie zaopatrzenia...");
   inCalculation_ = true;
+  preparedScope_.valid = false;
   for (bool& v : firstChoiceValid_) v = false;
   resetCityTables();
   showStatus("calculating_supply:_determining_groups_of_cities...");
@@ -885,6 +924,7 @@ void cSupplyCalculator::calculate() {
     supplyCountry(id);
   }
   inCalculation_ = false;
+  preparedScope_.valid = false;
   for (bool& v : firstChoiceValid_) v = false;
 }
 

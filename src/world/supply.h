@@ -18,6 +18,7 @@ class cCity;
 class cCountry;
 class cHex;
 class cJednostka;
+class cMap;
 
 // One int per hex of the map (row * width + column), reused by the group
 // builder and the source searches.
@@ -104,6 +105,8 @@ class cSupplyCalculator {
   sSupplySource findSource(cJednostka* unit, int alliance, int countryId, bool byDistance,
                            long long enough = std::numeric_limits<long long>::max());
   void prepareScope(int alliance, int countryId);
+  static void fillScopeTable(int alliance, int countryId, std::vector<std::uint8_t>& allowed);
+  void floodGroup(cCity* startCity, int alliance, int countryId, sTopographyGroup& outGroup, bool railOnly);
   void prepareStepCosts(int countryId);
   // The first choice of the country's units, for its supply convoys into
   // the groups.
@@ -136,6 +139,14 @@ class cSupplyCalculator {
   // the step cost of each terrain.
   std::vector<std::uint8_t> scopeAllowed_ = std::vector<std::uint8_t>(256, 0);  // index controller ID
   std::vector<std::uint8_t> cellInfo_;  // per hex, see prepareScope
+  // What cellInfo_ was made for, and the map's write log's place then.
+  struct sPreparedScope {
+    bool valid = false;
+    const cMap* map = nullptr;
+    int alliance = 0;
+    int countryId = 0;
+    std::uint64_t writes = 0;
+  } preparedScope_;
   int stepCost_[8] = {};                // by cost column: plain .. desert, other
   std::vector<int> walk_;   // hex indices of the search in progress
   // The final choice's walks by start hex (city and distance), for the
@@ -147,6 +158,7 @@ class cSupplyCalculator {
   bool firstChoiceValid_[3] = {};
   bool inCalculation_ = false;
   std::vector<int> queue_;  // hex indices of the flood in progress
+  std::vector<std::uint8_t> floodAllowed_;  // the flood's scope, index controller ID
   // searchFromCities: per hex the value, its city and whether it is tied.
   std::vector<long long> cityValue_;
   std::vector<cCity*> cityOf_;

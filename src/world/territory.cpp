@@ -214,25 +214,43 @@ void cMap::absorbUnsuppliedHexes() {
   const auto at = [&](int x, int y) { return static_cast<std::size_t>(y) * width + x; };
 
   // 1. Flood from every city through hexes held by its controller's side.
-  std::vector<int> reached(static_cast<std::size_t>(width) * height, 0);
-  std::vector<sHexCoord> queue;
+  const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  std::vector<int> reached(count, 0);
+  std::vector<int> queue;
   if (const std::vector<cCity*>* cities = host->getCities())
     for (const cCity* city : *cities) {
       if (!isInside(city->x, city->y)) continue;
       reached[at(city->x, city->y)] = getHex(city->x, city->y)->controller;
-      queue.push_back({city->x, city->y});
+      queue.push_back(static_cast<int>(at(city->x, city->y)));
     }
+  const cHex* const grid = hexes.data();
+  // The index of the neighbour of (x, y) in direction d, -1 off the map.
+  const auto neighbourOf = [&](int x, int y, int d) {
+    const sHexCoord n = getNeighbourCoords(x, y, d);
+    if (static_cast<unsigned>(n.x) >= static_cast<unsigned>(width) ||
+        static_cast<unsigned>(n.y) >= static_cast<unsigned>(height))
+      return -1;
+    return n.y * width + n.x;
+  };
   for (std::size_t i = 0; i < queue.size(); ++i) {
-    const sHexCoord p = queue[i];
-    const int c = getHex(p.x, p.y)->controller;
-    const cCountry* side = countryById(c);
+    const int p = queue[i];
+    const int px = p % width, py = p / width;
+    const int c = grid[p].controller;
+    const cCountry* side = nullptr;
+    bool sideLooked = false;
     for (int dir = 0; dir < 6; ++dir) {
-      if (!hasNeighbour(p.x, p.y, dir)) continue;
-      const sHexCoord n = getNeighbourCoords(p.x, p.y, dir);
-      const int nc = getHex(n.x, n.y)->controller;
-      if (nc == 0 || reached[at(n.x, n.y)] != 0) continue;
-      if (nc != c && !(side && side->isAlliedWith(nc))) continue;
-      reached[at(n.x, n.y)] = nc;
+      const int n = neighbourOf(px, py, dir);
+      if (n < 0) continue;
+      const int nc = grid[n].controller;
+      if (nc == 0 || reached[static_cast<std::size_t>(n)] != 0) continue;
+      if (nc != c) {
+        if (!sideLooked) {
+          side = countryById(c);
+          sideLooked = true;
+        }
+        if (!(side && side->isAlliedWith(nc))) continue;
+      }
+      reached[static_cast<std::size_t>(n)] = nc;
       queue.push_back(n);
     }
   }
@@ -245,13 +263,13 @@ void cMap::absorbUnsuppliedHexes() {
   std::vector<sCandidate> candidates;
   for (int col = 0; col < width; ++col)
     for (int row = 0; row < height; ++row) {
-      cHex* h = getHex(col, row);
+      cHex* h = &hexes[at(col, row)];
       if (h->isSea() || h->controller == 0 || reached[at(col, row)] != 0) continue;
       for (int dir = 0; dir < 6; ++dir) {
-        if (!hasNeighbour(col, row, dir)) continue;
-        const sHexCoord n = getNeighbourCoords(col, row, dir);
-        const int nc = getHex(n.x, n.y)->controller;
-        if (reached[at(n.x, n.y)] == 0 || nc == 0 || !atWar(*host, nc, h->controller)) continue;
+        const int n = neighbourOf(col, row, dir);
+        if (n < 0) continue;
+        const int nc = grid[n].controller;
+        if (reached[static_cast<std::size_t>(n)] == 0 || nc == 0 || !atWar(*host, nc, h->controller)) continue;
         candidates.push_back({h, nc});
         break;
       }

@@ -130,6 +130,8 @@ TEST(Game, VictoryPointsAndScore) {
   game.navalReservePool = {ship, foreignShip};
   // 8 + 0.6 + 6 + 9 + (10 + 2.5) + (1 + 4.25) = 41.35
   EXPECT_EQ(game.computeCountryScore(1), 41);
+  // The scores of the game's end come from one walk: each country keeps its own.
+  EXPECT_EQ(game.computeCountryScores({2, 1, 5, 3, 2}), (std::vector<int>{56, 41, 0, 8, 56}));
 
   game.map->getHex(2, 0)->controller = 0;
   EXPECT_THROW(game.countAllianceVictoryPoints(1), vsk::FatalError);

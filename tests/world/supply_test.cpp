@@ -256,6 +256,28 @@ TEST(Supply, ConvoysRunBetweenTheFirstAndFinalChoice) {
   EXPECT_TRUE(w.calc.grid.allZero());
 }
 
+TEST(Supply, AHexTakenDuringTheCalculationCutsTheLaterCountries) {
+  // Countries 1 and 2 are allies; 3 is at war with both. Country 1's final
+  // choice reads the alliance's hexes; while country 2's convoys run, 3 takes
+  // the hex between 2's unit and its only city: 2's final choice must read
+  // the hex as 3's, not as it was for country 1.
+  SupplyWorld w({{.alliance = 1}, {.alliance = 4}, {.alliance = 2}}, "p2 p2 p2 p2\np3 p3 p3 p3");
+  w.war(1, 3);
+  w.war(2, 3);
+  w.city(3, 0, cCity::kSupply, 10);
+  cJednostkaLadowa* u = w.land(2, 0, 0);
+  w.calc.convoyHook = [&](int country, const tTopographyList&, const tSupplySourceList&) {
+    if (country == 2) w.hex(2, 0).setController(3);
+  };
+  w.calc.calculate();
+  EXPECT_EQ(u->turnsWithoutSupply, 1) << "cut off from the city";
+  w.calc.convoyHook = nullptr;
+  w.hex(2, 0).setController(2);
+  w.calc.calculate();
+  EXPECT_EQ(u->turnsWithoutSupply, 0);
+  EXPECT_EQ(u->supplySourceX, 3);
+}
+
 TEST(Supply, UnitsWithABadCountryAreSkipped) {
   SupplyWorld w({{.alliance = 4}}, "p1 p1 p1");
   w.city(0, 0, cCity::kSupply, 10);

@@ -268,15 +268,18 @@ std::wstring cCountry::collectProductionIncome(sReportTexts& report) {
     const float fromOccupied = rules.floatAt(s.ppOccupied);
     const float fromAnnexed = rules.floatAt(s.ppAnnexed);
     const float distributed = rules.floatAt(s.ppDistributed);
+    const cMap* map = currentMap();
     for (const cCity* c : *cities) {
       const float pp = c->productionPoints;
-      const int controller = c->getControllerId();
+      // The hex the city's controller, owner and first owner are read from.
+      const cHex* h = map && map->getWidth() > 0 ? map->getHex(c->x, c->y) : nullptr;
+      const int controller = h ? h->controller : 0;
       if (c->type == cCity::kResources) {
         if (controller == id) resources += pp;
         continue;
       }
-      const int owner = c->getOwnerId();
-      const int original = c->getOriginalOwnerId();
+      const int owner = h ? h->owner : 0;
+      const int original = h ? h->originalOwner : 0;
       if (controller == id) {
         if (original == id || original == 0) {
           own += pp;  // a city nobody owned first counts as the controller's own
