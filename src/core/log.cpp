@@ -130,9 +130,26 @@ bool putAsciiBlock16(char*& out, const wchar_t*& p) {
 char* putText(char* out, std::wstring_view text) {
   const wchar_t* p = text.data();
   const wchar_t* const end = p + text.size();
+  // Whether the eight units before p went in by a block, a unit each.
+  bool afterBlock = false;
   while (p != end) {
-    if (end - p >= 16 && putAsciiBlock16(out, p)) continue;
-    if (end - p >= 8 && putAsciiBlock(out, p)) continue;
+    const auto left = end - p;
+    if (left >= 16 && putAsciiBlock16(out, p)) {
+      afterBlock = true;
+      continue;
+    }
+    if (left >= 8 && putAsciiBlock(out, p)) {
+      afterBlock = true;
+      continue;
+    }
+    if (afterBlock && left < 8) {
+      // The text's last eight units as a block that overlaps the one
+      // before: its first units are written again, the same.
+      char* at = out - 2 * (8 - left);
+      const wchar_t* from = end - 8;
+      if (putAsciiBlock(at, from)) return at;
+    }
+    afterBlock = false;
     auto c = static_cast<unsigned long>(*p++);
     if (c < 0x80 && c != 0) {
       out[0] = static_cast<char>(c);

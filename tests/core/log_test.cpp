@@ -329,15 +329,19 @@ TEST(ConsoleLog, UnitsOutsideAsciiInsideALongRun) {
       {L'\0', std::string()},
   };
   for (const Case& c : cases) {
-    for (std::size_t at : {0u, 3u, 7u, 12u, 15u, 16u, 23u, 31u, 36u}) {
+    // 45 units: blocks of sixteen, sixteen and eight, and the last five
+    // in a block that overlaps the one before.
+    for (std::size_t at : {0u, 3u, 7u, 12u, 15u, 16u, 23u, 31u, 36u, 39u, 40u, 42u, 44u}) {
       TempDir dir;
       cConsoleLog log(dir.path() / "ConsoleOut.txt");
-      std::wstring text(40, L'a');
+      std::wstring text(45, L'a');
+      for (std::size_t i = 0; i < text.size(); ++i) text[i] = static_cast<wchar_t>(L'a' + i % 26);
+      const std::wstring plain = text;
       text[at] = c.unit;
       log.write(text);
       log.flush();
-      const std::string before = toUtf16le(std::wstring(at, L'a'));
-      const std::string after = c.bytes.empty() ? "" : c.bytes + toUtf16le(std::wstring(39 - at, L'a'));
+      const std::string before = toUtf16le(plain.substr(0, at));
+      const std::string after = c.bytes.empty() ? "" : c.bytes + toUtf16le(plain.substr(at + 1));
       EXPECT_EQ(readFile(dir.path() / "ConsoleOut.txt"), prefix() + before + after + toUtf16le(L"\r\n"))
           << "unit " << static_cast<long>(c.unit) << " at " << at;
     }
