@@ -459,7 +459,8 @@ class cCountryAI : public cAirRebaseAdvisor {
   struct sEnemyNearMemo {
     bool on = false;
     std::vector<int> distance;            // by hex index, -1 not asked yet
-    std::map<std::pair<int, int>, int> count;  // by hex index and range
+    // By range (a few distinct ones), then by hex index, -1 not asked yet.
+    std::vector<std::pair<int, std::vector<int>>> count;
     // The enemy land units' hexes by column, each with whether it is
     // counted near (its hex's fort level below 5): read in place of the list.
     struct sEnemyHex {

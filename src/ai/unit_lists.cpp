@@ -172,9 +172,14 @@ int cCountryAI::countEnemyLandUnitsNear(int x, int y, int range) {
   const cMap* map = game_.map;
   int* memo = nullptr;
   if (enemyNearMemo_.on && map && map->isInside(x, y)) {
-    const auto [at, added] = enemyNearMemo_.count.try_emplace({y * map->getWidth() + x, range}, -1);
-    memo = &at->second;
-    if (!added) return *memo;
+    auto& tables = enemyNearMemo_.count;
+    auto table = std::find_if(tables.begin(), tables.end(), [&](const auto& t) { return t.first == range; });
+    if (table == tables.end())
+      table = tables.insert(tables.end(), {range, std::vector<int>(static_cast<std::size_t>(map->getWidth()) *
+                                                                        static_cast<std::size_t>(map->getHeight()),
+                                                                    -1)});
+    memo = &table->second[static_cast<std::size_t>(y * map->getWidth() + x)];
+    if (*memo >= 0) return *memo;
   }
   int n = 0;
   if (enemyNearMemo_.on) {
