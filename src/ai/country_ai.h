@@ -453,6 +453,9 @@ class cCountryAI : public cAirRebaseAdvisor {
   // per unit.
   std::list<cUnit*> spareListNodes_;
   std::list<std::pair<float, cUnit*>> strengthKeys_;
+  // Sorts ownLandUnits by effective strength, strongest first, equals in
+  // their order (a stable sort).
+  void sortOwnLandUnitsStrongestFirst();
   // While the air units rebase no land unit moves: the distances to the
   // nearest enemy land unit and the counts of those near, by hex (and
   // range), are kept from their first asking; empty outside that step.

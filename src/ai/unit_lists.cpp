@@ -132,6 +132,10 @@ void cCountryAI::buildUnitLists() {
   for (sFill* fill : {&ownLand, &alliedLand, &enemyLand, &neutralLand, &ownAir, &alliedAir, &enemyAir, &neutralAir,
                       &ownNaval})
     spareListNodes_.splice(spareListNodes_.end(), fill->list, fill->at, fill->list.end());
+  sortOwnLandUnitsStrongestFirst();
+}
+
+void cCountryAI::sortOwnLandUnitsStrongestFirst() {
   // By effective strength, each unit's worked out once; the same stable
   // list sort over the same comparisons keeps the order it always gave.
   strengthKeys_.resize(ownLandUnits.size());
