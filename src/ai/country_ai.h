@@ -12,6 +12,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
@@ -444,6 +445,14 @@ class cCountryAI : public cAirRebaseAdvisor {
   // The lines of the node strengths, kept with what they were formatted
   // from (computeNodeStrengths runs several times a turn).
   std::shared_ptr<cNodeStrengthLines> nodeStrengthLines_;
+  // The last walk of updateBorderingSeaZones: the map, each of its hexes'
+  // controller then, the country and the zones it found.
+  struct sBorderingZonesWalk {
+    const cMap* map = nullptr;
+    std::vector<std::uint8_t> controllers;
+    int countryId = 0;
+    std::set<int> zones;
+  } borderingZonesWalk_;
   // buildFronts' scratch: each city graph node's controller and whether it
   // is a friend, by node index.
   std::vector<std::pair<int, bool>> frontNodeSides_;
@@ -456,13 +465,17 @@ class cCountryAI : public cAirRebaseAdvisor {
   // per unit.
   std::list<cUnit*> spareListNodes_;
   std::list<std::pair<float, cUnit*>> strengthKeys_;
+  // Sorts ownLandUnits by effective strength, strongest first, equals in
+  // their order (a stable sort).
+  void sortOwnLandUnitsStrongestFirst();
   // While the air units rebase no land unit moves: the distances to the
   // nearest enemy land unit and the counts of those near, by hex (and
   // range), are kept from their first asking; empty outside that step.
   struct sEnemyNearMemo {
     bool on = false;
     std::vector<int> distance;            // by hex index, -1 not asked yet
-    std::map<std::pair<int, int>, int> count;  // by hex index and range
+    // By range (a few distinct ones), then by hex index, -1 not asked yet.
+    std::vector<std::pair<int, std::vector<int>>> count;
     // The enemy land units' hexes by column, each with whether it is
     // counted near (its hex's fort level below 5): read in place of the list.
     struct sEnemyHex {

@@ -530,7 +530,7 @@ bool cCountryAI::tryStrategicMoveTowards(cUnit* unit, int x, int y, int minimumH
 }
 
 void cCountryAI::savePoorlyDefendedFronts() {
-  ownLandUnits.sort(greaterEffectiveStrength);
+  sortOwnLandUnitsStrongestFirst();
   // Each unit moves at most once a call: with a strategic move that costs
   // nothing a unit could otherwise shuttle between critical cities.
   std::set<const cUnit*> moved;

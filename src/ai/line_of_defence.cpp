@@ -2,6 +2,8 @@
 // between the country's front and the enemy's over the map's front-node
 // lattice, and the moves of the units sent to hold it.
 #include <algorithm>
+#include <cstdint>
+#include <iterator>
 #include <list>
 #include <utility>
 #include <vector>
@@ -195,7 +197,12 @@ class cLineSegmentSearch {
                      const bool flags[6])
       : ai_(ai), map_(map), country_(country), endX_(endX), endY_(endY), limit_(limit), flags_(flags) {}
 
-  void run(int x, int y) { visit(x, y, 0); }
+  void run(int x, int y) {
+    startX_ = x;
+    startY_ = y;
+    std::fill(std::begin(seen_), std::end(seen_), std::int8_t{-1});
+    visit(x, y, 0);
+  }
   bool found() const { return bestLength_ > 0; }
   std::list<sHexCoord> best() const { return std::list<sHexCoord>(best_, best_ + bestLength_); }
 
@@ -203,9 +210,9 @@ class cLineSegmentSearch {
   void visit(int x, int y, int score) {
     const bool atEnd = x == endX_ && y == endY_;
     if (length_ >= limit_ && !atEnd) return;
-    if (length_ >= kMaxHexes) return;  // beyond the lattice's bound: no limit lets a strip grow so long
+    if (length_ >= kMaxHexes) return;  // the arrays hold no more; the limit never lets a strip grow so long
     path_[length_++] = {x, y};
-    if (map_.isInside(x, y)) score += lineHexScore(ai_, *map_.getHex(x, y), flags_);
+    if (map_.isInside(x, y)) score += hexScore(x, y);
     if (atEnd) {
       const int total = (limit_ - length_) * 10 - 10 + score;
       if (bestLength_ == 0 || total > bestScore_) {
@@ -217,8 +224,7 @@ class cLineSegmentSearch {
       const int here = vsk::hexDistance(x, y, endX_, endY_);
       for (int d = 0; d < 6; ++d) {
         const sHexCoord n = getNeighbourCoords(x, y, d);
-        if (!map_.isInside(n.x, n.y)) continue;
-        if (!map_.getHex(n.x, n.y)->isOpenTo(country_)) continue;
+        if (!map_.isInside(n.x, n.y) || !open(n.x, n.y)) continue;
         if (vsk::hexDistance(n.x, n.y, endX_, endY_) > here) continue;
         if (length_ >= 2) {
           const sHexCoord& before = path_[length_ - 2];
@@ -228,6 +234,30 @@ class cLineSegmentSearch {
       }
     }
     --length_;
+  }
+
+  // A hex's openness and score, read once a search: a walk passes the same
+  // hexes many times, and none of its hexes lies more than a strip's length
+  // from its start.
+  static constexpr int kSide = 2 * kMaxHexes + 1;
+  int cellOf(int x, int y) const {
+    const int dx = x - startX_ + kMaxHexes, dy = y - startY_ + kMaxHexes;
+    return dx >= 0 && dy >= 0 && dx < kSide && dy < kSide ? dy * kSide + dx : -1;
+  }
+  bool open(int x, int y) {
+    const int cell = cellOf(x, y);
+    if (cell < 0) return map_.getHex(x, y)->isOpenTo(country_);
+    if (seen_[cell] < 0) {
+      seen_[cell] = map_.getHex(x, y)->isOpenTo(country_) ? 1 : 0;
+      scores_[cell] = lineHexScore(ai_, *map_.getHex(x, y), flags_);
+    }
+    return seen_[cell] != 0;
+  }
+  int hexScore(int x, int y) {
+    const int cell = cellOf(x, y);
+    if (cell < 0) return lineHexScore(ai_, *map_.getHex(x, y), flags_);
+    if (seen_[cell] < 0) open(x, y);
+    return scores_[cell];
   }
 
   const cCountryAI& ai_;
@@ -240,6 +270,9 @@ class cLineSegmentSearch {
   sHexCoord best_[kMaxHexes];
   int bestLength_ = 0;
   int bestScore_ = 0;
+  int startX_ = 0, startY_ = 0;
+  std::int8_t seen_[kSide * kSide];  // -1 not read yet, else whether open
+  int scores_[kSide * kSide];
 };
 
 }  // namespace

@@ -132,6 +132,10 @@ void cCountryAI::buildUnitLists() {
   for (sFill* fill : {&ownLand, &alliedLand, &enemyLand, &neutralLand, &ownAir, &alliedAir, &enemyAir, &neutralAir,
                       &ownNaval})
     spareListNodes_.splice(spareListNodes_.end(), fill->list, fill->at, fill->list.end());
+  sortOwnLandUnitsStrongestFirst();
+}
+
+void cCountryAI::sortOwnLandUnitsStrongestFirst() {
   // By effective strength, each unit's worked out once; the same stable
   // list sort over the same comparisons keeps the order it always gave.
   strengthKeys_.resize(ownLandUnits.size());
@@ -172,9 +176,14 @@ int cCountryAI::countEnemyLandUnitsNear(int x, int y, int range) {
   const cMap* map = game_.map;
   int* memo = nullptr;
   if (enemyNearMemo_.on && map && map->isInside(x, y)) {
-    const auto [at, added] = enemyNearMemo_.count.try_emplace({y * map->getWidth() + x, range}, -1);
-    memo = &at->second;
-    if (!added) return *memo;
+    auto& tables = enemyNearMemo_.count;
+    auto table = std::find_if(tables.begin(), tables.end(), [&](const auto& t) { return t.first == range; });
+    if (table == tables.end())
+      table = tables.insert(tables.end(), {range, std::vector<int>(static_cast<std::size_t>(map->getWidth()) *
+                                                                        static_cast<std::size_t>(map->getHeight()),
+                                                                    -1)});
+    memo = &table->second[static_cast<std::size_t>(y * map->getWidth() + x)];
+    if (*memo >= 0) return *memo;
   }
   int n = 0;
   if (enemyNearMemo_.on) {

@@ -3,8 +3,11 @@
 // zones and the unloading of transport fleets.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <set>
 
 #include "ai/ai_world.h"
 #include "framework/random.h"
@@ -101,6 +104,42 @@ TEST(AiFleets, CoastalDefenceRollsOncePerBorderingZone) {
     ai.planCoastalDefence();
   }
   EXPECT_TRUE(w.patrols(1).empty());
+}
+
+// The zones are worked out again once a hex changes hands, and a set read
+// from elsewhere (the computer's memory) is replaced by the one found.
+TEST(AiFleets, BorderingSeaZonesFollowTheHexesTheCountryHolds) {
+  FleetsWorld w;
+  const int z1 = w.zone(0, 0), z2 = w.zone(2, 0), far = w.zone(4, 0);
+  w.hex(1, 1).seaNodeId = static_cast<std::uint16_t>(z1);
+  w.hex(2, 1).seaNodeId = static_cast<std::uint16_t>(z2);
+  w.hex(4, 1).seaNodeId = static_cast<std::uint16_t>(far);
+  cCountryAI& ai = w.current(1);
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    std::set<int> zones;
+  };
+  const Case cases[] = {
+      {"the first walk", [] {}, {z1, z2}},
+      {"nothing changed", [] {}, {z1, z2}},
+      {"a hex beside the far coast taken", [&] { w.hex(3, 2).controller = 1; }, {z1, z2, far}},
+      {"the zones set from elsewhere", [&] { ai.borderingSeaZones = {99}; }, {z1, z2, far}},
+      {"the hex lost again", [&] { w.hex(3, 2).controller = 2; }, {z1, z2}},
+      {"every hex beside z2's coast lost", [&] {
+         w.hex(2, 2).controller = w.hex(1, 2).controller = w.hex(3, 2).controller = 2;
+         w.hex(1, 1).controller = w.hex(3, 1).controller = 2;
+       },
+       {z1}},
+  };
+  for (const Case& c : cases) {
+    c.change();
+    ai.updateBorderingSeaZones();
+    EXPECT_EQ(ai.borderingSeaZones, c.zones) << c.what;
+    cCountryAI fresh(w.game, ai.getCountry());
+    fresh.updateBorderingSeaZones();
+    EXPECT_EQ(ai.borderingSeaZones, fresh.borderingSeaZones) << c.what;
+  }
 }
 
 TEST(AiFleets, ConvoyRoutesWeighTheirEndsMost) {
