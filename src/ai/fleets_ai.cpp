@@ -330,13 +330,15 @@ void cCountryAI::carrierStrikes() {
   std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
   const int minimum = country->rules.intAt(naval_rules::kCarrierMinimumStrength);
 
-  std::list<cUnit*> ships;
-  collectOwnShips(ships);
-  for (cUnit* u : ships) {
+  // The country's carriers as the step starts: a ship's type never changes,
+  // and a strike launches no ship.
+  std::vector<cJednostkaMorska*> carriers;
+  for (cJednostkaMorska* ship : game_.navalUnits)
+    if (ship->countryId == country->id && ship->type == unit_type::kCarrier) carriers.push_back(ship);
+  for (cJednostkaMorska* carrier : carriers) {
     // A carrier lost in an earlier strike is not read again.
-    if (!shipStillInGame(game_.navalUnits, u)) continue;
-    auto* carrier = asNaval(u);
-    if (carrier->type != unit_type::kCarrier || carrier->airstrikeDone || carrier->hp < minimum) continue;
+    if (!shipStillInGame(game_.navalUnits, carrier)) continue;
+    if (carrier->airstrikeDone || carrier->hp < minimum) continue;
     if (!carrier->fleet) continue;
     // Nothing moves until a strike, which ends this carrier's search: the
     // zone's enemy-held land hexes are found once for all its categories.

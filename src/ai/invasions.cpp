@@ -42,21 +42,46 @@ float invasionStrength(const cUnit* u) {
 
 namespace {
 
-// The ports held by the country or an ally that a sea path from the
-// target's port reaches, in the game's city order; with `firstOnly` the
-// search ends at the first.
-void invasionPorts(cGra& game, int countryId, cCity* target, std::vector<cCity*>& out, bool firstOnly) {
+// The ports held by the country or an ally, in the game's city order, each
+// with its sea node, found when first asked. They hold while nothing changes
+// hands: one list for a walk of targets in which nothing moves.
+class cInvasionPortList {
+ public:
+  cInvasionPortList(cGra& game, int countryId) : countryId_(countryId) {
+    const cCountry* self = countryById(countryId);
+    for (cCity* c : game.cities) {
+      if (!c->isPort()) continue;
+      const int controller = c->getControllerId();
+      if (controller <= 0 || !(controller == countryId || (self && self->isAlliedWith(controller)))) continue;
+      ports_.push_back(c);
+    }
+    nodes_.assign(ports_.size(), 0);
+  }
+  int countryId() const { return countryId_; }
+  std::size_t size() const { return ports_.size(); }
+  cCity* port(std::size_t i) const { return ports_[i]; }
+  int nodeOf(std::size_t i) {
+    if (nodes_[i] == 0) nodes_[i] = ports_[i]->getSeaNodeId();
+    return nodes_[i];
+  }
+
+ private:
+  int countryId_;
+  std::vector<cCity*> ports_;
+  std::vector<int> nodes_;  // 0: not asked yet
+};
+
+// The ports of the list that a sea path from the target's port reaches, in
+// the game's city order; with `firstOnly` the search ends at the first.
+void invasionPorts(cGra& game, cInvasionPortList& ports, cCity* target, std::vector<cCity*>& out, bool firstOnly) {
   out.clear();
   if (!target || !target->isPort()) return;
-  const cCountry* self = countryById(countryId);
   // Nothing changes during the walk, so one search from the target answers
   // for every port.
-  const cSeaReach reach(game.seaGraph, target->getSeaNodeId(), countryId, true);
-  for (cCity* c : game.cities) {
-    if (c == target || !c->isPort()) continue;
-    const int controller = c->getControllerId();
-    if (controller <= 0 || !(controller == countryId || (self && self->isAlliedWith(controller)))) continue;
-    if (!reach.reaches(c->getSeaNodeId())) continue;
+  const cSeaReach reach(game.seaGraph, target->getSeaNodeId(), ports.countryId(), true);
+  for (std::size_t i = 0; i < ports.size(); ++i) {
+    cCity* c = ports.port(i);
+    if (c == target || !reach.reaches(ports.nodeOf(i))) continue;
     out.push_back(c);
     if (firstOnly) return;
   }
@@ -65,7 +90,8 @@ void invasionPorts(cGra& game, int countryId, cCity* target, std::vector<cCity*>
 }  // namespace
 
 void cCountryAI::collectEmbarkationPorts(int countryId, cCity* target, std::vector<cCity*>& out) const {
-  invasionPorts(game_, countryId, target, out, false);
+  cInvasionPortList ports(game_, countryId);
+  invasionPorts(game_, ports, target, out, false);
 }
 
 void cCountryAI::planSeaInvasion() {
@@ -124,6 +150,7 @@ cCity* cCountryAI::chooseInvasionTarget() {
   // homeland untouched for the whole war. The score ranks the ports of each
   // kind.
   std::vector<cCity*> ports;
+  cInvasionPortList ownPorts(game_, id);
   float best = -std::numeric_limits<float>::max();
   bool bestOnHomeSoil = false;
   for (cCity* c : game_.cities) {
@@ -131,7 +158,7 @@ cCity* cCountryAI::chooseInvasionTarget() {
     if (!c->isPort() || !map.isInside(c->x, c->y) || !game_.relations.isAtWarIfKnown(id, c->getControllerId()))
       continue;
     vsk::logLine(L"Condition 1 passed");
-    invasionPorts(game_, id, c, ports, true);
+    invasionPorts(game_, ownPorts, c, ports, true);
     if (ports.empty()) continue;
     vsk::logLine(L"Condition 2 passed");
     float score = 0;

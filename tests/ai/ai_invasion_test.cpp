@@ -110,6 +110,23 @@ TEST(AiInvasion, TheTargetIsTheBestScoredCoastalEnemyPort) {
   }
 }
 
+// The own and allied ports are those held at each plan: P lost to the enemy
+// or to a neutral is no embarkation port and leaves no target, and P taken
+// back is both again.
+TEST(AiInvasion, EachPlanTakesThePortsAsTheyAreHeld) {
+  InvasionWorld w;
+  w.unit(1, 0);
+  for (const int holder : {1, 2, 3, 1}) {
+    w.hex(1, 0).controller = static_cast<std::uint8_t>(holder);
+    std::vector<cCity*> ports;
+    w.current(1).collectEmbarkationPorts(1, w.t, ports);
+    const bool held = holder == 1;
+    EXPECT_EQ(ports, held ? std::vector<cCity*>{w.p} : std::vector<cCity*>{}) << "P held by " << holder;
+    w.plan();
+    EXPECT_EQ(w.country(1).aiData.CurrentSeaInvasionTarget, held ? 3 : -1) << "P held by " << holder;
+  }
+}
+
 // T scores better (its sea link, S's defender); S is on country 2's own
 // soil unless the case gives it to another, and T is on land taken from
 // country 3 unless the case gives it back.
