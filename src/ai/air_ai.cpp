@@ -63,7 +63,7 @@ void airShowResult(const sCombatResultInfo& report) {
 bool cCountryAI::actionsShown() const { return game_.temp.showActions && game_.temp.lastHumanCountry; }
 
 void cCountryAI::rebaseAirUnits() {
-  if (!country) return;
+  if (!country || ownAirUnits.empty()) return;
   static const int safeSlot = ruleSlot("MovementPointsForLandUnitOnWarfareLevels/UnitType4[3]");
   static const int supplySlots[3] = {ruleSlot("AirUnitsStrategicMovement/MinimumSupplyUnitType20"),
                                      ruleSlot("AirUnitsStrategicMovement/MinimumSupplyUnitType21"),
@@ -88,9 +88,14 @@ void cCountryAI::rebaseAirUnits() {
     if (air->actionPoints != air->startingActionPoints || air->actionPoints == 0) continue;
     if (air->type < unit_type::kFighter || air->type > unit_type::kStrategicBomber) continue;
     if (air->supplyLevel < country->rules.intAt(supplySlots[air->type - unit_type::kFighter])) continue;
+    // Every base lies within the rebase range less one of the unit: with no
+    // enemy land unit within that and the attack range, no base has one in
+    // reach, and a unit safe from the enemy has no forward base to take.
+    const int nearest = getDistanceToNearestEnemyLandUnit(air->hexX, air->hexY);
+    if (nearest >= safe && static_cast<long long>(nearest) - air->getRange() > air->getRebaseRange() - 1LL) continue;
     std::vector<sRebaseCandidate> candidates;
     air->collectRebaseCandidates(candidates, this);
-    if (getDistanceToNearestEnemyLandUnit(air->hexX, air->hexY) < safe) {
+    if (nearest < safe) {
       const sRebaseCandidate base = pickWithdrawBase(candidates);
       if (base.x >= 0) actions::rebase(*air, base.x, base.y);
       continue;

@@ -104,11 +104,22 @@ sCityGraphNode* operationsNodeAt(cGra& game, int index) {
 cCity* findNearestEnemyCity(const cMap& map, const cRelations& relations, int x, int y, const cCountry& country,
                             int maximumDistance) {
   if (!map.isInside(x, y)) return nullptr;
-  // Each hex is listed once, at its first appearance: the rings come out in
-  // the same order as a walk that appends a hex once per path to it.
-  // Every listed hex lies within the square of side 2 * reach + 1 around the
-  // start, where a flag per hex marks the listed ones.
+  // Every hex the walk lists lies within the square of side 2 * reach + 1
+  // around the start. Most units have no enemy city in reach: the square is
+  // looked over for one before the walk orders its hexes.
   const int reach = std::clamp(maximumDistance, 0, std::max(map.getWidth(), map.getHeight()));
+  bool enemyCityInSquare = false;
+  for (int row = std::max(0, y - reach); row <= std::min(map.getHeight() - 1, y + reach) && !enemyCityInSquare; ++row)
+    for (int column = std::max(0, x - reach); column <= std::min(map.getWidth() - 1, x + reach); ++column)
+      if (const cCity* c = map.getHex(column, row)->city;
+          c && relations.isAtWarIfKnown(country.id, c->getControllerId())) {
+        enemyCityInSquare = true;
+        break;
+      }
+  if (!enemyCityInSquare) return nullptr;
+  // Each hex is listed once, at its first appearance: the rings come out in
+  // the same order as a walk that appends a hex once per path to it. A flag
+  // per hex of the square marks the listed ones.
   const int side = 2 * reach + 1;
   std::vector<std::uint8_t> listed(static_cast<std::size_t>(side) * static_cast<std::size_t>(side), 0);
   const auto flag = [&](sHexCoord h) -> std::uint8_t& {

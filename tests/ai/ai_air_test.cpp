@@ -100,6 +100,37 @@ TEST(AiAir, RebaseForwardNeedsThreeTimesTheEnemiesNearTheOwnBase) {
   }
 }
 
+// The farthest enemy a forward base can have in reach: the fighter at (0,1)
+// (rebase range 6, attack range 4) has its farthest base at (5,1), two hexes
+// beyond the city at (3,1), and the enemy there is four hexes on.
+TEST(AiAir, RebaseForwardReachesAsFarAsTheBasesAttackRange) {
+  struct Case {
+    const char* what;
+    int enemyColumn;
+    bool moves;
+  } cases[] = {
+      {"enemy 9 hexes away, 4 from the farthest base", 9, true},
+      {"enemy 10 hexes away", 10, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AiWorld w("p1 p1 p1 p1 p1 p1 p1 p1 p2 p2 p2\n"
+              "p1 p1 p1 p1 p1 p1 p1 p1 p2 p2 p2\n"
+              "p1 p1 p1 p1 p1 p1 p1 p1 p2 p2 p2\n",
+              {1, 2});
+    w.war(1, 2);
+    w.rule("MovementPointsForLandUnitOnWarfareLevels/UnitType4[3]", 3);
+    w.city(3, 1);
+    w.finishCities();
+    cJednostkaLotnicza* f = w.air(1, 0, 1);
+    w.land(2, c.enemyColumn, 1);
+    cCountryAI& ai = w.current(1);
+    ai.buildUnitLists();
+    ai.rebaseAirUnits();
+    EXPECT_EQ(f->hexX != 0 || f->hexY != 1, c.moves);
+  }
+}
+
 TEST(AiAir, SweepsFightFightersThenStrategicThenTacticalBombers) {
   AirAiWorld w;
   cJednostkaLotnicza* f = w.air(1, 3, 1);
