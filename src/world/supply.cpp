@@ -505,9 +505,21 @@ constexpr int kStepDyOdd[6] = {-1, 1, -1, 0, 0, -1};
 void cSupplyCalculator::searchFromCities(int countryId, bool byOffer) {
   const std::size_t n = cellInfo_.size();
   constexpr long long kNone = std::numeric_limits<long long>::max();
-  cityValue_.assign(n, kNone);
-  cityOf_.assign(n, nullptr);
-  cityTied_.assign(n, 0);
+  // Every hex starts unreached: the hexes the last search reached are set
+  // back, or the whole grid when its size changed.
+  if (cityValue_.size() == n && cityOf_.size() == n && cityTied_.size() == n) {
+    for (int at : searchReached_) {
+      const auto i = static_cast<std::size_t>(at);
+      cityValue_[i] = kNone;
+      cityOf_[i] = nullptr;
+      cityTied_[i] = 0;
+    }
+  } else {
+    cityValue_.assign(n, kNone);
+    cityOf_.assign(n, nullptr);
+    cityTied_.assign(n, 0);
+  }
+  searchReached_.clear();
   cMap* map = currentMap();
   const cCountry* country = countryById(countryId);
   if (!country || !map || map->getWidth() != grid.width || map->getHeight() != grid.height || n != grid.cells.size())
@@ -528,6 +540,7 @@ void cSupplyCalculator::searchFromCities(int countryId, bool byOffer) {
     cityValue_[i] = v;
     cityOf_[i] = city;
     searchSeeds_.push_back(static_cast<int>(i));
+    searchReached_.push_back(static_cast<int>(i));
     lowest = std::min(lowest, v);
   }
   // Settles a hex at its final value: every neighbour may step onto it, at
@@ -548,6 +561,7 @@ void cSupplyCalculator::searchFromCities(int countryId, bool byOffer) {
       const auto ni = static_cast<std::size_t>(ny * width + nx);
       long long& held = cityValue_[ni];
       if (reached < held) {
+        if (held == kNone) searchReached_.push_back(static_cast<int>(ni));
         held = reached;
         cityOf_[ni] = cityOf_[from];
         cityTied_[ni] = cityTied_[from];

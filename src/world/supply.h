@@ -164,5 +164,6 @@ class cSupplyCalculator {
   std::vector<cCity*> cityOf_;
   std::vector<std::uint8_t> cityTied_;
   std::vector<int> searchSeeds_;                 // the cities' hexes
+  std::vector<int> searchReached_;               // the hexes given a value
   std::vector<std::vector<int>> searchBuckets_;  // hexes by value
 };
