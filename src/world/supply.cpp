@@ -455,7 +455,7 @@ void cSupplyCalculator::firstChoiceFor(int alliance, int scopeAlliance, int coun
     anyOrder = cost == std::trunc(cost) && std::fabs(cost) * static_cast<float>(units.size()) < 16777216.0f;
   }
   cMap* map = currentMap();
-  if (anyOrder) searchFromCities(countryId, false);
+  if (anyOrder && !units.empty()) searchFromCities(countryId, false);
   const bool searched = anyOrder && map && cityValue_.size() == grid.cells.size() &&
                         map->getWidth() == grid.width && map->getHeight() == grid.height;
   const int limit = country ? maximumSupply(*country) : 0;
@@ -801,10 +801,17 @@ void cSupplyCalculator::chooseSources(int countryId, int alliance, const tTopogr
   vsk::logLine(L"Wyznaczanie zrodel zaop jednostek wg zaopatrzenia");
   grid.clear();
   prepareScope(scopeAlliance, countryId);
-  searchFromCities(countryId, true);
+  const auto chooses = [&](const cJednostka* u) {
+    return u->countryId == countryId && countryOf(u) && u->type != unit_type::kMulberry;
+  };
+  // The search serves only the country's units: a country without one
+  // (occupied, or with every unit in its pools) skips it.
+  if (std::any_of(landUnits().begin(), landUnits().end(), chooses) ||
+      std::any_of(airUnits().begin(), airUnits().end(), chooses))
+    searchFromCities(countryId, true);
   finalWalks_.clear();
   auto finalChoice = [&](cJednostka* u) {
-    if (u->countryId != countryId || !countryOf(u) || u->type == unit_type::kMulberry) return;
+    if (!chooses(u)) return;
     const sSupplySource s = finalSource(u, scopeAlliance, countryId);
     vsk::logFormatted(isLandUnit(u) ? "Szukam najbl. miasta dla jedn. ladowej: %s"
                                     : "Szukam najbl. miasta dla j. lot: %s",
