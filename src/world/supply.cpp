@@ -259,6 +259,7 @@ void cSupplyCalculator::prepareScope(int alliance, int countryId) {
   preparedScope_.valid = false;
   fillScopeTable(alliance, countryId, scopeAllowed_);
   cellInfo_.assign(grid.cells.size(), 0);
+  scopeCities_.clear();
   if (!map || map->getWidth() != grid.width || map->getHeight() != grid.height) return;
   const std::uint8_t* const allowed = scopeAllowed_.data();
   const cHex* const hexes = map->hexes.data();
@@ -272,6 +273,7 @@ void cSupplyCalculator::prepareScope(int alliance, int countryId) {
     if (allowed[h.controller]) cell |= kCellPassable;
     if (isSupplyingType(h.city)) cell |= kCellCity;
     info[i] = cell;
+    if ((cell & (kCellPassable | kCellCity)) == (kCellPassable | kCellCity)) scopeCities_.push_back(static_cast<int>(i));
   }
   preparedScope_ = {true, map, alliance, scopeCountry, map->hexWrites.end()};
 }
@@ -532,8 +534,8 @@ void cSupplyCalculator::searchFromCities(int countryId, bool byOffer) {
   const long long bound = byOffer ? 0 : static_cast<long long>(maximumSupply(*country)) + 1;
   long long lowest = bound;
   searchSeeds_.clear();
-  for (std::size_t i = 0; i < n; ++i) {
-    if ((info[i] & (kCellPassable | kCellCity)) != (kCellPassable | kCellCity)) continue;
+  for (const int at : scopeCities_) {
+    const auto i = static_cast<std::size_t>(at);
     cCity* city = map->hexes[i].city;
     const long long v = byOffer ? -static_cast<long long>(offerOf(city, countryId)) : 0;
     if (v >= bound) continue;
