@@ -259,6 +259,7 @@ void cSupplyCalculator::prepareScope(int alliance, int countryId) {
   preparedScope_.valid = false;
   fillScopeTable(alliance, countryId, scopeAllowed_);
   cellInfo_.assign(grid.cells.size(), 0);
+  scopeCities_.clear();
   if (!map || map->getWidth() != grid.width || map->getHeight() != grid.height) return;
   const std::uint8_t* const allowed = scopeAllowed_.data();
   const cHex* const hexes = map->hexes.data();
@@ -272,6 +273,7 @@ void cSupplyCalculator::prepareScope(int alliance, int countryId) {
     if (allowed[h.controller]) cell |= kCellPassable;
     if (isSupplyingType(h.city)) cell |= kCellCity;
     info[i] = cell;
+    if ((cell & (kCellPassable | kCellCity)) == (kCellPassable | kCellCity)) scopeCities_.push_back(static_cast<int>(i));
   }
   preparedScope_ = {true, map, alliance, scopeCountry, map->hexWrites.end()};
 }
@@ -455,7 +457,7 @@ void cSupplyCalculator::firstChoiceFor(int alliance, int scopeAlliance, int coun
     anyOrder = cost == std::trunc(cost) && std::fabs(cost) * static_cast<float>(units.size()) < 16777216.0f;
   }
   cMap* map = currentMap();
-  if (anyOrder) searchFromCities(countryId, false);
+  if (anyOrder && !units.empty()) searchFromCities(countryId, false);
   const bool searched = anyOrder && map && cityValue_.size() == grid.cells.size() &&
                         map->getWidth() == grid.width && map->getHeight() == grid.height;
   const int limit = country ? maximumSupply(*country) : 0;
@@ -505,9 +507,21 @@ constexpr int kStepDyOdd[6] = {-1, 1, -1, 0, 0, -1};
 void cSupplyCalculator::searchFromCities(int countryId, bool byOffer) {
   const std::size_t n = cellInfo_.size();
   constexpr long long kNone = std::numeric_limits<long long>::max();
-  cityValue_.assign(n, kNone);
-  cityOf_.assign(n, nullptr);
-  cityTied_.assign(n, 0);
+  // Every hex starts unreached: the hexes the last search reached are set
+  // back, or the whole grid when its size changed.
+  if (cityValue_.size() == n && cityOf_.size() == n && cityTied_.size() == n) {
+    for (int at : searchReached_) {
+      const auto i = static_cast<std::size_t>(at);
+      cityValue_[i] = kNone;
+      cityOf_[i] = nullptr;
+      cityTied_[i] = 0;
+    }
+  } else {
+    cityValue_.assign(n, kNone);
+    cityOf_.assign(n, nullptr);
+    cityTied_.assign(n, 0);
+  }
+  searchReached_.clear();
   cMap* map = currentMap();
   const cCountry* country = countryById(countryId);
   if (!country || !map || map->getWidth() != grid.width || map->getHeight() != grid.height || n != grid.cells.size())
@@ -520,14 +534,15 @@ void cSupplyCalculator::searchFromCities(int countryId, bool byOffer) {
   const long long bound = byOffer ? 0 : static_cast<long long>(maximumSupply(*country)) + 1;
   long long lowest = bound;
   searchSeeds_.clear();
-  for (std::size_t i = 0; i < n; ++i) {
-    if ((info[i] & (kCellPassable | kCellCity)) != (kCellPassable | kCellCity)) continue;
+  for (const int at : scopeCities_) {
+    const auto i = static_cast<std::size_t>(at);
     cCity* city = map->hexes[i].city;
     const long long v = byOffer ? -static_cast<long long>(offerOf(city, countryId)) : 0;
     if (v >= bound) continue;
     cityValue_[i] = v;
     cityOf_[i] = city;
     searchSeeds_.push_back(static_cast<int>(i));
+    searchReached_.push_back(static_cast<int>(i));
     lowest = std::min(lowest, v);
   }
   // Settles a hex at its final value: every neighbour may step onto it, at
@@ -548,6 +563,7 @@ void cSupplyCalculator::searchFromCities(int countryId, bool byOffer) {
       const auto ni = static_cast<std::size_t>(ny * width + nx);
       long long& held = cityValue_[ni];
       if (reached < held) {
+        if (held == kNone) searchReached_.push_back(static_cast<int>(ni));
         held = reached;
         cityOf_[ni] = cityOf_[from];
         cityTied_[ni] = cityTied_[from];
@@ -787,10 +803,17 @@ void cSupplyCalculator::chooseSources(int countryId, int alliance, const tTopogr
   vsk::logLine(L"Wyznaczanie zrodel zaop jednostek wg zaopatrzenia");
   grid.clear();
   prepareScope(scopeAlliance, countryId);
-  searchFromCities(countryId, true);
+  const auto chooses = [&](const cJednostka* u) {
+    return u->countryId == countryId && countryOf(u) && u->type != unit_type::kMulberry;
+  };
+  // The search serves only the country's units: a country without one
+  // (occupied, or with every unit in its pools) skips it.
+  if (std::any_of(landUnits().begin(), landUnits().end(), chooses) ||
+      std::any_of(airUnits().begin(), airUnits().end(), chooses))
+    searchFromCities(countryId, true);
   finalWalks_.clear();
   auto finalChoice = [&](cJednostka* u) {
-    if (u->countryId != countryId || !countryOf(u) || u->type == unit_type::kMulberry) return;
+    if (!chooses(u)) return;
     const sSupplySource s = finalSource(u, scopeAlliance, countryId);
     vsk::logFormatted(isLandUnit(u) ? "Szukam najbl. miasta dla jedn. ladowej: %s"
                                     : "Szukam najbl. miasta dla j. lot: %s",

@@ -139,6 +139,7 @@ class cSupplyCalculator {
   // the step cost of each terrain.
   std::vector<std::uint8_t> scopeAllowed_ = std::vector<std::uint8_t>(256, 0);  // index controller ID
   std::vector<std::uint8_t> cellInfo_;  // per hex, see prepareScope
+  std::vector<int> scopeCities_;        // the passable hexes with a supplying city, in grid order
   // What cellInfo_ was made for, and the map's write log's place then.
   struct sPreparedScope {
     bool valid = false;
@@ -164,5 +165,6 @@ class cSupplyCalculator {
   std::vector<cCity*> cityOf_;
   std::vector<std::uint8_t> cityTied_;
   std::vector<int> searchSeeds_;                 // the cities' hexes
+  std::vector<int> searchReached_;               // the hexes given a value
   std::vector<std::vector<int>> searchBuckets_;  // hexes by value
 };

@@ -278,6 +278,19 @@ TEST(Supply, AHexTakenDuringTheCalculationCutsTheLaterCountries) {
   EXPECT_EQ(u->supplySourceX, 3);
 }
 
+TEST(Supply, ASearchForgetsTheHexesAnEarlierOneReached) {
+  // The first calculation reaches the unit from the city; once the city
+  // supplies nothing, the next one must find no city on the way.
+  SupplyWorld w({{.alliance = 4}}, "p1 p1 p1 p1");
+  cCity* c = w.city(3, 0, cCity::kSupply, 10);
+  cJednostkaLadowa* u = w.land(1, 0, 0);
+  w.calc.calculate();
+  EXPECT_EQ(u->supplySourceX, 3);
+  c->type = cCity::kResources;
+  w.calc.calculate();
+  EXPECT_EQ(u->turnsWithoutSupply, 1) << "cut off from every city";
+}
+
 TEST(Supply, UnitsWithABadCountryAreSkipped) {
   SupplyWorld w({{.alliance = 4}}, "p1 p1 p1");
   w.city(0, 0, cCity::kSupply, 10);

@@ -289,8 +289,8 @@ std::wstring cCountry::collectProductionIncome(sReportTexts& report) {
           annexed += pp * fromAnnexed;
           shares += relations.getLossShare(id, original) * pp * distributed;
         }
-      } else if (controller > 0 && owner == controller && isAlliedWith(controller) && original != 0 &&
-                 original != id && original != controller) {
+      } else if (controller > 0 && owner == controller && original != 0 && original != id &&
+                 original != controller && isAlliedWith(controller)) {
         shares += relations.getLossShare(id, original) * pp * distributed;
       }
     }
