@@ -72,15 +72,17 @@ char* putInt(char* out, long long v) {
   return out;
 }
 
-// Eight code units at once while they are ASCII other than NUL (nearly
-// every line is): one test for the eight and straight stores.
-bool putAsciiBlock(char*& out, const wchar_t*& p) {
+// Eight characters at once while each is one UTF-16 unit below 0x8000 other
+// than NUL (nearly every line is: ASCII, Latin and Polish letters), which
+// the signed pack narrows exactly: one test for the eight and straight
+// stores.
+bool putUnitBlock8(char*& out, const wchar_t*& p) {
 #if defined(__SSE2__)
   static_assert(sizeof(wchar_t) == 4 && std::is_signed_v<wchar_t>);
   const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
   const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 4));
-  // 1..0x7F, as signed 32-bit lanes (a unit above 0x7FFFFFFF reads negative).
-  const __m128i zero = _mm_setzero_si128(), limit = _mm_set1_epi32(0x80);
+  // 1..0x7FFF, as signed 32-bit lanes (a unit above 0x7FFFFFFF reads negative).
+  const __m128i zero = _mm_setzero_si128(), limit = _mm_set1_epi32(0x8000);
   const __m128i lowOk = _mm_and_si128(_mm_cmpgt_epi32(low, zero), _mm_cmplt_epi32(low, limit));
   const __m128i highOk = _mm_and_si128(_mm_cmpgt_epi32(high, zero), _mm_cmplt_epi32(high, limit));
   if (_mm_movemask_epi8(_mm_and_si128(lowOk, highOk)) != 0xFFFF) return false;
@@ -90,12 +92,12 @@ bool putAsciiBlock(char*& out, const wchar_t*& p) {
   p += 8;
   return true;
 #else
-  bool ascii = true;
-  for (int i = 0; i < 8; ++i) ascii &= static_cast<unsigned long>(p[i]) - 1 < 0x7F;
-  if (!ascii) return false;
+  bool shortUnits = true;
+  for (int i = 0; i < 8; ++i) shortUnits &= static_cast<unsigned long>(p[i]) - 1 < 0x7FFF;
+  if (!shortUnits) return false;
   for (int i = 0; i < 8; ++i) {
-    out[2 * i] = static_cast<char>(p[i]);
-    out[2 * i + 1] = 0;
+    out[2 * i] = static_cast<char>(p[i] & 0xFF);
+    out[2 * i + 1] = static_cast<char>(p[i] >> 8);
   }
   out += 16;
   p += 8;
@@ -103,15 +105,15 @@ bool putAsciiBlock(char*& out, const wchar_t*& p) {
 #endif
 }
 
-// Sixteen code units at once while they are ASCII other than NUL: the four
-// vectors' bits above the low seven and their zero lanes tested together.
-bool putAsciiBlock16(char*& out, const wchar_t*& p) {
+// The same for sixteen: the four vectors' bits above the low fifteen and
+// their zero lanes tested together.
+bool putUnitBlock16(char*& out, const wchar_t*& p) {
 #if defined(__SSE2__)
   const auto* in = reinterpret_cast<const __m128i*>(p);
   const __m128i a = _mm_loadu_si128(in), b = _mm_loadu_si128(in + 1);
   const __m128i c = _mm_loadu_si128(in + 2), d = _mm_loadu_si128(in + 3);
   const __m128i zero = _mm_setzero_si128();
-  const __m128i high = _mm_and_si128(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d)), _mm_set1_epi32(~0x7F));
+  const __m128i high = _mm_and_si128(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d)), _mm_set1_epi32(~0x7FFF));
   const __m128i nul = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi32(a, zero), _mm_cmpeq_epi32(b, zero)),
                                    _mm_or_si128(_mm_cmpeq_epi32(c, zero), _mm_cmpeq_epi32(d, zero)));
   if (_mm_movemask_epi8(_mm_or_si128(_mm_andnot_si128(_mm_cmpeq_epi32(high, zero), _mm_set1_epi32(-1)), nul)) != 0)
@@ -122,7 +124,7 @@ bool putAsciiBlock16(char*& out, const wchar_t*& p) {
   p += 16;
   return true;
 #else
-  return putAsciiBlock(out, p) && putAsciiBlock(out, p);
+  return putUnitBlock8(out, p) && putUnitBlock8(out, p);
 #endif
 }
 
@@ -134,11 +136,11 @@ char* putText(char* out, std::wstring_view text) {
   bool afterBlock = false;
   while (p != end) {
     const auto left = end - p;
-    if (left >= 16 && putAsciiBlock16(out, p)) {
+    if (left >= 16 && putUnitBlock16(out, p)) {
       afterBlock = true;
       continue;
     }
-    if (left >= 8 && putAsciiBlock(out, p)) {
+    if (left >= 8 && putUnitBlock8(out, p)) {
       afterBlock = true;
       continue;
     }
@@ -147,7 +149,7 @@ char* putText(char* out, std::wstring_view text) {
       // before: its first units are written again, the same.
       char* at = out - 2 * (8 - left);
       const wchar_t* from = end - 8;
-      if (putAsciiBlock(at, from)) return at;
+      if (putUnitBlock8(at, from)) return at;
     }
     afterBlock = false;
     auto c = static_cast<unsigned long>(*p++);
@@ -180,10 +182,15 @@ char* putPrefix(char* out, int thread, int waiting) {
   return putAscii(out, "]   ");
 }
 
-// The whole line: prefix (already encoded), text, CR LF.
-char* putLineBytes(char* out, std::string_view prefix, std::wstring_view text) {
-  out = std::copy(prefix.begin(), prefix.end(), out);
-  out = putText(out, text);
+// The room a line's encoded prefix is kept in.
+constexpr std::size_t kPrefixRoom = 96;
+static_assert(kPrefixRoom <= kFrameBytes);
+
+// The whole line: prefix (already encoded; its whole room is copied, a few
+// fixed moves, and the text writes over what lies past it), text, CR LF.
+char* putLineBytes(char* out, const char (&prefix)[kPrefixRoom], std::size_t prefixBytes, std::wstring_view text) {
+  std::memcpy(out, prefix, kPrefixRoom);
+  out = putText(out + prefixBytes, text);
   return putAscii(out, "\r\n");
 }
 
@@ -200,7 +207,7 @@ bool writeAll(int fd, const char* data, size_t size) {
   return true;
 }
 
-bool beginsWithError(std::wstring_view text) { return text.substr(0, 5) == L"ERROR"; }
+bool beginsWithError(std::wstring_view text) { return !text.empty() && text[0] == L'E' && text.substr(0, 5) == L"ERROR"; }
 
 // The kernel's number of the calling thread: async-signal-safe.
 pid_t threadIdForLog() { return static_cast<pid_t>(::syscall(SYS_gettid)); }
@@ -382,7 +389,6 @@ void cConsoleLog::putLine(std::wstring_view text, int waiting) {
     prefixWaiting_ = waiting;
     prefixBytes_ = static_cast<std::size_t>(putPrefix(prefix_, thread, waiting) - prefix_);
   }
-  const std::string_view prefix(prefix_, prefixBytes_);
   const std::size_t most = kFrameBytes + 4 * text.size();
   std::size_t used = used_.load(std::memory_order_relaxed);
   if (most > kBlockBytes - used) {
@@ -399,13 +405,13 @@ void cConsoleLog::putLine(std::wstring_view text, int waiting) {
   }
   if (most <= kBlockBytes) {
     char* const start = block_.get() + used;
-    char* const end = putLineBytes(start, prefix, text);
+    char* const end = putLineBytes(start, prefix_, prefixBytes_, text);
     // The crash handler sees the line only once it is whole.
     used_.store(used + static_cast<std::size_t>(end - start), std::memory_order_release);
   } else {
     // A line longer than a block goes to the file on its own.
     line_.resize(most);
-    char* const end = putLineBytes(line_.data(), prefix, text);
+    char* const end = putLineBytes(line_.data(), prefix_, prefixBytes_, text);
     const auto bytes = static_cast<std::size_t>(end - line_.data());
     if (writeAll(fd_, line_.data(), bytes)) fileBytes_ += bytes;
     std::string().swap(line_);

@@ -311,9 +311,9 @@ TEST(LogLine, FormattedIntoTheThreadsBufferEvenWhenTheSinkLogs) {
   EXPECT_EQ(g_lines, expected);
 }
 
-// Text goes to the file sixteen or eight ASCII units at a time: a unit that
-// is not plain ASCII anywhere in such a group must still take the careful way
-// (replaced, split into a surrogate pair, or ending the line at a NUL).
+// Text goes to the file sixteen or eight units at a time: a unit that is
+// not one below 0x8000 anywhere in such a group must still take the careful
+// way (replaced, split into a surrogate pair, or ending the line at a NUL).
 TEST(ConsoleLog, UnitsOutsideAsciiInsideALongRun) {
   struct Case {
     wchar_t unit;
@@ -321,6 +321,8 @@ TEST(ConsoleLog, UnitsOutsideAsciiInsideALongRun) {
   };
   const Case cases[] = {
       {static_cast<wchar_t>(0x80), std::string("\x80\0", 2)},
+      {static_cast<wchar_t>(0x7FFF), std::string("\xFF\x7F", 2)},
+      {static_cast<wchar_t>(0x8000), std::string("\x00\x80", 2)},
       {static_cast<wchar_t>(0xFFFF), std::string("\xFF\xFF", 2)},
       {static_cast<wchar_t>(0xD800), std::string("\xFD\xFF", 2)},
       {static_cast<wchar_t>(0x1F600), std::string("\x3D\xD8\x00\xDE", 4)},
