@@ -369,15 +369,15 @@ bool cCountryAI::findObviousMove() {
   const int holdLevel = country->aiData.FortLevelToHoldAtAllCost;
   const sReachEntry* best = nullptr;
   int bestScore = 0;
-  // The cheap tests of the hex first: most entries are no free railway hex.
+  // The cheapest test first: of a unit's entries at most six are beside it;
+  // then the hex, where most entries are no free railway hex.
   for (const sReachEntry& e : reachList) {
     cJednostka* u = e.unit;
-    if (!u || !map->isInside(e.x, e.y)) continue;
+    if (!u || vsk::hexDistance(u->hexX, u->hexY, e.x, e.y) != 1 || !map->isInside(e.x, e.y)) continue;
     const cHex* to = map->getHex(e.x, e.y);
     if (!to->railroad || to->unit || to->controller == 0) continue;
     if (obviousMoveOffered.count(u) || !map->isInside(u->hexX, u->hexY)) continue;
     if (!game_.relations.isAtWar(country->id, to->controller)) continue;
-    if (vsk::hexDistance(u->hexX, u->hexY, e.x, e.y) != 1) continue;
     const cHex* from = map->getHex(u->hexX, u->hexY);
     if (from->city || from->fortLevel >= holdLevel || u->actionPoints != u->startingActionPoints) continue;
     int score = 1;

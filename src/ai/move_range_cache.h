@@ -196,8 +196,9 @@ class cMoveRangeCache {
     bool valid = false;
     std::vector<sReachableHex> range;
     // The player's range: the other countries' land units of the window, and
-    // whether each was seen; any new occupant of a hex of its window makes it
-    // stale.
+    // whether each was seen (a unit of another country coming, going or
+    // changing on a hex of the window is a strong change: the list stays the
+    // window's).
     bool player = false;
     std::vector<std::pair<const cUnit*, bool>> seen;
   };
@@ -273,11 +274,11 @@ class cMoveRangeCache {
 
   static bool staleBy(const Entry& e, const Change& c) {
     const bool inWindow = std::abs(c.x - e.x) <= e.half && std::abs(c.y - e.y) <= e.half;
-    return ((c.strong || e.player) && inWindow) || vsk::hexDistance(c.x, c.y, e.x, e.y) <= 1;
+    return (c.strong && inWindow) || vsk::hexDistance(c.x, c.y, e.x, e.y) <= 1;
   }
 
-  // A valid entry's units still stand where they stood (a new occupant of a
-  // hex of its window made the entry stale).
+  // A valid entry's units still stand where they stood (another country's
+  // unit coming or going on a hex of its window made the entry stale).
   static bool seenAsBefore(const Entry& e) {
     for (const auto& [unit, seen] : e.seen)
       if ((unit->visibility != 0) != seen) return false;

@@ -93,6 +93,7 @@ TEST(AttackSeriesCache, KeptPlayerRangesFollowWhatTheyRead) {
   cJednostkaLadowa* hidden = w.at(2, 3, 3);
   hidden->visibility = 0;
   cJednostkaLadowa* enemy = w.at(2, 6, 0);
+  cJednostkaLadowa* walker = w.at(1, 0, 6);
   cMap& map = *w.game.map;
   cCountry& country = w.country(1);
   cMoveRangeCache cache(map, 1, cMoveRangeCache::stampOf(w.game, country));
@@ -139,6 +140,13 @@ TEST(AttackSeriesCache, KeptPlayerRangesFollowWhatTheyRead) {
     EXPECT_NE(now, before) << c.what << ": the change shows in the range or its marks";
     before = now;
   }
+  // An own unit moving within the windows, beside neither unit, leaves both
+  // ranges as they were: kept, their marks set again.
+  const long long computedBefore = stats.computed;
+  walker->placeOnHex(0, 5);
+  const auto [walkedKept, walkedFresh] = look();
+  EXPECT_EQ(walkedKept, walkedFresh);
+  EXPECT_EQ(stats.computed, computedBefore);
 }
 
 }  // namespace
