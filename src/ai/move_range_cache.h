@@ -107,25 +107,42 @@ class cMoveRangeCache {
       unit.markPlayerMoveRange();
       return;
     }
-    ++stats.computed;
-    unit.computeMoveRange(false);
     e.key = key;
     e.x = unit.hexX;
     e.y = unit.hexY;
     e.half = static_cast<int>(std::min<long long>(static_cast<long long>(unit.actionPoints) + 1, INT_MAX));
-    e.range = unit.reachableHexes;
     e.player = true;
     e.seen.clear();
     // The window computeMoveRange searches, within the map.
     const int reach = static_cast<int>(
         std::min<long long>(e.half, std::max(map_.getWidth(), map_.getHeight())));
+    bool allSeen = true;
     for (int y = std::max(0, e.y - reach); y <= std::min(map_.getHeight() - 1, e.y + reach); ++y)
       for (int x = std::max(0, e.x - reach); x <= std::min(map_.getWidth() - 1, e.x + reach); ++x) {
         const cUnit* other = map_.getHex(x, y)->unit;
-        if (other && other->isLand() && other->countryId != countryId_)
+        if (other && other->isLand() && other->countryId != countryId_) {
           e.seen.push_back({other, other->visibility != 0});
+          allSeen = allSeen && other->visibility != 0;
+        }
       }
     e.valid = true;
+    // With every other country's land unit of the window seen, the player's
+    // range blocks the hexes the computer's does: the two are the same.
+    if (const auto computers = entries_.find(&unit);
+        allSeen && computers != entries_.end() && computers->second.valid && computers->second.key == key) {
+      ++stats.kept;
+      e.range = computers->second.range;
+      if (stats.check) {
+        checkAgainstFresh(unit, e, false, stats);
+        return;
+      }
+      unit.reachableHexes = e.range;
+      unit.markPlayerMoveRange();
+      return;
+    }
+    ++stats.computed;
+    unit.computeMoveRange(false);
+    e.range = unit.reachableHexes;
   }
 
   // Outside the series (the operational moves), without a sync: the unit's
