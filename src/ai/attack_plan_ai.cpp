@@ -340,13 +340,21 @@ void cCountryAI::fillApproachLists() {
   // The enemies beside a hex, in the order of the directions, are looked up
   // once per hex: the units reach many hexes in common.
   const std::size_t cells = map->hexes.size();
-  std::vector<int> first(cells, -1);
-  std::vector<std::uint8_t> count(cells, 0);
-  std::vector<cJednostka*> beside;
+  sApproachWork& work = approachWork;
+  if (work.first.size() != cells) {
+    work.first.assign(cells, -1);
+    work.count.assign(cells, 0);
+  }
+  std::vector<int>& first = work.first;
+  std::vector<std::uint8_t>& count = work.count;
+  std::vector<cJednostka*>& beside = work.beside;
+  beside.clear();
+  work.looked.clear();
   for (const sReachEntry& e : reachList) {
     if (!e.unit || e.cost >= e.unit->actionPoints || !map->isInside(e.x, e.y)) continue;
     const auto at = static_cast<std::size_t>(e.y) * static_cast<std::size_t>(map->getWidth()) + static_cast<std::size_t>(e.x);
     if (first[at] < 0) {
+      work.looked.push_back(at);
       first[at] = static_cast<int>(beside.size());
       for (int d = 0; d < 6; ++d) {
         if (!map->hasNeighbour(e.x, e.y, d)) continue;
@@ -360,6 +368,10 @@ void cCountryAI::fillApproachLists() {
     }
     for (int k = 0; k < count[at]; ++k) beside[static_cast<std::size_t>(first[at] + k)]->threats.push_back(e);
   }
+  for (const std::size_t at : work.looked) {
+    first[at] = -1;
+    count[at] = 0;
+  }
 }
 
 bool cCountryAI::findObviousMove() {
@@ -369,15 +381,15 @@ bool cCountryAI::findObviousMove() {
   const int holdLevel = country->aiData.FortLevelToHoldAtAllCost;
   const sReachEntry* best = nullptr;
   int bestScore = 0;
-  // The cheap tests of the hex first: most entries are no free railway hex.
+  // The cheapest test first: of a unit's entries at most six are beside it;
+  // then the hex, where most entries are no free railway hex.
   for (const sReachEntry& e : reachList) {
     cJednostka* u = e.unit;
-    if (!u || !map->isInside(e.x, e.y)) continue;
+    if (!u || vsk::hexDistance(u->hexX, u->hexY, e.x, e.y) != 1 || !map->isInside(e.x, e.y)) continue;
     const cHex* to = map->getHex(e.x, e.y);
     if (!to->railroad || to->unit || to->controller == 0) continue;
     if (obviousMoveOffered.count(u) || !map->isInside(u->hexX, u->hexY)) continue;
     if (!game_.relations.isAtWar(country->id, to->controller)) continue;
-    if (vsk::hexDistance(u->hexX, u->hexY, e.x, e.y) != 1) continue;
     const cHex* from = map->getHex(u->hexX, u->hexY);
     if (from->city || from->fortLevel >= holdLevel || u->actionPoints != u->startingActionPoints) continue;
     int score = 1;

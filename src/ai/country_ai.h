@@ -9,6 +9,7 @@
 //
 // The steps of the turn script are members, grouped by what they do.
 #include <chrono>
+#include <cstdint>
 #include <list>
 #include <map>
 #include <memory>
@@ -409,6 +410,15 @@ class cCountryAI : public cAirRebaseAdvisor {
   std::list<cUnit*> neutralAirUnits;
   std::list<cUnit*> ownNavalUnits;
   std::vector<sReachEntry> reachList;
+  // fillApproachLists' work, kept from call to call: for each hex looked at,
+  // its first enemy in `beside` (-1 before the look) and their count; the
+  // hexes looked at are reset at the end of each call.
+  struct sApproachWork {
+    std::vector<int> first;
+    std::vector<std::uint8_t> count;
+    std::vector<cJednostka*> beside;
+    std::vector<std::size_t> looked;
+  } approachWork;
   std::list<sAIAttackPlan> attackPlans;
   std::list<sHexCoord> lineOfDefence;
   std::set<int> borderingSeaZones;

@@ -107,25 +107,42 @@ class cMoveRangeCache {
       unit.markPlayerMoveRange();
       return;
     }
-    ++stats.computed;
-    unit.computeMoveRange(false);
     e.key = key;
     e.x = unit.hexX;
     e.y = unit.hexY;
     e.half = static_cast<int>(std::min<long long>(static_cast<long long>(unit.actionPoints) + 1, INT_MAX));
-    e.range = unit.reachableHexes;
     e.player = true;
     e.seen.clear();
     // The window computeMoveRange searches, within the map.
     const int reach = static_cast<int>(
         std::min<long long>(e.half, std::max(map_.getWidth(), map_.getHeight())));
+    bool allSeen = true;
     for (int y = std::max(0, e.y - reach); y <= std::min(map_.getHeight() - 1, e.y + reach); ++y)
       for (int x = std::max(0, e.x - reach); x <= std::min(map_.getWidth() - 1, e.x + reach); ++x) {
         const cUnit* other = map_.getHex(x, y)->unit;
-        if (other && other->isLand() && other->countryId != countryId_)
+        if (other && other->isLand() && other->countryId != countryId_) {
           e.seen.push_back({other, other->visibility != 0});
+          allSeen = allSeen && other->visibility != 0;
+        }
       }
     e.valid = true;
+    // With every other country's land unit of the window seen, the player's
+    // range blocks the hexes the computer's does: the two are the same.
+    if (const auto computers = entries_.find(&unit);
+        allSeen && computers != entries_.end() && computers->second.valid && computers->second.key == key) {
+      ++stats.kept;
+      e.range = computers->second.range;
+      if (stats.check) {
+        checkAgainstFresh(unit, e, false, stats);
+        return;
+      }
+      unit.reachableHexes = e.range;
+      unit.markPlayerMoveRange();
+      return;
+    }
+    ++stats.computed;
+    unit.computeMoveRange(false);
+    e.range = unit.reachableHexes;
   }
 
   // Outside the series (the operational moves), without a sync: the unit's
@@ -196,8 +213,9 @@ class cMoveRangeCache {
     bool valid = false;
     std::vector<sReachableHex> range;
     // The player's range: the other countries' land units of the window, and
-    // whether each was seen; any new occupant of a hex of its window makes it
-    // stale.
+    // whether each was seen (a unit of another country coming, going or
+    // changing on a hex of the window is a strong change: the list stays the
+    // window's).
     bool player = false;
     std::vector<std::pair<const cUnit*, bool>> seen;
   };
@@ -273,11 +291,11 @@ class cMoveRangeCache {
 
   static bool staleBy(const Entry& e, const Change& c) {
     const bool inWindow = std::abs(c.x - e.x) <= e.half && std::abs(c.y - e.y) <= e.half;
-    return ((c.strong || e.player) && inWindow) || vsk::hexDistance(c.x, c.y, e.x, e.y) <= 1;
+    return (c.strong && inWindow) || vsk::hexDistance(c.x, c.y, e.x, e.y) <= 1;
   }
 
-  // A valid entry's units still stand where they stood (a new occupant of a
-  // hex of its window made the entry stale).
+  // A valid entry's units still stand where they stood (another country's
+  // unit coming or going on a hex of its window made the entry stale).
   static bool seenAsBefore(const Entry& e) {
     for (const auto& [unit, seen] : e.seen)
       if ((unit->visibility != 0) != seen) return false;

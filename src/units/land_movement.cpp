@@ -237,8 +237,16 @@ void blockMoveWindow(MoveSearch& s, bool computer) {
   const int own = s.unit.countryId;
   const cMap& map = s.map;
   const MoveWindow& w = s.window;
-  std::array<std::int8_t, 256> peace;
+  // Per country, asked once a window: at peace with the unit's (its land
+  // impassable), at war with it (its land units block).
+  std::array<std::int8_t, 256> peace, war;
   peace.fill(-1);
+  war.fill(-1);
+  const auto atWarWith = [&](int c) {
+    if (c < 0 || c > 255) return atWar(own, c);
+    if (war[static_cast<std::size_t>(c)] < 0) war[static_cast<std::size_t>(c)] = atWar(own, c) ? 1 : 0;
+    return war[static_cast<std::size_t>(c)] == 1;
+  };
   for (int wy = 0; wy < w.side; ++wy) {
     const int y = w.cy - w.half + wy;
     if (y < 0 || y >= map.getHeight()) continue;
@@ -257,7 +265,7 @@ void blockMoveWindow(MoveSearch& s, bool computer) {
         }
       }
       const cUnit* other = hex.unit;
-      if (!other || !other->isLand() || !atWar(own, other->countryId)) continue;
+      if (!other || !other->isLand() || !atWarWith(other->countryId)) continue;
       if (computer || other->visibility != 0) s.block[static_cast<std::size_t>(cell)] = kImpassable;
       for (int d = 0; d < 6; ++d) {
         const sHexCoord n = getNeighbourCoords(x, y, d);

@@ -288,6 +288,22 @@ struct RingWorld : AttackWorld {
   }
 };
 
+// The approach lists built again after the target moved hold only the
+// hexes beside its new hex: nothing of the earlier look at the hexes beside
+// its old one is left.
+TEST(AiAttackPlan, ApproachListsFollowTheTargetsHex) {
+  RingWorld w;
+  cCountryAI& ai = w.current(1);
+  auto* target = static_cast<cJednostka*>(w.target);
+  for (const sHexCoord to : {sHexCoord{3, 3}, sHexCoord{5, 1}, sHexCoord{3, 3}}) {
+    target->placeOnHex(to.x, to.y);
+    w.prepare(ai, false);
+    EXPECT_FALSE(target->threats.empty()) << to.x << "," << to.y;
+    for (const sReachEntry& e : target->threats)
+      EXPECT_EQ(vsk::hexDistance(e.x, e.y, to.x, to.y), 1) << to.x << "," << to.y << ": (" << e.x << "," << e.y << ")";
+  }
+}
+
 TEST(AiAttackPlan, PlansFromSeveralSidesAndFromOne) {
   RingWorld w;
   cCountryAI& ai = w.current(1);

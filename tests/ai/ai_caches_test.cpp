@@ -93,6 +93,7 @@ TEST(AttackSeriesCache, KeptPlayerRangesFollowWhatTheyRead) {
   cJednostkaLadowa* hidden = w.at(2, 3, 3);
   hidden->visibility = 0;
   cJednostkaLadowa* enemy = w.at(2, 6, 0);
+  cJednostkaLadowa* walker = w.at(1, 0, 6);
   cMap& map = *w.game.map;
   cCountry& country = w.country(1);
   cMoveRangeCache cache(map, 1, cMoveRangeCache::stampOf(w.game, country));
@@ -138,6 +139,43 @@ TEST(AttackSeriesCache, KeptPlayerRangesFollowWhatTheyRead) {
     EXPECT_EQ(now, fresh) << c.what;
     EXPECT_NE(now, before) << c.what << ": the change shows in the range or its marks";
     before = now;
+  }
+  // An own unit moving within the windows, beside neither unit, leaves both
+  // ranges as they were: kept, their marks set again.
+  const long long computedBefore = stats.computed;
+  walker->placeOnHex(0, 5);
+  const auto [walkedKept, walkedFresh] = look();
+  EXPECT_EQ(walkedKept, walkedFresh);
+  EXPECT_EQ(stats.computed, computedBefore);
+}
+
+// The player's range taken from the computer's range of the same look,
+// which blocks every enemy's hex: only while every enemy of the window is
+// seen; a hidden one blocks nothing in the player's.
+TEST(AttackSeriesCache, PlayerRangesFromTheComputersOnlyWithEveryEnemySeen) {
+  for (const bool hidden : {false, true}) {
+    ai_test::AttackWorld w;
+    cJednostkaLadowa* own = w.at(1, 1, 3);
+    cJednostkaLadowa* enemy = w.at(2, 3, 3);
+    enemy->visibility = hidden ? 0 : 6;
+    cMap& map = *w.game.map;
+    cMoveRangeCache cache(map, 1, cMoveRangeCache::stampOf(w.game, w.country(1)));
+    cCountryAI::sMoveRangeCacheStats stats;
+    cache.sync();
+    cache.computeFor(*own, stats);
+    const std::vector<sReachableHex> computers = own->reachableHexes;
+    const long long computed = stats.computed;
+    cache.playerRangeFor(*own, stats);
+    const std::vector<sReachableHex> given = own->reachableHexes;
+    std::vector<std::uint32_t> marks;
+    for (const cHex& h : map.hexes) marks.push_back(h.marks);
+    own->computeMoveRange(false);
+    EXPECT_EQ(given, own->reachableHexes) << hidden;
+    std::vector<std::uint32_t> freshMarks;
+    for (const cHex& h : map.hexes) freshMarks.push_back(h.marks);
+    EXPECT_EQ(marks, freshMarks) << hidden;
+    EXPECT_EQ(stats.computed == computed, !hidden) << hidden;
+    EXPECT_EQ(given == computers, !hidden) << hidden;
   }
 }
 
