@@ -12,7 +12,6 @@
 #include <list>
 #include <map>
 #include <memory>
-#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
@@ -442,14 +441,6 @@ class cCountryAI : public cAirRebaseAdvisor {
   // The lines of the node strengths, kept with what they were formatted
   // from (computeNodeStrengths runs several times a turn).
   std::shared_ptr<cNodeStrengthLines> nodeStrengthLines_;
-  // The last walk of updateBorderingSeaZones: the map, each of its hexes'
-  // controller then, the country and the zones it found.
-  struct sBorderingZonesWalk {
-    const cMap* map = nullptr;
-    std::vector<std::uint8_t> controllers;
-    int countryId = 0;
-    std::set<int> zones;
-  } borderingZonesWalk_;
   // buildFronts' scratch: each city graph node's controller and whether it
   // is a friend, by node index.
   std::vector<std::pair<int, bool>> frontNodeSides_;
