@@ -448,11 +448,11 @@ class cCountryAI : public cAirRebaseAdvisor {
   // kept while none of the hexes it read has changed, else computed now.
   void operationalMoveRange(cJednostkaLadowa& unit);
   bool inAttackSeries_ = false;
-  // The nodes of the unit lists between two buildUnitLists, and its list of
-  // units by strength: a build takes them back instead of allocating a node
-  // per unit.
+  // The nodes of the unit lists between two buildUnitLists: a build takes
+  // them back instead of allocating a node per unit. The own land units'
+  // strengths while they are sorted.
   std::list<cUnit*> spareListNodes_;
-  std::list<std::pair<float, cUnit*>> strengthKeys_;
+  std::vector<std::pair<float, cUnit*>> strengthKeys_;
   // Sorts ownLandUnits by effective strength, strongest first, equals in
   // their order (a stable sort).
   void sortOwnLandUnitsStrongestFirst();
