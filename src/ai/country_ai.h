@@ -12,6 +12,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
@@ -35,6 +36,15 @@ class cNodeStrengthLines;
 
 // One position a unit can occupy this turn (the units' move-range element).
 using sReachEntry = sReachableHex;
+
+// One step of a strip of the line of defence while the best strip is
+// searched: the best the strip can still gain from there and the direction
+// of the hex after, -1 at the strip's end.
+struct sLineStep {
+  std::uint32_t search = 0;
+  int value = 0;
+  int next = -1;
+};
 
 // A front: a connected chain of own, allied and enemy cities of the cities
 // graph, with its strengths and its state (0 sound, 1 weak, 2 critical).
@@ -441,6 +451,10 @@ class cCountryAI : public cAirRebaseAdvisor {
   // The lines of the node strengths, kept with what they were formatted
   // from (computeNodeStrengths runs several times a turn).
   std::shared_ptr<cNodeStrengthLines> nodeStrengthLines_;
+  // findBestLineSegment's scratch: the best rest of a strip from each step
+  // of a search, stamped with the search that worked it out.
+  mutable std::vector<sLineStep> lineSteps_;
+  mutable std::uint32_t lineSearch_ = 0;
   // buildFronts' scratch: each city graph node's controller and whether it
   // is a friend, by node index.
   std::vector<std::pair<int, bool>> frontNodeSides_;
