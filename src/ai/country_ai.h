@@ -38,6 +38,15 @@ class cNodeStrengthLines;
 // One position a unit can occupy this turn (the units' move-range element).
 using sReachEntry = sReachableHex;
 
+// One step of a strip of the line of defence while the best strip is
+// searched: the best the strip can still gain from there and the direction
+// of the hex after, -1 at the strip's end.
+struct sLineStep {
+  std::uint32_t search = 0;
+  int value = 0;
+  int next = -1;
+};
+
 // A front: a connected chain of own, allied and enemy cities of the cities
 // graph, with its strengths and its state (0 sound, 1 weak, 2 critical).
 struct sFront {
@@ -455,14 +464,10 @@ class cCountryAI : public cAirRebaseAdvisor {
   // The lines of the node strengths, kept with what they were formatted
   // from (computeNodeStrengths runs several times a turn).
   std::shared_ptr<cNodeStrengthLines> nodeStrengthLines_;
-  // The last walk of updateBorderingSeaZones: the map, each of its hexes'
-  // controller then, the country and the zones it found.
-  struct sBorderingZonesWalk {
-    const cMap* map = nullptr;
-    std::vector<std::uint8_t> controllers;
-    int countryId = 0;
-    std::set<int> zones;
-  } borderingZonesWalk_;
+  // findBestLineSegment's scratch: the best rest of a strip from each step
+  // of a search, stamped with the search that worked it out.
+  mutable std::vector<sLineStep> lineSteps_;
+  mutable std::uint32_t lineSearch_ = 0;
   // buildFronts' scratch: each city graph node's controller and whether it
   // is a friend, by node index.
   std::vector<std::pair<int, bool>> frontNodeSides_;
@@ -470,11 +475,11 @@ class cCountryAI : public cAirRebaseAdvisor {
   // kept while none of the hexes it read has changed, else computed now.
   void operationalMoveRange(cJednostkaLadowa& unit);
   bool inAttackSeries_ = false;
-  // The nodes of the unit lists between two buildUnitLists, and its list of
-  // units by strength: a build takes them back instead of allocating a node
-  // per unit.
+  // The nodes of the unit lists between two buildUnitLists: a build takes
+  // them back instead of allocating a node per unit. The own land units'
+  // strengths while they are sorted.
   std::list<cUnit*> spareListNodes_;
-  std::list<std::pair<float, cUnit*>> strengthKeys_;
+  std::vector<std::pair<float, cUnit*>> strengthKeys_;
   // Sorts ownLandUnits by effective strength, strongest first, equals in
   // their order (a stable sort).
   void sortOwnLandUnitsStrongestFirst();

@@ -4,7 +4,6 @@
 // of the free ships over the patrol zones.
 #include <algorithm>
 #include <cstddef>
-#include <cstdint>
 #include <limits>
 #include <map>
 #include <utility>
@@ -165,49 +164,26 @@ void cCountryAI::updateBorderingSeaZones() {
   borderingSeaZones.clear();
   const cMap* map = game_.map;
   if (map && map->hexes.size() >= static_cast<std::size_t>(map->width) * static_cast<std::size_t>(map->height)) {
+    // A straight walk of the grid: most hexes are someone else's, and only
+    // the country's own are looked around. Neighbouring coast mostly
+    // repeats the zone found last, which is then not looked up again.
     const int id = country->id;
     const int width = map->width, height = map->height;
     const cHex* const hexes = map->hexes.data();
-    const std::size_t cells = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    // The zones depend on which hexes are the country's: the land and the
-    // sea zones of the coast stay as the map was read. While the map and
-    // every hex's controller are those of the last walk, so are the zones.
-    sBorderingZonesWalk& last = borderingZonesWalk_;
-    bool same = last.map == map && last.controllers.size() == cells;
-    if (!same) {
-      last.map = map;
-      last.controllers.resize(cells);
-    }
-    for (std::size_t i = 0; i < cells; ++i) {
-      const std::uint8_t controller = hexes[i].controller;
-      if (last.controllers[i] != controller) {
-        last.controllers[i] = controller;
-        same = false;
-      }
-    }
-    if (same && last.countryId == id) {
-      borderingSeaZones = last.zones;
-    } else {
-      // A straight walk of the grid: most hexes are someone else's, and only
-      // the country's own are looked around. Neighbouring coast mostly
-      // repeats the zone found last, which is then not looked up again.
-      int found = 0;
-      for (int row = 0; row < height; ++row) {
-        const cHex* const line = hexes + static_cast<std::ptrdiff_t>(row) * width;
-        for (int col = 0; col < width; ++col) {
-          if (line[col].controller != id) continue;
-          for (int d = 0; d < 6; ++d) {
-            const sHexCoord at = getNeighbourCoords(col, row, d);
-            if (at.x < 0 || at.y < 0 || at.x >= width || at.y >= height) continue;
-            const cHex& n = hexes[static_cast<std::ptrdiff_t>(at.y) * width + at.x];
-            if (n.seaNodeId == 0 || n.seaNodeId == found || !n.isLand()) continue;
-            found = n.seaNodeId;
-            borderingSeaZones.insert(found);
-          }
+    int last = 0;
+    for (int row = 0; row < height; ++row) {
+      const cHex* const line = hexes + static_cast<std::ptrdiff_t>(row) * width;
+      for (int col = 0; col < width; ++col) {
+        if (line[col].controller != id) continue;
+        for (int d = 0; d < 6; ++d) {
+          const sHexCoord at = getNeighbourCoords(col, row, d);
+          if (at.x < 0 || at.y < 0 || at.x >= width || at.y >= height) continue;
+          const cHex& n = hexes[static_cast<std::ptrdiff_t>(at.y) * width + at.x];
+          if (n.seaNodeId == 0 || n.seaNodeId == last || !n.isLand()) continue;
+          last = n.seaNodeId;
+          borderingSeaZones.insert(last);
         }
       }
-      last.countryId = id;
-      last.zones = borderingSeaZones;
     }
   }
   vsk::logFormat("Found %d bordering sea zones", static_cast<int>(borderingSeaZones.size()));

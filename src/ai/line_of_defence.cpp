@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <limits>
 #include <list>
 #include <utility>
 #include <vector>
@@ -185,61 +186,99 @@ int lineHexScore(const cCountryAI& ai, const cHex& hex, const bool flags[6]) {
 
 // The strips from a start to an end: every walk over open land that never
 // moves away from the end and never turns back beside the hex before, at
-// most `limit` hexes before the end. They are walked depth first in the
-// order of the directions, and each is scored as it reaches the end with
-// the hex scores summed on the way; the first of the best is kept. Nothing
-// is allocated: a strip has at most the lattice's bound of hexes.
+// most `limit` hexes before the end. A strip scores its hexes' scores, 10 a
+// hex less, plus (limit x 10 - 10); of the best the first in the order of
+// the directions, taken depth first, is kept. What a strip can still gain
+// from a hex depends only on the hex, the hexes before it and the one just
+// before: each such step is worked out once a search and kept, with the
+// direction of its first best continuation.
 class cLineSegmentSearch {
  public:
   static constexpr int kMaxHexes = 2 * kLineNodeDistance - 1;
+  // A hex of a strip lies at most this far from its start, in columns and
+  // in rows.
+  static constexpr int kSide = 2 * kMaxHexes + 1;
+  static constexpr std::size_t kSteps = static_cast<std::size_t>(kSide * kSide * (kMaxHexes + 1) * 7);
 
   cLineSegmentSearch(const cCountryAI& ai, const cMap& map, const cCountry& country, int endX, int endY, int limit,
-                     const bool flags[6])
-      : ai_(ai), map_(map), country_(country), endX_(endX), endY_(endY), limit_(limit), flags_(flags) {}
+                     const bool flags[6], std::vector<sLineStep>& steps, std::uint32_t& search)
+      : ai_(ai),
+        map_(map),
+        country_(country),
+        endX_(endX),
+        endY_(endY),
+        limit_(limit),
+        flags_(flags),
+        steps_(steps),
+        search_(search) {}
 
-  void run(int x, int y) {
+  std::list<sHexCoord> run(int x, int y) {
     startX_ = x;
     startY_ = y;
     std::fill(std::begin(seen_), std::end(seen_), std::int8_t{-1});
-    visit(x, y, 0);
+    if (steps_.size() != kSteps) steps_.assign(kSteps, sLineStep{});
+    if (++search_ == 0) {
+      for (sLineStep& s : steps_) s.search = 0;
+      search_ = 1;
+    }
+    std::list<sHexCoord> strip;
+    if (best(x, y, 0, kNoBefore) == kNone) return strip;
+    for (int len = 0, before = kNoBefore;; ++len) {
+      strip.push_back({x, y});
+      const int next = steps_[keyOf(x, y, len, before)].next;
+      if (next < 0) break;
+      const sHexCoord n = getNeighbourCoords(x, y, next);
+      x = n.x;
+      y = n.y;
+      before = (next + 3) % 6;
+    }
+    return strip;
   }
-  bool found() const { return bestLength_ > 0; }
-  std::list<sHexCoord> best() const { return std::list<sHexCoord>(best_, best_ + bestLength_); }
 
  private:
-  void visit(int x, int y, int score) {
+  static constexpr int kNone = std::numeric_limits<int>::min();
+  static constexpr int kNoBefore = 6;  // the start: no hex before it
+
+  std::size_t keyOf(int x, int y, int len, int before) const {
+    return (static_cast<std::size_t>(cellOf(x, y)) * (kMaxHexes + 1) + static_cast<std::size_t>(len)) * 7 +
+           static_cast<std::size_t>(before);
+  }
+
+  // The best a strip gains from (x, y) on, (x, y) being its hex number
+  // len + 1 and `before` the direction of the hex before it; kNone when no
+  // strip goes on from there.
+  int best(int x, int y, int len, int before) {
     const bool atEnd = x == endX_ && y == endY_;
-    if (length_ >= limit_ && !atEnd) return;
-    if (length_ >= kMaxHexes) return;  // the arrays hold no more; the limit never lets a strip grow so long
-    path_[length_++] = {x, y};
-    if (map_.isInside(x, y)) score += hexScore(x, y);
+    if (len >= limit_ && !atEnd) return kNone;
+    // The limit never lets a strip grow so long, nor leave the table's window.
+    if (len >= kMaxHexes || cellOf(x, y) < 0) return kNone;
+    sLineStep& step = steps_[keyOf(x, y, len, before)];
+    if (step.search == search_) return step.value;
+    const int own = (map_.isInside(x, y) ? hexScore(x, y) : 0) - 10;
+    int value = kNone, next = -1;
     if (atEnd) {
-      const int total = (limit_ - length_) * 10 - 10 + score;
-      if (bestLength_ == 0 || total > bestScore_) {
-        std::copy(path_, path_ + length_, best_);
-        bestLength_ = length_;
-        bestScore_ = total;
-      }
+      value = own;
     } else {
       const int here = vsk::hexDistance(x, y, endX_, endY_);
+      const sHexCoord b = before == kNoBefore ? sHexCoord{} : getNeighbourCoords(x, y, before);
       for (int d = 0; d < 6; ++d) {
         const sHexCoord n = getNeighbourCoords(x, y, d);
         if (!map_.isInside(n.x, n.y) || !open(n.x, n.y)) continue;
         if (vsk::hexDistance(n.x, n.y, endX_, endY_) > here) continue;
-        if (length_ >= 2) {
-          const sHexCoord& before = path_[length_ - 2];
-          if (vsk::hexDistance(n.x, n.y, before.x, before.y) <= 1) continue;
+        if (before != kNoBefore && vsk::hexDistance(n.x, n.y, b.x, b.y) <= 1) continue;
+        const int rest = best(n.x, n.y, len + 1, (d + 3) % 6);
+        if (rest != kNone && (value == kNone || rest > value)) {
+          value = rest;
+          next = d;
         }
-        visit(n.x, n.y, score);
       }
+      if (value != kNone) value += own;
     }
-    --length_;
+    step = {search_, value, next};
+    return value;
   }
 
-  // A hex's openness and score, read once a search: a walk passes the same
-  // hexes many times, and none of its hexes lies more than a strip's length
-  // from its start.
-  static constexpr int kSide = 2 * kMaxHexes + 1;
+  // A hex's openness and score, read once a search.
   int cellOf(int x, int y) const {
     const int dx = x - startX_ + kMaxHexes, dy = y - startY_ + kMaxHexes;
     return dx >= 0 && dy >= 0 && dx < kSide && dy < kSide ? dy * kSide + dx : -1;
@@ -265,11 +304,8 @@ class cLineSegmentSearch {
   const cCountry& country_;
   const int endX_, endY_, limit_;
   const bool* flags_;
-  sHexCoord path_[kMaxHexes];
-  int length_ = 0;
-  sHexCoord best_[kMaxHexes];
-  int bestLength_ = 0;
-  int bestScore_ = 0;
+  std::vector<sLineStep>& steps_;
+  std::uint32_t& search_;
   int startX_ = 0, startY_ = 0;
   std::int8_t seen_[kSide * kSide];  // -1 not read yet, else whether open
   int scores_[kSide * kSide];
@@ -287,9 +323,8 @@ std::list<sHexCoord> cCountryAI::findBestLineSegment(int ax, int ay, int bx, int
     if (ax == bx && ay == by) return {{ax, ay}};
     return {};
   }
-  cLineSegmentSearch search(*this, *map, *country, bx, by, limit, flags);
-  search.run(ax, ay);
-  return search.found() ? search.best() : std::list<sHexCoord>{};
+  cLineSegmentSearch search(*this, *map, *country, bx, by, limit, flags, lineSteps_, lineSearch_);
+  return search.run(ax, ay);
 }
 
 int cCountryAI::scoreLinePath(const std::vector<sHexCoord>& path, int limit, const bool flags[6]) const {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <iterator>
 #include <list>
@@ -136,12 +137,23 @@ void cCountryAI::buildUnitLists() {
 }
 
 void cCountryAI::sortOwnLandUnitsStrongestFirst() {
-  // By effective strength, each unit's worked out once; the same stable
-  // list sort over the same comparisons keeps the order it always gave.
-  strengthKeys_.resize(ownLandUnits.size());
-  auto key = strengthKeys_.begin();
-  for (cUnit* u : ownLandUnits) *key++ = {effectiveStrength(u), u};
-  strengthKeys_.sort([](const auto& a, const auto& b) { return a.first > b.first; });
+  // By effective strength, each unit's worked out once. A stable sort has
+  // one result for an order without NaN, whatever the algorithm: the keys
+  // are sorted in a flat array. A NaN strength makes the comparison no
+  // order, and the list sorts itself as it always did.
+  strengthKeys_.clear();
+  bool ordered = true;
+  for (cUnit* u : ownLandUnits) {
+    const float strength = effectiveStrength(u);
+    ordered = ordered && !std::isnan(strength);
+    strengthKeys_.emplace_back(strength, u);
+  }
+  if (!ordered) {
+    ownLandUnits.sort(greaterEffectiveStrength);
+    return;
+  }
+  std::stable_sort(strengthKeys_.begin(), strengthKeys_.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
   auto at = ownLandUnits.begin();
   for (const auto& k : strengthKeys_) *at++ = k.second;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 #include "ai/ai_world.h"
 #include "world/map.h"
@@ -75,6 +76,29 @@ TEST(AiLine, BestSegmentTakesTheBestOpenPath) {
   w.hex(0, 1).terrain = w.hex(0, 2).terrain = 0;
   w.hex(1, 1).terrain = w.hex(1, 2).terrain = 0;  // water: closed
   EXPECT_TRUE(ai.findBestLineSegment(0, 0, 0, 3, none).empty()) << "no open way";
+}
+
+// Two strips of one score round a closed middle: the one first in the order
+// of the directions (east before west) is kept, until the other scores more.
+TEST(AiLine, OfEqualSegmentsTheFirstInDirectionOrderIsKept) {
+  AiWorld w("p1 p1 p1\n"
+            "p1 ~  p1\n"
+            "p1 ~  p1\n"
+            "p1 p1 p1\n",
+            {1, 2});
+  cCountryAI& ai = w.current(1);
+  const bool none[6] = {};
+  const auto columns = [&] {
+    std::set<int> out;
+    for (const sHexCoord& h : ai.findBestLineSegment(1, 0, 1, 3, none))
+      if (h.y == 1 || h.y == 2) out.insert(h.x);
+    return out;
+  };
+  EXPECT_EQ(columns(), std::set<int>{2}) << "east first";
+  w.hex(0, 1).terrain = 3;
+  EXPECT_EQ(columns(), std::set<int>{0}) << "rough ground in the west";
+  w.hex(2, 2).terrain = 3;
+  EXPECT_EQ(columns(), std::set<int>{2}) << "equal again";
 }
 
 // Country 1 holds columns 0-2 of rows 0 and 4, the gap's owner columns 0-2
