@@ -2,6 +2,7 @@
 // the country's supply sources get a convoy from the nearest supply port.
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "ai/country_ai.h"
@@ -12,6 +13,7 @@
 #include "units/convoy.h"
 #include "world/city.h"
 #include "world/country/country.h"
+#include "world/country/units_to_supply.h"
 #include "world/sea_graph.h"
 #include "world/strategic_moves.h"
 
@@ -44,6 +46,9 @@ cCity* convoyTargetOf(cGra& game, const cCountry& country, const std::vector<cCi
                       cConvoyPaths& paths, std::set<std::size_t>* tried) {
   if (!game.strategicMoves || !game.convoys) return nullptr;
   const tTopographyList& groups = game.strategicMoves->getGroups(country.id);
+  // Nothing moves during the walk of the groups: the country's units are
+  // found once, when the first group asks.
+  std::optional<cUnitsToSupply> units;
   for (std::size_t g = 0; g < groups.size(); ++g) {
     if (tried && tried->count(g)) continue;
     const auto& cities = groups[g].cities;
@@ -53,7 +58,9 @@ cCity* convoyTargetOf(cGra& game, const cCountry& country, const std::vector<cCi
     });
     // A group where none of the country's units could draw on a convoy
     // would see it refused at every impulse.
-    if (skip || !country.hasUnitsToSupplyIn(groups[g])) continue;
+    if (skip) continue;
+    if (!units) units.emplace(country);
+    if (!units->inGroup(groups[g])) continue;
     for (cCity* city : cities) {
       if (!city || !city->isPort()) continue;
       for (const cCity* port : supplyPorts)

@@ -51,7 +51,7 @@ bool seaGraphAtWar(int a, int b) {
 
 // One search's verdicts on the controllers of the hexes it meets, by
 // controller ID: unknown until first asked.
-class sControllerVerdicts {
+class cControllerVerdicts {
  public:
   void clear() { verdicts_.clear(); }
   template <class Judge>
@@ -389,7 +389,7 @@ int cSeaGraph::searchFrom(int from, int country, bool friendlyPortsOnly) {
   // hex's controller alone, and no controller or relation changes during a
   // search: each controller is judged once. A country below 1 is judged at
   // every hex, as the alliance test logs each such question.
-  thread_local sControllerVerdicts gates, ports;
+  thread_local cControllerVerdicts gates, ports;
   gates.clear();
   ports.clear();
   const bool judgedOnce = country >= 1;

@@ -169,6 +169,23 @@ TEST(AiConvoys, EachPlanFollowsTheStraitsAsTheyStand) {
   EXPECT_TRUE(w.convoys().empty());
 }
 
+// The units to supply are looked for afresh at each plan: a garrison that
+// arrives between two plans draws a convoy at the second.
+TEST(AiConvoys, EachPlanLooksForTheUnitsAsTheyStand) {
+  ConvoysWorld w;
+  cCity* source = w.port(0, cCity::kSupplyPort);
+  cCity* a = w.port(1);
+  w.link(source, a);
+  w.railGroup(1, {source});
+  w.railGroup(1, {a});
+  cCountryAI& ai = w.current(1);
+  ai.planSupplyConvoys();
+  EXPECT_TRUE(w.convoys().empty());
+  w.garrison(1);
+  ai.planSupplyConvoys();
+  EXPECT_EQ(w.convoys(), (Convoys{{source, a}}));
+}
+
 TEST(AiConvoys, ARefusedConvoyEndsTheStep) {
   ConvoysWorld w("p2 p2 p2\np2 p2 p2\n");
   cCity* source = w.port(0, cCity::kSupplyPort);

@@ -19,6 +19,7 @@
 #include "support/world_picture.h"
 #include "units/convoy.h"
 #include "world/country/rule_slots.h"
+#include "world/country/units_to_supply.h"
 #include "world/sea_graph.h"
 #include "world/strategic_moves.h"
 
@@ -667,6 +668,30 @@ TEST(CountryJobsConvoys, OnlyIntoAGroupWhereTheCountryHasUnitsToSupply) {
     const bool convoyToI = w.convoys.hasConvoyTo(w.I, 1);
     EXPECT_EQ(convoyToI, c.suppliesI) << c.what;
   }
+}
+
+// One look at the units answers each group as a look of its own would,
+// whichever group came before: the first group below finds its unit on its
+// first city at once and leaves its second city, B's only way to a unit,
+// unwalked.
+//   0: A1 (unit)   1: the enemy's   2: B   3: A2   4: a unit
+TEST(CountryJobsConvoys, OneLookAtTheUnitsAnswersEachGroupAsItsOwnLookWould) {
+  WorldPicture w({{.alliance = 4}, {.alliance = 2}}, "p1 p2 p1 p1 p1");
+  cCity* a1 = w.addCity(0, 0);
+  cCity* b = w.addCity(2, 0);
+  cCity* a2 = w.addCity(3, 0);
+  w.addLandUnit(1, 0, 0);
+  w.addLandUnit(1, 4, 0);
+  const sTopographyGroup groupA{{a1, a2}}, groupB{{b}}, groupNone{{}};
+  const std::vector<const sTopographyGroup*> orders[] = {
+      {&groupA, &groupB}, {&groupB, &groupA}, {&groupNone, &groupB, &groupA, &groupB}};
+  for (const auto& order : orders) {
+    cUnitsToSupply units(w.country(1));
+    for (const sTopographyGroup* g : order)
+      EXPECT_EQ(units.inGroup(*g), w.country(1).hasUnitsToSupplyIn(*g)) << "group of " << g->cities.size();
+  }
+  EXPECT_TRUE(w.country(1).hasUnitsToSupplyIn(groupB));
+  EXPECT_FALSE(w.country(1).hasUnitsToSupplyIn(groupNone));
 }
 
 TEST(CountryJobsConvoys, AnEnemyHeldPortIsNotReachedAndRailDecidesConnection) {

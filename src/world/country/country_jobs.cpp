@@ -25,6 +25,7 @@
 #include "world/country/relations.h"
 #include "world/country/rule_slots.h"
 #include "world/country/saved_ranges.h"
+#include "world/country/units_to_supply.h"
 #include "world/hex.h"
 #include "world/hex_geometry.h"
 #include "world/map.h"
@@ -461,47 +462,61 @@ cCity* cCountry::findIsolatedCities(const std::vector<cCity*>& connectedPorts) c
   return findIsolatedCity(*this, connectedPorts, {});
 }
 
-bool cCountry::hasUnitsToSupplyIn(const sTopographyGroup& group) const {
+bool cCountry::hasUnitsToSupplyIn(const sTopographyGroup& group) const { return cUnitsToSupply(*this).inGroup(group); }
+
+cUnitsToSupply::cUnitsToSupply(const cCountry& country) : countryId_(country.id) {
   cWorldHost* host = worldHost();
   const cMap* map = host ? host->getMap() : nullptr;
-  if (!map || map->getWidth() <= 0 || map->getHeight() <= 0) return false;
-  const int width = map->getWidth();
-  const auto at = [&](int column, int row) { return static_cast<std::size_t>(row) * static_cast<std::size_t>(width) + column; };
-  // The hexes of the country's units, sorted: a country has far fewer units
-  // than the map has hexes, and the walk below is short.
-  std::vector<std::size_t> own;
+  if (!map || map->getWidth() <= 0 || map->getHeight() <= 0) return;
+  map_ = map;
+  const auto width = static_cast<std::size_t>(map->getWidth());
   const auto mark = [&](const cJednostka* unit) {
-    if (!unit || unit->countryId != id || !map->isInside(unit->hexX, unit->hexY)) return;
-    own.push_back(at(unit->hexX, unit->hexY));
+    if (!unit || unit->countryId != countryId_ || !map->isInside(unit->hexX, unit->hexY)) return;
+    unitHexes_.push_back(static_cast<std::size_t>(unit->hexY) * width + static_cast<std::size_t>(unit->hexX));
   };
   if (const auto* land = host->getLandUnits())
     for (const cJednostka* u : *land) mark(u);
   if (const auto* air = host->getAirUnits())
     for (const cJednostka* u : *air) mark(u);
-  if (own.empty()) return false;
-  std::sort(own.begin(), own.end());
-  std::vector<char> seen(static_cast<std::size_t>(width) * static_cast<std::size_t>(map->getHeight()), 0);
-  std::vector<std::pair<int, int>> walk;
+  std::sort(unitHexes_.begin(), unitHexes_.end());
+}
+
+bool cUnitsToSupply::inGroup(const sTopographyGroup& group) {
+  if (!map_ || unitHexes_.empty()) return false;
+  const cMap& map = *map_;
+  const auto width = static_cast<std::size_t>(map.getWidth());
+  const auto at = [&](int column, int row) {
+    return static_cast<std::size_t>(row) * width + static_cast<std::size_t>(column);
+  };
+  if (seen_.empty()) seen_.assign(width * static_cast<std::size_t>(map.getHeight()), 0);
+  walk_.clear();
   for (const cCity* city : group.cities)
-    if (city && map->isInside(city->x, city->y) && !seen[at(city->x, city->y)]) {
-      seen[at(city->x, city->y)] = 1;
-      walk.emplace_back(city->x, city->y);
+    if (city && map.isInside(city->x, city->y) && !seen_[at(city->x, city->y)]) {
+      seen_[at(city->x, city->y)] = 1;
+      walk_.emplace_back(city->x, city->y);
     }
-  for (std::size_t i = 0; i < walk.size(); ++i) {
-    const auto [column, row] = walk[i];
-    if (std::binary_search(own.begin(), own.end(), at(column, row))) return true;
+  bool found = false;
+  for (std::size_t i = 0; i < walk_.size() && !found; ++i) {
+    const auto [column, row] = walk_[i];
+    if (std::binary_search(unitHexes_.begin(), unitHexes_.end(), at(column, row))) {
+      found = true;
+      break;
+    }
     for (int d = 0; d < 6; ++d) {
-      if (!map->hasNeighbour(column, row, d)) continue;
+      if (!map.hasNeighbour(column, row, d)) continue;
       const sHexCoord n = getNeighbourCoords(column, row, d);
-      char& visited = seen[at(n.x, n.y)];
+      char& visited = seen_[at(n.x, n.y)];
       if (visited) continue;
-      const cHex* hex = map->getHex(n.x, n.y);
-      if (!hex || !hex->isControlledByFriendOf(id)) continue;
+      const cHex* hex = map.getHex(n.x, n.y);
+      if (!hex || !hex->isControlledByFriendOf(countryId_)) continue;
       visited = 1;
-      walk.emplace_back(n.x, n.y);
+      walk_.emplace_back(n.x, n.y);
     }
   }
-  return false;
+  // Every hex marked is on the walk: clearing those leaves the scratch clear
+  // for the next group.
+  for (const auto& [column, row] : walk_) seen_[at(column, row)] = 0;
+  return found;
 }
 
 void cCountry::connectIsolatedCitiesByConvoy() {
