@@ -411,8 +411,15 @@ cCity* cCountryAI::findBestFrontCityForUnit(cUnit* unit) {
   const cCity* from = unit ? unit->getCityOnHex() : nullptr;
   if (!from) return nullptr;
   const cStrategicMovesManager* moves = game_.strategicMoves;
+  // A front city's neighbour is often another front city: each city's answer
+  // is asked of the strategic moves once.
+  std::vector<std::pair<const cCity*, bool>> answered;
   const auto reachable = [&](const cCity* c) {
-    return moves && moves->canMoveStrategically(asLandOrAir(unit), c);
+    for (const auto& [city, yes] : answered)
+      if (city == c) return yes;
+    const bool yes = moves && moves->canMoveStrategically(asLandOrAir(unit), c);
+    answered.emplace_back(c, yes);
+    return yes;
   };
   const auto& nodes = game_.cityGraph.nodes();
   cCity* best = nullptr;

@@ -2,6 +2,8 @@
 // country (level-ups, research, new units, operational points), the choice
 // of one new request when the queue is empty, and the new units themselves.
 #include <algorithm>
+#include <list>
+#include <vector>
 
 #include "ai/ai_rules.h"
 #include "ai/country_ai.h"
@@ -367,7 +369,7 @@ cUnit* cCountryAI::pickArmourUnitToLevelUp() {
 
 cUnit* cCountryAI::pickLandUnitToLevelUp() {
   if (!country) return nullptr;
-  std::list<cJednostkaLadowa*> byLevel[5];
+  std::vector<cJednostkaLadowa*> byLevel[5];
   for (cUnit* u : ownLandUnits) {
     auto* land = dynamic_cast<cJednostkaLadowa*>(u);
     if (!land || u->type == 4 || u->type == 5) continue;

@@ -6,6 +6,7 @@
 #include <limits>
 #include <list>
 #include <utility>
+#include <vector>
 
 #include "ai/ai_rules.h"
 #include "ai/country_ai.h"
@@ -89,7 +90,7 @@ int cCountryAI::replacementPoints(cJednostka& unit, float limit) const {
 void cCountryAI::reinforceAirUnits(float ratio, float limit) {
   if (!country) return;
   ownAirUnits.sort(lessStrengthPlusLevel);  // std::list::sort is stable
-  for (cUnit* u : std::list<cUnit*>(ownAirUnits)) {
+  for (cUnit* u : std::vector<cUnit*>(ownAirUnits.begin(), ownAirUnits.end())) {
     auto* unit = asLandOrAir(u);
     const int type = unit->type;
     if (type < 20 || type > 22 || !unit->canReinforce(nullptr)) continue;
@@ -105,7 +106,7 @@ void cCountryAI::reinforceLandUnits(float ratio, float limit) {
   if (!country) return;
   sortLandUnitsByEffectiveStrength(ownLandUnits, false);
   const int bound = static_cast<int>(ratio * 100.0f);
-  for (cUnit* u : std::list<cUnit*>(ownLandUnits)) {
+  for (cUnit* u : std::vector<cUnit*>(ownLandUnits.begin(), ownLandUnits.end())) {
     auto* unit = asLandOrAir(u);
     const int type = unit->type;
     if (type < 0 || type > 6 || !unit->canReinforce(nullptr)) continue;

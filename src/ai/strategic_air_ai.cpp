@@ -79,17 +79,18 @@ void cCountryAI::paratroopDrops() {
   static const int intervalSlot = ruleSlot("Paratroopers/NumberOfTurnsBetweenParadrop");
   const int interval = country->rules.intAt(intervalSlot);
 
-  std::vector<cCity*> targets;
-  for (cCity* city : game_.cities)
-    if (city->attackAllowed && country->isAtWarWith(city->getControllerId())) targets.push_back(city);
-  std::stable_sort(targets.begin(), targets.end(), compareDropTargets);
-
   // The divisions are taken first: a division lost in its drop leaves the
   // game's list while the others are still to come.
   std::vector<cJednostkaLadowa*> divisions;
   for (cJednostkaLadowa* u : game_.landUnits)
     if (u->type == unit_type::kAirborne && u->countryId == country->id && !u->inReserve && !u->transporter)
       divisions.push_back(u);
+  if (divisions.empty()) return;
+
+  std::vector<cCity*> targets;
+  for (cCity* city : game_.cities)
+    if (city->attackAllowed && country->isAtWarWith(city->getControllerId())) targets.push_back(city);
+  std::stable_sort(targets.begin(), targets.end(), compareDropTargets);
 
   bool anyLost = false;
   for (cJednostkaLadowa* unit : divisions) {

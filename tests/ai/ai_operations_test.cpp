@@ -207,6 +207,35 @@ TEST(AiOperations, GarrisonsByHopsThenDistanceWithThePreferredType) {
   }
 }
 
+// The nearest unit that cannot move there (frozen) is passed over for the
+// next nearest, whichever of them is listed first.
+TEST(AiOperations, AGarrisonComesFromTheNearestUnitThatCanGetThere) {
+  for (const bool frozenFirst : {true, false}) {
+    AiWorld w("p1= p1= p1= p1= p1= p1= p1= p1= p1=\n", {1});
+    cCity* l = w.city(0, 0);
+    cCity* t = w.city(2, 0, 10, cCity::kPort);
+    cCity* a = w.city(4, 0);
+    cCity* b = w.city(6, 0);
+    w.finishCities();
+    w.landLink(l, t);
+    w.landLink(t, a);
+    w.landLink(a, b);
+    w.connect(1, {l, t, a, b});
+    w.country(1).aiData.ExtraCitiesToGarrison = {t};
+    cJednostkaLadowa* frozen = nullptr;
+    cJednostkaLadowa* free = nullptr;
+    if (frozenFirst) frozen = supplied(w, 1, 4, 0, unit_type::kInfantryDivision);
+    free = supplied(w, 1, 6, 0, unit_type::kInfantryDivision);
+    if (!frozenFirst) frozen = supplied(w, 1, 4, 0, unit_type::kInfantryDivision);
+    frozen->freezeTime = 2;
+    cCountryAI& ai = w.current(1);
+    operationsPrepare(ai);
+    ai.planOperations();
+    EXPECT_EQ(orderOf(free).order, ai_order::kGarrison) << "frozen first: " << frozenFirst << " " << orderOf(free);
+    EXPECT_NE(orderOf(frozen).order, ai_order::kGarrison) << "frozen first: " << frozenFirst;
+  }
+}
+
 // R (own, behind) - N - F (own, on the front) - E (enemy): the railway lets
 // a unit in R move to F, but the land path runs through N. Held by a neutral,
 // N leaves no path the order could follow: the unit is no candidate there.
