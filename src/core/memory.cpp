@@ -58,7 +58,10 @@ cMemoryTracker::Record* cMemoryTracker::find(std::uintptr_t p, std::uint32_t& bu
 }
 
 void cMemoryTracker::deallocate(void* p, bool /*isArray*/) {
-  if (!tracking_.load(std::memory_order_relaxed)) {
+  // With no block registered (liveCount_ 0) a release is a plain free: the
+  // registry has no record to look up. start() sets the counters before it
+  // switches tracking on, so a release that sees tracking on reads them set.
+  if (!tracking_.load(std::memory_order_acquire) || liveCount_ == 0) {
     std::free(p);
     return;
   }
@@ -83,12 +86,12 @@ void cMemoryTracker::start() {
   report_.clear();
   reportClosed_ = false;
   indent_ = 0;
-  if (open(2048, 0)) {
-    addReportLine("XMEMORY_MANAGER Report -------------------------------------------\n\n");
-    tracking_.store(true);
-  }
   liveCount_ = 0;
   liveBytes_ = 0;
+  if (open(2048, 0)) {
+    addReportLine("XMEMORY_MANAGER Report -------------------------------------------\n\n");
+    tracking_.store(true, std::memory_order_release);
+  }
 }
 
 void cMemoryTracker::stop() {

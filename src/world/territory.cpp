@@ -214,16 +214,19 @@ void cMap::absorbUnsuppliedHexes() {
   const auto at = [&](int x, int y) { return static_cast<std::size_t>(y) * width + x; };
 
   // 1. Flood from every city through hexes held by its controller's side.
+  // The walks read the controllers from one compact copy; the flood's list
+  // holds (column, row) packed as column | row << 16.
   const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  std::vector<std::uint8_t> held(count);
+  for (std::size_t i = 0; i < count; ++i) held[i] = hexes[i].controller;
   std::vector<int> reached(count, 0);
   std::vector<int> queue;
   if (const std::vector<cCity*>* cities = host->getCities())
     for (const cCity* city : *cities) {
       if (!isInside(city->x, city->y)) continue;
-      reached[at(city->x, city->y)] = getHex(city->x, city->y)->controller;
-      queue.push_back(static_cast<int>(at(city->x, city->y)));
+      reached[at(city->x, city->y)] = held[at(city->x, city->y)];
+      queue.push_back(city->x | (city->y << 16));
     }
-  const cHex* const grid = hexes.data();
   // The index of the neighbour of (x, y) in direction d, -1 off the map.
   const auto neighbourOf = [&](int x, int y, int d) {
     const sHexCoord n = getNeighbourCoords(x, y, d);
@@ -233,15 +236,14 @@ void cMap::absorbUnsuppliedHexes() {
     return n.y * width + n.x;
   };
   for (std::size_t i = 0; i < queue.size(); ++i) {
-    const int p = queue[i];
-    const int px = p % width, py = p / width;
-    const int c = grid[p].controller;
+    const int px = queue[i] & 0xFFFF, py = queue[i] >> 16;
+    const int c = held[at(px, py)];
     const cCountry* side = nullptr;
     bool sideLooked = false;
     for (int dir = 0; dir < 6; ++dir) {
       const int n = neighbourOf(px, py, dir);
       if (n < 0) continue;
-      const int nc = grid[n].controller;
+      const int nc = held[static_cast<std::size_t>(n)];
       if (nc == 0 || reached[static_cast<std::size_t>(n)] != 0) continue;
       if (nc != c) {
         if (!sideLooked) {
@@ -251,7 +253,7 @@ void cMap::absorbUnsuppliedHexes() {
         if (!(side && side->isAlliedWith(nc))) continue;
       }
       reached[static_cast<std::size_t>(n)] = nc;
-      queue.push_back(n);
+      queue.push_back((n % width) | ((n / width) << 16));
     }
   }
 
@@ -263,12 +265,13 @@ void cMap::absorbUnsuppliedHexes() {
   std::vector<sCandidate> candidates;
   for (int col = 0; col < width; ++col)
     for (int row = 0; row < height; ++row) {
+      if (reached[at(col, row)] != 0 || held[at(col, row)] == 0) continue;
       cHex* h = &hexes[at(col, row)];
-      if (h->isSea() || h->controller == 0 || reached[at(col, row)] != 0) continue;
+      if (h->isSea()) continue;
       for (int dir = 0; dir < 6; ++dir) {
         const int n = neighbourOf(col, row, dir);
         if (n < 0) continue;
-        const int nc = grid[n].controller;
+        const int nc = held[static_cast<std::size_t>(n)];
         if (reached[static_cast<std::size_t>(n)] == 0 || nc == 0 || !atWar(*host, nc, h->controller)) continue;
         candidates.push_back({h, nc});
         break;
