@@ -166,6 +166,14 @@ class FormatOut {
     text_.append(buf_, used_);
     used_ = 0;
   }
+  // The whole text, formatted into a string that was empty: the buffer
+  // itself while the text fits in it (nothing has gone to the string), so
+  // a short log line is never copied into the string.
+  std::wstring_view finish() {
+    if (text_.empty()) return std::wstring_view(buf_, used_);
+    flush();
+    return text_;
+  }
 
  private:
   static constexpr size_t kSize = 256;
@@ -545,8 +553,7 @@ void emitConversion(FormatOut& out, const Spec& sp, const FormatArg& a) {
 }
 
 template <class Ch>
-void formatImpl(std::wstring& text, std::basic_string_view<Ch> fmt, const FormatArg* argv, size_t count) {
-  FormatOut out(text);
+void formatImpl(FormatOut& out, std::basic_string_view<Ch> fmt, const FormatArg* argv, size_t count) {
   FormatArgs args{argv, count};
   const size_t n = fmt.size();
   size_t i = 0;
@@ -584,7 +591,6 @@ void formatImpl(std::wstring& text, std::basic_string_view<Ch> fmt, const Format
     }
     emitConversion(out, sp, args.take());
   }
-  out.flush();
 }
 
 }  // namespace
@@ -604,14 +610,18 @@ void logFormattedImpl(std::basic_string_view<Ch> fmt, const FormatArg* args, std
   thread_local ThreadLine line;
   if (line.taken) {
     std::wstring own;
-    formatImpl<Ch>(own, fmt, args, count);
-    logLine(own);
+    FormatOut out(own);
+    formatImpl<Ch>(out, fmt, args, count);
+    logLine(out.finish());
     return;
   }
   line.taken = true;
   line.text.clear();
-  formatImpl<Ch>(line.text, fmt, args, count);
-  logLine(line.text);
+  {
+    FormatOut out(line.text);
+    formatImpl<Ch>(out, fmt, args, count);
+    logLine(out.finish());
+  }
   // A rare long line does not keep its memory.
   if (line.text.capacity() > 16384) std::wstring().swap(line.text);
   line.taken = false;
@@ -628,11 +638,15 @@ void logFormattedArgs(std::wstring_view fmt, const FormatArg* args, std::size_t 
 }
 
 void formatArgsTo(std::wstring& out, std::wstring_view fmt, const FormatArg* args, std::size_t count) {
-  formatImpl<wchar_t>(out, fmt, args, count);
+  FormatOut text(out);
+  formatImpl<wchar_t>(text, fmt, args, count);
+  text.flush();
 }
 
 void formatArgsTo(std::wstring& out, std::string_view fmt, const FormatArg* args, std::size_t count) {
-  formatImpl<char>(out, fmt, args, count);
+  FormatOut text(out);
+  formatImpl<char>(text, fmt, args, count);
+  text.flush();
 }
 
 std::wstring shownPoints(double points) { return format(kShownPointsFormat, points); }

@@ -4,12 +4,14 @@
 // One line per call, UTF-16LE: "[thread: <tid>, <waiting>]   <text>" CR LF.
 // The file made at start-up has no byte-order mark; restart() empties it and
 // begins it with FF FE. Lines are put, whole and under the log's own lock,
-// into a block that goes to the file with one write(2) when it is full, so
-// lines of the two threads never interleave. Nothing written is lost where
-// it matters: the block goes to the file after every line that begins with
-// "ERROR", at flush() (the frame loop's every pass, fatal errors), at
-// restart(), in the destructor and at exit, and from the handler of a crash
-// signal (core/services). There is no flush to disk (fsync) per line.
+// into a block that goes to the file with one write(2) when it is full (up
+// to the file's last 64 KB boundary; the lines after it stay for the next
+// write), so lines of the two threads never interleave. Nothing written is
+// lost where it matters: the block goes to the file after every line that
+// begins with "ERROR", at flush() (the frame loop's every pass, fatal
+// errors), at restart(), in the destructor and at exit, and from the
+// handler of a crash signal (core/services). There is no flush to disk
+// (fsync) per line.
 //
 // The log installs itself as the vsk::logLine sink while it lives, so
 // vsk::logLine(...) anywhere reaches the file.

@@ -147,7 +147,6 @@ std::string toUtf16le(std::wstring_view text) {
 void appendUtf16le(std::string& out, std::wstring_view text) {
   // Encoded through a buffer on the stack and appended a buffer at a time:
   // no zero fill of room that is cut again.
-  out.reserve(out.size() + 2 * text.size());
   char buf[512];
   char* p = buf;
   auto put = [&p](char16_t u) {

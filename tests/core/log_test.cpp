@@ -285,6 +285,21 @@ TEST(LogLine, FormattedOnlyForALogThatKeepsIt) {
   vsk::setLogSink(nullptr);
 }
 
+// A formatted line reaches the sink whole wherever it ends against the
+// formatter's own buffer: all in it, or partly already in the line's string
+// (a long argument, a literal that is not ASCII).
+TEST(LogLine, FormattedLinesArriveWholeAroundTheFormattersBuffer) {
+  vsk::setLogSink(&keepLast);
+  for (int pad = 240; pad <= 264; ++pad) {
+    const std::wstring text(static_cast<std::size_t>(pad), L'y');
+    vsk::logFormat("%s %d", text, pad);
+    EXPECT_EQ(g_lastLine, text + L" " + std::to_wstring(pad)) << pad;
+    vsk::logFormat("%s \xC5\x82 %d", text, pad);
+    EXPECT_EQ(g_lastLine, text + L" \u0142 " + std::to_wstring(pad)) << pad;
+  }
+  vsk::setLogSink(nullptr);
+}
+
 namespace {
 std::vector<std::wstring> g_lines;
 // A sink that logs a line of its own for each line it is given.
