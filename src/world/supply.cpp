@@ -261,17 +261,28 @@ void cSupplyCalculator::prepareScope(int alliance, int countryId) {
   cellInfo_.assign(grid.cells.size(), 0);
   scopeCities_.clear();
   if (!map || map->getWidth() != grid.width || map->getHeight() != grid.height) return;
-  const std::uint8_t* const allowed = scopeAllowed_.data();
-  const cHex* const hexes = map->hexes.data();
-  std::uint8_t* const info = cellInfo_.data();
   const std::size_t n = cellInfo_.size();
+  const cHex* const hexes = map->hexes.data();
+  // What does not hang on the scope (the terrain's column, a supplying city)
+  // is read from the map once a calculation, and at every call outside one.
+  if (!(inCalculation_ && cellTerrainReady_ && cellTerrain_.size() == n)) {
+    cellTerrain_.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      const cHex& h = hexes[i];
+      // Terrain 0 takes the "Other" column, as does a code beyond the table.
+      const unsigned terrain = h.terrain;
+      std::uint8_t cell = terrain == kTerrainWater || terrain > 7 ? 7 : static_cast<std::uint8_t>(terrain - 1);
+      if (isSupplyingType(h.city)) cell |= kCellCity;
+      cellTerrain_[i] = cell;
+    }
+    cellTerrainReady_ = inCalculation_;
+  }
+  const std::uint8_t* const allowed = scopeAllowed_.data();
+  const std::uint8_t* const terrain = cellTerrain_.data();
+  std::uint8_t* const info = cellInfo_.data();
   for (std::size_t i = 0; i < n; ++i) {
-    const cHex& h = hexes[i];
-    // Terrain 0 takes the "Other" column, as does a code beyond the table.
-    const unsigned terrain = h.terrain;
-    std::uint8_t cell = terrain == kTerrainWater || terrain > 7 ? 7 : static_cast<std::uint8_t>(terrain - 1);
-    if (allowed[h.controller]) cell |= kCellPassable;
-    if (isSupplyingType(h.city)) cell |= kCellCity;
+    std::uint8_t cell = terrain[i];
+    if (allowed[hexes[i].controller]) cell |= kCellPassable;
     info[i] = cell;
     if ((cell & (kCellPassable | kCellCity)) == (kCellPassable | kCellCity)) scopeCities_.push_back(static_cast<int>(i));
   }
@@ -890,6 +901,7 @@ void cSupplyCalculator::calculate() {
   vsk::logLine(L"Rozpoczynam obliczanie zaopatrzenia...");
   inCalculation_ = true;
   preparedScope_.valid = false;
+  cellTerrainReady_ = false;
   for (bool& v : firstChoiceValid_) v = false;
   resetCityTables();
   showStatus("calculating_supply:_determining_groups_of_cities...");
@@ -948,6 +960,7 @@ void cSupplyCalculator::calculate() {
   }
   inCalculation_ = false;
   preparedScope_.valid = false;
+  cellTerrainReady_ = false;
   for (bool& v : firstChoiceValid_) v = false;
 }
 

@@ -140,6 +140,8 @@ class cSupplyCalculator {
   std::vector<std::uint8_t> scopeAllowed_ = std::vector<std::uint8_t>(256, 0);  // index controller ID
   std::vector<std::uint8_t> cellInfo_;  // per hex, see prepareScope
   std::vector<int> scopeCities_;        // the passable hexes with a supplying city, in grid order
+  std::vector<std::uint8_t> cellTerrain_;  // per hex the terrain's column and the city bit
+  bool cellTerrainReady_ = false;          // cellTerrain_ read in the calculation in progress
   // What cellInfo_ was made for, and the map's write log's place then.
   struct sPreparedScope {
     bool valid = false;

@@ -1,6 +1,7 @@
 // Changes of control of territory: captures by a moving unit, port
 // evacuation, peace, annexation, scripted transfers and stripes, absorption
 // of cut-off land and the railroad repair countdown.
+#include <cstdint>
 #include <vector>
 
 #include "core/fatal.h"

@@ -291,6 +291,20 @@ TEST(Supply, ASearchForgetsTheHexesAnEarlierOneReached) {
   EXPECT_EQ(u->turnsWithoutSupply, 1) << "cut off from every city";
 }
 
+TEST(Supply, EveryCalculationReadsTheTerrainAgain) {
+  // Forest costs 4: once the hex beside the unit is forest, the city three
+  // hexes away lies at 6, not 3.
+  SupplyWorld w({{.alliance = 4}}, "p1 p1 p1 p1");
+  w.setRule(1, rule::kStepCost + 1, 4);
+  w.city(3, 0, cCity::kSupply, 10);
+  cJednostkaLadowa* u = w.land(1, 0, 0);
+  w.calc.calculate();
+  EXPECT_EQ(u->supplyLevel, 7);
+  w.hex(1, 0).terrain = kTerrainForest;
+  w.calc.calculate();
+  EXPECT_EQ(u->supplyLevel, 4);
+}
+
 TEST(Supply, UnitsWithABadCountryAreSkipped) {
   SupplyWorld w({{.alliance = 4}}, "p1 p1 p1");
   w.city(0, 0, cCity::kSupply, 10);

@@ -129,10 +129,11 @@ bool cCountry::isAlliedWith(int otherId) const {
     return false;
   }
   if (otherId == id) return true;
-  const cCountry* other = countryById(otherId);
-  if (!other) return false;
+  // A country in no alliance has no ally: the other country is not looked up.
   const int a = allianceOf(alliance);
-  return a != 0 && a == allianceOf(other->alliance);
+  if (a == 0) return false;
+  const cCountry* other = countryById(otherId);
+  return other && a == allianceOf(other->alliance);
 }
 
 bool cCountry::isInAnyAlliance() const {
