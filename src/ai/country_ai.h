@@ -9,10 +9,10 @@
 //
 // The steps of the turn script are members, grouped by what they do.
 #include <chrono>
+#include <cstdint>
 #include <list>
 #include <map>
 #include <memory>
-#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
