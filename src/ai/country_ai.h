@@ -13,7 +13,6 @@
 #include <list>
 #include <map>
 #include <memory>
-#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>

@@ -189,9 +189,9 @@ int lineHexScore(const cCountryAI& ai, const cHex& hex, const bool flags[6]) {
 // most `limit` hexes before the end. A strip scores its hexes' scores, 10 a
 // hex less, plus (limit x 10 - 10); of the best the first in the order of
 // the directions, taken depth first, is kept. What a strip can still gain
-// from a hex depends only on the hex, the hexes before it and the one just
-// before: each such step is worked out once a search and kept, with the
-// direction of its first best continuation.
+// from a hex depends only on the hex, on how many hexes come before it and
+// on which one is just before: each such step is worked out once a search
+// and kept, with the direction of its first best continuation.
 class cLineSegmentSearch {
  public:
   static constexpr int kMaxHexes = 2 * kLineNodeDistance - 1;
