@@ -60,7 +60,7 @@ void cCountryAI::doTurn() {
   if (!country) return;
   // The status line reads as at a human turn's start; the log keeps its own.
   game_.temp.showNewTurnLine();
-  vsk::logLine(vsk::format("[AI] %ls: NEW TURN", countryName()));
+  vsk::logFormat("[AI] %ls: NEW TURN", countryName());
   VSK_AI_STEP(resetTurn);
   VSK_AI_STEP(doDiplomacy);
   // The script is chosen once: a war declared in the diplomacy step counts,

@@ -113,8 +113,8 @@ void cCountryAI::paratroopDrops() {
       std::wstring report;
       bool landed = false;
       actions::drop(game_, *unit, city->x, city->y, actions::Mode::kExecute, &report, &landed);
-      vsk::logLine(vsk::format("[AI] %s: paradrop of %s (ID=%i) on %s, %s", countryName(), unit->name, unit->id,
-                               city->getName(), landed ? "landed" : "lost"));
+      vsk::logFormat("[AI] %s: paradrop of %s (ID=%i) on %s, %s", countryName(), unit->name, unit->id,
+                               city->getName(), landed ? "landed" : "lost");
       const std::wstring title = vsk::format("Paratroop drop - %.150s", city->getName());
       if (watching)
         vsk::presentation().showCountryNews(holder, report, title, kParadropTextLayout);

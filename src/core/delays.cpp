@@ -49,8 +49,8 @@ void loadDelayValues(cIniFile& settings) {
     const int lo = delaySliderMin(i) * 1000, hi = kDelaySliderMax * 1000;
     if (ms < lo || ms > hi) {
       const int used = ms < lo ? lo : hi;
-      vsk::logLine(vsk::format(L"WARNING: Settings.ini: %hs = %s is outside %i..%i; using %i", key,
-                               vsk::quotedField(vsk::fromUtf8(settings.getStringNarrow(key, ""))), lo, hi, used));
+      vsk::logFormat(L"WARNING: Settings.ini: %hs = %s is outside %i..%i; using %i", key,
+                               vsk::quotedField(vsk::fromUtf8(settings.getStringNarrow(key, ""))), lo, hi, used);
       ms = used;
     }
     setDelay(i, static_cast<float>(ms));

@@ -44,7 +44,7 @@ std::string swappedPairs(std::string_view bytes) {
 }  // namespace
 
 void cIniFile::logAccess(const char* what, std::string_view key) const {
-  if (logAccesses_) vsk::logLine(vsk::format("%s value of %s", what, key));
+  if (logAccesses_) vsk::logFormat("%s value of %s", what, key);
 }
 
 // Where load() is in the file while it reads the lines.
@@ -68,11 +68,11 @@ bool cIniFile::load(const std::wstring& name) {
   firstDamage_.clear();
   loaded = false;
   fileName = name;
-  vsk::logLine(vsk::format("Loading INI file %s ...", vsk::escapedText(fileName)));
+  vsk::logFormat("Loading INI file %s ...", vsk::escapedText(fileName));
 
   std::string bytes;
   if (!vsk::readWholeFile(vsk::fsPath(fileName), bytes)) {
-    vsk::logLine(vsk::format("ERROR during opening INI file %s", vsk::escapedText(fileName)));
+    vsk::logFormat("ERROR during opening INI file %s", vsk::escapedText(fileName));
     return false;
   }
   std::string decoded;
@@ -160,14 +160,14 @@ void cIniFile::readDamagedLine(std::string_view line, sLoadState& state, const c
   const bool heading = bracket != std::string_view::npos && line.substr(0, bracket).find('=') == std::string_view::npos;
   if (heading) {
     if (state.lines.admit(what))
-      vsk::logLine(vsk::format("WARNING: %s line %i %hs in a section heading; the line and the keys after it up to "
+      vsk::logFormat("WARNING: %s line %i %hs in a section heading; the line and the keys after it up to "
                              "the next section are skipped",
-                             vsk::escapedText(fileName), state.lineNumber, what));
+                             vsk::escapedText(fileName), state.lineNumber, what);
     state.unknownSection = true;
     state.pending.clear();
   } else if (!state.unknownSection && state.lines.admit(what)) {
-    vsk::logLine(vsk::format("WARNING: %s line %i %hs; the line is skipped", vsk::escapedText(fileName),
-                             state.lineNumber, what));
+    vsk::logFormat("WARNING: %s line %i %hs; the line is skipped", vsk::escapedText(fileName),
+                             state.lineNumber, what);
   }
   if (damagedLines_.empty()) firstDamage_ = what;
   damagedLines_.push_back(state.lineNumber);
@@ -191,8 +191,8 @@ void cIniFile::readKeyLine(std::string_view line, sLoadState& state) {
   if (eq == std::string_view::npos) {
     // The comments stay pending; the line itself is said and skipped.
     if (state.lines.admit("a line without '='"))
-      vsk::logLine(vsk::format("WARNING: %s line %i is no key (it has no '='), no section and no comment; skipped",
-                               vsk::escapedText(fileName), state.lineNumber));
+      vsk::logFormat("WARNING: %s line %i is no key (it has no '='), no section and no comment; skipped",
+                               vsk::escapedText(fileName), state.lineNumber);
     return;
   }
   std::string key = state.prefix;
@@ -200,9 +200,9 @@ void cIniFile::readKeyLine(std::string_view line, sLoadState& state) {
   // A key set twice keeps its last value, said in the log.
   if (const auto [at, first] = state.keyLines.try_emplace(key, state.lineNumber); !first) {
     if (state.lines.admit("a key set again"))
-      vsk::logLine(vsk::format("WARNING: %s line %i sets %s again (first at line %i); the last value is kept",
+      vsk::logFormat("WARNING: %s line %i sets %s again (first at line %i); the last value is kept",
                              vsk::escapedText(fileName), state.lineNumber, vsk::escapedText(vsk::fromUtf8(key)),
-                             at->second));
+                             at->second);
     at->second = state.lineNumber;
   }
   sIniEntry& e = entries_[key];
@@ -229,7 +229,7 @@ bool cIniFile::save() {
       break;
   }
   if (fileName.empty() || !vsk::writeWholeFile(vsk::fsPath(fileName), out)) {
-    vsk::logLine(vsk::format("ERROR during saving INI file %s", vsk::escapedText(fileName)));
+    vsk::logFormat("ERROR during saving INI file %s", vsk::escapedText(fileName));
     return false;
   }
   return true;

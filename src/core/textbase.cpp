@@ -184,7 +184,7 @@ bool cTextBase::loadBytes(std::string_view bytes, bool overwrite, std::wstring_v
     }
     count = texts_.size();
   }
-  vsk::logLine(vsk::format("Loaded %i strings", count));
+  vsk::logFormat("Loaded %i strings", count);
   vsk::logLine(L"Loaded string base");
   return true;
 }

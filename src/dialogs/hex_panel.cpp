@@ -189,8 +189,8 @@ cMulberry* cHexPanel::buildHarbour() {
   if (!hex || !current || !actions::buildHarbour(*gGra, *hex, *current)) return nullptr;  // changed since
   auto* harbour = dynamic_cast<cMulberry*>(hex->unit);
   if (!harbour) return nullptr;
-  vsk::logLine(vsk::format("Player action: artificial harbour %s built at (%d, %d)", harbour->name,
-                           static_cast<int>(hex->x), static_cast<int>(hex->y)));
+  vsk::logFormat("Player action: artificial harbour %s built at (%d, %d)", harbour->name,
+                           static_cast<int>(hex->x), static_cast<int>(hex->y));
   refresh();
   return harbour;
 }

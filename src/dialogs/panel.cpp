@@ -73,7 +73,7 @@ std::wstring cPanel::countryName(int countryId) {
   // A damaged save or scenario: the panel shows no name rather than failing
   // on every frame.
   if (loggedBadCountryIds_.insert(countryId).second)
-    vsk::logLine(vsk::format("ERROR: panel %d: country ID %d is not a country of the game", id(), countryId));
+    vsk::logFormat("ERROR: panel %d: country ID %d is not a country of the game", id(), countryId);
   return L"-";
 }
 
@@ -358,7 +358,7 @@ void cInfoPanel::setStatus(std::wstring_view text) {
   const std::wstring_view cut = text.substr(0, 255);
   if (gGra) {
     const int state = gGra->getGameState();
-    if (state == 3 || state == 4 || state == 9 || state == 10) vsk::logLine(vsk::format("SetStatus: %s", cut));
+    if (state == 3 || state == 4 || state == 9 || state == 10) vsk::logFormat("SetStatus: %s", cut);
   }
   if (auto* s = gui().get<CDXUTStatic>(kStatus, DXUT_CONTROL_STATIC)) s->setText(text);
 }

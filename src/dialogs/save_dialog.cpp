@@ -116,7 +116,7 @@ bool cDialogZapisuGry::saveOrAsk(const std::wstring& name, bool overwrite) {
   // The name becomes a folder of "Saves": "..", "a/b" and the like would
   // write elsewhere.
   if (!vsk::isSafeName(clean)) {
-    vsk::logLine(vsk::format("Save refused: \"%s\" cannot be a save name", vsk::escapedText(clean)));
+    vsk::logFormat("Save refused: \"%s\" cannot be a save name", vsk::escapedText(clean));
     vsk::presentation().showTextDialog(dialogText("save_game_invalid_name"), dialogText("save_game_title"),
                                        cDialogTekstowy::kDefaultBase);
     return false;

@@ -119,7 +119,7 @@ std::vector<std::wstring> listSkinFolders(std::wstring_view prefix) {
     if (name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0)
       names.push_back(name.substr(prefix.size()));
   }
-  if (ec) vsk::logLine(vsk::format(L"WARNING: cannot list data\\gfx: %hs", ec.message()));
+  if (ec) vsk::logFormat(L"WARNING: cannot list data\\gfx: %hs", ec.message());
   std::sort(names.begin(), names.end());
   return names;
 }

@@ -753,7 +753,7 @@ void cUnitPanel::disband() {
   pendingDialog = kNoDialog;
   auto* unit = dynamic_cast<cJednostka*>(shownUnit);
   if (!unit || !actions::disband(*gGra, *unit, actions::Mode::kTest)) return;
-  vsk::logLine(vsk::format("Player action: unit %s disbanded", unit->name));
+  vsk::logFormat("Player action: unit %s disbanded", unit->name);
   shownUnit = nullptr;
   pictureUnit_ = nullptr;
   actions::disband(*gGra, *unit);

@@ -269,7 +269,7 @@ void cDialogJednostek::fillList(int unitId) {
         if (listed(u)) {
           std::vector<std::wstring> row = {vsk::escapedText(u->name), vsk::escapedText(u->getTypeName()),
                                            unitsAvailability(*u)};
-          vsk::logLine(vsk::format("%s;%s;%s", row[0], row[1], row[2]));
+          vsk::logFormat("%s;%s;%s", row[0], row[1], row[2]);
           list->addRow(std::move(row), u);
         }
     } else if (tab == 0) {

@@ -351,9 +351,9 @@ void addEmbarkedUnit(const cEffectCall& call, eEmbark how) {
         fleet->aiInvasionY = invasion->y;
         fleet->aiDestinationNode = call.game.seaGraph.isValidId(invasion->seaNodeId) ? invasion->seaNodeId : -1;
         if (fleet->aiDestinationNode == -1)
-          vsk::logLine(vsk::format(
+          vsk::logFormat(
               L"Nieprawid\u0142owy event SeaNode.AddLandingLandUnit: chce inwazji na hex %d, %d ktory jest srodladowy",
-              invasion->x, invasion->y));
+              invasion->x, invasion->y);
       }
       call.game.fleets.push_back(fleet);
     }
@@ -405,8 +405,8 @@ void addMulberry(const cEffectCall& call) {
   harbour->resetActionPoints();
   call.game.landUnits.push_back(harbour);
   hex->setUnit(harbour);
-  vsk::logLine(vsk::format("Mulberry  \"%s\" created at (%d, %d) for country %s", harbour->name, hex->x, hex->y,
-                           c->getLocalizedName()));
+  vsk::logFormat("Mulberry  \"%s\" created at (%d, %d) for country %s", harbour->name, hex->x, hex->y,
+                           c->getLocalizedName());
 }
 
 }  // namespace

@@ -319,7 +319,7 @@ void flagValue(const cEffectCall& call, bool change) {
   if (!call.integer(0, index)) return;
   if (index < 0 || index >= cGra::kEventFlagCount || static_cast<std::size_t>(index) >= call.game.eventFlags.size()) {
     if (!change)
-      vsk::logLine(vsk::format("ERR: Flag.SetValue arg out of range: %d, max is %d", index, cGra::kEventFlagCount));
+      vsk::logFormat("ERR: Flag.SetValue arg out of range: %d, max is %d", index, cGra::kEventFlagCount);
     return call.skip(vsk::format(L"flag %d is outside 0..%d", index, cGra::kEventFlagCount - 1));
   }
   if (!call.integer(1, value)) return;

@@ -111,8 +111,8 @@ void rerollOrientations(const cEffectCall& call, int leaderCode, const std::wstr
     const int r = vsk::randomInt(1, 2);
     if (allianceOfOrientation(c->orientation) != lost) continue;
     c->orientation = kNew[lost][r - 1];
-    vsk::logLine(vsk::format(textBase().getText("since_%s_is_eliminated_%s_changes_alignment_to_%i"), allianceName,
-                             c->getLocalizedName(), c->orientation));
+    vsk::logFormat(textBase().getText("since_%s_is_eliminated_%s_changes_alignment_to_%i"), allianceName,
+                             c->getLocalizedName(), c->orientation);
   }
 }
 

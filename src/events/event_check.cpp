@@ -106,19 +106,19 @@ bool cEventsManager::findNextEventToFire() {
       if (examinedInImpulse_[id] == game.turnCounter) continue;
       examinedInImpulse_[id] = game.turnCounter;
     }
-    vsk::logLine(vsk::format("Checking event %d", e.eventID));
+    vsk::logFormat("Checking event %d", e.eventID);
     checkedFlags_[id] = true;
     if (!e.isInDateRange(game.date)) {
-      vsk::logLine(vsk::format("Event %i: Current date is outside date range for event", e.eventID));
+      vsk::logFormat("Event %i: Current date is outside date range for event", e.eventID);
       vsk::logLine(L"Event checked with no luck");
       continue;
     }
     if (!e.condition.evaluate()) {
-      vsk::logLine(vsk::format("Condition for event with ID=%i is false.", e.eventID));
+      vsk::logFormat("Condition for event with ID=%i is false.", e.eventID);
       vsk::logLine(L"Event checked with no luck");
       continue;
     }
-    vsk::logLine(vsk::format("Condition for event with ID=%i is true. Firing...", e.eventID));
+    vsk::logFormat("Condition for event with ID=%i is true. Firing...", e.eventID);
     currentEvent = e;
     return true;
   }
@@ -127,7 +127,7 @@ bool cEventsManager::findNextEventToFire() {
 }
 
 bool cEventsManager::forceFireEvent(int eventId) {
-  vsk::logLine(vsk::format("USER FORCED FIRING OF EVENT ID=%i. Searching for this event...", eventId));
+  vsk::logFormat("USER FORCED FIRING OF EVENT ID=%i. Searching for this event...", eventId);
   for (const cEvent& e : events_)
     if (e.eventID == eventId) {
       vsk::logLine(L"Event found! Returning...");
@@ -184,7 +184,7 @@ void fireCurrentEvent(cGra& game, cEventsManager& manager) {
   cCountry* country = game.getCountry(event.countryID);
   if (country && country->isHumanControlled() && event.visibleByPlayer != 0 &&
       (!game.isPbemGame() || !game.pbemEventsByAI)) {
-    vsk::logLine(vsk::format("Event fired (ID=%i / Title=\"%s\")", event.eventID, event.title));
+    vsk::logFormat("Event fired (ID=%i / Title=\"%s\")", event.eventID, event.title);
     manager.saveAndExitRequested = false;
     // The country's own player answers, called to the screen when another
     // player of it holds it: his cover, his view and the question under it
@@ -237,7 +237,7 @@ class cEventsOwner : public cGameEventsOwner {
       fireCurrentEvent(game, m);
       const int n = ++firings[id];
       if (n >= cEventsManager::kMaxFiringsPerCheck) {
-        vsk::logLine(vsk::format("ERROR: event %i fired %i times in one check; skipped until the next check", id, n));
+        vsk::logFormat("ERROR: event %i fired %i times in one check; skipped until the next check", id, n);
         m.skipUntilNextCheck(id);
       }
     }

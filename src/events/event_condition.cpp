@@ -79,8 +79,8 @@ class cOperandReader {
 
   void outOfRange(int index) {
     if (!failed)
-      vsk::logLine(vsk::format("ERROR: condition %s at line %i: param %i = %s is out of range", op.method, op.line,
-                               index, paramText(op.params[index])));
+      vsk::logFormat("ERROR: condition %s at line %i: param %i = %s is out of range", op.method, op.line,
+                               index, paramText(op.params[index]));
     failed = true;
   }
   // param(i) as an integer in lo..hi.
@@ -277,10 +277,10 @@ double hexOfAlliance(cOperandReader& in, bool occupied) {
   if (!h || in.failed) return 0.0;
   const cCountry* controller = h->isLand() ? h->getControllerCountry() : nullptr;
   if (!controller) {
-    vsk::logLine(vsk::format(
+    vsk::logFormat(
         !occupied ? "ERROR Hex.ControlledByAliance called with arg pointing hex (%d, %d) which is sea hex"
                   : "ERROR Hex.OccupiedAndControlledByAlliance called with arg pointing hex (%d, %d) which is sea hex",
-        h->x, h->y));
+        h->x, h->y);
     return 0.0;
   }
   if (!controller->isMemberOfAlliance(alliance)) return 0.0;
@@ -401,7 +401,7 @@ double eventFlagValue(cOperandReader& in) {
     return 0.0;
   }
   if (index < 0 || index >= cGra::kEventFlagCount || static_cast<std::size_t>(index) >= game.eventFlags.size()) {
-    vsk::logLine(vsk::format("ERR: Flag.GetValue arg out of range: %d, max is %d", index, cGra::kEventFlagCount));
+    vsk::logFormat("ERR: Flag.GetValue arg out of range: %d, max is %d", index, cGra::kEventFlagCount);
     return 0.0;
   }
   return game.eventFlags[static_cast<std::size_t>(index)];

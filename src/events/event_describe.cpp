@@ -96,7 +96,7 @@ void cEventsManager::exportFileDescriptions(std::size_t documentIndex) {
   std::transform(extension.begin(), extension.end(), extension.begin(),
                  [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
   if (extension != L".xml") {
-    vsk::logLine(vsk::format("Event descriptions: %s does not end in .xml; skipped", vsk::escapedText(name)));
+    vsk::logFormat("Event descriptions: %s does not end in .xml; skipped", vsk::escapedText(name));
     return;
   }
   const std::wstring outName = name.substr(0, name.size() - 4);
@@ -109,7 +109,7 @@ void cEventsManager::exportFileDescriptions(std::size_t documentIndex) {
     text += event.describe();
   }
   if (!vsk::writeWholeFile(vsk::fsPath(outName), vsk::toUtf8(text)))
-    vsk::logLine(vsk::format("Event descriptions: cannot write %s; skipped", vsk::escapedText(outName)));
+    vsk::logFormat("Event descriptions: cannot write %s; skipped", vsk::escapedText(outName));
 }
 
 // --- the auto events repository ----------------------------------------------------------
@@ -129,7 +129,7 @@ std::string cEventsRepository::serialize() const {
 
 void cEventsRepository::save(std::wstring_view folder) const {
   const std::filesystem::path path = vsk::fsPath(folder) / "auto_events.csv";
-  vsk::logLine(vsk::format("%s %s", textBase().getText("opening_file_for_writing..."), vsk::shownPath(path)));
+  vsk::logFormat("%s %s", textBase().getText("opening_file_for_writing..."), vsk::shownPath(path));
   if (!vsk::writeWholeFile(path, serialize()))
     vsk::fatalError(textBase().getText("error_opening_file_for_writing"), 1);
   vsk::logLine(textBase().getText("file_opened_ok"));
@@ -167,8 +167,8 @@ void cEventsRepository::dropUnknown(const cEventsManager& events) {
     if (option) return false;
     const char* what = event == list.end() ? "no event of the scenario" : "no option of that event";
     if (lines.admit(what))
-      vsk::logLine(vsk::format("WARNING: auto_events.csv: event %i with option %i is %hs; dropped", entry.first,
-                               entry.second, what));
+      vsk::logFormat("WARNING: auto_events.csv: event %i with option %i is %hs; dropped", entry.first,
+                               entry.second, what);
     return true;
   });
 }
@@ -202,13 +202,13 @@ void cEventsRepository::parse(std::string_view bytes) {
     // is ignored with a warning.
     fields.erase(std::remove(fields.begin(), fields.end(), std::string_view()), fields.end());
     if (fields.size() >= 3 && lines.admit("more than two fields"))
-      vsk::logLine(vsk::format("WARNING: auto_events.csv line %i has %i fields, 2 expected; the rest is ignored",
-                               lineNumber, static_cast<int>(fields.size())));
+      vsk::logFormat("WARNING: auto_events.csv line %i has %i fields, 2 expected; the rest is ignored",
+                               lineNumber, static_cast<int>(fields.size()));
     int id = 0, option = 0;
     if (fields.size() < 2 || !wholeInt(fields[0], id) || !wholeInt(fields[1], option)) {
       if (lines.admit("no event ID and option ID"))
-        vsk::logLine(vsk::format("auto_events.csv line %i: \"%s\" has no event ID and option ID; skipped", lineNumber,
-                               vsk::fromUtf8(line)));
+        vsk::logFormat("auto_events.csv line %i: \"%s\" has no event ID and option ID; skipped", lineNumber,
+                               vsk::fromUtf8(line));
       continue;
     }
     entries_.emplace_back(id, option);

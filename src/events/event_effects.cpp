@@ -16,7 +16,7 @@ using namespace events_detail;
 namespace effects {
 
 void cEffectCall::fail(const wchar_t* reason) const {
-  vsk::logLine(vsk::format("[EVENT ERROR] line no. %i  method: \"%s\" - %s", effect.line, effect.method, reason));
+  vsk::logFormat("[EVENT ERROR] line no. %i  method: \"%s\" - %s", effect.line, effect.method, reason);
   skip(reason);
 }
 
@@ -28,10 +28,10 @@ void cEffectCall::warn(const std::wstring& what) const {
   if (!event)
     vsk::logLine(L"WARNING: " + effectText);
   else if (event->file.empty())
-    vsk::logLine(vsk::format(L"WARNING: event %i (%s): %s", event->eventID, vsk::escapedText(event->title), effectText));
+    vsk::logFormat(L"WARNING: event %i (%s): %s", event->eventID, vsk::escapedText(event->title), effectText);
   else
-    vsk::logLine(vsk::format(L"WARNING: %s: event %i (%s): %s", event->file, event->eventID,
-                             vsk::escapedText(event->title), effectText));
+    vsk::logFormat(L"WARNING: %s: event %i (%s): %s", event->file, event->eventID,
+                             vsk::escapedText(event->title), effectText);
 }
 
 bool cEffectCall::integer(int index, int& out) const {

@@ -61,8 +61,8 @@ bool readNumberAttribute(const TiXmlElement* element, const char* name, double& 
     // No finite number (nan, inf, 1e999): NaN, which the checks of the event
     // refuse. Text that is no number leaves the value unset, as an absent
     // attribute does, with a line.
-    vsk::logLine(vsk::format("WARNING: %s: <%hs> at line %i: %hs %hs: %s", documentOf(element), element->Value(),
-                             element->Row(), name, vsk::describe(fault), vsk::quotedField(vsk::fromUtf8(text))));
+    vsk::logFormat("WARNING: %s: <%hs> at line %i: %hs %hs: %s", documentOf(element), element->Value(),
+                             element->Row(), name, vsk::describe(fault), vsk::quotedField(vsk::fromUtf8(text)));
     if (fault == vsk::NumberFault::kNotFinite) out = std::nan("");
     return false;
   }
@@ -201,8 +201,8 @@ bool cEventsManager::addDocument(std::string_view fileName, std::string_view xml
   const std::string text(xml);
   doc->Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
   if (doc->Error() || !doc->RootElement()) {
-    vsk::logLine(vsk::format("XML error in %s: %hs (row %d, column %d)", vsk::escapedText(name),
-                             doc->ErrorDesc() ? doc->ErrorDesc() : "", doc->ErrorRow(), doc->ErrorCol()));
+    vsk::logFormat("XML error in %s: %hs (row %d, column %d)", vsk::escapedText(name),
+                             doc->ErrorDesc() ? doc->ErrorDesc() : "", doc->ErrorRow(), doc->ErrorCol());
     return false;
   }
   documents_.push_back(std::move(doc));
@@ -218,7 +218,7 @@ void cEventsManager::loadEventFiles(std::string_view scenarioName) {
   const std::filesystem::path listPath = folder / "event_files.txt";
   std::string list;
   if (!vsk::readWholeFile(listPath, list)) {
-    vsk::logLine(vsk::format("WARNING: no event list %s; the scenario has no events", vsk::shownPath(listPath)));
+    vsk::logFormat("WARNING: no event list %s; the scenario has no events", vsk::shownPath(listPath));
     return;
   }
   loadEventFilesFromList(list);
@@ -269,7 +269,7 @@ void cEventsManager::readEvent(const TiXmlElement* element, cEvent& event) {
   if (!readIntAttribute(element, "eventID", event.eventID))
     vsk::fatalError(
         vsk::format("ERROR: %s: <event> at line %i has no eventID attribute or it's not an integer!", file, line), 1);
-  vsk::logLine(vsk::format("Loading event id=%i at line %i", event.eventID, line));
+  vsk::logFormat("Loading event id=%i at line %i", event.eventID, line);
   if (!readIntAttribute(element, "countryID", event.countryID))
     vsk::fatalError(
         vsk::format("ERROR: %s: <event> at line %i has no countryID attribute or it's not an integer!", file, line), 1);
@@ -383,9 +383,9 @@ void cEventsManager::loadEventsFromDom() {
       lowestId = std::min(lowestId, event.eventID);
     }
   }
-  vsk::logLine(vsk::format(
+  vsk::logFormat(
       "Reserving memory for event bool vector... Max no. of events is %d, event with ID higher than %d will crash...",
-      kEventMaxId, kEventMaxId));
+      kEventMaxId, kEventMaxId);
   // Every ID indexes the checked flags, so every one must be in range.
   if (!events_.empty()) {
     if (highestId_ > kEventMaxId || lowestId < 0)

@@ -233,7 +233,7 @@ const sEventMethodInfo* findEffectMethod(std::wstring_view name) {
 bool sEventOperand::checkParamsDefined(int n) const {
   for (int i = 0; i < n && i < kParams; ++i)
     if (!isDefined(params[i])) {
-      vsk::logLine(vsk::format("ERROR: param %i for operand at line %i must be defined!", i, line));
+      vsk::logFormat("ERROR: param %i for operand at line %i must be defined!", i, line);
       return false;
     }
   return true;
@@ -241,7 +241,7 @@ bool sEventOperand::checkParamsDefined(int n) const {
 
 bool sEventOperand::checkParamStringsDefined(int n) const {
   if (n >= 1 && paramString0.empty()) {
-    vsk::logLine(vsk::format("ERROR: paramString%i for operand at line %i is not defined!", 0, line));
+    vsk::logFormat("ERROR: paramString%i for operand at line %i is not defined!", 0, line);
     return false;
   }
   return true;
@@ -255,7 +255,7 @@ bool sEventOperand::hasDefinedParam() const {
 
 bool sEventOperand::isParamDefined(int i) const {
   if (i >= 0 && i < kParams && isDefined(params[i])) return true;
-  vsk::logLine(vsk::format("ERROR: param %i for operand at line %i must be defined!", i, line));
+  vsk::logFormat("ERROR: param %i for operand at line %i must be defined!", i, line);
   return false;
 }
 
@@ -264,17 +264,17 @@ bool sEventOperand::validate() {
   const bool hasConst = isDefined(constValue);
   recognised = false;
   if (!hasMethod && !hasConst) {
-    vsk::logLine(vsk::format(
+    vsk::logFormat(
         "ERROR: operand element at line %i has neither 'method' nor 'constValue' attribute. It must have one of "
         "them defined",
-        line));
+        line);
     return false;
   }
   if (hasMethod && hasConst) {
-    vsk::logLine(vsk::format(
+    vsk::logFormat(
         "nERROR: operand element at line %i has both 'method' and 'constValue' attributes defined. Only one of "
         "them can be defined",
-        line));
+        line);
     return false;
   }
   if (hasMethod) {
@@ -284,14 +284,14 @@ bool sEventOperand::validate() {
     }
   }
   if (!recognised && !hasConst) {
-    vsk::logLine(vsk::format("ERROR: operand element at line %i has unknown method (%s)", line, method));
+    vsk::logFormat("ERROR: operand element at line %i has unknown method (%s)", line, method);
     return false;
   }
   if (hasConst && hasDefinedParam())
-    vsk::logLine(vsk::format(
+    vsk::logFormat(
         "WARNING: operand element at line %i has defined 'constValue' attribute and at least one from "
         "param0..param9 attributes.",
-        line));
+        line);
   return true;
 }
 
@@ -300,7 +300,7 @@ bool sEventComparison::validateOperator() const {
                                             L"lessOrEqual"};
   for (const wchar_t* k : keywords)
     if (op == k) return true;
-  vsk::logLine(vsk::format("ERROR: attribute 'value' of <operator> at line %i has incorrect value (%s)", line, op));
+  vsk::logFormat("ERROR: attribute 'value' of <operator> at line %i has incorrect value (%s)", line, op);
   return false;
 }
 
@@ -309,7 +309,7 @@ bool sEventComparison::validateOperator() const {
 bool sEventEffect::checkParamsDefined(int n) const {
   for (int i = 0; i < n && i < kParams; ++i)
     if (!isDefined(params[i])) {
-      vsk::logLine(vsk::format("ERROR: param%i for effect at line %i is not defined!", i, line));
+      vsk::logFormat("ERROR: param%i for effect at line %i is not defined!", i, line);
       return false;
     }
   return true;
@@ -318,7 +318,7 @@ bool sEventEffect::checkParamsDefined(int n) const {
 bool sEventEffect::checkParamStringsDefined(int n) const {
   for (int i = 0; i < n && i < kTexts; ++i)
     if (paramStrings[i].empty()) {
-      vsk::logLine(vsk::format("ERROR: paramString%i for effect at line %i is not defined!", i, line));
+      vsk::logFormat("ERROR: paramString%i for effect at line %i is not defined!", i, line);
       return false;
     }
   return true;
@@ -326,7 +326,7 @@ bool sEventEffect::checkParamStringsDefined(int n) const {
 
 bool sEventEffect::requireParam(int index) const {
   if (index >= 0 && index < kParams && isDefined(params[index])) return true;
-  vsk::logLine(vsk::format("ERROR: param%i for effect at line %i is not defined!", index, line));
+  vsk::logFormat("ERROR: param%i for effect at line %i is not defined!", index, line);
   return false;
 }
 
@@ -334,7 +334,7 @@ bool sEventEffect::validate() {
   recognised = false;
   const sEventMethodInfo* info = findEffectMethod(method);
   if (!info) {
-    vsk::logLine(vsk::format("ERROR: Effect at line %i has unknown method (%s)!", line, method));
+    vsk::logFormat("ERROR: Effect at line %i has unknown method (%s)!", line, method);
     return false;
   }
   if (!checkParamsDefined(info->params) || !checkParamStringsDefined(info->texts)) return false;
@@ -348,7 +348,7 @@ void cEventsManager::collectExpressions(const TiXmlNode* node) {
   for (const TiXmlNode* child = node->FirstChild(); child; child = child->NextSibling()) {
     const TiXmlElement* element = child->ToElement();
     if (element && std::string_view(element->Value()) == "expression") {
-      vsk::logLine(vsk::format("<expression> found at row %i", element->Row()));
+      vsk::logFormat("<expression> found at row %i", element->Row());
       readComparison(element, validationExpressions_.emplace_back());
     } else {
       collectExpressions(child);
@@ -360,7 +360,7 @@ void cEventsManager::collectEffects(const TiXmlNode* node) {
   for (const TiXmlNode* child = node->FirstChild(); child; child = child->NextSibling()) {
     const TiXmlElement* element = child->ToElement();
     if (element && std::string_view(element->Value()) == "effect") {
-      vsk::logLine(vsk::format("<effect> found at row %i", element->Row()));
+      vsk::logFormat("<effect> found at row %i", element->Row());
       readEffect(element, validationEffects_.emplace_back());
     } else {
       collectEffects(child);

@@ -630,8 +630,8 @@ Result loadOntoShip(cGra& game, cJednostkaLadowa& unit, bool amphibious, Mode mo
   const int node = game.seaGraph.findNodeIdAtHex(portX, portY);
   if (node == -1) {
     if (mode == Mode::kExecute)
-      vsk::logLine(vsk::format(
-          "ERROR! While loading unit to transporter or amphibious, there is no port at coordinates %i %i", portX, portY));
+      vsk::logFormat(
+          "ERROR! While loading unit to transporter or amphibious, there is no port at coordinates %i %i", portX, portY);
     unit.seaTransportRefusal(amphibious, cost);
     return {noPort, static_cast<double>(cost)};
   }

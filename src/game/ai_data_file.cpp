@@ -181,22 +181,22 @@ struct AiLine {
   template <std::size_t N>
   void wrap(int (&array)[N], const sSavedRange& range) const {
     if (values.size() < N && lines.admit("a short array given fewer values"))
-      vsk::logLine(vsk::format("WARNING: ai_data.csv line %i: %s has %i values, %i expected; the rest keep theirs",
-                               number, vsk::fromUtf8(key), static_cast<int>(values.size()), static_cast<int>(N)));
+      vsk::logFormat("WARNING: ai_data.csv line %i: %s has %i values, %i expected; the rest keep theirs",
+                               number, vsk::fromUtf8(key), static_cast<int>(values.size()), static_cast<int>(N));
     // Values past the array's end wrap around over the first ones; a list
     // far longer than any the game writes is a damaged file.
     checkLength(values.size(), kMaxWrappedValues, "a short array");
     if (values.size() > N && lines.admit("a short array given more values"))
-      vsk::logLine(vsk::format("WARNING: ai_data.csv line %i: %s has %i values, %i expected; the later ones wrap "
+      vsk::logFormat("WARNING: ai_data.csv line %i: %s has %i values, %i expected; the later ones wrap "
                                "around over the first",
-                               number, vsk::fromUtf8(key), static_cast<int>(values.size()), static_cast<int>(N)));
+                               number, vsk::fromUtf8(key), static_cast<int>(values.size()), static_cast<int>(N));
     for (std::size_t k = 0; k < values.size(); ++k) array[k % N] = within(k, range);
   }
   // A key of a fixed number of values given more: the rest are ignored.
   void ignoreBeyond(std::size_t most) const {
     if (values.size() > most && lines.admit("a key given more values"))
-      vsk::logLine(vsk::format("WARNING: ai_data.csv line %i: %s has %zu values, %zu expected; the rest are ignored",
-                               number, vsk::fromUtf8(key), values.size(), most));
+      vsk::logFormat("WARNING: ai_data.csv line %i: %s has %zu values, %zu expected; the rest are ignored",
+                               number, vsk::fromUtf8(key), values.size(), most);
   }
   // A list longer than anything the game writes (more entries than there are
   // things to list) is a damaged file.
@@ -346,8 +346,8 @@ const sAiKey kAiKeys[] = {
        for (std::size_t k = 0; k < n && k < 9; ++k)
          r.d.CarrierTargetsPriorities[k] = l.within(k, saved_range::kAiWeight);
        if (n > 9 && l.lines.admit("CarrierTargetsPriorities given more values"))
-         vsk::logLine(vsk::format("WARNING (ai_data.csv, line %i): CarrierTargetsPriorities holds 9 values; %i ignored",
-                                  l.number, static_cast<int>(n - 9)));
+         vsk::logFormat("WARNING (ai_data.csv, line %i): CarrierTargetsPriorities holds 9 values; %i ignored",
+                                  l.number, static_cast<int>(n - 9));
      }},
     {"DoNotAttackCitiesMode", 1,
      [](const AiLine& l, AiRead& r) {
@@ -413,11 +413,11 @@ void cGra::loadAIData(const std::filesystem::path& folder) {
       // A key alone on its line sets nothing (the writer writes no line for an
       // empty list); a known one was cut from its values.
       if (entry && lines.admit("a key without a value"))
-        vsk::logLine(vsk::format("WARNING: ai_data.csv line %i: %s has no value; it keeps its value", number,
-                                 vsk::fromUtf8(key)));
+        vsk::logFormat("WARNING: ai_data.csv line %i: %s has no value; it keeps its value", number,
+                                 vsk::fromUtf8(key));
       else if (!entry && lines.admit("no key and no value"))
-        vsk::logLine(vsk::format("WARNING: ai_data.csv line %i: %s is no key and has no value; skipped", number,
-                                 vsk::quotedField(vsk::fromUtf8(key))));
+        vsk::logFormat("WARNING: ai_data.csv line %i: %s is no key and has no value; skipped", number,
+                                 vsk::quotedField(vsk::fromUtf8(key)));
       continue;
     }
     if (!entry)
@@ -439,12 +439,12 @@ void cGra::loadAIData(const std::filesystem::path& folder) {
     vsk::fatalError(L"ERROR: ai_data.csv holds no Country line (an empty or damaged file)", 1, true);
   for (std::size_t k = 0; k < seen.size(); ++k) {
     if (!seen[k][0]) {
-      vsk::logLine(vsk::format("WARNING: ai_data.csv has no block of country %i; it keeps the default values",
-                               static_cast<int>(k) + 1));
+      vsk::logFormat("WARNING: ai_data.csv has no block of country %i; it keeps the default values",
+                               static_cast<int>(k) + 1);
     } else if (!seen[k][1] || !seen[k][2]) {
-      vsk::logLine(vsk::format("WARNING: ai_data.csv: the block of country %i lacks its %hs line (the file may be "
+      vsk::logFormat("WARNING: ai_data.csv: the block of country %i lacks its %hs line (the file may be "
                                "cut); the values it lacks keep their defaults",
-                               static_cast<int>(k) + 1, seen[k][1] ? kAlwaysWritten[1] : kAlwaysWritten[0]));
+                               static_cast<int>(k) + 1, seen[k][1] ? kAlwaysWritten[1] : kAlwaysWritten[0]);
     }
   }
 }

@@ -261,7 +261,7 @@ void startAIThread() {
   vsk::setFatalThreadsHook(&stopOrDetachWorkerForExit);
   g_thread = std::thread(workerLoop);
   const auto id = static_cast<int>(std::hash<std::thread::id>{}(g_thread.get_id()) & 0x7FFFFFFF);
-  vsk::logLine(vsk::format("CreateThread: %s [%d]\n", "TheadAIProc", id));
+  vsk::logFormat("CreateThread: %s [%d]\n", "TheadAIProc", id);
 }
 
 int stopAIThread() {
@@ -277,7 +277,7 @@ int stopAIThread() {
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
   vsk::setWorkerStopRequested(false);
   if (ms > 5000) {
-    vsk::logLine(vsk::format("The AI thread took %d ms to stop", static_cast<int>(ms)));
+    vsk::logFormat("The AI thread took %d ms to stop", static_cast<int>(ms));
     return 1;
   }
   return 0;

@@ -38,8 +38,8 @@ void readCityTable(cGra& game, const std::filesystem::path& folder, const char* 
     const auto fields = game_files::splitFields(line);
     if (fields.size() < 2) {
       if (lines.admit("too few fields"))
-        vsk::logLine(vsk::format("WARNING: %hs line %i has %i fields, at least 2 expected; skipped", file, lineNo,
-                               static_cast<int>(fields.size())));
+        vsk::logFormat("WARNING: %hs line %i has %i fields, at least 2 expected; skipped", file, lineNo,
+                               static_cast<int>(fields.size()));
       continue;
     }
     const int x = numbers.anyInt(fields[0], "hex X"), y = numbers.anyInt(fields[1], "hex Y");
@@ -57,9 +57,9 @@ void readCityTable(cGra& game, const std::filesystem::path& folder, const char* 
       const long long read = numbers.integer(fields[k], "value", LLONG_MIN, LLONG_MAX, vsk::NumberReader::kClamp);
       const long long limit = unit_limits::kMaxCounter;
       if ((read < -limit || read > limit) && lines.admit("a value out of range"))
-        vsk::logLine(vsk::format("WARNING: %hs line %i: value %lli of country %i outside %lli..%lli; read as %lli",
+        vsk::logFormat("WARNING: %hs line %i: value %lli of country %i outside %lli..%lli; read as %lli",
                                  file, lineNo, read, static_cast<int>(entry) + 1, -limit, limit,
-                                 read < 0 ? -limit : limit));
+                                 read < 0 ? -limit : limit);
       const int value = static_cast<int>(std::clamp(read, -limit, limit));
       if (convoy) {
         if (entry < city->convoyByCountry.size()) city->convoyByCountry[entry] = value != 0;

@@ -134,7 +134,7 @@ bool startSavedGameFromEnvironment(const char* env, void (*installEvents)(cGra&)
         vsk::format(L"ERROR: VSK_START_SAVE names no saved game: %s", vsk::escapedText(vsk::fromUtf8(env))));
     return false;
   }
-  vsk::logLine(vsk::format(L"Developer start of the saved game %s", vsk::shownPath(folder)));
+  vsk::logFormat(L"Developer start of the saved game %s", vsk::shownPath(folder));
   cGra* game = loadGame({folder, load_mode::kSavedGame}, installEvents);
   if (!game->hasHumanCountry())
     if (cCountry* player = game->getCountry(1)) player->humanControlled = true;
@@ -159,7 +159,7 @@ bool startGameFromEnvironment(void (*installEvents)(cGra&)) {
     vsk::logErrorLine(vsk::format(L"ERROR: VSK_START_SCENARIO names no scenario folder: %s", vsk::escapedText(name)));
     return false;
   }
-  vsk::logLine(vsk::format(L"Developer start of scenario %s", name));
+  vsk::logFormat(L"Developer start of scenario %s", name);
   cGra* game = loadGame({folder, load_mode::kNewGame}, installEvents);
   giveCountryOneToThePlayer(*game);
   // The skins again, now that they can reach the game's decorations and

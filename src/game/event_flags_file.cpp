@@ -32,20 +32,20 @@ void cGra::loadFlags(const std::filesystem::path& folder) {
     const auto fields = game_files::splitFields(line);
     if (fields.size() < 2 || line.front() == ';') {
       if (lines.admit("no flag;value"))
-        vsk::logLine(vsk::format("WARNING: flags.txt line %i has no flag;value; skipped", lineNo));
+        vsk::logFormat("WARNING: flags.txt line %i has no flag;value; skipped", lineNo);
       continue;
     }
     if (fields.size() > 2 && lines.admit("more than flag;value"))
-      vsk::logLine(vsk::format("WARNING: flags.txt line %i has %i fields, 2 expected; the rest is ignored", lineNo,
-                               static_cast<int>(fields.size())));
+      vsk::logFormat("WARNING: flags.txt line %i has %i fields, 2 expected; the rest is ignored", lineNo,
+                               static_cast<int>(fields.size()));
     // The flags change what the events do: a number that is not one ends
     // the load.
     numbers.setLine(lineNo);
     const long long flag = numbers.integer(fields[0], "Flag number", LLONG_MIN, LLONG_MAX, vsk::NumberReader::kClamp);
     if (flag < 0 || flag >= kEventFlagCount) {
       if (lines.admit("a flag number out of range"))
-        vsk::logLine(vsk::format("WARNING: flags.txt line %i: flag number %lli outside 0..%i; skipped", lineNo, flag,
-                               kEventFlagCount - 1));
+        vsk::logFormat("WARNING: flags.txt line %i: flag number %lli outside 0..%i; skipped", lineNo, flag,
+                               kEventFlagCount - 1);
       continue;
     }
     // Events add to the flags: a value beyond the table's range is brought
@@ -53,8 +53,8 @@ void cGra::loadFlags(const std::filesystem::path& folder) {
     const sSavedRange& range = saved_range::kEventFlagValue;
     const long long value = numbers.integer(fields[1], range.field, LLONG_MIN, LLONG_MAX, vsk::NumberReader::kClamp);
     if (!range.holds(static_cast<double>(value)) && lines.admit("a flag value out of range"))
-      vsk::logLine(vsk::format("WARNING: flags.txt line %i: flag %lli is %lli, outside %lli..%lli; read as %i", lineNo,
-                               flag, value, range.lowest(), range.highest(), range.heldInt(value)));
+      vsk::logFormat("WARNING: flags.txt line %i: flag %lli is %lli, outside %lli..%lli; read as %i", lineNo,
+                               flag, value, range.lowest(), range.highest(), range.heldInt(value));
     eventFlags[static_cast<std::size_t>(flag)] = range.heldInt(value);
   }
 }

@@ -139,17 +139,17 @@ void cGra::checkFleetNodes() {
     // one that names no sea node or no map hex is forgotten with a warning.
     if (f->aiDestinationNode != -1 && !seaGraph.isValidId(f->aiDestinationNode)) {
       if (lines.admit("no such destination node"))
-        vsk::logLine(vsk::format("WARNING: fleets.csv: fleet %s (ID=%i): Destination sea node ID (AI) is %i, which does "
+        vsk::logFormat("WARNING: fleets.csv: fleet %s (ID=%i): Destination sea node ID (AI) is %i, which does "
                                "not exist; read as -1",
-                               f->name, f->id, f->aiDestinationNode));
+                               f->name, f->id, f->aiDestinationNode);
       f->aiDestinationNode = -1;
     }
     const bool noHex = f->aiInvasionX == -1 && f->aiInvasionY == -1;
     if (!noHex && !(map && map->isInside(f->aiInvasionX, f->aiInvasionY))) {
       if (lines.admit("an invasion hex outside the map"))
-        vsk::logLine(vsk::format("WARNING: fleets.csv: fleet %s (ID=%i): Invasion hex (AI) (%i, %i) is outside the map; "
+        vsk::logFormat("WARNING: fleets.csv: fleet %s (ID=%i): Invasion hex (AI) (%i, %i) is outside the map; "
                                "read as (-1, -1)",
-                               f->name, f->id, f->aiInvasionX, f->aiInvasionY));
+                               f->name, f->id, f->aiInvasionX, f->aiInvasionY);
       f->aiInvasionX = f->aiInvasionY = -1;
     }
   }
@@ -159,9 +159,9 @@ void cGra::checkFleetNodes() {
   for (cJednostkaMorska* ship : navalUnits)
     if (ship->assignedSeaZone != -1 && !seaGraph.isValidId(ship->assignedSeaZone)) {
       if (shipLines.admit("no such patrol zone"))
-        vsk::logLine(vsk::format("WARNING: naval_units.csv: ship %s (ID=%i) patrols sea node ID=%i, which does not "
+        vsk::logFormat("WARNING: naval_units.csv: ship %s (ID=%i) patrols sea node ID=%i, which does not "
                                "exist; it patrols none",
-                               ship->name, ship->id, ship->assignedSeaZone));
+                               ship->name, ship->id, ship->assignedSeaZone);
       ship->assignedSeaZone = -1;
     }
 }
@@ -169,7 +169,7 @@ void cGra::checkFleetNodes() {
 bool cGameSaver::writeFleets(const std::wstring& folder) {
   if (!gGra) return false;
   const std::filesystem::path path = vsk::fsPath(vsk::toNativePath(folder + L"\\fleets.csv"));
-  vsk::logLine(vsk::format("Opening file for writing... %s", vsk::shownPath(path)));
+  vsk::logFormat("Opening file for writing... %s", vsk::shownPath(path));
   if (!vsk::writeWholeFile(path, fleetsCsvText(gGra->fleets))) {
     vsk::fatalError(L"Error opening file for writing", 1);
     return false;

@@ -70,10 +70,10 @@ cFlyingTextManager::~cFlyingTextManager() {
 bool cFlyingTextManager::loadAppearances() { return loadAppearancesFrom(vsk::widenAscii(kAppearanceFile)); }
 
 bool cFlyingTextManager::loadAppearancesFrom(const std::wstring& path) {
-  vsk::logLine(vsk::format("Info: Opening \"%s\"...", vsk::escapedText(path)));
+  vsk::logFormat("Info: Opening \"%s\"...", vsk::escapedText(path));
   std::string bytes;
   if (!vsk::readWholeFile(vsk::fsPath(vsk::toNativePath(path)), bytes)) {
-    vsk::logLine(vsk::format("Warning: Unable to open \"%s\"", vsk::escapedText(path)));
+    vsk::logFormat("Warning: Unable to open \"%s\"", vsk::escapedText(path));
     return false;
   }
   bool whole = true;
@@ -86,7 +86,7 @@ bool cFlyingTextManager::loadAppearancesFrom(const std::wstring& path) {
     if (line.empty() || line.front() == '#' || line.front() == ';') continue;
     const auto f = splitFields(line);
     if (f.size() < 17) {
-      vsk::logLine(vsk::format("ERROR: File \"%s\" corrupted", vsk::escapedText(path)));
+      vsk::logFormat("ERROR: File \"%s\" corrupted", vsk::escapedText(path));
       whole = false;
       break;
     }

@@ -363,8 +363,8 @@ void cGra::enforceInvariants(const char* stage) const {
   constexpr std::size_t kLogged = 20;
   for (std::size_t i = 0; i < problems.size() && i < kLogged; ++i) vsk::logLine(L"ERROR: " + problems[i]);
   if (problems.size() > kLogged)
-    vsk::logLine(vsk::format("ERROR: ... and %hs more broken rules",
-                             vsk::groupedThousands(static_cast<long long>(problems.size() - kLogged))));
+    vsk::logFormat("ERROR: ... and %hs more broken rules",
+                             vsk::groupedThousands(static_cast<long long>(problems.size() - kLogged)));
   vsk::fatalError(vsk::format("ERROR: the game in %s is inconsistent %hs: %s%hs", vsk::escapedText(gameFolder), stage,
                               problems.front(), problems.size() > 1 ? " (and more; see the log)" : ""),
                   1);

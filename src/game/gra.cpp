@@ -210,7 +210,7 @@ void cGra::setGameState(int state) {
   gameState_.store(state);
   noteStateChange();
   vsk::presentation().screenChanged();
-  vsk::logLine(vsk::format("---- Game state = %i", state));
+  vsk::logFormat("---- Game state = %i", state);
 }
 
 void cGra::noteStateChange() {
@@ -432,7 +432,7 @@ cCommander* cGra::findCommanderById(int id) const {
   if (id < 0) return nullptr;
   for (cCommander* c : commanders)
     if (c->id == id) return c;
-  vsk::logLine(vsk::format("Commander with ID=%i not found", id));
+  vsk::logFormat("Commander with ID=%i not found", id);
   return nullptr;
 }
 

@@ -90,8 +90,8 @@ void cTemp::undoLastMove(cUnit* unit) {
     vsk::logLine(selectionText("undo_impossible._only_last_unit_moved_may_undo_its_movement."));
     return;
   }
-  vsk::logLine(vsk::format(selectionText("conducting_undo_movement._hexes_to_change:%i,_start_coords(%i,%i)"),
-                           static_cast<int>(undo.hexes.size()), undo.hexX, undo.hexY));
+  vsk::logFormat(selectionText("conducting_undo_movement._hexes_to_change:%i,_start_coords(%i,%i)"),
+                           static_cast<int>(undo.hexes.size()), undo.hexX, undo.hexY);
   cMap* map = gGra ? gGra->map : nullptr;
   if (map && map->isInside(undo.hexX, undo.hexY)) {
     if (map->isInside(unit->hexX, unit->hexY) && map->getHex(unit->hexX, unit->hexY)->unit == unit)

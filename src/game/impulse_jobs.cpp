@@ -62,7 +62,7 @@ constexpr sRealignment kRealignments[] = {
 // Surrenders
 
 cCountry* cGra::chooseNewAllianceLeader(int leaderCode) {
-  vsk::logLine(vsk::format(gameText("determining_new_leader_of_alliance_%i"), leaderCode));
+  vsk::logFormat(gameText("determining_new_leader_of_alliance_%i"), leaderCode);
   const int memberCode = leaderCode - 3;
   cCountry* best = nullptr;
   for (cCountry* c : countries) {
@@ -73,7 +73,7 @@ cCountry* cGra::chooseNewAllianceLeader(int leaderCode) {
     vsk::logLine(L"Could not determine new leader - no countries left in alliance!");
     return nullptr;
   }
-  vsk::logLine(vsk::format(gameText("%s_becomes_new_leader"), best->getLocalizedName()));
+  vsk::logFormat(gameText("%s_becomes_new_leader"), best->getLocalizedName());
   return best;
 }
 
@@ -110,8 +110,8 @@ void cGra::checkSurrenders() {
     for (cCountry* other : countries) {
       if (other->orientation != table->from[0] && other->orientation != table->from[1]) continue;
       other->orientation = table->to[vsk::randomInt(1, 2) - 1];
-      vsk::logLine(vsk::format(gameText("since_%s_is_eliminated_%s_changes_alignment_to_%i"), allianceName,
-                               other->name, other->orientation));
+      vsk::logFormat(gameText("since_%s_is_eliminated_%s_changes_alignment_to_%i"), allianceName,
+                               other->name, other->orientation);
     }
     showText(vsk::format(gameText("last_country_in_alliance_%s_has_surrendered._alliance_ceases_to_exist."),
                          c->getLocalizedName()),
@@ -126,7 +126,7 @@ void cGra::checkSurrenders() {
 void cGra::checkSieges() {
   vsk::logLine(L"CHECKING FOR SIEGES...");
   for (cCity* city : cities) {
-    vsk::logLine(vsk::format("Checking city %s", city->name));
+    vsk::logFormat("Checking city %s", city->name);
     std::wstring outcome;
     if (!actions::resolveSiege(*city, outcome)) continue;
     const cCountry* controller = getCountry(city->getControllerId());

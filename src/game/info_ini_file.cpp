@@ -32,8 +32,8 @@ constexpr std::size_t kMaxPbemText = 99;
 
 std::wstring cutPbemText(std::wstring text, const char* what, int player) {
   if (text.size() <= kMaxPbemText) return text;
-  vsk::logLine(vsk::format("WARNING: PBEM player %i %s is longer than %i characters; cut", player, what,
-                           static_cast<int>(kMaxPbemText)));
+  vsk::logFormat("WARNING: PBEM player %i %s is longer than %i characters; cut", player, what,
+                           static_cast<int>(kMaxPbemText));
   text.resize(kMaxPbemText);
   return text;
 }
@@ -136,8 +136,8 @@ class cInfoIniReader {
     const std::string text = ini.getStringNarrow(key, "");
     const bool on = text == "true" || text == "yes";
     if (!on && text != "false" && text != "no" && text != "0")
-      vsk::logLine(vsk::format("WARNING: Info.ini: %hs is \"%s\", read as false (only \"true\" or \"yes\" is true)",
-                               key, vsk::escapedText(vsk::fromUtf8(text.substr(0, 40)))));
+      vsk::logFormat("WARNING: Info.ini: %hs is \"%s\", read as false (only \"true\" or \"yes\" is true)",
+                               key, vsk::escapedText(vsk::fromUtf8(text.substr(0, 40))));
     return on;
   }
 
@@ -153,12 +153,12 @@ void readInfoDate(cGra& game, cInfoIniReader& in) {
   const int year = in.integer("Save/GameYear", 0);
   cInfoIniReader::refuse(saved_range::kInfoYear, year);
   if (const sSavedRange& range = saved_range::kInfoMonth; !range.holds(month)) {
-    vsk::logLine(vsk::format("WARNING: Info.ini: Save/GameMonth %i outside %lld..%lld; %i used", month, range.lowest(),
-                             range.highest(), range.heldInt(month)));
+    vsk::logFormat("WARNING: Info.ini: Save/GameMonth %i outside %lld..%lld; %i used", month, range.lowest(),
+                             range.highest(), range.heldInt(month));
     month = range.heldInt(month);
   }
   if (impulse < 1) {
-    vsk::logLine(vsk::format("WARNING: Info.ini: Save/Impulse %i below 1; 1 used", impulse));
+    vsk::logFormat("WARNING: Info.ini: Save/Impulse %i below 1; 1 used", impulse);
     impulse = 1;
   }
   game.date.set(impulse, month, year);
@@ -251,8 +251,8 @@ void readVersionAndStartDay(cGra& game, cInfoIniReader& in) {
   // A day of the date's month, or 0 where no start day is shown.
   if (game.calendarDay != 0) {
     if (const char* wrong = game.savedDayFault(game.calendarDay, game.date.month(), game.date.year())) {
-      vsk::logLine(vsk::format("WARNING: Info.ini: Save/GameDay is %i in %i/%i, %hs; 0 used (no start day)",
-                               game.calendarDay, game.date.month(), game.date.year(), wrong));
+      vsk::logFormat("WARNING: Info.ini: Save/GameDay is %i in %i/%i, %hs; 0 used (no start day)",
+                               game.calendarDay, game.date.month(), game.date.year(), wrong);
       game.calendarDay = 0;
     }
   }
@@ -268,8 +268,8 @@ void readSavedCounters(cGra& game, cInfoIniReader& in) {
     const int v = in.integer(key, 0);
     const sSavedRange& range = saved_range::kInfoNextId;
     if (range.holds(v)) return v;
-    vsk::logLine(vsk::format("WARNING: Info.ini: %hs %i outside %lld..%lld; the highest ID in use decides", key, v,
-                             range.lowest(), range.highest()));
+    vsk::logFormat("WARNING: Info.ini: %hs %i outside %lld..%lld; the highest ID in use decides", key, v,
+                             range.lowest(), range.highest());
     return 0;
   };
   game.savedNextIds = {nextId("Save/NextFleetId"), nextId("Save/NextNavalUnitId"), nextId("Save/NextLandUnitId"),
@@ -285,8 +285,8 @@ int readUnitSize(cInfoIniReader& in, const sSavedRange& range) {
   const int fallback = static_cast<int>(range.lowest());
   const int saved = in.integer(range.field, fallback);
   if (range.holds(saved)) return saved - 1;
-  vsk::logLine(vsk::format("WARNING: Info.ini: %hs %i outside %lld..%lld; %i used", range.field, saved, range.lowest(),
-                           range.highest(), fallback));
+  vsk::logFormat("WARNING: Info.ini: %hs %i outside %lld..%lld; %i used", range.field, saved, range.lowest(),
+                           range.highest(), fallback);
   return fallback - 1;
 }
 
@@ -333,9 +333,9 @@ void cGra::loadGameOver(cIniFile& ini) {
     std::string name = key.substr(key.find('/') == std::string::npos ? 0 : key.find('/') + 1);
     for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (name == "gameover" || name == "gameresult")
-      vsk::logLine(vsk::format("WARNING: Info.ini: %s is not read; a saved game's end is read from Save/GameOver "
+      vsk::logFormat("WARNING: Info.ini: %s is not read; a saved game's end is read from Save/GameOver "
                                "and Save/GameResult",
-                               vsk::escapedText(vsk::fromUtf8(key.substr(0, 80)))));
+                               vsk::escapedText(vsk::fromUtf8(key.substr(0, 80))));
   }
   if (!ini.hasKey("Save/GameOver")) {
     if (ini.hasKey("Save/GameResult"))
@@ -363,15 +363,15 @@ void cGra::loadGameOver(cIniFile& ini) {
     gameOverResult = r->key;
   } else {
     gameOverResult.clear();
-    vsk::logLine(vsk::format("WARNING: Info.ini: Save/GameResult is \"%s\", not a result; the victory points decide",
-                             shown(result)));
+    vsk::logFormat("WARNING: Info.ini: Save/GameResult is \"%s\", not a result; the victory points decide",
+                             shown(result));
   }
 }
 
 void cGra::clampDateToRules() {
   const int ipm = date.impulsesPerMonth(date.month());
   if (loadedImpulse > ipm) {
-    vsk::logLine(vsk::format("WARNING: Info.ini: Save/Impulse %i outside 1..%i; %i used", loadedImpulse, ipm, ipm));
+    vsk::logFormat("WARNING: Info.ini: Save/Impulse %i outside 1..%i; %i used", loadedImpulse, ipm, ipm);
     loadedImpulse = ipm;
   }
   date.set(loadedImpulse, date.month(), date.year());

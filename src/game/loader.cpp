@@ -46,9 +46,9 @@ bool readOptionalSaveFile(const std::filesystem::path& folder, const char* name,
   if (vsk::readWholeFile(path, bytes)) return true;
   const std::wstring why = vsk::whyUnreadable(path);
   if (why.empty())
-    vsk::logLine(vsk::format("No %hs: %s", name, without));
+    vsk::logFormat("No %hs: %s", name, without);
   else
-    vsk::logLine(vsk::format("WARNING: %hs is not read (%s): %s", name, why, without));
+    vsk::logFormat("WARNING: %hs is not read (%s): %s", name, why, without);
   return false;
 }
 
@@ -100,9 +100,9 @@ void loadCountriesOfGame(cGra& game, const std::filesystem::path& folder) {
     for (cCountry* c : game.countries)
       if (c->isDummy() && c->humanControlled) {
         c->humanControlled = false;
-        vsk::logLine(vsk::format("WARNING: the dummy country %s is marked human in a game not played by e-mail: the "
+        vsk::logFormat("WARNING: the dummy country %s is marked human in a game not played by e-mail: the "
                                  "computer plays it",
-                                 c->name));
+                                 c->name);
       }
 }
 
@@ -320,7 +320,7 @@ cGra* loadGame(const sLoadRequest& request, void (*installEvents)(cGra&)) {
   cGra* game = owner.get();
   if (installEvents) installEvents(*game);
   p.progress(80);
-  vsk::logLine(vsk::format(" WATEK WCZYTYWANIA GRY. TRYB : %i", request.mode));
+  vsk::logFormat(" WATEK WCZYTYWANIA GRY. TRYB : %i", request.mode);
   game->afterLoad(request);
   p.progress(85);
   game->map->computeSeaZoneBorders();

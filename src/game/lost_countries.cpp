@@ -64,11 +64,11 @@ void cLostCountries::read(std::string_view bytes, std::wstring_view fileName, co
     // Each country is named once at most: a file with more wrong lines than
     // that is read no further.
     if (++skipped > std::max(countryCount, 1)) {
-      vsk::logLine(vsk::format("WARNING: %s line %i: too many records skipped; the rest of the file is skipped",
-                               fileName, csv.linesRead));
+      vsk::logFormat("WARNING: %s line %i: too many records skipped; the rest of the file is skipped",
+                               fileName, csv.linesRead);
       return;
     }
     if (lines.admit(wrong))
-      vsk::logLine(vsk::format("WARNING: %s line %i: %hs; the record is skipped", fileName, csv.linesRead, wrong));
+      vsk::logFormat("WARNING: %s line %i: %hs; the record is skipped", fileName, csv.linesRead, wrong);
   }
 }

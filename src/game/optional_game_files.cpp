@@ -50,8 +50,8 @@ bool wholeOrWarn(std::string_view text, int& out, const char* file, int line, co
     return true;
   }
   if (lines.admit(field))
-    vsk::logLine(vsk::format("WARNING: %hs line %i: %hs %s is not a whole number; skipped", file, line, field,
-                           vsk::quotedField(vsk::fromUtf8(text))));
+    vsk::logFormat("WARNING: %hs line %i: %hs %s is not a whole number; skipped", file, line, field,
+                           vsk::quotedField(vsk::fromUtf8(text)));
   return false;
 }
 
@@ -161,7 +161,7 @@ void cGra::loadPlayerDefinedPlaces(const std::filesystem::path& folder) {
     const std::size_t semi = line.find(';');
     if (semi == std::string_view::npos || semi == 0 || semi + 1 == line.size()) {
       if (lines.admit("no hexX;hexY"))
-        vsk::logLine(vsk::format("WARNING: PlayerDefinedPlaces.txt line %i has no hexX;hexY; skipped", lineNo));
+        vsk::logFormat("WARNING: PlayerDefinedPlaces.txt line %i has no hexX;hexY; skipped", lineNo);
       continue;
     }
     int x = -1, y = -1;
@@ -232,14 +232,14 @@ void cGra::loadTemporaryVisible(const std::filesystem::path& folder) {
       int id = 0;
       current = fields.size() > 1 && strictInt(fields[1], id) ? getCountry(id) : nullptr;
       if (!current && lines.admit("no such country"))
-        vsk::logLine(vsk::format("WARNING: temporary_visible.csv line %i: no country %s; its entries are skipped",
-                                 lineNo, vsk::fromUtf8(fields.size() > 1 ? fields[1] : std::string_view())));
+        vsk::logFormat("WARNING: temporary_visible.csv line %i: no country %s; its entries are skipped",
+                                 lineNo, vsk::fromUtf8(fields.size() > 1 ? fields[1] : std::string_view()));
       continue;
     }
     if (fields.size() < 3) {
       if (lines.admit("too few fields"))
-        vsk::logLine(vsk::format("WARNING: temporary_visible.csv line %i has %i fields, 3 expected; skipped", lineNo,
-                               static_cast<int>(fields.size())));
+        vsk::logFormat("WARNING: temporary_visible.csv line %i has %i fields, 3 expected; skipped", lineNo,
+                               static_cast<int>(fields.size()));
       continue;
     }
     if (!map) continue;
@@ -247,8 +247,8 @@ void cGra::loadTemporaryVisible(const std::filesystem::path& folder) {
       // An unknown country was said at its Country line; an entry before any
       // is said here.
       if (!countryLine && lines.admit("an entry before any country"))
-        vsk::logLine(vsk::format("WARNING: temporary_visible.csv line %i: an entry before any Country line; skipped",
-                                 lineNo));
+        vsk::logFormat("WARNING: temporary_visible.csv line %i: an entry before any Country line; skipped",
+                                 lineNo);
       continue;
     }
     int x = 0, y = 0, read = 0;
@@ -258,20 +258,20 @@ void cGra::loadTemporaryVisible(const std::filesystem::path& folder) {
       continue;
     if (!map->isInside(x, y)) {
       if (lines.admit("a hex outside the map"))
-        vsk::logLine(vsk::format("WARNING: temporary_visible.csv line %i: hex (%i, %i) is outside the map; skipped",
-                               lineNo, x, y));
+        vsk::logFormat("WARNING: temporary_visible.csv line %i: hex (%i, %i) is outside the map; skipped",
+                               lineNo, x, y);
       continue;
     }
     // A visibility level: 0..6.
     const long long level = read;
     if ((level < 0 || level > 6) && lines.admit("a visibility out of range"))
-      vsk::logLine(vsk::format("WARNING: temporary_visible.csv line %i: visibility %lli outside 0..6; read as %i",
-                               lineNo, level, level < 0 ? 0 : 6));
+      vsk::logFormat("WARNING: temporary_visible.csv line %i: visibility %lli outside 0..6; read as %i",
+                               lineNo, level, level < 0 ? 0 : 6);
     cUnit* unit = map->getHex(x, y)->unit;
     if (!unit) {
       if (lines.admit("no unit on the hex"))
-        vsk::logLine(vsk::format("WARNING: temporary_visible.csv line %i: no unit stands on the hex (%i, %i); skipped",
-                                 lineNo, x, y));
+        vsk::logFormat("WARNING: temporary_visible.csv line %i: no unit stands on the hex (%i, %i); skipped",
+                                 lineNo, x, y);
       continue;
     }
     current->temporarilyVisibleUnits.emplace(unit, static_cast<int>(std::clamp(level, 0LL, 6LL)));
@@ -331,27 +331,27 @@ void cGra::loadAirshipAttacks(const std::filesystem::path& folder) {
     const auto fields = game_files::splitFields(line);
     if (fields.size() < 2) {
       if (lines.admit("too few fields"))
-        vsk::logLine(vsk::format("WARNING: airship_attacks.csv line %i has %i fields, 2 expected; skipped", lineNo,
-                               static_cast<int>(fields.size())));
+        vsk::logFormat("WARNING: airship_attacks.csv line %i has %i fields, 2 expected; skipped", lineNo,
+                               static_cast<int>(fields.size()));
       continue;
     }
     // (The writer writes only whole UTF-16 text: a lone surrogate or an odd
     // byte was read as U+FFFD.)
     if (line.find(L'\xFFFD') != std::wstring_view::npos) {
       if (lines.admit("not valid UTF-16 text"))
-        vsk::logLine(vsk::format("WARNING: airship_attacks.csv line %i is not valid UTF-16 text; skipped", lineNo));
+        vsk::logFormat("WARNING: airship_attacks.csv line %i is not valid UTF-16 text; skipped", lineNo);
       continue;
     }
     int id = 0;
     cCountry* c = strictInt(fields[0], id) ? getCountry(id) : nullptr;
     if (!c) {
       if (lines.admit("no such country"))
-        vsk::logLine(vsk::format("WARNING: airship_attacks.csv line %i: no country %s; skipped", lineNo, fields[0]));
+        vsk::logFormat("WARNING: airship_attacks.csv line %i: no country %s; skipped", lineNo, fields[0]);
       continue;
     }
     if (fields.size() > 2 && lines.admit("more than country;report"))
-      vsk::logLine(vsk::format("WARNING: airship_attacks.csv line %i has %i fields, 2 expected; the rest is ignored",
-                               lineNo, static_cast<int>(fields.size())));
+      vsk::logFormat("WARNING: airship_attacks.csv line %i has %i fields, 2 expected; the rest is ignored",
+                               lineNo, static_cast<int>(fields.size()));
     c->airshipAttackReports.emplace_back(fields[1]);
   }
 }

@@ -35,8 +35,8 @@ void pbemAppendInt32(std::string& out, std::int32_t value) {
 std::string pbemRepoName(std::wstring_view gameName) {
   const std::string units = vsk::toUtf16le(gameName);
   if (units.size() / 2 > kMaxRepoNameUnits) {
-    vsk::logLine(vsk::format("ERROR: PBEM game name longer than %i characters; repo.dat not used",
-                             static_cast<int>(kMaxRepoNameUnits)));
+    vsk::logFormat("ERROR: PBEM game name longer than %i characters; repo.dat not used",
+                             static_cast<int>(kMaxRepoNameUnits));
     return {};
   }
   return units;
@@ -137,8 +137,8 @@ bool sPBEMGameData::readPlayers(std::string_view text) {
     std::wstring name = vsk::fromUtf8(line.substr(0, split));
     if (name.size() > sPBEMDataPlayer::kMaxNameChars) {
       name.resize(sPBEMDataPlayer::kMaxNameChars);
-      vsk::logLine(vsk::format("WARNING: PBEM player name longer than %i characters; cut",
-                               static_cast<int>(sPBEMDataPlayer::kMaxNameChars)));
+      vsk::logFormat("WARNING: PBEM player name longer than %i characters; cut",
+                               static_cast<int>(sPBEMDataPlayer::kMaxNameChars));
     }
     players.push_back({id, vsk::toUtf8(name)});
   }
@@ -168,10 +168,10 @@ bool sPBEMGameData::readChat(std::string_view bytes) {
   std::int32_t first = 0;
   if (static_cast<std::size_t>(count) > kMaxMessages) {
     first = count - static_cast<std::int32_t>(kMaxMessages);
-    vsk::logLine(vsk::format("WARNING: pbem_chat.cbf holds %hs messages, more than the %hs a game keeps; the oldest "
+    vsk::logFormat("WARNING: pbem_chat.cbf holds %hs messages, more than the %hs a game keeps; the oldest "
                              "%hs are left out",
                              vsk::groupedThousands(count), vsk::groupedThousands(kMaxMessages),
-                             vsk::groupedThousands(first)));
+                             vsk::groupedThousands(first));
   }
   for (std::int32_t i = first; i < count; ++i) {
     const char* r = bytes.data() + kChatHeaderBytes + static_cast<std::size_t>(i) * sPBEMMessage::kRecordBytes;

@@ -34,7 +34,7 @@ void cGra::validateHexOwners() {
   bool any = false;
   const auto check = [&](int x, int y, int id, const char* line) {
     if (id >= 1 && id <= n) return;
-    vsk::logLine(vsk::format(line, x, y, id));
+    vsk::logFormat(line, x, y, id);
     any = true;
   };
   for (int x = 0; x < map->getWidth(); ++x)
@@ -68,7 +68,7 @@ void killWithoutStrength(const std::list<T*>& list) {
   for (T* u : list)
     if (u->getStrengthValue() <= 0.0f) dead.push_back(u);
   for (T* u : dead) {
-    vsk::logLine(vsk::format("Warning: Unit %s has negative strength. Kill", u->name));
+    vsk::logFormat("Warning: Unit %s has negative strength. Kill", u->name);
     u->kill();
   }
 }
@@ -101,8 +101,8 @@ std::wstring placeList(cMap* map, const std::list<T*>& list, const wchar_t* file
     }
     if (!map || !map->isInside(u->hexX, u->hexY)) {
       if (lines.admit("a unit outside the map"))
-        vsk::logLine(vsk::format("ERROR: unit %s (ID=%i) lies outside the map at (%i, %i)", u->name, u->id, u->hexX,
-                               u->hexY));
+        vsk::logFormat("ERROR: unit %s (ID=%i) lies outside the map at (%i, %i)", u->name, u->id, u->hexX,
+                               u->hexY);
       if (firstFault.empty())
         firstFault = vsk::format("ERROR: %s: unit %s (ID=%i) lies outside the map at (%i, %i)", file, u->name, u->id,
                                  u->hexX, u->hexY);
@@ -111,7 +111,7 @@ std::wstring placeList(cMap* map, const std::list<T*>& list, const wchar_t* file
     cHex* hex = map->getHex(u->hexX, u->hexY);
     if (hex->unit && hex->unit != u) {
       if (lines.admit("a unit on an occupied hex"))
-        vsk::logLine(vsk::format(line, u->name, u->id, u->hexX, u->hexY, hex->unit->name, hex->unit->id));
+        vsk::logFormat(line, u->name, u->id, u->hexX, u->hexY, hex->unit->name, hex->unit->id);
       if (firstFault.empty()) {
         const bool sameFile = dynamic_cast<T*>(hex->unit) != nullptr;
         firstFault = vsk::format("ERROR: %s: unit %s (ID=%i) stands on hex (%i, %i), which unit %s (ID=%i) of %s holds%s",
@@ -216,7 +216,7 @@ void cGra::checkFleetMembership() {
       // A ship ends in one fleet's list even when two fleets share its ID.
       found = true;
       f->addUnit(ship);
-      vsk::logLine(vsk::format("%s belongs to fleet %s", ship->name, f->name));
+      vsk::logFormat("%s belongs to fleet %s", ship->name, f->name);
     }
     if (!found)
       vsk::fatalError(vsk::format("ERROR: naval_units.csv: %s belongs to fleet id=%i, which is not in fleets.csv",
@@ -360,10 +360,10 @@ void cTemp::buildCityGroups() {
     if (c->type == cCity::kResources || !map->isInside(c->x, c->y)) continue;
     if (scratchGrid[static_cast<std::size_t>(c->y) * static_cast<std::size_t>(mapWidth) + static_cast<std::size_t>(c->x)])
       continue;
-    vsk::logLine(vsk::format("New city group from %s", c->name));
+    vsk::logFormat("New city group from %s", c->name);
     std::vector<cCity*> group;
     collectCityGroup(c, group);
-    for (const cCity* member : group) vsk::logLine(vsk::format("  %s", member->name));
+    for (const cCity* member : group) vsk::logFormat("  %s", member->name);
     cityGroups.push_back(std::move(group));
   }
   scratchGrid.clear();

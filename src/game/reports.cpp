@@ -110,11 +110,11 @@ void cReportsManager::dropOldest() {
     ++dropped;
   }
   reports_.erase(reports_.begin(), reports_.begin() + static_cast<std::ptrdiff_t>(dropped));
-  vsk::logLine(vsk::format("WARNING: reports: the game keeps at most %hs reports of %hs bytes in all, as a saved "
+  vsk::logFormat("WARNING: reports: the game keeps at most %hs reports of %hs bytes in all, as a saved "
                            "game's reports.dat holds; the oldest %hs dropped",
                            vsk::groupedThousands(kMaxReports),
                            vsk::groupedThousands(static_cast<long long>(kMaxFileBytes)),
-                           vsk::groupedThousands(static_cast<long long>(dropped))));
+                           vsk::groupedThousands(static_cast<long long>(dropped)));
 }
 
 void cReportsManager::addReport(sReport& report) {
@@ -182,9 +182,9 @@ cReportsManager::ParseResult cReportsManager::parse(std::string_view bytes) {
   vsk::logLine(L"Reports file opened OK");
 
   if (bytes.size() > kMaxFileBytes) {
-    vsk::logLine(vsk::format("ERROR: reports.dat holds %hs bytes, more than the %hs a game writes",
+    vsk::logFormat("ERROR: reports.dat holds %hs bytes, more than the %hs a game writes",
                              vsk::groupedThousands(static_cast<long long>(bytes.size())),
-                             vsk::groupedThousands(static_cast<long long>(kMaxFileBytes))));
+                             vsk::groupedThousands(static_cast<long long>(kMaxFileBytes)));
     return ParseResult::Corrupt;
   }
   std::int32_t count = 0;
@@ -193,13 +193,13 @@ cReportsManager::ParseResult cReportsManager::parse(std::string_view bytes) {
     return ParseResult::Corrupt;
   }
   if (count > kMaxReports) {
-    vsk::logLine(vsk::format("ERROR: reports.dat holds %hs reports, more than the %hs a game writes",
-                             vsk::groupedThousands(count), vsk::groupedThousands(kMaxReports)));
+    vsk::logFormat("ERROR: reports.dat holds %hs reports, more than the %hs a game writes",
+                             vsk::groupedThousands(count), vsk::groupedThousands(kMaxReports));
     return ParseResult::Corrupt;
   }
   if (count < 0 || static_cast<std::size_t>(count) > in.left() / kRecordFixedSize) {
-    vsk::logLine(vsk::format("ERROR: Reports file claims %d reports but holds %u bytes after its header", count,
-                             static_cast<unsigned>(in.left())));
+    vsk::logFormat("ERROR: Reports file claims %d reports but holds %u bytes after its header", count,
+                             static_cast<unsigned>(in.left()));
     return ParseResult::Corrupt;
   }
   std::vector<sReport> read;
@@ -210,33 +210,33 @@ cReportsManager::ParseResult cReportsManager::parse(std::string_view bytes) {
     std::int32_t length = 0;
     if (!in.getInt(r.type) || !in.getInt(r.year) || !in.getInt(r.month) || !in.getInt(r.day) ||
         !in.getInt(r.turn) || !in.getInt(r.parameter) || !in.getInt(r.country) || !in.getInt(length)) {
-      vsk::logLine(vsk::format("ERROR: Reports file ends inside report %d of %d", i + 1, count));
+      vsk::logFormat("ERROR: Reports file ends inside report %d of %d", i + 1, count);
       return ParseResult::Corrupt;
     }
     std::string_view text;
     if (length < 0 || static_cast<std::size_t>(length) > in.left() / 2 ||
         !in.getBytes(static_cast<std::size_t>(length) * 2, text)) {
-      vsk::logLine(vsk::format("ERROR: Reports file: text length %d of report %d exceeds the %u bytes left", length,
-                               i + 1, static_cast<unsigned>(in.left())));
+      vsk::logFormat("ERROR: Reports file: text length %d of report %d exceeds the %u bytes left", length,
+                               i + 1, static_cast<unsigned>(in.left()));
       return ParseResult::Corrupt;
     }
     if (text.size() > kMaxTextUnits * 2) {
       if (lines.admit("a text longer than the game writes"))
-        vsk::logLine(vsk::format("WARNING: reports.dat: the text of report %d of %d has %d characters, more than %d; "
+        vsk::logFormat("WARNING: reports.dat: the text of report %d of %d has %d characters, more than %d; "
                                  "cut",
-                                 i + 1, count, length, static_cast<int>(kMaxTextUnits)));
+                                 i + 1, count, length, static_cast<int>(kMaxTextUnits));
       text = text.substr(0, kMaxTextUnits * 2);
     }
     r.text = vsk::fromUtf16le(text);
     if (!wellFormedUtf16(text) && lines.admit("a text that is not valid UTF-16"))
-      vsk::logLine(vsk::format("WARNING: reports.dat: the text of report %d of %d is not valid UTF-16; its damaged "
+      vsk::logFormat("WARNING: reports.dat: the text of report %d of %d is not valid UTF-16; its damaged "
                                "characters show as U+FFFD",
-                               i + 1, count));
+                               i + 1, count);
     read.push_back(std::move(r));
   }
   if (in.left() > 0)
-    vsk::logLine(vsk::format("WARNING: reports.dat: %u bytes after its last report are no report; ignored",
-                             static_cast<unsigned>(in.left())));
+    vsk::logFormat("WARNING: reports.dat: %u bytes after its last report are no report; ignored",
+                             static_cast<unsigned>(in.left()));
   reports_ = std::move(read);
   serializedSize_ = kEmptySize;
   for (const sReport& r : reports_) serializedSize_ += kRecordFixedSize + 2 * utf16Units(r.text);
@@ -282,8 +282,8 @@ bool cReportsManager::load(std::wstring_view pathFormat, int countryCount, const
       if (v >= lo && v <= hi) return;
       const int used = std::clamp(v, lo, hi);
       if (lines.admit(field))
-        vsk::logLine(vsk::format("WARNING: reports.dat: report %zu: %hs is %i, outside %i..%i; read as %i", number, field, v,
-                               lo, hi, used));
+        vsk::logFormat("WARNING: reports.dat: report %zu: %hs is %i, outside %i..%i; read as %i", number, field, v,
+                               lo, hi, used);
       v = used;
     };
     clampField(r.year, "the year", 0, 9999);
@@ -299,8 +299,8 @@ bool cReportsManager::load(std::wstring_view pathFormat, int countryCount, const
       const char* wrong = game->savedDayFault(r.day, r.month, r.year);
       if (!wrong) return false;
       if (lines.admit(wrong))
-        vsk::logLine(vsk::format("WARNING: reports.dat: report %zu is dated %i.%i.%i, %hs; dropped", index, r.day,
-                                 r.month, r.year, wrong));
+        vsk::logFormat("WARNING: reports.dat: report %zu is dated %i.%i.%i, %hs; dropped", index, r.day,
+                                 r.month, r.year, wrong);
       return true;
     });
   }
@@ -311,9 +311,9 @@ bool cReportsManager::load(std::wstring_view pathFormat, int countryCount, const
       const bool country = r.country == sReport::kEveryCountry || (r.country >= 1 && r.country <= countryCount);
       if (country && r.type >= 0 && r.type <= cReportsManager::kMaxType) return false;
       if (lines.admit("a report of no type or to no country"))
-        vsk::logLine(vsk::format("WARNING: reports.dat: report %zu is of type %i to country %i (types 0..%i, countries "
+        vsk::logFormat("WARNING: reports.dat: report %zu is of type %i to country %i (types 0..%i, countries "
                                "1..%i or %i, every country); dropped",
-                               index, r.type, r.country, cReportsManager::kMaxType, countryCount, sReport::kEveryCountry));
+                               index, r.type, r.country, cReportsManager::kMaxType, countryCount, sReport::kEveryCountry);
       return true;
     });
   }

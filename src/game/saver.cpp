@@ -78,7 +78,7 @@ bool cGameSaver::saveAll(const std::filesystem::path& target,
   vsk::SaveFolderTransaction transaction(target, faultHook);
   if (!transaction.ok()) {
     failure_ = transaction.failure();
-    vsk::logLine(vsk::format("ERROR: the game could not be saved in %s", vsk::shownPath(target)));
+    vsk::logFormat("ERROR: the game could not be saved in %s", vsk::shownPath(target));
     return false;
   }
   const std::filesystem::path& folder = transaction.folder();
@@ -88,8 +88,8 @@ bool cGameSaver::saveAll(const std::filesystem::path& target,
     // A country's own rules that cannot be written would be lost: the save fails.
     for (cCountry* c : g->countries)
       if (c->rules.saveCountryFile(vsk::widePath(folder), &c->name, g->rules) == cConsts::FileWrite::kFailed) {
-        vsk::logLine(vsk::format("ERROR: the rules of %s could not be written to %s", c->name,
-                                 vsk::shownPath(target / vsk::fsPath(L"consts_" + c->name + L".ini"))));
+        vsk::logFormat("ERROR: the rules of %s could not be written to %s", c->name,
+                                 vsk::shownPath(target / vsk::fsPath(L"consts_" + c->name + L".ini")));
         return false;
       }
     return true;
@@ -151,15 +151,15 @@ bool cGameSaver::saveAll(const std::filesystem::path& target,
     failure_ = !transaction.failure().empty()
                    ? transaction.failure()
                    : vsk::format("the game could not be saved in %s", vsk::shownPath(target));
-    vsk::logLine(vsk::format("ERROR: the game could not be saved in %s; the folder is as it was",
-                             vsk::shownPath(target)));
+    vsk::logFormat("ERROR: the game could not be saved in %s; the folder is as it was",
+                             vsk::shownPath(target));
     return false;
   };
   for (const auto& step : steps)
     if (!step()) return failed();
   if (extra && !extra(folder)) return failed();
   if (!transaction.commit()) return failed();
-  vsk::logLine(vsk::format("The game was saved in %s", vsk::shownPath(target)));
+  vsk::logFormat("The game was saved in %s", vsk::shownPath(target));
   return true;
 }
 
@@ -197,7 +197,7 @@ bool cGameSaver::savePBEMGame() {
                  : L"there is no game to save";
     return false;
   }
-  vsk::logLine(vsk::format("Saving PBEM game in %s", vsk::shownPath(folder)));
+  vsk::logFormat("Saving PBEM game in %s", vsk::shownPath(folder));
   // The chat travels with the save to the other player.
   return saveAll(folder, [](const std::filesystem::path& staged) {
     const sPBEMGameData* data = vsk::presentation().pbemGameData();

@@ -102,7 +102,7 @@ void readShownShips(cGra& game, std::string_view bytes, std::wstring_view fileNa
       }
     }
     if (wrong && lines.admit(wrong))
-      vsk::logLine(vsk::format("WARNING: %s line %i: %hs; the record is skipped", fileName,
-                               static_cast<int>(csv.linesRead), wrong));
+      vsk::logFormat("WARNING: %s line %i: %hs; the record is skipped", fileName,
+                               static_cast<int>(csv.linesRead), wrong);
   }
 }

@@ -142,7 +142,7 @@ cCountry* cTemp::getNextCountry(const std::vector<cCountry*>& countries) {
       "Komintern. Aktualne panstwo = %s", "Neutralni. Aktualne panstwo = %s"};
   for (int g = 0; g < kGroupCount; ++g) {
     if (!pick[g]) continue;
-    vsk::logLine(vsk::format(kLines[g], pick[g]->getLocalizedName()));
+    vsk::logFormat(kLines[g], pick[g]->getLocalizedName());
     return pick[g];
   }
   vsk::logLine(L"--=== KONIEC IMPULSU ===--");
@@ -250,7 +250,7 @@ void cTemp::resetMap(bool all) {
 
 void cTemp::discoverHexesInRange(int x, int y, int range, int value) {
   if (range == 0) return;
-  vsk::logLine(vsk::format("cTemp::discoverHexesInRange(%i, %i, %i, %i)", x, y, range, value));
+  vsk::logFormat("cTemp::discoverHexesInRange(%i, %i, %i, %i)", x, y, range, value);
   cMap* map = gGra ? gGra->map : nullptr;
   if (!map) return;
   // The box is worked out wide so that no range overflows it.
@@ -484,7 +484,7 @@ void endHumanTurn() {
     const sPBEMPlayer* player = game->findPbemPlayer(viewed->pbemPlayerId);
     const std::wstring missing = L"should_not_see_this";
     if (!player)
-      vsk::logLine(vsk::format("WARNING: no PBEM player with ID %d", viewed->pbemPlayerId));
+      vsk::logFormat("WARNING: no PBEM player with ID %d", viewed->pbemPlayerId);
     // The folder to send comes last, with its full path.
     // The folder the turn was saved into: the one the game was loaded from.
     const std::filesystem::path folder = cGameSaver::pbemTurnFolder(*game);

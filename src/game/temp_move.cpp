@@ -116,7 +116,7 @@ void cTemp::findPath(cJednostka* unit, int x, int y) {
   } else {
     int cell = grid.index(x, y);
     if (cell < 0 || grid.cost(cell) <= 0 || grid.back(cell) < 0) {
-      vsk::logLine(vsk::format("ERROR: No path to hex (%i,%i): it is not in the move range", x, y));
+      vsk::logFormat("ERROR: No path to hex (%i,%i): it is not in the move range", x, y);
     } else {
       // Back through the back directions until the unit's own hex; a chain
       // that leaves the grid or meets an unreached hex is no path.
@@ -129,7 +129,7 @@ void cTemp::findPath(cJednostka* unit, int x, int y) {
         if (pred < 0 || (!home && (grid.cost(pred) <= 0 || grid.back(pred) < 0))) break;
         const int stepCost = grid.cost(cell) - grid.cost(pred);
         movingUnit.path.push_front({cx, cy, stepCost});
-        vsk::logLine(vsk::format("Adding hex (%i,%i) to path (cost %i)", cx, cy, stepCost));
+        vsk::logFormat("Adding hex (%i,%i) to path (cost %i)", cx, cy, stepCost);
         if (home) {
           ok = true;
           break;
@@ -140,7 +140,7 @@ void cTemp::findPath(cJednostka* unit, int x, int y) {
       }
       if (!ok) {
         movingUnit.path.clear();
-        vsk::logLine(vsk::format("ERROR: No path to hex (%i,%i): the path is broken", x, y));
+        vsk::logFormat("ERROR: No path to hex (%i,%i): the path is broken", x, y);
       }
     }
   }
@@ -162,8 +162,8 @@ void settleMovingUnit(cMap& map, cJednostka& unit, const std::vector<sHexCoord>&
     const cUnit* holder = map.getHex(unit.hexX, unit.hexY)->unit;
     for (auto it = passed.rbegin(); it != passed.rend(); ++it)
       if (freeFor(it->x, it->y)) {
-        vsk::logLine(vsk::format("Move of %s stopped on hex (%i,%i) held by %s: it stands on hex (%i,%i)", unit.name,
-                                 unit.hexX, unit.hexY, holder->name, it->x, it->y));
+        vsk::logFormat("Move of %s stopped on hex (%i,%i) held by %s: it stands on hex (%i,%i)", unit.name,
+                                 unit.hexX, unit.hexY, holder->name, it->x, it->y);
         unit.hexX = it->x;
         unit.hexY = it->y;
         break;
@@ -174,8 +174,8 @@ void settleMovingUnit(cMap& map, cJednostka& unit, const std::vector<sHexCoord>&
     if (!here->unit || here->unit == &unit)
       here->setUnit(&unit);
     else
-      vsk::logLine(vsk::format("ERROR: Move of %s ended on hex (%i,%i) held by %s", unit.name, unit.hexX, unit.hexY,
-                               here->unit->name));
+      vsk::logFormat("ERROR: Move of %s ended on hex (%i,%i) held by %s", unit.name, unit.hexX, unit.hexY,
+                               here->unit->name);
   }
   gMoveFinalX = unit.hexX;
   gMoveFinalY = unit.hexY;

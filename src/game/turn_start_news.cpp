@@ -120,7 +120,7 @@ bool cGra::tellLostCountry(cCountry& country) {
     if (c && c->isHumanControlled() && !c->isDummy() && (c->isActive || lostCountries.waits(c->id))) ++players;
   sLostCountry lost;
   if (!lostCountries.take(country.id, lost)) return false;
-  vsk::logLine(vsk::format("%s's player is told that it is out of the game", country.name));
+  vsk::logFormat("%s's player is told that it is out of the game", country.name);
   const bool cover = !pbemGame && players >= 2;
   // One hand-over: the cover, his view made behind it and the box under it
   // come together, so that no key answers the cover before the box is

@@ -127,8 +127,8 @@ class Row {
     const auto fits = [](int v, int size) { return v == -1 || (v >= 0 && v < size); };
     if (!game.map || (fits(x, game.map->width) && fits(y, game.map->height))) return;
     if (admit(field))
-      vsk::logLine(vsk::format("WARNING: %hs line %i: %hs (%i, %i) is outside the map; read as (-1, -1)", file_, line_,
-                             field, x, y));
+      vsk::logFormat("WARNING: %hs line %i: %hs (%i, %i) is outside the map; read as (-1, -1)", file_, line_,
+                             field, x, y);
     x = y = -1;
   }
   int id(std::size_t col) const { return within(col, saved_range::kUnitId); }
@@ -221,9 +221,9 @@ void takeCommander(cUnit& unit, const Row& r) {
   if (!c) return;
   if (c->unit) {
     if (r.admit("a commander who leads another unit"))
-      vsk::logLine(vsk::format("WARNING: %hs line %i: commander %s (ID=%i) leads the unit %s (ID=%i) already; he "
+      vsk::logFormat("WARNING: %hs line %i: commander %s (ID=%i) leads the unit %s (ID=%i) already; he "
                                "leads the unit of this line instead",
-                               r.file(), r.line(), c->name, c->id, c->unit->name, c->unit->id));
+                               r.file(), r.line(), c->name, c->id, c->unit->name, c->unit->id);
     c->assignUnit(nullptr);
   }
   c->assignUnit(&unit);
@@ -252,9 +252,9 @@ void readLandUnit(const Row& r, cGra& game, cJednostkaLadowa& unit, int id, int 
   if (!unit.inReserve && transporterId == -1 && unit.hexX == -1) {
     // Off the map and aboard nothing: the unit can only wait in the reserve.
     if (r.admit("a unit at (-1, -1) aboard no ship outside the reserve"))
-      vsk::logLine(vsk::format("WARNING: land_units.csv line %i: a unit at (-1, -1) aboard no ship with InReserve "
+      vsk::logFormat("WARNING: land_units.csv line %i: a unit at (-1, -1) aboard no ship with InReserve "
                              "0; read into the reserve",
-                             r.line()));
+                             r.line());
     unit.inReserve = true;
   }
   if (unit.inReserve && unit.hexX != -1)
@@ -266,10 +266,10 @@ void readLandUnit(const Row& r, cGra& game, cJednostkaLadowa& unit, int id, int 
     // on land of no country, it goes to the reserve, where a unit the
     // game cannot place waits.
     if (r.admit("a unit on water or on land no country holds"))
-      vsk::logLine(vsk::format("WARNING: land_units.csv line %i: the unit %s stands on the hex (%i, %i), which is %hs; "
+      vsk::logFormat("WARNING: land_units.csv line %i: the unit %s stands on the hex (%i, %i), which is %hs; "
                              "read into the reserve",
                              r.line(), vsk::escapedText(r.text(1)), unit.hexX, unit.hexY,
-                             game.map->getHex(unit.hexX, unit.hexY)->isSea() ? "water" : "land no country holds"));
+                             game.map->getHex(unit.hexX, unit.hexY)->isSea() ? "water" : "land no country holds");
     unit.hexX = unit.hexY = -1;
     unit.inReserve = true;
   }
@@ -546,8 +546,8 @@ void cGra::loadNavalUnits(const std::filesystem::path& folder, vsk::GameList<cJe
       // In 64 bits: the file value may lie at the bottom of the int range.
       const long long wanted = static_cast<long long>(fileKind) - 1;
       if ((wanted < 0 || wanted > 10) && r.admit("a special kind out of range")) {
-        vsk::logLine(vsk::format("ERROR: invalid naval unit kind %d (%d in file) of naval unit %s (ID=%d)", wanted,
-                                 fileKind, tmpl.name, tmpl.id));
+        vsk::logFormat("ERROR: invalid naval unit kind %d (%d in file) of naval unit %s (ID=%d)", wanted,
+                                 fileKind, tmpl.name, tmpl.id);
         vsk::logLine(
             vsk::format("WARNING: naval_units.csv line %i: Special kind is %d, outside 0..11; read as 0 (none)",
                         r.line(), fileKind));
@@ -585,7 +585,7 @@ void cGra::loadNavalUnits(const std::filesystem::path& folder, vsk::GameList<cJe
 void cGra::loadUnitNames(const std::filesystem::path& folder) {
   const std::filesystem::path path = folder / "unit_names.csv";
   // Read once: the same bytes are parsed and kept for the save.
-  vsk::logLine(vsk::format("Otwieram plik %s", vsk::shownPath(path)));
+  vsk::logFormat("Otwieram plik %s", vsk::shownPath(path));
   if (!vsk::readWholeFile(path, unitNames)) vsk::fatalCannotOpen(path);
   vsk::logLine(L"Otwarcie OK");
   cCsvReader csv;
@@ -606,8 +606,8 @@ void cGra::loadUnitNames(const std::filesystem::path& folder) {
     break;
   }
   if (!haveHeader)
-    vsk::logLine(vsk::format("WARNING: %s has no header row (the file may be cut); no unit type names are read",
-                             vsk::shownPath(path)));
+    vsk::logFormat("WARNING: %s has no header row (the file may be cut); no unit type names are read",
+                             vsk::shownPath(path));
   // A line for each header column that names no country (columns counted
   // from 1).
   vsk::LogLimit lines(L"unit_names.csv");
@@ -615,9 +615,9 @@ void cGra::loadUnitNames(const std::filesystem::path& folder) {
     const int id = columnCountry[i];
     if (id >= 1 && id <= countryCount) continue;
     if (lines.admit("a column of no country"))
-      vsk::logLine(vsk::format("WARNING: unit_names.csv: column %i names country ID %i, which is no country; its names "
+      vsk::logFormat("WARNING: unit_names.csv: column %i names country ID %i, which is no country; its names "
                              "are skipped",
-                             static_cast<int>(i) + 1, id));
+                             static_cast<int>(i) + 1, id);
     columnCountry[i] = 0;
   }
   std::vector<bool> haveRow(cCountry::kUnitTypeSlots + 1, false);
@@ -625,7 +625,7 @@ void cGra::loadUnitNames(const std::filesystem::path& folder) {
     if (csv.readRecord(true) == 0 || blank()) continue;
     if (csv.fields.size() < 2) {
       if (lines.admit("no name"))
-        vsk::logLine(vsk::format("WARNING: unit_names.csv line %i holds no name; skipped", static_cast<int>(csv.linesRead)));
+        vsk::logFormat("WARNING: unit_names.csv line %i holds no name; skipped", static_cast<int>(csv.linesRead));
       continue;
     }
     if (csv.malformedText)
@@ -635,16 +635,16 @@ void cGra::loadUnitNames(const std::filesystem::path& folder) {
     const int index = wholeIntOr0(csv.fields[0]);
     if (index < 1 || index > cCountry::kUnitTypeSlots) {
       if (lines.admit("a type index out of range"))
-        vsk::logLine(vsk::format("WARNING: unit_names.csv line %i: type index %s outside 1..17; the row is skipped",
-                               static_cast<int>(csv.linesRead), vsk::quotedField(csv.fields[0])));
+        vsk::logFormat("WARNING: unit_names.csv line %i: type index %s outside 1..17; the row is skipped",
+                               static_cast<int>(csv.linesRead), vsk::quotedField(csv.fields[0]));
       continue;
     }
     haveRow[static_cast<std::size_t>(index)] = true;
     if (csv.fields.size() < columnCountry.size() && lines.admit("fewer columns than the header"))
-      vsk::logLine(vsk::format("WARNING: unit_names.csv line %i holds %i of the header's %i columns (the file may be "
+      vsk::logFormat("WARNING: unit_names.csv line %i holds %i of the header's %i columns (the file may be "
                                "cut); the countries past them keep their names",
                                static_cast<int>(csv.linesRead), static_cast<int>(csv.fields.size()),
-                               static_cast<int>(columnCountry.size())));
+                               static_cast<int>(columnCountry.size()));
     const std::wstring& defaultName = csv.fields[1];
     for (std::size_t i = 2; i < csv.fields.size(); ++i) {
       const int id = i < columnCountry.size() ? columnCountry[i] : static_cast<int>(i) - 1;
@@ -656,7 +656,7 @@ void cGra::loadUnitNames(const std::filesystem::path& folder) {
   }
   for (int index = 1; haveHeader && index <= cCountry::kUnitTypeSlots; ++index)
     if (!haveRow[static_cast<std::size_t>(index)])
-      vsk::logLine(vsk::format("WARNING: unit_names.csv: no row for type index %i (the file may be cut); its names "
+      vsk::logFormat("WARNING: unit_names.csv: no row for type index %i (the file may be cut); its names "
                                "stay as they were",
-                               index));
+                               index);
 }

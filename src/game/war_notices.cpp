@@ -66,7 +66,7 @@ void cWarNotices::read(std::string_view bytes, std::wstring_view fileName, const
     int v[5] = {};
     if (const char* wrong = warNoticeFault(csv, count, game, v)) {
       if (lines.admit(wrong))
-        vsk::logLine(vsk::format("WARNING: %s line %i: %hs; the record is skipped", fileName, csv.linesRead, wrong));
+        vsk::logFormat("WARNING: %s line %i: %hs; the record is skipped", fileName, csv.linesRead, wrong);
       continue;
     }
     note({v[0], v[1], v[2], v[3], v[4]});

@@ -99,7 +99,7 @@ long CDXUTDialog::addControl(T* c, int id, int x, int y, int w, int h, unsigned 
 
 bool CDXUTDialog::layoutRectOf(int id, int& x, int& y, int& w, int& h) const {
   if (id < 0 || id >= vsk::kGuiLayoutSize) {
-    vsk::logLine(vsk::format(L"ERROR: GUI control id %d lies outside the layout table", id));
+    vsk::logFormat(L"ERROR: GUI control id %d lies outside the layout table", id);
     return false;
   }
   const vsk::sGuiLayoutRect r = vsk::layoutRect(id);

@@ -162,7 +162,7 @@ fs::path cListMenu::listedFolder() const {
   const fs::path folder = vsk::getMyGamesFolder() / (listMode_ == kSaves ? "Saves" : "PBEM Saves");
   std::error_code ec;
   fs::create_directories(folder, ec);
-  if (ec) vsk::logLine(vsk::format("-- cannot create the folder %s", vsk::shownPath(folder)));
+  if (ec) vsk::logFormat("-- cannot create the folder %s", vsk::shownPath(folder));
   return folder;
 }
 
@@ -246,8 +246,8 @@ bool cListMenu::addEntry(const std::wstring& folderName, std::wstring& matchText
     // loader would refuse it).
     if (const fs::path link = vsk::findLinkInFolder(folder); !link.empty()) {
       const std::wstring shown = vsk::escapedText(folderName);
-      vsk::logLine(vsk::format("WARNING: the saved game %s is damaged and left out: %s is a link", shown,
-                               vsk::shownPath(link)));
+      vsk::logFormat("WARNING: the saved game %s is damaged and left out: %s is a link", shown,
+                               vsk::shownPath(link));
       leftOut_.push_back(link == folder ? vsk::format(listText("saved_game_left_out_%s_is_link"), shown)
                                         : vsk::format(listText("saved_game_left_out_%s_link_%s"), shown,
                                                       vsk::shownPath(link.filename())));
@@ -409,7 +409,7 @@ void cListMenu::onGuiEvent(int event, int controlId, void*) {
       } else if (event == EVENT_LISTBOX_ITEM_DBLCLK && kind_ != Kind::QuickGame && !selectedFolder().empty()) {
         if (kind_ == Kind::Scenario) {
           vsk::logLine(L"sp34");
-          vsk::logLine(vsk::format(listText("loading_scenario_from_%s"), vsk::shownPath(selectedFolder())));
+          vsk::logFormat(listText("loading_scenario_from_%s"), vsk::shownPath(selectedFolder()));
           start(listMode_ == kNewGames ? load_mode::kNewGame : load_mode::kSavedGame);
         } else {
           start(load_mode::kTutorial);

@@ -107,7 +107,7 @@ void cMainMenu::openGuidePage(const char* page) {
   const std::filesystem::path file = std::filesystem::path("data") / "docs" / page;
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) {
-    vsk::logLine(vsk::format("ERROR: the guide's page %s is missing", vsk::shownPath(file)));
+    vsk::logFormat("ERROR: the guide's page %s is missing", vsk::shownPath(file));
     return;
   }
   const std::filesystem::path opened = std::filesystem::absolute(file, ec);

@@ -80,7 +80,7 @@ void cLoadingMenu::setProgressValue(int percent) {
 
 void cLoadingMenu::setProgress(int percent) {
   setProgressValue(percent);
-  vsk::logLine(vsk::format(" Progress = %i%%", percent));
+  vsk::logFormat(" Progress = %i%%", percent);
   vsk::app().renderStep(false);
 }
 

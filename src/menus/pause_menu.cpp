@@ -100,7 +100,7 @@ void cPauseMenu::handOverTo(vsk::Presentation::GameDialog kind) {
   // The menu stays when no dialog came up: a paused game without either
   // would take no more input.
   if (vsk::currentDialog()) vsk::setCurrentMenu(nullptr);
-  else vsk::logLine(vsk::format("-- no dialog for button %i", kind == vsk::Presentation::GameDialog::SaveGame ? 273 : 274));
+  else vsk::logFormat("-- no dialog for button %i", kind == vsk::Presentation::GameDialog::SaveGame ? 273 : 274);
 }
 
 void cPauseMenu::onGuiEvent(int, int controlId, void*) {

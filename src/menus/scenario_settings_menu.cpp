@@ -517,8 +517,8 @@ bool cScenarioSettingsMenu::mayMoveInPbemSave(int& playerId) const {
   }
   const cCountry* current = game.temp.currentCountry;
   if (!viewed || playerId == toMoveId || (current && current->isDummy())) return true;
-  vsk::logLine(vsk::format("PBEM game \"%s\": player %d has played this turn, player %d is to move", game.pbemGameName,
-                           playerId, toMoveId));
+  vsk::logFormat("PBEM game \"%s\": player %d has played this turn, player %d is to move", game.pbemGameName,
+                           playerId, toMoveId);
   vsk::presentation().showTextDialog(settingsText("pbem_already_played_turn"), settingsText("pbem_saved_game"), 684);
   return false;
 }

@@ -135,12 +135,12 @@ bool cTutorial::loadMarkers(const fs::path& folder) {
     }
     const fs::path picture = ok ? vsk::fsPath(vsk::toNativePath(vsk::fromUtf8(l.fields[1]))) : fs::path();
     if (ok && !safePicturePath(picture)) {
-      vsk::logLine(vsk::format(L"-- marker picture outside the game folder: %s",
-                               vsk::escapedText(vsk::fromUtf8(l.fields[1]))));
+      vsk::logFormat(L"-- marker picture outside the game folder: %s",
+                               vsk::escapedText(vsk::fromUtf8(l.fields[1])));
       ok = false;
     }
     if (!ok) {
-      vsk::logLine(vsk::format("Nieprawidlowa liczba tokenow w linijce %d", l.number));
+      vsk::logFormat("Nieprawidlowa liczba tokenow w linijce %d", l.number);
       vsk::logLine(L"Nieudane wczytanie pliku markers.csv");
       return false;
     }
@@ -178,7 +178,7 @@ bool cTutorial::loadSteps(const fs::path& folder) {
               toInt(l.fields[3], s.controlId) && toInt(l.fields[4], hexX) && toInt(l.fields[5], hexY) &&
               toFlag(l.fields[6], s.camera) && toFloat(l.fields[7], s.cameraX) && toFloat(l.fields[8], s.cameraY);
     if (!ok) {
-      vsk::logLine(vsk::format("Nieprawidlowa liczba tokenow w linijce %d", l.number));
+      vsk::logFormat("Nieprawidlowa liczba tokenow w linijce %d", l.number);
       vsk::logLine(L"Nieudane wczytanie pliku tutorial.csv");
       steps_.clear();
       active_ = mapHeld_ = false;
@@ -327,8 +327,8 @@ void cTutorial::restoreStep() {
       const sTutorialStep& s = steps_[i];
       if (s.kind == sTutorialStep::kControl && tutorialControlShown(s.controlId)) {
         for (std::size_t j = i; j <= need && j < steps_.size(); ++j) steps_[j].done = false;
-        vsk::logLine(vsk::format("Tutorial: step %d needs control %d, which is gone: back to step %d",
-                                 static_cast<int>(need) + 1, steps_[need].controlId, static_cast<int>(i) + 1));
+        vsk::logFormat("Tutorial: step %d needs control %d, which is gone: back to step %d",
+                                 static_cast<int>(need) + 1, steps_[need].controlId, static_cast<int>(i) + 1);
         controlClick_ = false;
         current_ = i;
         tellWhatTheStepWaitsFor(false);

@@ -66,7 +66,7 @@ std::unique_ptr<sConstRef> cConsts::find(std::string_view name) {
   const int index = constIndexOf(name);
   const sConstKeyInfo* info = index >= 0 ? &constKeyTable()[index] : nullptr;
   if (!info || !info->hasEntry()) {
-    vsk::logLine(vsk::format("WARNING: unable to find const parameter \"%s\"", name));
+    vsk::logFormat("WARNING: unable to find const parameter \"%s\"", name);
     return nullptr;
   }
   auto ref = std::make_unique<sConstRef>();
@@ -83,7 +83,7 @@ std::unique_ptr<sConstRef> cConsts::find(std::string_view name) {
 void cConsts::setFromText(std::string_view name, std::string_view text) {
   std::unique_ptr<sConstRef> ref = find(name);
   if (!ref) {
-    vsk::logLine(vsk::format("WARNING: unable to find const parameter \"%s\"", name));
+    vsk::logFormat("WARNING: unable to find const parameter \"%s\"", name);
     return;
   }
   if (ref->type == kInt)

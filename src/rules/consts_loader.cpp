@@ -252,13 +252,13 @@ class Loader {
       const int to = static_cast<int>(e);
       std::uint8_t flag = v == 1 ? 1 : 0;
       if (to == from && v == 1) {
-        vsk::logLine(vsk::format(
-            "ERROR: invalid value of PossibleUnitUpgrade_Land in const file of '%s', identity upgrade", name_));
+        vsk::logFormat(
+            "ERROR: invalid value of PossibleUnitUpgrade_Land in const file of '%s', identity upgrade", name_);
         flag = 0;  // a unit type is never upgraded to itself
       } else if (v != 0 && v != 1) {
-        vsk::logLine(vsk::format(
+        vsk::logFormat(
             "Warning: invalid value of PossibleUnitUpgrade_Land in const file of '%s', non-boolean value %d", name_,
-            v));
+            v);
       }
       c_.setFlagByte(7 * from + to, flag);
     }
@@ -364,7 +364,7 @@ void Loader::readAll() {
     for (int i = 0; i < 10; ++i) {
       const string key = string("LandCombatDefenderModifiers/") + names[i];
       presentFloat(key, 257 + i);
-      vsk::logLine(vsk::format(" %s DEFBUG : %s || %f ", name_, key, c_.floatAt(257 + i)));
+      vsk::logFormat(" %s DEFBUG : %s || %f ", name_, key, c_.floatAt(257 + i));
     }
   }
   {
@@ -375,7 +375,7 @@ void Loader::readAll() {
         const std::vector<int> slots = elementSlots(key, 5);
         if (intList(key, slots, ListRule::Exactly) && types[p] >= 20)
           for (int e = 0; e < 5; ++e)
-            vsk::logLine(vsk::format("tokenzing %i %i %i = %i END", types[p] - 20, l - 1, e, c_.intAt(slots[e])));
+            vsk::logFormat("tokenzing %i %i %i = %i END", types[p] - 20, l - 1, e, c_.intAt(slots[e]));
       }
   }
   plainFloat("AirUnitAttackedByLandUnit/EffectiveStrenghtModifier", 0.2f);
@@ -746,8 +746,8 @@ bool cConsts::loadWithReport(std::wstring_view pathPattern, const std::wstring* 
   for (std::size_t i = 0; i < problems.size() && i < kShownProblems; ++i)
     vsk::logLine(L"WARNING: " + loader.fileName + L": " + problems[i]);
   if (problems.size() > kShownProblems)
-    vsk::logLine(vsk::format("WARNING: %s: %i more such lines not shown", loader.fileName,
-                             static_cast<int>(problems.size() - kShownProblems)));
+    vsk::logFormat("WARNING: %s: %i more such lines not shown", loader.fileName,
+                             static_cast<int>(problems.size() - kShownProblems));
 
   if (country) {
     modified = !sameNamedValues(global);
@@ -771,7 +771,7 @@ bool cConsts::loadWithReport(std::wstring_view pathPattern, const std::wstring* 
     }
     if (!unfilled) continue;
     report.unfilledSlots.push_back(s);
-    vsk::logLine(vsk::format("ERROR: Uninitialized constant of %s on offset %d", name, s));
+    vsk::logFormat("ERROR: Uninitialized constant of %s on offset %d", name, s);
   }
   return true;
 }
@@ -782,7 +782,7 @@ bool cConsts::load(std::wstring_view pathPattern, const std::wstring* countryNam
   if (countryName) return ok;
   if (!ok) vsk::fatalError(L"ERROR: the game rules cannot be loaded without consts.ini");
   for (int m : report.badImpulseMonths)
-    vsk::logLine(vsk::format("ERROR: ImpulsesPerMonth of month %d is %d, outside 1 to 30", m, intAt(m)));
+    vsk::logFormat("ERROR: ImpulsesPerMonth of month %d is %d, outside 1 to 30", m, intAt(m));
   if (!report.badImpulseMonths.empty())
     vsk::fatalError(L"ERROR: consts.ini gives impulses per month outside 1 to 30");
   if (!report.unfilledSlots.empty())

@@ -435,8 +435,8 @@ void cConvoysManager::executeConvoys(int countryId, const std::vector<sTopograph
   }
   if (cancelled.empty()) return;
   for (cKonwoj* convoy : cancelled) {
-    vsk::logLine(vsk::format("%s cancels its convoy from %s to %s, which cannot sail", country->getLocalizedName(),
-                             convoy->from ? convoy->from->name : std::wstring(), convoy->to ? convoy->to->name : std::wstring()));
+    vsk::logFormat("%s cancels its convoy from %s to %s, which cannot sail", country->getLocalizedName(),
+                             convoy->from ? convoy->from->name : std::wstring(), convoy->to ? convoy->to->name : std::wstring());
     std::erase(*list, convoy);
     delete convoy;
   }

@@ -140,7 +140,7 @@ void drawCounter(cJednostka& u, const vsk::sUnitSet& set, bool land, float x, fl
                  bool showName, const char* caller) {
   const cUnitHost* host = unitHost();
   if (!host || !host->getLastHumanCountry()) {
-    vsk::logLine(vsk::format("OstatniePanstwoKontrolowanePrzezCzlowieka == NULL!!! (%hs::Rysuj)\n", caller));
+    vsk::logFormat("OstatniePanstwoKontrolowanePrzezCzlowieka == NULL!!! (%hs::Rysuj)\n", caller);
     return;
   }
   if (set.rects.size() < 2 || set.styles.size() < 3 || set.pairs.size() < (land ? 10u : 7u)) return;

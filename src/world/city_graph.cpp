@@ -119,8 +119,8 @@ void cCityGraph::readCitiesDiagramFile(const std::filesystem::path& path, cMap& 
     if (line.size() <= 2) {
       // Too short for a connection: a blank line passes, anything else is said.
       if (line.find_first_not_of(" \t\r\n") != std::string::npos && said.admit("a line too short"))
-        vsk::logLine(vsk::format("WARNING: cities_diagram.csv line %i: %s is too short to be a connection; skipped",
-                                 lines.lineNumber(), vsk::quotedField(vsk::fromUtf8(std::string_view(line).substr(0, line.find_first_of("\r\n"))))));
+        vsk::logFormat("WARNING: cities_diagram.csv line %i: %s is too short to be a connection; skipped",
+                                 lines.lineNumber(), vsk::quotedField(vsk::fromUtf8(std::string_view(line).substr(0, line.find_first_of("\r\n")))));
       continue;
     }
     // Every field is one whole number: trailing text ends the load.

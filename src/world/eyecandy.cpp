@@ -80,8 +80,8 @@ bool cMap::loadEyecandies(std::wstring_view folder, const wchar_t* skin) {
     const std::vector<std::string> f = splitDecorFields(line);
     if (f.size() < 9) {
       // Lines with fewer than nine numbers name no complete decoration.
-      vsk::logLine(vsk::format(L"WARNING incorrect entry in %s/eyecandies.csv:\n%s", vsk::escapedText(folder),
-                               vsk::escapedText(vsk::fromUtf8(line))));
+      vsk::logFormat(L"WARNING incorrect entry in %s/eyecandies.csv:\n%s", vsk::escapedText(folder),
+                               vsk::escapedText(vsk::fromUtf8(line)));
     } else {
       int v[9];
       int parsed = 0;
@@ -91,8 +91,8 @@ bool cMap::loadEyecandies(std::wstring_view folder, const wchar_t* skin) {
         if (isInside(v[0], v[1])) {
           rec = &decorations[static_cast<std::size_t>(v[1]) * width + v[0]];
         } else {
-          vsk::logLine(vsk::format(L"WARNING decoration outside the map at (%i,%i) in %s", v[0], v[1],
-                                   vsk::escapedText(folder)));
+          vsk::logFormat(L"WARNING decoration outside the map at (%i,%i) in %s", v[0], v[1],
+                                   vsk::escapedText(folder));
         }
       }
       if (rec) {
@@ -104,7 +104,7 @@ bool cMap::loadEyecandies(std::wstring_view folder, const wchar_t* skin) {
         if (parsed >= 7) rec->snowX = cellPixel(v[5]), rec->snowY = cellPixel(v[6]);
         if (parsed >= 9) rec->mudX = cellPixel(v[7]), rec->mudY = cellPixel(v[8]);
       }
-      if (parsed < 9) vsk::logLine(vsk::format(L"ERROR incorrect entry data format: %s", kBadNumber));
+      if (parsed < 9) vsk::logFormat(L"ERROR incorrect entry data format: %s", kBadNumber);
     }
     if (end == bytes.size()) break;
   }

@@ -76,7 +76,7 @@ bool cMap::parseMapFile(std::string_view bytes, std::wstring& error, bool loadPa
     return false;
   }
   if (loadPasses) {
-    vsk::logLine(vsk::format("Map size: %ix%i", w, h));
+    vsk::logFormat("Map size: %ix%i", w, h);
     vsk::logLine(L"Loading hexes data...");
   }
   setWidth(w);
@@ -144,7 +144,7 @@ std::string cMap::serializeMapFile() const {
 bool cMap::save(const std::filesystem::path& folder, std::wstring_view fileName) const {
   const std::filesystem::path path = folder / vsk::fsPath(fileName);
   if (!vsk::writeWholeFile(path, serializeMapFile())) {
-    vsk::logLine(vsk::format("Saving map to \"%s\" FAILED", vsk::shownPath(path)));
+    vsk::logFormat("Saving map to \"%s\" FAILED", vsk::shownPath(path));
     return false;
   }
   return true;
@@ -162,5 +162,5 @@ cMap::cMap(const std::filesystem::path& folder) {
   }
   std::wstring error;
   if (!parseMapFile(bytes, error)) vsk::fatalError(error, 1);
-  vsk::logLine(vsk::format(std::wstring_view(textBase().getText("loading_map_from_%s..._ok")), shown));
+  vsk::logFormat(std::wstring_view(textBase().getText("loading_map_from_%s..._ok")), shown);
 }

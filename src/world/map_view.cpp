@@ -313,12 +313,12 @@ void cMap::computeMinimapFrame() {
 
 void cMap::CenterAtHex(int column, int row, bool flag) {
   if (!isInside(column, row)) {
-    vsk::logLine(vsk::format(
-        textBase().getText("warning:_attempt_to_center_map_on_hex_(%i,%i)_which_is_out_of_range!"), column, row));
+    vsk::logFormat(
+        textBase().getText("warning:_attempt_to_center_map_on_hex_(%i,%i)_which_is_out_of_range!"), column, row);
     return;
   }
   vsk::logLine(L"CenterAtHex");
-  vsk::logLine(vsk::format(L" (%i,%i) %i", column, row, flag ? 1 : 0));
+  vsk::logFormat(L" (%i,%i) %i", column, row, flag ? 1 : 0);
   glideTo(static_cast<float>(column * kHexWidth), static_cast<float>(row * kHexHeight));
 }
 

@@ -477,15 +477,15 @@ void cStrategicMovesManager::parseGroups(const std::string& bytes, std::vector<t
                                   vsk::fromUtf8(kind)),
                       1);
     } else if (warnings.admit("no line of the file")) {
-      vsk::logLine(vsk::format("WARNING: %hs line %i: %s is no line of the file (it may be cut); skipped", fileName,
-                               lines.lineNumber(), vsk::quotedField(vsk::fromUtf8(kind.substr(0, 40)))));
+      vsk::logFormat("WARNING: %hs line %i: %s is no line of the file (it may be cut); skipped", fileName,
+                               lines.lineNumber(), vsk::quotedField(vsk::fromUtf8(kind.substr(0, 40))));
     }
     if (currentCountry > 0) seen[static_cast<std::size_t>(currentCountry)] = true;
   }
   // A save writes a block for every country: one missing was cut off.
   for (int id = 1; id <= countries; ++id)
     if (!seen[static_cast<std::size_t>(id)])
-      vsk::logLine(vsk::format("WARNING: %hs holds no block of country %i (the file may be cut); it starts with no "
+      vsk::logFormat("WARNING: %hs holds no block of country %i (the file may be cut); it starts with no "
                                "groups",
-                               fileName, id));
+                               fileName, id);
 }

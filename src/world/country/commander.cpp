@@ -29,7 +29,7 @@ void cCommander::reset() { *this = cCommander(); }
 
 void cCommander::assignUnit(cUnit* newUnit) {
   if (unit) {
-    if (newUnit) vsk::logLine(vsk::format("WARNING: Commander %s already have assigned unit!", name));
+    if (newUnit) vsk::logFormat("WARNING: Commander %s already have assigned unit!", name);
     unit->commander = nullptr;
     unit->commanderInRangeId = -1;
   }
@@ -109,8 +109,8 @@ void readAll(cCsvReader& csv, std::vector<cCommander*>& commanders) {
     if (c.state < cCommander::kNotAssigned || c.state > cCommander::kAssigned) {
       // Harmless: the commander waits unassigned until the units are placed.
       if (lines.admit("State outside its range"))
-        vsk::logLine(vsk::format(L"WARNING: commanders.csv line %i: State is %i, outside 0..2; read as 0",
-                               int{csv.linesRead}, c.state));
+        vsk::logFormat(L"WARNING: commanders.csv line %i: State is %i, outside 0..2; read as 0",
+                               int{csv.linesRead}, c.state);
       c.state = cCommander::kNotAssigned;
     }
     lines.note("a commander added", vsk::format("Added commander %s (ID=%i CountryID=%i)", c.name, c.id, c.countryId));
@@ -149,7 +149,7 @@ std::string commandersCsvText(const std::vector<cCommander*>& commanders) {
 
 void writeCommanders(const std::filesystem::path& folder, const std::vector<cCommander*>& commanders) {
   const std::filesystem::path path = folder / "commanders.csv";
-  vsk::logLine(vsk::format("Opening file for writing... %s", vsk::shownPath(path)));
+  vsk::logFormat("Opening file for writing... %s", vsk::shownPath(path));
   if (!vsk::writeWholeFile(path, commandersCsvText(commanders))) vsk::fatalError(L"Error opening file for writing", 1);
   vsk::logLine(L"File opened OK");
 }

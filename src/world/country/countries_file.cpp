@@ -314,8 +314,8 @@ bool parseCountries(std::string_view bytes, const sCountriesFileOptions& options
     country->unitSkinTexture.reset();
     country->loadFlagTexture(options.scenarioName);
     if (options.globalRules)
-      vsk::logLine(vsk::format("Added country %s (ID: %i, AllianceID: %i)", country->getLocalizedName(), country->id,
-                               country->alliance));
+      vsk::logFormat("Added country %s (ID: %i, AllianceID: %i)", country->getLocalizedName(), country->id,
+                               country->alliance);
     countries.push_back(country.release());
   }
   if (countries.empty()) {
@@ -329,7 +329,7 @@ void loadCountries(const std::filesystem::path& folder, const sCountriesFileOpti
                    std::vector<cCountry*>& countries) {
   const std::filesystem::path path = folder / "countries.csv";
   const std::wstring shown = vsk::shownPath(path);
-  vsk::logLine(vsk::format("Opening the countries file %s", shown));
+  vsk::logFormat("Opening the countries file %s", shown);
   std::string bytes;
   if (!vsk::readWholeFile(path, bytes)) vsk::fatalCannotOpen(path);
   std::wstring error;
@@ -386,7 +386,7 @@ std::string countriesCsvText(const std::vector<cCountry*>& countries, bool pbemG
 void writeCountries(const std::filesystem::path& folder, const std::vector<cCountry*>& countries, bool pbemGame,
                     const cConsts* globalRules) {
   const std::filesystem::path path = folder / "countries.csv";
-  vsk::logLine(vsk::format("Opening file for writing... %s", vsk::shownPath(path)));
+  vsk::logFormat("Opening file for writing... %s", vsk::shownPath(path));
   if (!vsk::writeWholeFile(path, countriesCsvText(countries, pbemGame)))
     vsk::fatalError(L"Error opening file for writing", 1);
   vsk::logLine(L"File opened OK");

@@ -163,7 +163,7 @@ void cCountry::surrender(sReportTexts& report) {
     for (cCountry* e : enemies) relations.addLosses(e->id, id, 1.0f);
   }
   if (pairs.empty()) {
-    vsk::logLine(vsk::format("%s cannot surrender: no active country is at war with it", name));
+    vsk::logFormat("%s cannot surrender: no active country is at war with it", name);
     return;
   }
   std::stable_sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
@@ -559,7 +559,7 @@ void cCountry::connectIsolatedCitiesByConvoy() {
 
 bool cCountry::joinAlliance(int allianceId) {
   if (allianceId < 1 || allianceId > 3) {
-    vsk::logLine(vsk::format("ERROR: %s cannot join alliance %i: no such alliance, ignored", name, allianceId));
+    vsk::logFormat("ERROR: %s cannot join alliance %i: no such alliance, ignored", name, allianceId);
     return false;
   }
   cWorldHost* host = worldHost();
@@ -567,8 +567,8 @@ bool cCountry::joinAlliance(int allianceId) {
   if (host)
     for (const cCountry* m : host->getCountries())
       if (m && m != this && m->isMemberOfAlliance(allianceId) && host->getRelations().isAtWar(id, m->id)) {
-        vsk::logLine(vsk::format("%s cannot join alliance %i: it is at war with %s, a member", name, allianceId,
-                                 m->getLocalizedName()));
+        vsk::logFormat("%s cannot join alliance %i: it is at war with %s, a member", name, allianceId,
+                                 m->getLocalizedName());
         return false;
       }
   allianceEntry = 100;
@@ -583,12 +583,12 @@ bool cCountry::joinAlliance(int allianceId) {
       }
   if (!leader) {
     // An alliance can lose its last leader in play: the country stays out.
-    vsk::logLine(vsk::format(text("cannot_find_leader_for_alliance_%i_while_trying_to_add_%s_to_that_alliance"),
-                             allianceId + 3, name));
+    vsk::logFormat(text("cannot_find_leader_for_alliance_%i_while_trying_to_add_%s_to_that_alliance"),
+                             allianceId + 3, name);
     return false;
   }
   alliance = allianceId;
-  vsk::logLine(vsk::format(text("%s_is_joining_alliance_%i"), name, allianceId));
+  vsk::logFormat(text("%s_is_joining_alliance_%i"), name, allianceId);
   cRelations& relations = host->getRelations();
   const std::vector<cCountry*>& countries = host->getCountries();
   // A country out of the game is at peace with everyone for good: no war
@@ -600,8 +600,8 @@ bool cCountry::joinAlliance(int allianceId) {
       if (!x || !x->isActive || x == m || x->isMemberOfAlliance(allianceId) || !relations.isAtWar(id, x->id) ||
           relations.isAtWar(m->id, x->id))
         continue;
-      vsk::logLine(vsk::format("own war %s-%s causes war %s-%s", name, x->getLocalizedName(), m->getLocalizedName(),
-                               x->getLocalizedName()));
+      vsk::logFormat("own war %s-%s causes war %s-%s", name, x->getLocalizedName(), m->getLocalizedName(),
+                               x->getLocalizedName());
       setWarBothWays(relations, m->id, x->id);
     }
   }
@@ -610,8 +610,8 @@ bool cCountry::joinAlliance(int allianceId) {
         !relations.isAtWar(leader->id, x->id) ||
         relations.isAtWar(id, x->id))
       continue;
-    vsk::logLine(vsk::format("leader's war %s-%s causes war %s-%s", leader->getLocalizedName(), x->getLocalizedName(),
-                             name, x->getLocalizedName()));
+    vsk::logFormat("leader's war %s-%s causes war %s-%s", leader->getLocalizedName(), x->getLocalizedName(),
+                             name, x->getLocalizedName());
     setWarBothWays(relations, id, x->id);
   }
   return true;
@@ -621,10 +621,10 @@ void cCountry::declareWarOnAlliance(int code) {
   // A country out of the game is at peace with everyone for good.
   if (!isActive) return;
   if (isMemberOfAlliance(code)) {
-    vsk::logLine(vsk::format("%s is a member of alliance %i: no war declared on it", name, code));
+    vsk::logFormat("%s is a member of alliance %i: no war declared on it", name, code);
     return;
   }
-  vsk::logLine(vsk::format(text("%s_is_now_at_war_with_alliance_%i._wars_are_declared:"), name, code));
+  vsk::logFormat(text("%s_is_now_at_war_with_alliance_%i._wars_are_declared:"), name, code);
   cWorldHost* host = worldHost();
   if (!host) return;
   cRelations& relations = host->getRelations();
@@ -632,8 +632,8 @@ void cCountry::declareWarOnAlliance(int code) {
     // A member out of the game stays at peace.
     if (!c || c == this || !c->isActive || !c->isMemberOfAlliance(code)) continue;
     setWarBothWays(relations, id, c->id);
-    vsk::logLine(vsk::format("%s - %s", name, c->getLocalizedName()));
-    vsk::logLine(vsk::format("%s - %s", c->getLocalizedName(), name));
+    vsk::logFormat("%s - %s", name, c->getLocalizedName());
+    vsk::logFormat("%s - %s", c->getLocalizedName(), name);
   }
 }
 

@@ -140,7 +140,7 @@ cUnit* cCountry::findInterceptor(int column, int row) const {
   cUnit* best = nullptr;
   int bestPower = 0;
   const auto consider = [&](cUnit* unit, int power) {
-    vsk::logLine(vsk::format("Possible interceptor: %s, power: %i", unit->name, power));
+    vsk::logFormat("Possible interceptor: %s, power: %i", unit->name, power);
     if (power > bestPower) {
       vsk::logLine(L"Interceptor above is best so far!");
       bestPower = power;
@@ -149,7 +149,7 @@ cUnit* cCountry::findInterceptor(int column, int row) const {
   };
   if (hex->isLand()) {
     const int threshold = rules.intAt(kSlotMaxFighterStrength) / 2;
-    vsk::logLine(vsk::format("Searching for interceptor while attacking hex (%i, %i / land)", column, row));
+    vsk::logFormat("Searching for interceptor while attacking hex (%i, %i / land)", column, row);
     if (const std::list<cJednostkaLotnicza*>* air = host->getAirUnits())
       for (cJednostkaLotnicza* u : *air) {
         if (u->type != unit_type::kFighter || u->countryId < 1 || !isAlliedWith(u->countryId)) continue;
@@ -297,8 +297,8 @@ void cCountry::setFreezeLevelOfFrozenUnits(int turns) {
 void cCountry::transferNavalUnitsTo(int newCountryId) {
   cWorldHost* host = worldHost();
   if (!host || !isCountryId(*host, newCountryId)) {
-    vsk::logLine(vsk::format("ERROR: naval units of country %i cannot go to country %i: no such country, ignored", id,
-                             newCountryId));
+    vsk::logFormat("ERROR: naval units of country %i cannot go to country %i: no such country, ignored", id,
+                             newCountryId);
     return;
   }
   if (const std::list<cFleet*>* fleets = host->getFleets())
@@ -319,8 +319,8 @@ void cCountry::transferNavalUnitsTo(int newCountryId) {
 void cCountry::transferAirUnitsTo(int newCountryId) {
   cWorldHost* host = worldHost();
   if (!host || !isCountryId(*host, newCountryId)) {
-    vsk::logLine(vsk::format("ERROR: air units of country %i cannot go to country %i: no such country, ignored", id,
-                             newCountryId));
+    vsk::logFormat("ERROR: air units of country %i cannot go to country %i: no such country, ignored", id,
+                             newCountryId);
     return;
   }
   cMap* map = host->getMap();

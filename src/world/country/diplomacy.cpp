@@ -416,19 +416,19 @@ int declareWar(int attackerId, int targetId, bool pay) {
   cCountry* a = countryById(attackerId);
   cCountry* t = countryById(targetId);
   if (!host || !a || !t || a == t) {
-    vsk::logLine(vsk::format("ERROR: country %i cannot declare war on country %i, ignored", attackerId, targetId));
+    vsk::logFormat("ERROR: country %i cannot declare war on country %i, ignored", attackerId, targetId);
     return 0;
   }
   // A country out of the game is at peace with everyone for good.
   if (!a->isActive || !t->isActive) {
-    vsk::logLine(vsk::format("%s is out of the game: no war declared between %s and %s",
-                             (a->isActive ? t : a)->getLocalizedName(), a->getLocalizedName(), t->getLocalizedName()));
+    vsk::logFormat("%s is out of the game: no war declared between %s and %s",
+                             (a->isActive ? t : a)->getLocalizedName(), a->getLocalizedName(), t->getLocalizedName());
     return 0;
   }
   // Members of one alliance never go to war with each other: one leaves first.
   if (a->alliance != 0 && t->isMemberOfAlliance(a->alliance)) {
-    vsk::logLine(vsk::format("%s and %s are members of one alliance: no war declared", a->getLocalizedName(),
-                             t->getLocalizedName()));
+    vsk::logFormat("%s and %s are members of one alliance: no war declared", a->getLocalizedName(),
+                             t->getLocalizedName());
     return 0;
   }
   if (pay) {
@@ -441,7 +441,7 @@ int declareWar(int attackerId, int targetId, bool pay) {
     kase = targetLeads ? 3 : t->isInOwnZoneOfInfluence() ? 2 : 1;
   else
     kase = targetLeads ? 6 : t->isInOwnZoneOfInfluence() ? 5 : 4;
-  vsk::logLine(vsk::format("%s declares war on %s (CASE %i)", a->getLocalizedName(), t->getLocalizedName(), kase));
+  vsk::logFormat("%s declares war on %s (CASE %i)", a->getLocalizedName(), t->getLocalizedName(), kase);
   const auto alliesOf = [&](int code, auto fn) {
     for (cCountry* c : host->getCountries())
       if (c && c->isMemberOfAlliance(code)) fn(*c);

@@ -59,8 +59,8 @@ bool skippedShortRow(std::string_view line, std::size_t fieldCount, const std::w
                      vsk::LogLimit& warnings) {
   if (line.size() > 2 && fieldCount > 0) return false;
   if (line.find_first_not_of(" \t;") != std::string_view::npos && warnings.admit("a line too short to be a row"))
-    vsk::logLine(vsk::format(L"WARNING: %s line no. %i: %s is too short to be a row; skipped", file, lineCount,
-                             vsk::quotedField(vsk::fromUtf8(line))));
+    vsk::logFormat(L"WARNING: %s line no. %i: %s is too short to be a row; skipped", file, lineCount,
+                             vsk::quotedField(vsk::fromUtf8(line)));
   return true;
 }
 
@@ -149,8 +149,8 @@ bool cRelations::readRelationRow(int r, const std::vector<std::string_view>& f, 
                                    std::string(field.substr(0, 20)), r, b));
     if (v == 1 && b == r) {
       if (warnings.admit("a country at war with itself"))
-        vsk::logLine(vsk::format(L"WARNING: %s line no. %i: country %i cannot be at war with itself; read as peace",
-                                 file, lineCount, r));
+        vsk::logFormat(L"WARNING: %s line no. %i: country %i cannot be at war with itself; read as peace",
+                                 file, lineCount, r);
       v = 0;
     }
     sRelationCell& c = cells_[index(r, b)];
@@ -177,7 +177,7 @@ bool cRelations::readLossesTable(std::string_view csv, const std::wstring& file,
   if (!ok) return false;
   for (int r = 1; r <= count_; ++r)
     if (!haveLossRow[static_cast<std::size_t>(r)])
-      vsk::logLine(vsk::format(L"WARNING: %s: the row of country %i is missing; its casualties read as 0", file, r));
+      vsk::logFormat(L"WARNING: %s: the row of country %i is missing; its casualties read as 0", file, r);
   return true;
 }
 
@@ -185,19 +185,19 @@ void cRelations::readLossRow(int r, const std::vector<std::string_view>& f, cons
                              vsk::LogLimit& warnings) {
   // A row cut short (a file cut off): what it lacks counts as no losses.
   if (f.size() < static_cast<std::size_t>(count_) + 2 && warnings.admit("a row cut short"))
-    vsk::logLine(vsk::format(L"WARNING: %s line no. %i: the row of country %i holds %i of its %i values; the rest "
+    vsk::logFormat(L"WARNING: %s line no. %i: the row of country %i holds %i of its %i values; the rest "
                              L"read as 0",
-                             file, lineCount, r, std::max(0, static_cast<int>(f.size()) - 2), count_));
+                             file, lineCount, r, std::max(0, static_cast<int>(f.size()) - 2), count_);
   for (std::size_t k = 3; k <= f.size() && k <= static_cast<std::size_t>(count_) + 2; ++k) {
     double read = 0.0;
     const bool number = vsk::readWholeReal(f[k - 1], read) == vsk::NumberFault::kNone;
     float v = static_cast<float>(read);
     if (!number || !std::isfinite(v) || v < 0) {
       if (warnings.admit("casualties that are no number of 0 or more"))
-        vsk::logLine(vsk::format(L"WARNING: %s line no. %i: the casualties %s of country %i against country %i are "
+        vsk::logFormat(L"WARNING: %s line no. %i: the casualties %s of country %i against country %i are "
                                  L"not a number of 0 or more; read as 0",
                                  file, lineCount, vsk::quotedField(vsk::fromUtf8(f[k - 1])), r,
-                                 static_cast<int>(k) - 2));
+                                 static_cast<int>(k) - 2);
       v = 0;
     }
     cells_[index(r, static_cast<int>(k) - 2)].casualties = v;
@@ -223,7 +223,7 @@ void cRelations::load(const std::filesystem::path& folder, int n) {
 
 void cRelations::checkIds(int a, int b, eCheck what) const {
   const bool zero = a == 0 || b == 0;
-  if (!zero) vsk::logLine(vsk::format("ERROR: Country ID parameter (%i, %i) outside 1..%i", a, b, count_));
+  if (!zero) vsk::logFormat("ERROR: Country ID parameter (%i, %i) outside 1..%i", a, b, count_);
   switch (what) {
     case kCheckRelations: vsk::fatalError(L"ERROR: Country ID parameter was 0 while checking relations", 1);
     case kCheckSetWar: vsk::fatalError(countryText("country_id_parameter_was_0_while_setting_war."), 1);
@@ -343,15 +343,15 @@ bool cRelations::readCmpLosses(std::string_view buffer) {
       const std::int32_t v = get(at);
       const std::int32_t used = std::clamp<std::int32_t>(v, 0, unit_limits::kMaxCounter);
       if (used != v && ++outOfRange == 1)
-        vsk::logLine(vsk::format("WARNING: cmplosses.dat: counter %i of countries (%i, %i) is %i, outside 0..%i; read "
+        vsk::logFormat("WARNING: cmplosses.dat: counter %i of countries (%i, %i) is %i, outside 0..%i; read "
                                  "as %i",
                                  k + 1, static_cast<int>(cell) / count_ + 1, static_cast<int>(cell) % count_ + 1, v,
-                                 unit_limits::kMaxCounter, used));
+                                 unit_limits::kMaxCounter, used);
       cells_[cell].combatLosses[k] = used;
     }
   if (outOfRange > 1)
-    vsk::logLine(vsk::format("WARNING: cmplosses.dat: %i counters outside 0..%i in all, each read as the nearer end",
-                             outOfRange, unit_limits::kMaxCounter));
+    vsk::logFormat("WARNING: cmplosses.dat: %i counters outside 0..%i in all, each read as the nearer end",
+                             outOfRange, unit_limits::kMaxCounter);
   return true;
 }
 
@@ -362,7 +362,7 @@ std::wstring storedName(const std::vector<cCountry*>& countries, int id) {
 }
 
 void writeOrDie(const std::filesystem::path& path, const std::string& bytes) {
-  vsk::logLine(vsk::format("Opening file for writing... %s", vsk::shownPath(path)));
+  vsk::logFormat("Opening file for writing... %s", vsk::shownPath(path));
   if (!vsk::writeWholeFile(path, bytes)) vsk::fatalError(L"Error opening file for writing", 1);
   vsk::logLine(L"File opened OK");
 }
@@ -396,7 +396,7 @@ void cRelations::save(const std::filesystem::path& folder, const std::vector<cCo
   writeOrDie(folder / "relations.csv", relationsCsvText(countries));
   writeOrDie(folder / "losses.csv", lossesCsvText(countries));
   const std::filesystem::path cmp = folder / "cmplosses.dat";
-  vsk::logLine(vsk::format("Opening file \"cmplosses.dat\" for writing... %s", vsk::shownPath(cmp)));
+  vsk::logFormat("Opening file \"cmplosses.dat\" for writing... %s", vsk::shownPath(cmp));
   if (!vsk::writeWholeFile(cmp, writeCmpLosses())) vsk::fatalError(L"Error opening file for writing", 1);
   vsk::logLine(L"File opened OK");
 }
