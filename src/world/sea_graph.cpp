@@ -480,6 +480,35 @@ cSeaReach::cSeaReach(cSeaGraph& graph, int from, int country, bool friendlyPorts
   }
 }
 
+int cSeaReach::onlyZoneOf(const cSeaGraph& graph, int port, int country) {
+  if (country < 1 || !graph.isValidId(port)) return 0;
+  const sWezelGrafuMorz& start = graph.node(port);
+  if (!start.isPort() || start.edges.size() != 1) return 0;
+  const sSeaEdge& out = start.edges.front();
+  if (!graph.isValidId(out.to) || !graph.node(out.to).isSeaZone() || !graph.isGateOpen(out, country)) return 0;
+  // A search from the zone must never come back into the port.
+  const cHex* hex = graph.map_ ? graph.map_->getHex(start.mainX, start.mainY) : nullptr;
+  if (hex && hex->isControlledByFriendOf(country)) return 0;
+  return out.to;
+}
+
+cSeaReach::cSeaReach(const cSeaReach& zoneReach, int port)
+    : graph_(zoneReach.graph_),
+      from_(port),
+      lengths_(zoneReach.lengths_),
+      lastLine_(zoneReach.lastLine_),
+      hasLastLine_(zoneReach.hasLastLine_) {
+  // The port's search takes the port first, then the zone's search in its
+  // order: one more node on every path, and the same last node expanded.
+  if (lengths_.empty() || static_cast<std::size_t>(port) >= lengths_.size()) {
+    lengths_.clear();
+    return;
+  }
+  for (std::int32_t& length : lengths_)
+    if (length > 0) ++length;
+  lengths_[static_cast<std::size_t>(port)] = 1;
+}
+
 int cSeaReach::pathLength(int to) const {
   if (lengths_.empty() || !graph_.isValidId(to) || static_cast<std::size_t>(to) >= lengths_.size()) return 0;
   vsk::logFormatted("SCIEZKA: Wyznaczanie sciezki miedzy %s a %s", graph_.node(from_).name, graph_.node(to).name);
