@@ -1,6 +1,7 @@
 #include "world/sea_graph.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <string>
 
@@ -50,24 +51,27 @@ bool seaGraphAtWar(int a, int b) {
 }
 
 // One search's verdicts on the controllers of the hexes it meets, by
-// controller ID: unknown until first asked.
+// controller ID (a hex's controller is a byte): unknown until first asked.
 class cControllerVerdicts {
  public:
-  void clear() { verdicts_.clear(); }
   template <class Judge>
   bool judge(int controller, Judge&& judgeOf) {
-    // An ID outside the range of countries is judged each time it is met.
-    if (controller < 0 || controller > kMaxKept) return judgeOf();
-    const auto at = static_cast<std::size_t>(controller);
-    if (at >= verdicts_.size()) verdicts_.resize(at + 1, kUnknown);
-    if (verdicts_[at] == kUnknown) verdicts_[at] = judgeOf() ? kYes : kNo;
-    return verdicts_[at] == kYes;
+    // An ID no hex holds is judged each time it is met.
+    if (controller < 0 || controller >= kKept) return judgeOf();
+    signed char& verdict = verdicts_[static_cast<std::size_t>(controller)];
+    if (verdict == kUnknown) verdict = judgeOf() ? kYes : kNo;
+    return verdict == kYes;
   }
 
  private:
-  static constexpr int kMaxKept = 4096;
+  static constexpr int kKept = 256;
   static constexpr signed char kUnknown = -1, kNo = 0, kYes = 1;
-  std::vector<signed char> verdicts_;
+  std::array<signed char, kKept> verdicts_ = makeUnknown();
+  static constexpr std::array<signed char, kKept> makeUnknown() {
+    std::array<signed char, kKept> all{};
+    all.fill(kUnknown);
+    return all;
+  }
 };
 
 // sscanf("%d;%d;%d;%d") on one line: the number of integers matched.
@@ -389,9 +393,7 @@ int cSeaGraph::searchFrom(int from, int country, bool friendlyPortsOnly) {
   // hex's controller alone, and no controller or relation changes during a
   // search: each controller is judged once. A country below 1 is judged at
   // every hex, as the alliance test logs each such question.
-  thread_local cControllerVerdicts gates, ports;
-  gates.clear();
-  ports.clear();
+  cControllerVerdicts gates, ports;
   const bool judgedOnce = country >= 1;
   const auto gateOpen = [&](const sSeaEdge& e) {
     if (!e.hasGate()) return true;
