@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <climits>
 #include <limits>
+#include <map>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <vector>
@@ -64,11 +66,19 @@ class cInvasionPortList {
     if (nodes_[i] == 0) nodes_[i] = ports_[i]->getSeaNodeId();
     return nodes_[i];
   }
+  // The reach from a sea zone, searched when first asked: the enemy ports
+  // on one zone share its search.
+  const cSeaReach& zoneReach(cSeaGraph& graph, int zone) {
+    auto it = zoneReaches_.find(zone);
+    if (it == zoneReaches_.end()) it = zoneReaches_.try_emplace(zone, graph, zone, countryId_, true).first;
+    return it->second;
+  }
 
  private:
   int countryId_;
   std::vector<cCity*> ports_;
   std::vector<int> nodes_;  // 0: not asked yet
+  std::map<int, cSeaReach> zoneReaches_;
 };
 
 // The ports of the list that a sea path from the target's port reaches, in
@@ -78,10 +88,15 @@ void invasionPorts(cGra& game, cInvasionPortList& ports, cCity* target, std::vec
   if (!target || !target->isPort()) return;
   // Nothing changes during the walk, so one search from the target answers
   // for every port.
-  const cSeaReach reach(game.seaGraph, target->getSeaNodeId(), ports.countryId(), true);
+  const int from = target->getSeaNodeId();
+  std::optional<cSeaReach> reach;
+  if (const int zone = cSeaReach::onlyZoneOf(game.seaGraph, from, ports.countryId()); zone != 0)
+    reach.emplace(ports.zoneReach(game.seaGraph, zone), from);
+  else
+    reach.emplace(game.seaGraph, from, ports.countryId(), true);
   for (std::size_t i = 0; i < ports.size(); ++i) {
     cCity* c = ports.port(i);
-    if (c == target || !reach.reaches(ports.nodeOf(i))) continue;
+    if (c == target || !reach->reaches(ports.nodeOf(i))) continue;
     out.push_back(c);
     if (firstOnly) return;
   }

@@ -1,6 +1,7 @@
 #include "world/sea_graph.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <string>
 
@@ -50,24 +51,27 @@ bool seaGraphAtWar(int a, int b) {
 }
 
 // One search's verdicts on the controllers of the hexes it meets, by
-// controller ID: unknown until first asked.
+// controller ID (a hex's controller is a byte): unknown until first asked.
 class cControllerVerdicts {
  public:
-  void clear() { verdicts_.clear(); }
   template <class Judge>
   bool judge(int controller, Judge&& judgeOf) {
-    // An ID outside the range of countries is judged each time it is met.
-    if (controller < 0 || controller > kMaxKept) return judgeOf();
-    const auto at = static_cast<std::size_t>(controller);
-    if (at >= verdicts_.size()) verdicts_.resize(at + 1, kUnknown);
-    if (verdicts_[at] == kUnknown) verdicts_[at] = judgeOf() ? kYes : kNo;
-    return verdicts_[at] == kYes;
+    // An ID no hex holds is judged each time it is met.
+    if (controller < 0 || controller >= kKept) return judgeOf();
+    signed char& verdict = verdicts_[static_cast<std::size_t>(controller)];
+    if (verdict == kUnknown) verdict = judgeOf() ? kYes : kNo;
+    return verdict == kYes;
   }
 
  private:
-  static constexpr int kMaxKept = 4096;
+  static constexpr int kKept = 256;
   static constexpr signed char kUnknown = -1, kNo = 0, kYes = 1;
-  std::vector<signed char> verdicts_;
+  std::array<signed char, kKept> verdicts_ = makeUnknown();
+  static constexpr std::array<signed char, kKept> makeUnknown() {
+    std::array<signed char, kKept> all{};
+    all.fill(kUnknown);
+    return all;
+  }
 };
 
 // sscanf("%d;%d;%d;%d") on one line: the number of integers matched.
@@ -389,9 +393,7 @@ int cSeaGraph::searchFrom(int from, int country, bool friendlyPortsOnly) {
   // hex's controller alone, and no controller or relation changes during a
   // search: each controller is judged once. A country below 1 is judged at
   // every hex, as the alliance test logs each such question.
-  thread_local cControllerVerdicts gates, ports;
-  gates.clear();
-  ports.clear();
+  cControllerVerdicts gates, ports;
   const bool judgedOnce = country >= 1;
   const auto gateOpen = [&](const sSeaEdge& e) {
     if (!e.hasGate()) return true;
@@ -478,6 +480,35 @@ cSeaReach::cSeaReach(cSeaGraph& graph, int from, int country, bool friendlyPorts
     graph.lastExpandedLine(last, country, lastLine_);
     hasLastLine_ = true;
   }
+}
+
+int cSeaReach::onlyZoneOf(const cSeaGraph& graph, int port, int country) {
+  if (country < 1 || !graph.isValidId(port)) return 0;
+  const sWezelGrafuMorz& start = graph.node(port);
+  if (!start.isPort() || start.edges.size() != 1) return 0;
+  const sSeaEdge& out = start.edges.front();
+  if (!graph.isValidId(out.to) || !graph.node(out.to).isSeaZone() || !graph.isGateOpen(out, country)) return 0;
+  // A search from the zone must never come back into the port.
+  const cHex* hex = graph.map_ ? graph.map_->getHex(start.mainX, start.mainY) : nullptr;
+  if (hex && hex->isControlledByFriendOf(country)) return 0;
+  return out.to;
+}
+
+cSeaReach::cSeaReach(const cSeaReach& zoneReach, int port)
+    : graph_(zoneReach.graph_),
+      from_(port),
+      lengths_(zoneReach.lengths_),
+      lastLine_(zoneReach.lastLine_),
+      hasLastLine_(zoneReach.hasLastLine_) {
+  // The port's search takes the port first, then the zone's search in its
+  // order: one more node on every path, and the same last node expanded.
+  if (lengths_.empty() || static_cast<std::size_t>(port) >= lengths_.size()) {
+    lengths_.clear();
+    return;
+  }
+  for (std::int32_t& length : lengths_)
+    if (length > 0) ++length;
+  lengths_[static_cast<std::size_t>(port)] = 1;
 }
 
 int cSeaReach::pathLength(int to) const {

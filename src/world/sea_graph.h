@@ -218,6 +218,13 @@ class cSeaGraph {
 class cSeaReach {
  public:
   cSeaReach(cSeaGraph& graph, int from, int country, bool friendlyPortsOnly);
+  // A port whose one edge leads, open, to a sea zone and which the country
+  // may not enter is searched as that zone is, with the port put first: the
+  // zone, or 0 for any other start. (Friendly ports only, a country from 1.)
+  static int onlyZoneOf(const cSeaGraph& graph, int port, int country);
+  // The reach from such a port, made from the reach from its zone: the same
+  // answers and log lines as a reach from the port.
+  cSeaReach(const cSeaReach& zoneReach, int port);
   bool reaches(int to) const { return pathLength(to) != 0; }
   // The node count of the path findPath would give, 0 when it finds none.
   int pathLength(int to) const;

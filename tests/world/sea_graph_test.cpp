@@ -170,6 +170,32 @@ TEST_F(SeaGraphTest, ReachAnswersAndLogsAsAPathSearchToEachDestination) {
   EXPECT_TRUE(before.reaches(6));
   EXPECT_FALSE(cSeaReach(graph, 1, 1, true).reaches(6));
   EXPECT_FALSE(cSeaReach(graph, 99, 1, true).reaches(1)) << "no search from a node that does not exist";
+
+  // A port whose one edge leads, open, to a zone, and which the country may
+  // not enter again, is searched as its zone is: the reach made from the
+  // zone's answers and logs as the port's own. P8 leaves through the strait.
+  addPort(L"P8", 0, 0);
+  link(8, 5, 3, 1);
+  EXPECT_EQ(cSeaReach::onlyZoneOf(graph, 6, 1), 0) << "the country's own port";
+  EXPECT_EQ(cSeaReach::onlyZoneOf(graph, 2, 1), 0) << "a zone";
+  EXPECT_EQ(cSeaReach::onlyZoneOf(graph, 7, 0), 0) << "no country";
+  struct Case {
+    int port, holder, zone;
+  } cases[] = {{7, 1, 1}, {7, 3, 1}, {8, 1, 5}, {8, 3, 0}};
+  for (const Case& c : cases) {
+    world.setController(3, 1, c.holder);
+    ASSERT_EQ(cSeaReach::onlyZoneOf(graph, c.port, 1), c.zone) << "port " << c.port << ", strait held by " << c.holder;
+    if (c.zone == 0) continue;
+    const cSeaReach zone(graph, c.zone, 1, true);
+    const cSeaReach reach(zone, c.port);
+    for (const int to : {1, 2, 3, 4, 5, 6, 7, 8, 0, 99}) {
+      std::vector<int> out;
+      const auto expected = linesOf([&] { return graph.findPath(c.port, to, 1, true, out); });
+      const auto got = linesOf([&] { return reach.reaches(to); });
+      EXPECT_EQ(got, expected) << "port " << c.port << ", strait held by " << c.holder << ", to " << to;
+      EXPECT_EQ(reach.pathLength(to), static_cast<int>(out.size())) << "port " << c.port << ", to " << to;
+    }
+  }
 }
 
 // A search judges each hex's controller once, by the rule of what the hex
