@@ -44,13 +44,13 @@ void sailToDestination(cGra& game, cFleet& f) {
     return;
   }
   if (f.aiOrder == fleet_order::kPatrol || f.aiOrder == fleet_order::kEscort) {
-    vsk::logLine(vsk::format("AI: fleet %s (at node %i) has no way to node %i: it holds there for another order", f.name,
-                             f.seaNodeId, f.aiDestinationNode));
+    vsk::logFormat("AI: fleet %s (at node %i) has no way to node %i: it holds there for another order", f.name,
+                             f.seaNodeId, f.aiDestinationNode);
     f.aiOrder = fleet_order::kNone;
     f.aiDestinationNode = f.seaNodeId;
   } else if (vsk::logKeepsLines()) {
-    vsk::logLine(vsk::format("AI: fleet %s (at node %i) has no way to node %i yet: it waits", f.name, f.seaNodeId,
-                             f.aiDestinationNode));
+    vsk::logFormat("AI: fleet %s (at node %i) has no way to node %i yet: it waits", f.name, f.seaNodeId,
+                             f.aiDestinationNode);
   }
 }
 

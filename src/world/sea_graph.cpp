@@ -214,8 +214,8 @@ void cSeaGraph::readSeaNodesFile(const std::filesystem::path& path, cMap& map, c
   while (!reader.isAtEnd()) {
     if (const int count = reader.readRecord(false); count < 10) {
       if (count > 0 && lines.admit("too few fields"))
-        vsk::logLine(vsk::format("WARNING: sea_nodes.csv line %i has %i fields, 10 expected; skipped",
-                                 int{reader.linesRead}, count));
+        vsk::logFormat("WARNING: sea_nodes.csv line %i has %i fields, 10 expected; skipped",
+                                 int{reader.linesRead}, count);
       continue;
     }
     if (reader.malformedText)
