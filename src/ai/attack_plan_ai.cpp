@@ -345,8 +345,8 @@ void cCountryAI::fillApproachLists() {
     work.first.assign(cells, -1);
     work.count.assign(cells, 0);
   }
-  std::vector<int>& first = work.first;
-  std::vector<std::uint8_t>& count = work.count;
+  int* const first = work.first.data();
+  std::uint8_t* const count = work.count.data();
   std::vector<cJednostka*>& beside = work.beside;
   beside.clear();
   work.looked.clear();
