@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -345,8 +346,8 @@ void cCountryAI::fillApproachLists() {
     work.first.assign(cells, -1);
     work.count.assign(cells, 0);
   }
-  std::vector<int>& first = work.first;
-  std::vector<std::uint8_t>& count = work.count;
+  int* const first = work.first.data();
+  std::uint8_t* const count = work.count.data();
   std::vector<cJednostka*>& beside = work.beside;
   beside.clear();
   work.looked.clear();
@@ -381,11 +382,13 @@ bool cCountryAI::findObviousMove() {
   const int holdLevel = country->aiData.FortLevelToHoldAtAllCost;
   const sReachEntry* best = nullptr;
   int bestScore = 0;
-  // The cheapest test first: of a unit's entries at most six are beside it;
-  // then the hex, where most entries are no free railway hex.
+  // The cheapest test first: of a unit's entries at most six are beside it
+  // (a neighbour is at most one column and one row away); then the hex,
+  // where most entries are no free railway hex.
   for (const sReachEntry& e : reachList) {
     cJednostka* u = e.unit;
-    if (!u || vsk::hexDistance(u->hexX, u->hexY, e.x, e.y) != 1 || !map->isInside(e.x, e.y)) continue;
+    if (!u || std::abs(e.x - u->hexX) > 1 || std::abs(e.y - u->hexY) > 1) continue;
+    if (vsk::hexDistance(u->hexX, u->hexY, e.x, e.y) != 1 || !map->isInside(e.x, e.y)) continue;
     const cHex* to = map->getHex(e.x, e.y);
     if (!to->railroad || to->unit || to->controller == 0) continue;
     if (obviousMoveOffered.count(u) || !map->isInside(u->hexX, u->hexY)) continue;

@@ -118,17 +118,22 @@ int stepCost(const MoveSearch& s, int fromCell, int toCell, const cHex& to) {
 // stack.
 void expandMoveRange(MoveSearch& s) {
   // odd: the hex's column is odd (its neighbours lie at other offsets).
+  // hex: the cell's index in the map's grid.
   struct Frame {
-    int cell, cost, next;
+    int cell, cost, next, hex;
     bool odd;
   };
-  // The cell offset of each relaxation step, for even and odd columns.
-  int offset[2][6];
+  // The cell offset of each relaxation step, for even and odd columns, in
+  // the window and in the map (a cell that is not impassable lies on it).
+  int offset[2][6], mapOffset[2][6];
   bool sideways[6];
+  const int mapWidth = s.map.getWidth();
   for (int k = 0; k < 6; ++k) {
     const int d = kRelaxDirection[k];
     offset[0][k] = hex_geometry::kDyEven[d] * s.window.stride + hex_geometry::kDx[d];
     offset[1][k] = hex_geometry::kDyOdd[d] * s.window.stride + hex_geometry::kDx[d];
+    mapOffset[0][k] = hex_geometry::kDyEven[d] * mapWidth + hex_geometry::kDx[d];
+    mapOffset[1][k] = hex_geometry::kDyOdd[d] * mapWidth + hex_geometry::kDx[d];
     sideways[k] = hex_geometry::kDx[d] != 0;
   }
   // What entering a cell costs depends only on the cell and on whether the
@@ -140,7 +145,8 @@ void expandMoveRange(MoveSearch& s) {
   entry.assign(static_cast<std::size_t>(s.window.cells()) * 2, -1);
   std::vector<Frame>& frames = stack;
   frames.clear();
-  frames.push_back({s.window.index(s.window.cx, s.window.cy), 0, 0, (s.window.cx & 1) != 0});
+  frames.push_back({s.window.index(s.window.cx, s.window.cy), 0, 0, s.window.cy * mapWidth + s.window.cx,
+                    (s.window.cx & 1) != 0});
   // The grids as plain arrays: the loop below is the search's whole cost.
   const int actionPoints = s.actionPoints;
   int* const cost = s.cost.data();
@@ -157,27 +163,30 @@ void expandMoveRange(MoveSearch& s) {
       continue;
     }
     // The frame's next neighbours until one is taken (its frame is then
-    // walked first, as a recursive call would) or none is left.
+    // walked first, as a recursive call would) or none is left. What the
+    // frame holds is read once: its slot may move when a frame is pushed.
     const int* const step = offset[f.odd ? 1 : 0];
-    const bool fromZone = block[f.cell] == kZoneOfControl;
+    const int* const mapStep = mapOffset[f.odd ? 1 : 0];
+    const int cell = f.cell, here = f.cost, hex = f.hex;
+    const bool odd = f.odd;
+    const std::size_t fromZone = block[cell] == kZoneOfControl ? 1 : 0;
+    int next = f.next;
     bool descended = false;
-    while (f.next < 6) {
-      const int k = f.next++;
-      const int to = f.cell + step[k];
+    while (next < 6) {
+      const int k = next++;
+      const int to = cell + step[k];
       const std::int8_t toBlock = block[to];
       if (toBlock == kImpassable) continue;
-      const std::size_t slot = static_cast<std::size_t>(to) * 2 + (fromZone && toBlock == kZoneOfControl ? 1 : 0);
-      if (entryCost[slot] < 0) {
-        const int x = s.window.cx - s.window.half - 1 + to % s.window.stride;
-        const int y = s.window.cy - s.window.half - 1 + to / s.window.stride;
-        entryCost[slot] = stepCost(s, f.cell, to, *s.map.getHex(x, y));
-      }
-      const long long next = static_cast<long long>(f.cost) + entryCost[slot];
-      if (next < cost[to] && next <= actionPoints) {
-        cost[to] = static_cast<int>(next);
+      const std::size_t slot =
+          static_cast<std::size_t>(to) * 2 + (fromZone & (toBlock == kZoneOfControl ? std::size_t{1} : 0));
+      if (entryCost[slot] < 0)
+        entryCost[slot] = stepCost(s, cell, to, s.map.hexes[static_cast<std::size_t>(hex + mapStep[k])]);
+      const long long reached = static_cast<long long>(here) + entryCost[slot];
+      if (reached < cost[to] && reached <= actionPoints) {
+        cost[to] = static_cast<int>(reached);
         back[to] = static_cast<std::int8_t>(kRelaxBack[k]);
-        const Frame deeper{to, static_cast<int>(next), 0, f.odd != sideways[k]};
-        frames.push_back(deeper);  // f may move with the stack's storage
+        f.next = next;
+        frames.push_back({to, static_cast<int>(reached), 0, hex + mapStep[k], odd != sideways[k]});  // f may move now
         descended = true;
         break;
       }
@@ -284,21 +293,22 @@ int listMoveRange(cJednostkaLadowa& unit, cMap& map, const MoveSearch& s, int at
   int count = 0;
   const MoveWindow& w = s.window;
   if (!computer) map.clearMarks(mark::kMoveFar | mark::kMoveNear | mark::kMoveZero, true);
-  for (int inner = 0; inner < w.side * w.side; ++inner) {
-    const int cell = w.cellAt(inner % w.side, inner / w.side);
-    const int cost = s.cost[static_cast<std::size_t>(cell)];
-    if (cost <= 0 || cost > s.actionPoints || cost == kUnreached) continue;
-    const int x = w.cx - w.half + inner % w.side;
-    const int y = w.cy - w.half + inner / w.side;
-    unit.reachableHexes.push_back({&unit, x, y, s.back[static_cast<std::size_t>(cell)], cost});
-    ++count;
-    if (computer) continue;
-    cHex* hex = map.getHex(x, y);
-    if (hex->unit && hex->unit->visibility != 0) continue;
-    const int left = s.actionPoints - cost;
-    const std::uint32_t bit = left == 0 ? mark::kMoveZero : left > attackCost ? mark::kMoveFar : mark::kMoveNear;
-    hex->addMark(bit, left);
-  }
+  for (int wy = 0; wy < w.side; ++wy)
+    for (int wx = 0; wx < w.side; ++wx) {
+      const int cell = w.cellAt(wx, wy);
+      const int cost = s.cost[static_cast<std::size_t>(cell)];
+      if (cost <= 0 || cost > s.actionPoints || cost == kUnreached) continue;
+      const int x = w.cx - w.half + wx;
+      const int y = w.cy - w.half + wy;
+      unit.reachableHexes.push_back({&unit, x, y, s.back[static_cast<std::size_t>(cell)], cost});
+      ++count;
+      if (computer) continue;
+      cHex* hex = map.getHex(x, y);
+      if (hex->unit && hex->unit->visibility != 0) continue;
+      const int left = s.actionPoints - cost;
+      const std::uint32_t bit = left == 0 ? mark::kMoveZero : left > attackCost ? mark::kMoveFar : mark::kMoveNear;
+      hex->addMark(bit, left);
+    }
   return count;
 }
 
