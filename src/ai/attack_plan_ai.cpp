@@ -172,32 +172,32 @@ bool sAIAttackPlan::meetsThresholds(const int limits[3]) const {
 void sAIAttackPlan::print() const {
   if (!vsk::logKeepsLines()) return;
   const cCountry* current = gGra ? gGra->temp.currentCountry : nullptr;
-  vsk::logLine(vsk::format("[AI %s] == Wydruk planu ataku ==", current ? current->getLocalizedName() : std::wstring()));
+  vsk::logFormat("[AI %s] == Wydruk planu ataku ==", current ? current->getLocalizedName() : std::wstring());
   if (target)
-    vsk::logLine(vsk::format("Cel: %s (%i,%i). KOSZT=%i, KOL=%i:1", target->name, target->hexX, target->hexY, cost, column));
+    vsk::logFormat("Cel: %s (%i,%i). KOSZT=%i, KOL=%i:1", target->name, target->hexX, target->hexY, cost, column);
   vsk::logLine(L"Ruchy:");
   for (int d = 0; d < 6; ++d)
     if (const sReachEntry& e = departures[d]; e.unit)
-      vsk::logLine(vsk::format("Odejscie %s -> (%i,%i), kier %i, koszt %i", e.unit->name, e.x, e.y, d, e.cost));
+      vsk::logFormat("Odejscie %s -> (%i,%i), kier %i, koszt %i", e.unit->name, e.x, e.y, d, e.cost);
   for (int d = 0; d < 6; ++d)
     if (const sReachEntry& e = approaches[d]; e.unit)
-      vsk::logLine(vsk::format("Podejscie %s -> (%i,%i), kier %i, koszt %i", e.unit->name, e.x, e.y, d, e.cost));
+      vsk::logFormat("Podejscie %s -> (%i,%i), kier %i, koszt %i", e.unit->name, e.x, e.y, d, e.cost);
   const auto line = [](cUnit* u) {
     auto* j = asLandOrAir(u);
-    vsk::logLine(vsk::format("%s: sila=%i, level=%i, PA=%i", u->name, j->getStrength(), j->level, j->actionPoints));
+    vsk::logFormat("%s: sila=%i, level=%i, PA=%i", u->name, j->getStrength(), j->level, j->actionPoints);
   };
   vsk::logLine(L"W\u0142asne jednostki zdolne do wspomagaj\u0105cego air-strike'u:");
   for (cUnit* u : supporters) line(u);
   vsk::logLine(L"Wrogie jednostki zdolne do intercepcji air-strike'u:");
   for (cUnit* u : interceptors) line(u);
-  vsk::logLine(vsk::format("Ilosc dobrych nalotow = %i", goodAirStrikes));
+  vsk::logFormat("Ilosc dobrych nalotow = %i", goodAirStrikes);
   vsk::logLine(L"[AI] == Koniec wydruku planu ataku ==");
 }
 
 void sAIAttackPlan::printShort() const {
   if (!vsk::logKeepsLines()) return;
-  vsk::logLine(vsk::format("Cel=%s Kolumna=%i:1 Miasto=%hs Koszt=%i", target ? target->name : std::wstring(), column,
-                           targetStandsInCity(target) ? "TAK" : "NIE", cost));
+  vsk::logFormat("Cel=%s Kolumna=%i:1 Miasto=%hs Koszt=%i", target ? target->name : std::wstring(), column,
+                           targetStandsInCity(target) ? "TAK" : "NIE", cost);
 }
 
 // ---------------------------------------------------------------------------
@@ -254,7 +254,7 @@ bool cCountryAI::runAttackSeries(bool severalSides, bool reachListStands) {
   for (long long pass = 0;; ++pass) {
     if (vsk::workerStopRequested()) return false;
     if (pass > guard) {
-      vsk::logLine(vsk::format("ERROR: [AI] %s: attack series stopped after %lld passes", countryName(), pass));
+      vsk::logFormat("ERROR: [AI] %s: attack series stopped after %lld passes", countryName(), pass);
       return false;
     }
     obviousMoveOffered.clear();

@@ -165,8 +165,8 @@ class cMoveRangeCache {
     unit.computeMoveRange(true);
     if (unit.reachableHexes != e.range) {
       ++stats.differed;
-      vsk::logLine(vsk::format("ERROR: [AI] the kept move range of %s at (%i,%i) differs from a fresh one",
-                               unit.name, unit.hexX, unit.hexY));
+      vsk::logFormat("ERROR: [AI] the kept move range of %s at (%i,%i) differs from a fresh one",
+                               unit.name, unit.hexX, unit.hexY);
     }
   }
 
@@ -284,8 +284,8 @@ class cMoveRangeCache {
     unit.computeMoveRange(computers);
     if (unit.reachableHexes == e.range) return;
     ++stats.differed;
-    vsk::logLine(vsk::format("ERROR: [AI] the kept move range of %s at (%i,%i) differs from a fresh one", unit.name,
-                             unit.hexX, unit.hexY));
+    vsk::logFormat("ERROR: [AI] the kept move range of %s at (%i,%i) differs from a fresh one", unit.name,
+                             unit.hexX, unit.hexY);
     e.range = unit.reachableHexes;
   }
 
