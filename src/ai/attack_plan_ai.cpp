@@ -205,8 +205,7 @@ void sAIAttackPlan::printShort() const {
 
 void cCountryAI::operationalMoveRange(cJednostkaLadowa& unit) {
   cMap* map = planMap(game_);
-  if (country && map && moveRangeCache_ &&
-      moveRangeCache_->serves(*map, country->id, cMoveRangeCache::stampOf(game_, *country)))
+  if (country && map && moveRangeCache_ && moveRangeCache_->servesNow(*map, game_, *country))
     moveRangeCache_->lookUp(unit, moveRangeCacheStats);
   else
     unit.computeMoveRange(true);

@@ -56,6 +56,21 @@ class cMoveRangeCache {
     return watches(map, countryId) && stamp == stamp_;
   }
   bool watches(const cMap& map, int countryId) const { return &map == &map_ && countryId == countryId_; }
+  // serves(map, country.id, stampOf(game, country)) without building the
+  // stamp: asked before every look-up of the operational moves.
+  bool servesNow(const cMap& map, const cGra& game, const cCountry& country) const {
+    if (!watches(map, country.id)) return false;
+    const int count = game.relations.count();
+    if (stamp_.size() != static_cast<std::size_t>(4 + std::max(count, 0))) return false;
+    if (stamp_[0] != game.turnCounter || stamp_[1] != game.date.impulse() || stamp_[2] != game.date.month() ||
+        stamp_[3] != game.date.year())
+      return false;
+    for (int k = 1; k <= count; ++k)
+      if (stamp_[static_cast<std::size_t>(3 + k)] !=
+          ((game.relations.isAtWar(country.id, k) ? 1 : 0) | (country.isAlliedWith(k) ? 2 : 0)))
+        return false;
+    return true;
+  }
 
   // Serves a new turn or new relations of the same country on the same map:
   // every kept range is dropped, the copy of the map is brought up to date.

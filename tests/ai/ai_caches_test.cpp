@@ -179,5 +179,32 @@ TEST(AttackSeriesCache, PlayerRangesFromTheComputersOnlyWithEveryEnemySeen) {
   }
 }
 
+// The operational moves' look-ups ask whether the kept ranges still serve
+// the turn and the country's wars and alliances: after any change of them
+// the answer is no, as the stamp built afresh says.
+TEST(AttackSeriesCache, KeptRangesServeOnlyTheTurnAndRelationsTheyWereKeptUnder) {
+  struct Case {
+    const char* what;
+    std::function<void(ai_test::AttackWorld&)> change;
+  };
+  const Case cases[] = {
+      {"a new turn", [](ai_test::AttackWorld& w) { ++w.game.turnCounter; }},
+      {"peace with the enemy", [](ai_test::AttackWorld& w) { w.game.relations.setWar(1, 2, false); }},
+      {"the enemy in the country's alliance", [](ai_test::AttackWorld& w) { w.country(2).alliance = w.country(1).alliance; }},
+  };
+  for (const Case& c : cases) {
+    ai_test::AttackWorld w;
+    cMap& map = *w.game.map;
+    cMoveRangeCache cache(map, 1, cMoveRangeCache::stampOf(w.game, w.country(1)));
+    ASSERT_TRUE(cache.servesNow(map, w.game, w.country(1))) << c.what;
+    EXPECT_FALSE(cache.servesNow(map, w.game, w.country(2))) << c.what << ": another country";
+    c.change(w);
+    EXPECT_FALSE(cache.serves(map, 1, cMoveRangeCache::stampOf(w.game, w.country(1)))) << c.what;
+    EXPECT_FALSE(cache.servesNow(map, w.game, w.country(1))) << c.what;
+    cache.restart(cMoveRangeCache::stampOf(w.game, w.country(1)));
+    EXPECT_TRUE(cache.servesNow(map, w.game, w.country(1))) << c.what << ": after a restart";
+  }
+}
+
 }  // namespace
 }  // namespace ai_caches_test
