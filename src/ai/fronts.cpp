@@ -4,7 +4,9 @@
 // the other steps read.
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <set>
@@ -111,6 +113,37 @@ void sFront::printShort() const {
 // the sum alone, at the line's end, is formatted again.
 // The step runs several times a turn over units that mostly stand still.
 class cNodeStrengthLines {
+  // "%5.2f" of the value: its digits written straight for a finite value
+  // other than zero (std::to_chars rounds as the formatter does), else
+  // through the formatter.
+  static void appendFixed2(std::wstring& text, double value) {
+    char digits[48];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 2);
+    if (!std::isfinite(value) || value == 0.0 || ec != std::errc()) {
+      const vsk::FormatArg args[] = {value, vsk::FormatArg()};
+      vsk::formatArgsTo(text, std::string_view("%5.2f"), args, 1);
+      return;
+    }
+    for (auto n = end - digits; n < 5; ++n) text.push_back(L' ');
+    for (const char* c = digits; c != end; ++c) text.push_back(static_cast<wchar_t>(*c));
+  }
+  // "<who> <unit> Wezel <city><what>", in place of the line's old text.
+  static void headOf(std::wstring& text, const char* who, std::wstring_view name, std::wstring_view city,
+                     std::wstring_view what) {
+    text.clear();
+    for (const char* c = who; *c; ++c) text.push_back(static_cast<wchar_t>(static_cast<unsigned char>(*c)));
+    text += L' ';
+    text += name;
+    text += L" Wezel ";
+    text += city;
+    text += what;
+  }
+  static void appendInt(std::wstring& text, int value) {
+    char digits[16];
+    const char* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    for (const char* c = digits; c != end; ++c) text.push_back(static_cast<wchar_t>(*c));
+  }
+
  public:
   static constexpr int kLists = 6;
   // Forgets a list's kept lines once they outgrow its units (units are
@@ -122,23 +155,22 @@ class cNodeStrengthLines {
   void land(int list, const char* who, const cUnit* u, std::wstring_view city, float added, float sum) {
     write(
         list, who, u, city, std::bit_cast<std::uint32_t>(added), std::bit_cast<std::uint32_t>(sum),
-        [&] {
-          return vsk::format("%hs %s Wezel %s. Dod.sile %5.2f. Silawezla=", who, u->name, city,
-                             static_cast<double>(added));
-        },
         [&](std::wstring& text) {
-          const vsk::FormatArg args[] = {static_cast<double>(sum), vsk::FormatArg()};
-          vsk::formatArgsTo(text, std::string_view("%5.2f"), args, 1);
-        });
+          headOf(text, who, u->name, city, L". Dod.sile ");
+          appendFixed2(text, static_cast<double>(added));
+          text += L". Silawezla=";
+        },
+        [&](std::wstring& text) { appendFixed2(text, static_cast<double>(sum)); });
   }
   void air(int list, const char* who, const cUnit* u, std::wstring_view city, int added, int sum) {
     write(
         list, who, u, city, static_cast<std::uint32_t>(added), static_cast<std::uint32_t>(sum),
-        [&] { return vsk::format("%hs %s Wezel %s. Dod.PS %i. Silawezla=", who, u->name, city, added); },
         [&](std::wstring& text) {
-          const vsk::FormatArg args[] = {sum, vsk::FormatArg()};
-          vsk::formatArgsTo(text, std::string_view("%i"), args, 1);
-        });
+          headOf(text, who, u->name, city, L". Dod.PS ");
+          appendInt(text, added);
+          text += L". Silawezla=";
+        },
+        [&](std::wstring& text) { appendInt(text, sum); });
   }
 
  private:
@@ -194,7 +226,7 @@ class cNodeStrengthLines {
       k.added = added;
       k.nameLength = name.size();
       k.cityLength = city.size();
-      k.text = head();
+      head(k.text);
       k.sumAt = k.text.size();
       k.sum = sum;
       appendSum(k.text);

@@ -8,6 +8,7 @@
 
 #include "ai/ai_world.h"
 #include "core/delays.h"
+#include "core/format.h"
 #include "framework/settings.h"
 #include "game/actions.h"
 #include "world/city_graph.h"
@@ -139,6 +140,32 @@ TEST(AiFronts, NodeStrengthLinesFollowWhatTheyRead) {
     EXPECT_EQ(now, linesOf(fresh)) << c.what;
     EXPECT_NE(now, before) << c.what << ": the change shows in the lines";
     before = now;
+  }
+}
+
+// The node strengths' lines write their figures as the general formatter's
+// "%5.2f" and "%i" do, over strengths that give small, padded, rounded and
+// large figures.
+TEST(AiFronts, NodeStrengthLinesWriteTheFiguresTheFormatterWrites) {
+  for (const int strength : {0, 1, 3, 7, 33, 50, 99, 100, 250, 1000, 100000}) {
+    FrontsWorld w;
+    const auto u = w.units("i1 . . . . . .\n"
+                           "F1 . . . . . .\n"
+                           ". . . . . . .\n");
+    static_cast<cJednostka*>(u[0])->strength = strength;
+    static_cast<cJednostka*>(u[1])->strength = strength;
+    cCountryAI& ai = w.current(1);
+    ai.buildUnitLists();
+    w.log.lines().clear();
+    ai.computeNodeStrengths();
+    const sCityGraphNode* na = w.node(w.a);
+    const auto land = static_cast<double>(na->ownLandStrength);
+    EXPECT_TRUE(w.log.contains(vsk::format("Wlasna %s Wezel City1. Dod.sile %5.2f. Silawezla=%5.2f", u[0]->name,
+                                           land, land)))
+        << strength;
+    EXPECT_TRUE(w.log.contains(vsk::format("Wlasna %s Wezel City1. Dod.PS %i. Silawezla=%i", u[1]->name,
+                                           na->ownAirStrength, na->ownAirStrength)))
+        << strength;
   }
 }
 
