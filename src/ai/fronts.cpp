@@ -84,19 +84,20 @@ bool sFront::isLoneCityFront(int countryId) const {
 void sFront::print() const {
   vsk::logFormat("FRONT: %s", name);
   vsk::logFormat("Jedn lotn: Nasze=%i Wlasne=%i Wrogie=%i", ownAndAlliedAirCount, ownAirCount, enemyAirCount);
-  vsk::logLine(
-      vsk::format("Sila lotn: Nasza=%i Wlasna=%i Wroga=%i", ownAndAlliedAirStrength, ownAirStrength, enemyAirStrength));
+  vsk::logFormat("Sila lotn: Nasza=%i Wlasna=%i Wroga=%i", ownAndAlliedAirStrength, ownAirStrength, enemyAirStrength);
   vsk::logFormat(L"Si\u0142a l\u0105dowa: Nasza=%.2f Wlasna=%.2f Wroga=%.2f",
                  static_cast<double>(ownAndAlliedLandStrength), static_cast<double>(ownLandStrength),
                  static_cast<double>(enemyLandStrength));
   vsk::logFormat("Stan frontu = %i", state);
   vsk::logLine(L"MIASTA FRONTOWE:");
-  for (const sCityGraphNode* n : nodes) vsk::logFormat("|- %s", n->city ? n->city->name : std::wstring());
+  for (const sCityGraphNode* n : nodes)
+    vsk::logFormat("|- %s", n->city ? std::wstring_view(n->city->name) : std::wstring_view());
   vsk::logLine(L"-");
 }
 
 void sFront::printShort() const {
-  const std::wstring first = nodes.empty() || !nodes.front()->city ? std::wstring() : nodes.front()->city->name;
+  const std::wstring_view first =
+      nodes.empty() || !nodes.front()->city ? std::wstring_view() : std::wstring_view(nodes.front()->city->name);
   vsk::logFormat("Front (%s), miasta: %i, Przewaga=%.2f", first, static_cast<int>(nodes.size()),
                  static_cast<double>(ratio));
 }
