@@ -3,6 +3,7 @@
 // against every enemy unit with their air support, and the order and vetoes
 // that choose the plan to carry out.
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -52,8 +53,16 @@ cMap* planMap(cGra& game) { return game.map; }
 float supportRange(const cCountry* c) {
   if (!c) return 0;
   static const int basic = ruleSlot("RangesBasicValue/FightersIntercept");
+  // The multiplier's slot of each technology level, looked up by name once.
+  static const std::array<int, 5> factors = [] {
+    std::array<int, 5> out{};
+    for (int level = 1; level <= 5; ++level)
+      out[static_cast<std::size_t>(level - 1)] = ruleSlot(
+          vsk::toUtf8(vsk::format("RangesMultiplierOfAirUnits/OnTechnologyLevels[%i]", level)).c_str());
+    return out;
+  }();
   const int level = std::clamp(c->techLevel[kTechAircraft], 1, 5);
-  const int factor = ruleSlot(vsk::toUtf8(vsk::format("RangesMultiplierOfAirUnits/OnTechnologyLevels[%i]", level)).c_str());
+  const int factor = factors[static_cast<std::size_t>(level - 1)];
   return c->rules.floatAt(factor) * static_cast<float>(c->rules.intAt(basic));
 }
 
