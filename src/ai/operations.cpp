@@ -168,13 +168,7 @@ void cCountryAI::planOperations() {
   for (cCity* c : game_.cities) c->assignedStrength = 0;
   // Orders are only planned here: no city changes hands, so the overland
   // reach of each start holds throughout.
-  struct ReachScope {
-    cCityGraph& graph;
-    explicit ReachScope(cCityGraph& g) : graph(g) { graph.openReachScope(); }
-    ~ReachScope() { graph.closeReachScope(); }
-    ReachScope(const ReachScope&) = delete;
-    ReachScope& operator=(const ReachScope&) = delete;
-  } reachScope(game_.cityGraph);
+  const cCityGraph::cReachScope reachScope(game_.cityGraph);
   buildUnitLists();
   clearOperationalOrders();
   std::vector<sGarrisonEntry> list = garrisonList();

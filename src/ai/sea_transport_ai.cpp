@@ -47,13 +47,7 @@ void cCountryAI::transportUnitsToFronts() {
   {
     // The ports are only planned here: no city changes hands, so each
     // port's overland reach holds throughout.
-    struct ReachScope {
-      cCityGraph& graph;
-      explicit ReachScope(cCityGraph& g) : graph(g) { graph.openReachScope(); }
-      ~ReachScope() { graph.closeReachScope(); }
-      ReachScope(const ReachScope&) = delete;
-      ReachScope& operator=(const ReachScope&) = delete;
-    } reachScope(game_.cityGraph);
+    const cCityGraph::cReachScope reachScope(game_.cityGraph);
     frontPorts = planTransportPorts(friendlyPorts());
   }
   marchToEmbarkationPorts();

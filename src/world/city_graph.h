@@ -67,6 +67,17 @@ class cCityGraph {
   bool reaches(const cCity* from, const cCity* to, int country);
   void openReachScope();
   void closeReachScope();
+  // Opens a reach scope for its own lifetime.
+  class cReachScope {
+   public:
+    explicit cReachScope(cCityGraph& graph) : graph_(graph) { graph_.openReachScope(); }
+    ~cReachScope() { graph_.closeReachScope(); }
+    cReachScope(const cReachScope&) = delete;
+    cReachScope& operator=(const cReachScope&) = delete;
+
+   private:
+    cCityGraph& graph_;
+  };
   // --check-caches: every answer of a reach scope is compared with findPath's.
   struct {
     bool check = false;
