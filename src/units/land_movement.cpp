@@ -85,10 +85,24 @@ struct MoveSearch {
   std::vector<int>& cost;
   std::vector<std::int8_t>& back;
   std::vector<std::int8_t>& block;
+  // What entering each cell costs: from a cell outside the enemy's zones of
+  // control, and from one inside them; kNoEntry for an impassable cell.
+  std::vector<std::uint32_t>& enterFromFree;
+  std::vector<std::uint32_t>& enterFromZone;
   int terrainCost[256];
   int zocPenalty;
   float mudModifier, winterModifier, mudPercent, winterPercent;
+  // What entering a free cell costs, by weather (fair, snow, mud) and by the
+  // terrain's column of the costs (0 for every code outside 1..7).
+  std::uint32_t freeEntry[3][8];
+  // The lowest and the highest cell the search reached (first > last when
+  // it reached none).
+  int firstReached, lastReached;
 };
+
+// Above every cost a step can have: the sum with any action points already
+// spent stays above every action point total, so no such cell is entered.
+constexpr std::uint32_t kNoEntry = std::numeric_limits<std::uint32_t>::max();
 
 // Neighbour order of the relaxation, as directions seen from the hex, with
 // the back direction each neighbour records: north, south, the upper then the
@@ -96,103 +110,114 @@ struct MoveSearch {
 constexpr int kRelaxDirection[6] = {0, 3, 1, 2, 4, 5};
 constexpr int kRelaxBack[6] = {3, 0, 4, 5, 1, 2};
 
-// Impassable hexes are never entered (the search skips them before asking).
-int stepCost(const MoveSearch& s, int fromCell, int toCell, const cHex& to) {
-  long long cost = s.terrainCost[to.terrain];
-  if (s.block[static_cast<std::size_t>(fromCell)] == kZoneOfControl &&
-      s.block[static_cast<std::size_t>(toCell)] == kZoneOfControl)
-    cost += s.zocPenalty;
+int weatherClass(int weather) { return weather == kWeatherSnow || weather == kWeatherMud ? weather : 0; }
+// The column of a terrain code's cost: every code outside 1..7 takes 0's.
+constexpr std::array<std::uint8_t, 256> kTerrainColumn = [] {
+  std::array<std::uint8_t, 256> out{};
+  for (int t = 1; t <= 7; ++t) out[static_cast<std::size_t>(t)] = static_cast<std::uint8_t>(t);
+  return out;
+}();
+
+// What entering a hex of this terrain and weather costs, with the zone of
+// control's penalty for a step from one zone into another.
+int stepCost(const MoveSearch& s, int terrain, int weather, bool zoneToZone) {
+  long long cost = s.terrainCost[terrain];
+  if (zoneToZone) cost += s.zocPenalty;
   int c = vsk::saturateToInt(cost);
-  if (to.weather == kWeatherMud)
+  if (weather == kWeatherMud)
     c = weatherCost(c, s.mudModifier, s.mudPercent);
-  else if (to.weather == kWeatherSnow)
+  else if (weather == kWeatherSnow)
     c = weatherCost(c, s.winterModifier, s.winterPercent);
   // A negative cost from the rules would let the search run forever.
   return std::max(c, 0);
 }
 
+// What entering the hex costs from a zone of control when it lies in one.
+std::uint32_t zoneEntry(const MoveSearch& s, const cHex& to) {
+  return static_cast<std::uint32_t>(stepCost(s, to.terrain, to.weather, true));
+}
+
+// The cell offset of each relaxation step, for even and odd columns, in the
+// window and in the map (a cell that is not impassable lies on it).
+struct WindowSteps {
+  int offset[2][6], mapOffset[2][6];
+  bool sideways[6];
+  explicit WindowSteps(const MoveWindow& w, int mapWidth = 0) {
+    for (int k = 0; k < 6; ++k) {
+      const int d = kRelaxDirection[k];
+      offset[0][k] = hex_geometry::kDyEven[d] * w.stride + hex_geometry::kDx[d];
+      offset[1][k] = hex_geometry::kDyOdd[d] * w.stride + hex_geometry::kDx[d];
+      mapOffset[0][k] = hex_geometry::kDyEven[d] * mapWidth + hex_geometry::kDx[d];
+      mapOffset[1][k] = hex_geometry::kDyOdd[d] * mapWidth + hex_geometry::kDx[d];
+      sideways[k] = hex_geometry::kDx[d] != 0;
+    }
+  }
+};
+
 // The relaxation from the unit's hex: depth first, in the fixed neighbour
 // order, a neighbour taken only at a strictly lower cost (so ties keep the
 // first back direction found). An explicit stack visits the hexes in exactly
 // the order a recursive walk would, without the depth limit of the thread's
-// stack.
+// stack. The cells not reached hold more than the action points (see
+// openMoveWindow), so one comparison both improves a cell and keeps the
+// walk within the points.
 void expandMoveRange(MoveSearch& s) {
   // odd: the hex's column is odd (its neighbours lie at other offsets).
-  // hex: the cell's index in the map's grid.
   struct Frame {
-    int cell, cost, next, hex;
+    int cell, cost, next;
     bool odd;
   };
-  // The cell offset of each relaxation step, for even and odd columns, in
-  // the window and in the map (a cell that is not impassable lies on it).
-  int offset[2][6], mapOffset[2][6];
-  bool sideways[6];
-  const int mapWidth = s.map.getWidth();
-  for (int k = 0; k < 6; ++k) {
-    const int d = kRelaxDirection[k];
-    offset[0][k] = hex_geometry::kDyEven[d] * s.window.stride + hex_geometry::kDx[d];
-    offset[1][k] = hex_geometry::kDyOdd[d] * s.window.stride + hex_geometry::kDx[d];
-    mapOffset[0][k] = hex_geometry::kDyEven[d] * mapWidth + hex_geometry::kDx[d];
-    mapOffset[1][k] = hex_geometry::kDyOdd[d] * mapWidth + hex_geometry::kDx[d];
-    sideways[k] = hex_geometry::kDx[d] != 0;
-  }
-  // What entering a cell costs depends only on the cell and on whether the
-  // step runs from one zone of control into another: both costs of a cell
-  // are worked out when first asked (-1 until then).
-  // Both buffers are kept by the thread from call to call.
-  thread_local std::vector<int> entry;
+  const WindowSteps steps(s.window);
+  // Kept by the thread from call to call.
   thread_local std::vector<Frame> stack;
-  entry.assign(static_cast<std::size_t>(s.window.cells()) * 2, -1);
   std::vector<Frame>& frames = stack;
   frames.clear();
-  frames.push_back({s.window.index(s.window.cx, s.window.cy), 0, 0, s.window.cy * mapWidth + s.window.cx,
-                    (s.window.cx & 1) != 0});
+  const int start = s.window.index(s.window.cx, s.window.cy);
+  frames.push_back({start, 0, 0, (s.window.cx & 1) != 0});
   // The grids as plain arrays: the loop below is the search's whole cost.
-  const int actionPoints = s.actionPoints;
   int* const cost = s.cost.data();
   std::int8_t* const back = s.back.data();
   const std::int8_t* const block = s.block.data();
-  int* const entryCost = entry.data();
+  const std::uint32_t* const enterFromFree = s.enterFromFree.data();
+  const std::uint32_t* const enterFromZone = s.enterFromZone.data();
+  int first = std::numeric_limits<int>::max(), last = -1;
   while (!frames.empty()) {
     Frame& f = frames.back();
     // A frame whose cell was reached more cheaply meanwhile (by a frame
     // walked above it, which tried every neighbour at that lower cost) would
     // improve no neighbour: it ends here, as its remaining steps would.
-    if ((f.next == 0 && f.cost > actionPoints) || cost[f.cell] < f.cost) {
+    if (cost[f.cell] < f.cost) {
       frames.pop_back();
       continue;
     }
     // The frame's next neighbours until one is taken (its frame is then
     // walked first, as a recursive call would) or none is left. What the
     // frame holds is read once: its slot may move when a frame is pushed.
-    const int* const step = offset[f.odd ? 1 : 0];
-    const int* const mapStep = mapOffset[f.odd ? 1 : 0];
-    const int cell = f.cell, here = f.cost, hex = f.hex;
+    const int* const step = steps.offset[f.odd ? 1 : 0];
+    const int cell = f.cell, here = f.cost;
     const bool odd = f.odd;
-    const std::size_t fromZone = block[cell] == kZoneOfControl ? 1 : 0;
+    const std::uint32_t* const enter = block[cell] == kZoneOfControl ? enterFromZone : enterFromFree;
     int next = f.next;
     bool descended = false;
     while (next < 6) {
       const int k = next++;
       const int to = cell + step[k];
-      const std::int8_t toBlock = block[to];
-      if (toBlock == kImpassable) continue;
-      const std::size_t slot =
-          static_cast<std::size_t>(to) * 2 + (fromZone & (toBlock == kZoneOfControl ? std::size_t{1} : 0));
-      if (entryCost[slot] < 0)
-        entryCost[slot] = stepCost(s, cell, to, s.map.hexes[static_cast<std::size_t>(hex + mapStep[k])]);
-      const long long reached = static_cast<long long>(here) + entryCost[slot];
-      if (reached < cost[to] && reached <= actionPoints) {
+      const long long reached = static_cast<long long>(here) + enter[to];
+      if (reached < cost[to]) {
         cost[to] = static_cast<int>(reached);
         back[to] = static_cast<std::int8_t>(kRelaxBack[k]);
+        first = std::min(first, to);
+        last = std::max(last, to);
         f.next = next;
-        frames.push_back({to, static_cast<int>(reached), 0, hex + mapStep[k], odd != sideways[k]});  // f may move now
+        frames.push_back({to, static_cast<int>(reached), 0, odd != steps.sideways[k]});  // f may move now
         descended = true;
         break;
       }
     }
     if (!descended) frames.pop_back();
   }
+  s.firstReached = first;
+  s.lastReached = last;
 }
 
 // A neighbour the unit may always step into: free land whose controller is
@@ -208,13 +233,18 @@ bool oneHexEnterable(const cHex& hex, int own) {
 
 namespace {
 
-// The window's grids: nothing reached yet; the border and the cells off the
-// map impassable, the others free until the blocking grid says otherwise.
+// The window's grids: nothing reached yet (more than the action points); the
+// border and the cells off the map impassable, the others free until the
+// blocking grid says otherwise. The back directions are written wherever
+// the search reaches, and read nowhere else.
 void openMoveWindow(MoveSearch& s) {
-  const int cells = s.window.cells();
-  s.cost.assign(static_cast<std::size_t>(cells), kUnreached);
-  s.back.assign(static_cast<std::size_t>(cells), 0);
-  s.block.assign(static_cast<std::size_t>(cells), kImpassable);
+  const auto cells = static_cast<std::size_t>(s.window.cells());
+  const int unreached = s.actionPoints < kUnreached ? s.actionPoints + 1 : kUnreached;
+  s.cost.assign(cells, unreached);
+  if (s.back.size() < cells) s.back.resize(cells);
+  s.block.assign(cells, kImpassable);
+  s.enterFromFree.assign(cells, kNoEntry);
+  s.enterFromZone.assign(cells, kNoEntry);
   const MoveWindow& w = s.window;
   const int firstX = std::max(0, w.cx - w.half), lastX = std::min(s.map.getWidth() - 1, w.cx + w.half);
   for (int wy = 0; wy < w.side; ++wy) {
@@ -237,15 +267,22 @@ void readMoveCosts(MoveSearch& s, const cConsts& rules, const cCountry* country)
   s.winterModifier = land_rules::winterMoveCostModifier(rules);
   s.mudPercent = country ? country->mudMoveModifier : 0.0f;
   s.winterPercent = country ? country->winterMoveModifier : 0.0f;
+  for (int weather : {kWeatherFair, kWeatherSnow, kWeatherMud})
+    for (int column = 0; column < 8; ++column)
+      s.freeEntry[weather][column] = static_cast<std::uint32_t>(stepCost(s, column, weather, false));
 }
 
 // Blocking grid: territory of a country at peace is impassable; an enemy
 // land unit blocks its hex when seen (always for the computer) and casts
-// its zone of control on its neighbours even when hidden.
+// its zone of control on its neighbours even when hidden. With it, what
+// entering each passable cell costs from either kind of cell: a cell put in
+// a zone of control after it was walked has its cost from the zone set
+// then, one walked after it reads its own block.
 void blockMoveWindow(MoveSearch& s, bool computer) {
   const int own = s.unit.countryId;
   const cMap& map = s.map;
   const MoveWindow& w = s.window;
+  const WindowSteps steps(w, map.getWidth());
   // Per country, asked once a window: at peace with the unit's (its land
   // impassable), at war with it (its land units block).
   std::array<std::int8_t, 256> peace, war;
@@ -256,59 +293,68 @@ void blockMoveWindow(MoveSearch& s, bool computer) {
     if (war[static_cast<std::size_t>(c)] < 0) war[static_cast<std::size_t>(c)] = atWar(own, c) ? 1 : 0;
     return war[static_cast<std::size_t>(c)] == 1;
   };
-  for (int wy = 0; wy < w.side; ++wy) {
-    const int y = w.cy - w.half + wy;
-    if (y < 0 || y >= map.getHeight()) continue;
-    for (int wx = 0; wx < w.side; ++wx) {
-      const int x = w.cx - w.half + wx;
-      if (x < 0 || x >= map.getWidth()) continue;
-      const cHex& hex = map.hexes[static_cast<std::size_t>(y * map.getWidth() + x)];
-      const int cell = w.cellAt(wx, wy);
-      const int c = hex.controller;
+  std::int8_t* const block = s.block.data();
+  std::uint32_t* const fromFree = s.enterFromFree.data();
+  std::uint32_t* const fromZone = s.enterFromZone.data();
+  const int width = map.getWidth();
+  const int firstX = std::max(0, w.cx - w.half), lastX = std::min(width - 1, w.cx + w.half);
+  const int firstY = std::max(0, w.cy - w.half), lastY = std::min(map.getHeight() - 1, w.cy + w.half);
+  for (int y = firstY; y <= lastY; ++y) {
+    const cHex* hex = &map.hexes[static_cast<std::size_t>(y * width + firstX)];
+    int cell = w.index(firstX, y);
+    for (int x = firstX; x <= lastX; ++x, ++hex, ++cell) {
+      const int c = hex->controller;
       if (c != 0 && c != own) {
         if (peace[static_cast<std::size_t>(c)] < 0)
           peace[static_cast<std::size_t>(c)] = !atWar(own, c) && !allied(own, c) ? 1 : 0;
         if (peace[static_cast<std::size_t>(c)] == 1) {
-          s.block[static_cast<std::size_t>(cell)] = kImpassable;
+          block[cell] = kImpassable;
           continue;
         }
       }
-      const cUnit* other = hex.unit;
+      const std::uint32_t free = s.freeEntry[weatherClass(hex->weather)][kTerrainColumn[hex->terrain]];
+      fromFree[cell] = free;
+      fromZone[cell] = block[cell] == kZoneOfControl ? zoneEntry(s, *hex) : free;
+      const cUnit* other = hex->unit;
       if (!other || !other->isLand() || !atWarWith(other->countryId)) continue;
-      if (computer || other->visibility != 0) s.block[static_cast<std::size_t>(cell)] = kImpassable;
-      for (int d = 0; d < 6; ++d) {
-        const sHexCoord n = getNeighbourCoords(x, y, d);
-        const int ni = w.index(n.x, n.y);
-        if (ni >= 0 && s.block[static_cast<std::size_t>(ni)] != kImpassable)
-          s.block[static_cast<std::size_t>(ni)] = kZoneOfControl;
+      if (computer || other->visibility != 0) {
+        block[cell] = kImpassable;
+        fromFree[cell] = fromZone[cell] = kNoEntry;
+      }
+      // Every neighbour lies in the window or on its impassable border.
+      const int odd = x & 1;
+      for (int k = 0; k < 6; ++k) {
+        const int n = cell + steps.offset[odd][k];
+        if (block[n] == kImpassable) continue;
+        block[n] = kZoneOfControl;
+        if (n < cell) fromZone[n] = zoneEntry(s, *(hex + steps.mapOffset[odd][k]));
       }
     }
   }
 }
 
-// The hexes the search reached within the action points, listed; for the
-// player each is marked by what its points left allow (none, less than an
-// attack, more), unless a unit is seen there. The count listed.
+// The hexes the search reached within the action points, listed row by row;
+// for the player each is marked by what its points left allow (none, less
+// than an attack, more), unless a unit is seen there. The count listed.
 int listMoveRange(cJednostkaLadowa& unit, cMap& map, const MoveSearch& s, int attackCost, bool computer) {
   int count = 0;
   const MoveWindow& w = s.window;
   if (!computer) map.clearMarks(mark::kMoveFar | mark::kMoveNear | mark::kMoveZero, true);
-  for (int wy = 0; wy < w.side; ++wy)
-    for (int wx = 0; wx < w.side; ++wx) {
-      const int cell = w.cellAt(wx, wy);
-      const int cost = s.cost[static_cast<std::size_t>(cell)];
-      if (cost <= 0 || cost > s.actionPoints || cost == kUnreached) continue;
-      const int x = w.cx - w.half + wx;
-      const int y = w.cy - w.half + wy;
-      unit.reachableHexes.push_back({&unit, x, y, s.back[static_cast<std::size_t>(cell)], cost});
-      ++count;
-      if (computer) continue;
-      cHex* hex = map.getHex(x, y);
-      if (hex->unit && hex->unit->visibility != 0) continue;
-      const int left = s.actionPoints - cost;
-      const std::uint32_t bit = left == 0 ? mark::kMoveZero : left > attackCost ? mark::kMoveFar : mark::kMoveNear;
-      hex->addMark(bit, left);
-    }
+  // The cells run row by row; the border's are never reached.
+  for (int cell = s.firstReached; cell <= s.lastReached; ++cell) {
+    const int cost = s.cost[static_cast<std::size_t>(cell)];
+    if (cost <= 0 || cost > s.actionPoints || cost == kUnreached) continue;
+    const int x = w.cx - w.half + cell % w.stride - 1;
+    const int y = w.cy - w.half + cell / w.stride - 1;
+    unit.reachableHexes.push_back({&unit, x, y, s.back[static_cast<std::size_t>(cell)], cost});
+    ++count;
+    if (computer) continue;
+    cHex* hex = map.getHex(x, y);
+    if (hex->unit && hex->unit->visibility != 0) continue;
+    const int left = s.actionPoints - cost;
+    const std::uint32_t bit = left == 0 ? mark::kMoveZero : left > attackCost ? mark::kMoveFar : mark::kMoveNear;
+    hex->addMark(bit, left);
+  }
   return count;
 }
 
@@ -342,8 +388,10 @@ int searchMoveRange(cJednostkaLadowa& unit, cMap& map, bool mayUseOneHexRule, bo
   // The grids are kept by the thread from call to call.
   thread_local std::vector<int> costGrid;
   thread_local std::vector<std::int8_t> backGrid, blockGrid;
-  MoveSearch s{unit, map, MoveWindow(unit.hexX, unit.hexY, unit.actionPoints, map), unit.actionPoints,
-               costGrid, backGrid, blockGrid, {}, 0, 0, 0, 0, 0};
+  thread_local std::vector<std::uint32_t> enterFromFree, enterFromZone;
+  MoveSearch s{unit, map, MoveWindow(unit.hexX, unit.hexY, unit.actionPoints, map),
+               unit.actionPoints, costGrid, backGrid, blockGrid, enterFromFree, enterFromZone,
+               {}, 0, 0, 0, 0, 0, {}, 0, -1};
   openMoveWindow(s);
   readMoveCosts(s, rules, country);
   const int attackCost = land_rules::attackCost(rules, doctrineOf(unit));

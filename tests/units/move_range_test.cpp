@@ -91,6 +91,20 @@ TEST(MoveRange, ZoneOfControlAndEnemyHexes) {
     EXPECT_EQ(costTo(*u, 2, 1), c.zoneCost) << c.computer << " " << c.enemyVisibility;
     EXPECT_EQ(find(*u, 2, 0) != nullptr, c.enemyHexListed) << c.computer << " " << c.enemyVisibility;
   }
+  // From inside a zone: (1,0) lies before the enemy's hex on the map and
+  // (2,1) after it; each costs 1 + 2 straight from (1,1), its own plain
+  // cost with the penalty (the mountains at (0,0) make the way round dear).
+  for (const bool computer : {true, false}) {
+    LandWorld z("m1 p1 p1\np1 p1 p1", {1, 2});
+    z.war(1, 2);
+    cJednostkaLadowa* u = z.land(1, 1, 1, 6);
+    u->startingActionPoints = 9;
+    z.land(2, 2, 0)->visibility = 6;
+    u->computeMoveRange(computer);
+    EXPECT_EQ(costTo(*u, 1, 0), 3) << computer;
+    EXPECT_EQ(costTo(*u, 2, 1), 3) << computer;
+    EXPECT_EQ(costTo(*u, 0, 0), 4) << computer;
+  }
   // An ally's unit neither blocks nor casts a zone.
   LandWorld w("p1 p1 p1\np1 p1 p1", {1, 1});
   cJednostkaLadowa* u = w.land(1, 0, 0, 6);
