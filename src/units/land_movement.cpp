@@ -76,6 +76,16 @@ struct MoveWindow {
   int cells() const { return stride * stride; }
 };
 
+// What a step costs the unit, by the rules and its country: its type's
+// column of the terrain costs (0 for every code outside 1..7), the zone of
+// control's penalty, and the mud and snow modifiers.
+struct StepCosts {
+  int terrain[8];
+  int zocPenalty;
+  float mudModifier, winterModifier, mudPercent, winterPercent;
+  bool operator==(const StepCosts&) const = default;
+};
+
 // What one call of the move range works on.
 struct MoveSearch {
   const cJednostkaLadowa& unit;
@@ -89,12 +99,10 @@ struct MoveSearch {
   // control, and from one inside them; kNoEntry for an impassable cell.
   std::vector<std::uint32_t>& enterFromFree;
   std::vector<std::uint32_t>& enterFromZone;
-  int terrainCost[256];
-  int zocPenalty;
-  float mudModifier, winterModifier, mudPercent, winterPercent;
-  // What entering a free cell costs, by weather (fair, snow, mud) and by the
-  // terrain's column of the costs (0 for every code outside 1..7).
-  std::uint32_t freeEntry[3][8];
+  StepCosts costs;
+  // What entering a cell costs from a free cell and from a zone of control
+  // when it lies in one ([1]), by the cell's ground (groundOf).
+  const std::uint32_t (*entry)[24];
   // The lowest and the highest cell the search reached (first > last when
   // it reached none).
   int firstReached, lastReached;
@@ -111,7 +119,7 @@ constexpr int kRelaxDirection[6] = {0, 3, 1, 2, 4, 5};
 constexpr int kRelaxBack[6] = {3, 0, 4, 5, 1, 2};
 
 int weatherClass(int weather) { return weather == kWeatherSnow || weather == kWeatherMud ? weather : 0; }
-// The column of a terrain code's cost: every code outside 1..7 takes 0's.
+// The column of a terrain code's cost: every code outside 1..7 takes 0.
 constexpr std::array<std::uint8_t, 256> kTerrainColumn = [] {
   std::array<std::uint8_t, 256> out{};
   for (int t = 1; t <= 7; ++t) out[static_cast<std::size_t>(t)] = static_cast<std::uint8_t>(t);
@@ -120,8 +128,8 @@ constexpr std::array<std::uint8_t, 256> kTerrainColumn = [] {
 
 // What entering a hex of this terrain and weather costs, with the zone of
 // control's penalty for a step from one zone into another.
-int stepCost(const MoveSearch& s, int terrain, int weather, bool zoneToZone) {
-  long long cost = s.terrainCost[terrain];
+int stepCost(const StepCosts& s, int terrain, int weather, bool zoneToZone) {
+  long long cost = s.terrain[kTerrainColumn[static_cast<std::uint8_t>(terrain)]];
   if (zoneToZone) cost += s.zocPenalty;
   int c = vsk::saturateToInt(cost);
   if (weather == kWeatherMud)
@@ -132,10 +140,9 @@ int stepCost(const MoveSearch& s, int terrain, int weather, bool zoneToZone) {
   return std::max(c, 0);
 }
 
-// What entering the hex costs from a zone of control when it lies in one.
-std::uint32_t zoneEntry(const MoveSearch& s, const cHex& to) {
-  return static_cast<std::uint32_t>(stepCost(s, to.terrain, to.weather, true));
-}
+// What decides a hex's step costs: its weather (fair, snow, mud) and its
+// terrain's column of the costs, as one index of 24.
+int groundOf(const cHex& hex) { return weatherClass(hex.weather) * 8 + kTerrainColumn[hex.terrain]; }
 
 // The cell offset of each relaxation step, for even and odd columns, in the
 // window and in the map (a cell that is not impassable lies on it).
@@ -197,24 +204,53 @@ void expandMoveRange(MoveSearch& s) {
     const int cell = f.cell, here = f.cost;
     const bool odd = f.odd;
     const std::uint32_t* const enter = block[cell] == kZoneOfControl ? enterFromZone : enterFromFree;
-    int next = f.next;
-    bool descended = false;
-    while (next < 6) {
-      const int k = next++;
-      const int to = cell + step[k];
-      const long long reached = static_cast<long long>(here) + enter[to];
-      if (reached < cost[to]) {
-        cost[to] = static_cast<int>(reached);
-        back[to] = static_cast<std::int8_t>(kRelaxBack[k]);
-        first = std::min(first, to);
-        last = std::max(last, to);
-        f.next = next;
-        frames.push_back({to, static_cast<int>(reached), 0, odd != steps.sideways[k]});  // f may move now
-        descended = true;
+    // The first neighbour from the frame's next on whose cost improves (6
+    // when none does), its cell and cost; the six tries are written out.
+    int k = f.next, to = 0;
+    long long reached = 0;
+    const auto improves = [&](int i) {
+      to = cell + step[i];
+      reached = static_cast<long long>(here) + enter[to];
+      return reached < cost[to];
+    };
+    switch (k) {
+      case 0:
+        if (improves(0)) break;
+        k = 1;
+        [[fallthrough]];
+      case 1:
+        if (improves(1)) break;
+        k = 2;
+        [[fallthrough]];
+      case 2:
+        if (improves(2)) break;
+        k = 3;
+        [[fallthrough]];
+      case 3:
+        if (improves(3)) break;
+        k = 4;
+        [[fallthrough]];
+      case 4:
+        if (improves(4)) break;
+        k = 5;
+        [[fallthrough]];
+      case 5:
+        if (improves(5)) break;
+        k = 6;
+        [[fallthrough]];
+      default:
         break;
-      }
     }
-    if (!descended) frames.pop_back();
+    if (k >= 6) {
+      frames.pop_back();
+      continue;
+    }
+    cost[to] = static_cast<int>(reached);
+    back[to] = static_cast<std::int8_t>(kRelaxBack[k]);
+    first = std::min(first, to);
+    last = std::max(last, to);
+    f.next = k + 1;
+    frames.push_back({to, static_cast<int>(reached), 0, odd != steps.sideways[k]});  // f may move now
   }
   s.firstReached = first;
   s.lastReached = last;
@@ -240,11 +276,18 @@ namespace {
 void openMoveWindow(MoveSearch& s) {
   const auto cells = static_cast<std::size_t>(s.window.cells());
   const int unreached = s.actionPoints < kUnreached ? s.actionPoints + 1 : kUnreached;
-  s.cost.assign(cells, unreached);
-  if (s.back.size() < cells) s.back.resize(cells);
-  s.block.assign(cells, kImpassable);
-  s.enterFromFree.assign(cells, kNoEntry);
-  s.enterFromZone.assign(cells, kNoEntry);
+  // The grids only grow; each search sets the cells of its window.
+  if (s.cost.size() < cells) {
+    s.cost.resize(cells);
+    s.back.resize(cells);
+    s.block.resize(cells);
+    s.enterFromFree.resize(cells);
+    s.enterFromZone.resize(cells);
+  }
+  std::fill_n(s.cost.data(), cells, unreached);
+  std::fill_n(s.block.data(), cells, kImpassable);
+  std::fill_n(s.enterFromFree.data(), cells, kNoEntry);
+  std::fill_n(s.enterFromZone.data(), cells, kNoEntry);
   const MoveWindow& w = s.window;
   const int firstX = std::max(0, w.cx - w.half), lastX = std::min(s.map.getWidth() - 1, w.cx + w.half);
   for (int wy = 0; wy < w.side; ++wy) {
@@ -259,17 +302,31 @@ void openMoveWindow(MoveSearch& s) {
 // zone of control's penalty, and mud and snow by the rules and its country.
 void readMoveCosts(MoveSearch& s, const cConsts& rules, const cCountry* country) {
   const int type = s.unit.type;
-  // Every code outside 1..7 takes the same column.
-  std::fill(std::begin(s.terrainCost), std::end(s.terrainCost), land_rules::terrainCost(rules, type, 0));
-  for (int t = 1; t <= 7; ++t) s.terrainCost[t] = land_rules::terrainCost(rules, type, t);
-  s.zocPenalty = land_rules::zoneOfControlPenalty(rules, type);
-  s.mudModifier = land_rules::mudMoveCostModifier(rules);
-  s.winterModifier = land_rules::winterMoveCostModifier(rules);
-  s.mudPercent = country ? country->mudMoveModifier : 0.0f;
-  s.winterPercent = country ? country->winterMoveModifier : 0.0f;
-  for (int weather : {kWeatherFair, kWeatherSnow, kWeatherMud})
-    for (int column = 0; column < 8; ++column)
-      s.freeEntry[weather][column] = static_cast<std::uint32_t>(stepCost(s, column, weather, false));
+  StepCosts& c = s.costs;
+  for (int t = 0; t < 8; ++t) c.terrain[t] = land_rules::terrainCost(rules, type, t);
+  c.zocPenalty = land_rules::zoneOfControlPenalty(rules, type);
+  c.mudModifier = land_rules::mudMoveCostModifier(rules);
+  c.winterModifier = land_rules::winterMoveCostModifier(rules);
+  c.mudPercent = country ? country->mudMoveModifier : 0.0f;
+  c.winterPercent = country ? country->winterMoveModifier : 0.0f;
+  // The table of the costs by ground, worked out again only when the costs
+  // differ from the last search's of the thread.
+  struct Table {
+    bool made = false;
+    StepCosts costs;
+    std::uint32_t entry[2][24];
+  };
+  thread_local Table table;
+  if (!table.made || !(table.costs == c)) {
+    for (int zone = 0; zone < 2; ++zone)
+      for (int weather : {kWeatherFair, kWeatherSnow, kWeatherMud})
+        for (int column = 0; column < 8; ++column)
+          table.entry[zone][weather * 8 + column] =
+              static_cast<std::uint32_t>(stepCost(c, column, weather, zone == 1));
+    table.costs = c;
+    table.made = true;
+  }
+  s.entry = table.entry;
 }
 
 // Blocking grid: territory of a country at peace is impassable; an enemy
@@ -296,6 +353,10 @@ void blockMoveWindow(MoveSearch& s, bool computer) {
   std::int8_t* const block = s.block.data();
   std::uint32_t* const fromFree = s.enterFromFree.data();
   std::uint32_t* const fromZone = s.enterFromZone.data();
+  // Copies of the cost tables the stores below cannot touch.
+  std::uint32_t freeCost[24], zoneCost[24];
+  std::copy_n(s.entry[0], 24, freeCost);
+  std::copy_n(s.entry[1], 24, zoneCost);
   const int width = map.getWidth();
   const int firstX = std::max(0, w.cx - w.half), lastX = std::min(width - 1, w.cx + w.half);
   const int firstY = std::max(0, w.cy - w.half), lastY = std::min(map.getHeight() - 1, w.cy + w.half);
@@ -312,9 +373,9 @@ void blockMoveWindow(MoveSearch& s, bool computer) {
           continue;
         }
       }
-      const std::uint32_t free = s.freeEntry[weatherClass(hex->weather)][kTerrainColumn[hex->terrain]];
-      fromFree[cell] = free;
-      fromZone[cell] = block[cell] == kZoneOfControl ? zoneEntry(s, *hex) : free;
+      const int ground = groundOf(*hex);
+      fromFree[cell] = freeCost[ground];
+      fromZone[cell] = block[cell] == kZoneOfControl ? zoneCost[ground] : freeCost[ground];
       const cUnit* other = hex->unit;
       if (!other || !other->isLand() || !atWarWith(other->countryId)) continue;
       if (computer || other->visibility != 0) {
@@ -327,7 +388,7 @@ void blockMoveWindow(MoveSearch& s, bool computer) {
         const int n = cell + steps.offset[odd][k];
         if (block[n] == kImpassable) continue;
         block[n] = kZoneOfControl;
-        if (n < cell) fromZone[n] = zoneEntry(s, *(hex + steps.mapOffset[odd][k]));
+        if (n < cell) fromZone[n] = zoneCost[groundOf(*(hex + steps.mapOffset[odd][k]))];
       }
     }
   }
@@ -391,7 +452,7 @@ int searchMoveRange(cJednostkaLadowa& unit, cMap& map, bool mayUseOneHexRule, bo
   thread_local std::vector<std::uint32_t> enterFromFree, enterFromZone;
   MoveSearch s{unit, map, MoveWindow(unit.hexX, unit.hexY, unit.actionPoints, map),
                unit.actionPoints, costGrid, backGrid, blockGrid, enterFromFree, enterFromZone,
-               {}, 0, 0, 0, 0, 0, {}, 0, -1};
+               {}, nullptr, 0, -1};
   openMoveWindow(s);
   readMoveCosts(s, rules, country);
   const int attackCost = land_rules::attackCost(rules, doctrineOf(unit));
