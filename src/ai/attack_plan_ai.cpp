@@ -474,6 +474,20 @@ int directionFromTarget(const cUnit* target, const sReachEntry& e) {
   return cMap::getAdjacentDirection(target->hexX, target->hexY, e.x, e.y) - 1;
 }
 
+// Whether a land unit of the country stands beside the target. A target
+// with no approach and no such neighbour gets no plan, and looking at it
+// changes nothing: no unit of the country steps aside or attacks from where
+// it stands.
+bool ownLandUnitBesideTarget(const cMap* map, const cUnit* target, int countryId) {
+  if (!map || !map->isInside(target->hexX, target->hexY)) return false;
+  for (int d = 0; d < 6; ++d) {
+    if (!map->hasNeighbour(target->hexX, target->hexY, d)) continue;
+    const cUnit* u = map->getNeighbour(target->hexX, target->hexY, d)->unit;
+    if (u && u->countryId == countryId && u->isLand()) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 // The reset of a plan before each target, and what the reset leaves: a plan
@@ -565,13 +579,18 @@ void cCountryAI::searchOneSidePlans() {
   sAIAttackPlan plan;
   sAttackPlan attack;
   bool rivers[6];
+  const cMap* map = planMap(game_);
+  const int own = country ? country->id : 0;
   for (cUnit* target : enemyLandUnits) {
     if (spentTargets.count(target)) continue;
+    if (asLandOrAir(target)->threats.empty() && !ownLandUnitBesideTarget(map, target, own)) continue;
     startPlan(target, plan, attack, rivers);
     applyDepartures(target, plan);
     chooseApproach(target, plan, attack, rivers);
-    plan.column = attack.computeCrtColumn();
+    // The odds read only the units and hexes of the plan: without an
+    // attacker there is no column to weigh.
     if (!plan.hasAttacker) continue;
+    plan.column = attack.computeCrtColumn();
     plan.print();
     plan.collectSupporters(*this);
     plan.collectInterceptors(*this);
@@ -609,8 +628,11 @@ void cCountryAI::addAdjacentPlan(cUnit* target) {
 }
 
 void cCountryAI::searchMultiSidePlans() {
+  const cMap* map = planMap(game_);
+  const int own = country ? country->id : 0;
   const auto planAgainst = [&](cUnit* target, bool withAirSupport) {
     if (spentTargets.count(target) || asLandOrAir(target)->wasAttacked) return;
+    if (asLandOrAir(target)->threats.empty() && !ownLandUnitBesideTarget(map, target, own)) return;
     // Air targets get no air support: collectSupporters keeps land targets.
     addAdjacentPlan(target);
     sAIAttackPlan plan;
@@ -621,17 +643,17 @@ void cCountryAI::searchMultiSidePlans() {
     while (!threats.empty() && plan.column < 7) {
       applyDepartures(target, plan);
       const sReachEntry* chosen = chooseApproach(target, plan, attack, rivers);
-      plan.column = attack.computeCrtColumn();
+      // Without a new approach the attackers, and so the column, stay.
       if (!chosen) break;
+      plan.column = attack.computeCrtColumn();
       const cJednostka* unit = chosen->unit;
       const int x = chosen->x, y = chosen->y;
       std::erase_if(threats, [&](const sReachEntry& e) { return e.unit == unit || (e.x == x && e.y == y); });
     }
     finishPlan(plan, withAirSupport);
   };
-  // Copies: a plan's moves never change the lists while they are walked,
-  // but the lists are rebuilt after every attack.
-  const std::list<cUnit*> land = enemyLandUnits, air = enemyAirUnits;
-  for (cUnit* t : land) planAgainst(t, true);
-  for (cUnit* t : air) planAgainst(t, false);
+  // Planning moves no unit and rebuilds no list: the lists are walked as
+  // they stand.
+  for (cUnit* t : enemyLandUnits) planAgainst(t, true);
+  for (cUnit* t : enemyAirUnits) planAgainst(t, false);
 }

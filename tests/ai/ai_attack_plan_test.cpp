@@ -387,6 +387,38 @@ TEST(AiAttackPlan, AnAttackWithoutBattleEndsTheSeries) {
   EXPECT_FALSE(w.log.contains(L"attack series stopped"));
 }
 
+// A several-sides series plans with the units that may still attack: one in
+// a city beside the target (no reach of its own, so the target has no
+// approach without the other) attacks from where it stands; one that has
+// attacked this turn joins no plan, though nothing else changed since its
+// range was listed.
+TEST(AiAttackPlan, SeveralSidesPlanFromWhereUnitsStandWithoutThoseThatAttacked) {
+  for (const bool otherAttacked : {false, true}) {
+    AttackWorld w;
+    w.country(1).aiData.MultipleSideAttackPreferences[0] = 8;  // no plan is carried out
+    w.country(1).aiData.MultipleSideAttackPreferences[1] = 8;
+    cUnit* target = w.at(2, 3, 3);
+    cUnit* inCity = w.next(1, target, 0);
+    w.city(inCity->hexX, inCity->hexY);
+    cJednostkaLadowa* other = w.at(1, 0, 6);
+    other->attacked = otherAttacked;
+    cCountryAI& ai = w.current(1);
+    ai.buildUnitLists();
+    ai.attackFromSeveralSides();
+    std::vector<std::vector<const cUnit*>> plans;
+    for (const sAIAttackPlan& p : ai.attackPlans) {
+      EXPECT_EQ(p.target, target) << otherAttacked;
+      plans.emplace_back();
+      for (const sReachEntry& a : p.approaches)
+        if (a.unit) plans.back().push_back(a.unit);
+    }
+    const std::vector<std::vector<const cUnit*>> expected =
+        otherAttacked ? std::vector<std::vector<const cUnit*>>{{inCity}}
+                      : std::vector<std::vector<const cUnit*>>{{other}, {inCity}};  // the dearer first
+    EXPECT_EQ(plans, expected) << otherAttacked;
+  }
+}
+
 // The bundled scenario's first German turn: both series run to their end
 // and the plans go against Polish units.
 TEST(AiAttackPlan, GermanyAttacksPolandOnTheFirstTurn) {
