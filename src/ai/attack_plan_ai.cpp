@@ -267,7 +267,18 @@ bool cCountryAI::runAttackSeries(bool severalSides, bool reachListStands) {
     }
     obviousMoveOffered.clear();
     if (pass > 0 || !reachListStands) buildReachList(false);
-    while (findObviousMove()) buildReachList(false);
+    // The reach list of the last build stands while no obvious move has
+    // been tried since (a refused one may still have changed something).
+    bool listStands = true;
+    for (;;) {
+      const std::size_t offered = obviousMoveOffered.size();
+      if (findObviousMove()) {
+        buildReachList(false);
+        continue;
+      }
+      listStands = obviousMoveOffered.size() == offered;
+      break;
+    }
     // With nothing to attack the rest of the pass would only build the reach
     // list again (the move ranges as they are) and find no plan: no unit is
     // an enemy's and no hex to approach borders one.
@@ -275,7 +286,12 @@ bool cCountryAI::runAttackSeries(bool severalSides, bool reachListStands) {
       attackPlans.clear();
       return true;
     }
-    buildReachList(severalSides);
+    // A list that stands is the one a new build would give, less the units
+    // that attacked when those are left out.
+    if (!listStands)
+      buildReachList(severalSides);
+    else if (severalSides)
+      std::erase_if(reachList, [](const sReachEntry& e) { return e.unit->attacked; });
     clearApproachLists();
     fillApproachLists();
     attackPlans.clear();
