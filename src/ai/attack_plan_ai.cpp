@@ -4,11 +4,13 @@
 // that choose the plan to carry out.
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -177,36 +179,73 @@ bool sAIAttackPlan::meetsThresholds(const int limits[3]) const {
   return column >= limits[0] || (column >= limits[1] && goodAirStrikes >= limits[2]);
 }
 
+namespace {
+
+// A plan's log line put together in place: the text the formatter gives for
+// %s of a name and %i of a number, without parsing a format for each line.
+class cPlanLogLine {
+ public:
+  cPlanLogLine& operator<<(std::wstring_view text) {
+    text_ += text;
+    return *this;
+  }
+  cPlanLogLine& operator<<(int value) {
+    char digits[16];
+    const char* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    for (const char* c = digits; c != end; ++c) text_.push_back(static_cast<wchar_t>(*c));
+    return *this;
+  }
+  void write() {
+    vsk::logLine(text_);
+    text_.clear();
+  }
+
+ private:
+  std::wstring text_;
+};
+
+}  // namespace
+
 // A print for every plan weighed: only for a log that keeps it.
 void sAIAttackPlan::print() const {
   if (!vsk::logKeepsLines()) return;
   const cCountry* current = gGra ? gGra->temp.currentCountry : nullptr;
-  vsk::logFormat("[AI %s] == Wydruk planu ataku ==", current ? current->getLocalizedName() : std::wstring());
-  if (target)
-    vsk::logFormat("Cel: %s (%i,%i). KOSZT=%i, KOL=%i:1", target->name, target->hexX, target->hexY, cost, column);
+  cPlanLogLine line;
+  (line << L"[AI " << (current ? current->getLocalizedName() : std::wstring()) << L"] == Wydruk planu ataku ==")
+      .write();
+  if (target) {
+    (line << L"Cel: " << target->name << L" (" << target->hexX << L"," << target->hexY << L"). KOSZT=" << cost
+          << L", KOL=" << column << L":1")
+        .write();
+  }
   vsk::logLine(L"Ruchy:");
+  const auto step = [&](const wchar_t* what, const sReachEntry& e, int d) {
+    (line << what << e.unit->name << L" -> (" << e.x << L"," << e.y << L"), kier " << d << L", koszt " << e.cost)
+        .write();
+  };
   for (int d = 0; d < 6; ++d)
-    if (const sReachEntry& e = departures[d]; e.unit)
-      vsk::logFormat("Odejscie %s -> (%i,%i), kier %i, koszt %i", e.unit->name, e.x, e.y, d, e.cost);
+    if (const sReachEntry& e = departures[d]; e.unit) step(L"Odejscie ", e, d);
   for (int d = 0; d < 6; ++d)
-    if (const sReachEntry& e = approaches[d]; e.unit)
-      vsk::logFormat("Podejscie %s -> (%i,%i), kier %i, koszt %i", e.unit->name, e.x, e.y, d, e.cost);
-  const auto line = [](cUnit* u) {
+    if (const sReachEntry& e = approaches[d]; e.unit) step(L"Podejscie ", e, d);
+  const auto air = [&](cUnit* u) {
     auto* j = asLandOrAir(u);
-    vsk::logFormat("%s: sila=%i, level=%i, PA=%i", u->name, j->getStrength(), j->level, j->actionPoints);
+    (line << u->name << L": sila=" << j->getStrength() << L", level=" << j->level << L", PA=" << j->actionPoints)
+        .write();
   };
   vsk::logLine(L"W\u0142asne jednostki zdolne do wspomagaj\u0105cego air-strike'u:");
-  for (cUnit* u : supporters) line(u);
+  for (cUnit* u : supporters) air(u);
   vsk::logLine(L"Wrogie jednostki zdolne do intercepcji air-strike'u:");
-  for (cUnit* u : interceptors) line(u);
-  vsk::logFormat("Ilosc dobrych nalotow = %i", goodAirStrikes);
+  for (cUnit* u : interceptors) air(u);
+  (line << L"Ilosc dobrych nalotow = " << goodAirStrikes).write();
   vsk::logLine(L"[AI] == Koniec wydruku planu ataku ==");
 }
 
 void sAIAttackPlan::printShort() const {
   if (!vsk::logKeepsLines()) return;
-  vsk::logFormat("Cel=%s Kolumna=%i:1 Miasto=%hs Koszt=%i", target ? target->name : std::wstring(), column,
-                           targetStandsInCity(target) ? "TAK" : "NIE", cost);
+  cPlanLogLine line;
+  (line << L"Cel=" << (target ? std::wstring_view(target->name) : std::wstring_view()) << L" Kolumna=" << column
+        << L":1 Miasto=" << (targetStandsInCity(target) ? L"TAK" : L"NIE") << L" Koszt=" << cost)
+      .write();
 }
 
 // ---------------------------------------------------------------------------
