@@ -51,6 +51,15 @@ int airWorthOf(cUnit* u) {
 
 cMap* planMap(cGra& game) { return game.map; }
 
+// The hex beside a hex of the map in direction d (0..5), null where the map
+// ends: getNeighbour for a hex known to be on the map.
+const cHex* planHexBeside(const cMap& map, int x, int y, int d) {
+  const sHexCoord n = getNeighbourCoords(x, y, d);
+  if (!map.isInside(n.x, n.y)) return nullptr;
+  return &map.hexes[static_cast<std::size_t>(n.y) * static_cast<std::size_t>(map.getWidth()) +
+                    static_cast<std::size_t>(n.x)];
+}
+
 // The interception and strike range of the planning country's aircraft.
 float supportRange(const cCountry* c) {
   if (!c) return 0;
@@ -421,8 +430,9 @@ void cCountryAI::fillApproachLists() {
       work.looked.push_back(at);
       first[at] = static_cast<int>(beside.size());
       for (int d = 0; d < 6; ++d) {
-        if (!map->hasNeighbour(e.x, e.y, d)) continue;
-        cUnit* other = map->getNeighbour(e.x, e.y, d)->unit;
+        const cHex* n = planHexBeside(*map, e.x, e.y, d);
+        if (!n) continue;
+        cUnit* other = n->unit;
         if (!other || other->isNaval() || other->countryId <= 0 ||
             !game_.relations.isAtWar(country->id, other->countryId))
           continue;
@@ -460,7 +470,7 @@ bool cCountryAI::findObviousMove() {
     if (from->city || from->fortLevel >= holdLevel || u->actionPoints != u->startingActionPoints) continue;
     int score = 1;
     for (int d = 0; d < 6; ++d)
-      if (map->hasNeighbour(e.x, e.y, d) && map->getNeighbour(e.x, e.y, d)->railroad) ++score;
+      if (const cHex* n = planHexBeside(*map, e.x, e.y, d); n && n->railroad) ++score;
     if (!best || score > bestScore || (score == bestScore && vsk::crtRand() % 2 == 1)) {
       best = &e;
       bestScore = score;
@@ -497,8 +507,10 @@ void cCountryAI::collectDepartures(int x, int y) {
   for (int d = 0; d < 6; ++d) {
     departureFlags[d] = 0;
     departureEntries[d] = {nullptr, -1, -1, 0, -1};
-    if (!map || !map->isInside(x, y) || !map->hasNeighbour(x, y, d)) continue;
-    cUnit* u = map->getNeighbour(x, y, d)->unit;
+    if (!map || !map->isInside(x, y)) continue;
+    const cHex* n = planHexBeside(*map, x, y, d);
+    if (!n) continue;
+    cUnit* u = n->unit;
     if (!u) {
       departureFlags[d] = 2;
       continue;
@@ -536,9 +548,8 @@ int directionFromTarget(const cUnit* target, const sReachEntry& e) {
 bool ownLandUnitBesideTarget(const cMap* map, const cUnit* target, int countryId) {
   if (!map || !map->isInside(target->hexX, target->hexY)) return false;
   for (int d = 0; d < 6; ++d) {
-    if (!map->hasNeighbour(target->hexX, target->hexY, d)) continue;
-    const cUnit* u = map->getNeighbour(target->hexX, target->hexY, d)->unit;
-    if (u && u->countryId == countryId && u->isLand()) return true;
+    const cHex* n = planHexBeside(*map, target->hexX, target->hexY, d);
+    if (n && n->unit && n->unit->countryId == countryId && n->unit->isLand()) return true;
   }
   return false;
 }
@@ -664,8 +675,8 @@ void cCountryAI::addAdjacentPlan(cUnit* target) {
   attack.targetX = target->hexX;
   attack.targetY = target->hexY;
   for (int d = 0; d < 6 && plan.column < 7; ++d) {
-    if (!map->hasNeighbour(target->hexX, target->hexY, d)) continue;
-    cUnit* u = map->getNeighbour(target->hexX, target->hexY, d)->unit;
+    const cHex* n = planHexBeside(*map, target->hexX, target->hexY, d);
+    cUnit* u = n ? n->unit : nullptr;
     if (!u || !u->isLand() || u->countryId != country->id) continue;
     auto* land = asLand(u);
     if (land->attacked || land->actionPoints <= 0) continue;
