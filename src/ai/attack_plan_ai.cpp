@@ -104,11 +104,11 @@ void sAIAttackPlan::collectInterceptors(const cCountryAI& player) {
   const float range = supportRange(countryById(countryId));
   for (cUnit* u : player.enemyAirUnits) {
     if (u->type != kInterceptorType) continue;
+    // The distance first: most fighters are far from the target.
+    if (static_cast<float>(vsk::hexDistance(u->hexX, u->hexY, target->hexX, target->hexY)) > range) continue;
     const cCountry* owner = u->getCountry();
     const int half = owner ? owner->rules.intAt(maxStrength) / 2 : 0;
-    if (asLandOrAir(u)->getStrength() <= half) continue;
-    if (static_cast<float>(vsk::hexDistance(u->hexX, u->hexY, target->hexX, target->hexY)) <= range)
-      interceptors.push_back(u);
+    if (asLandOrAir(u)->getStrength() > half) interceptors.push_back(u);
   }
   sortByWorth(interceptors);
 }
