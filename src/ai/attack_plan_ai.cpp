@@ -606,10 +606,18 @@ const sReachEntry* cCountryAI::chooseApproach(cUnit* target, sAIAttackPlan& plan
   const float penalty = defender ? defender->rules.floatAt(riverSlot) : 1.0f;
   const sReachEntry* best = nullptr;
   float bestValue = 0;
+  // A unit's entries follow each other in the list: its strength is worked
+  // out once for them.
+  const cJednostka* valued = nullptr;
+  float strength = 0;
   for (const sReachEntry& e : asLandOrAir(target)->threats) {
     const int d = directionFromTarget(target, e);
     if (d < 0 || !e.unit) continue;
-    float value = e.unit->getEffectiveStrengthValue();
+    if (e.unit != valued) {
+      valued = e.unit;
+      strength = e.unit->getEffectiveStrengthValue();
+    }
+    float value = strength;
     if (rivers[d]) value *= penalty;
     if (!best || value > bestValue || (value == bestValue && e.cost < best->cost)) {
       best = &e;
