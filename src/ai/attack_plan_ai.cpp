@@ -4,11 +4,13 @@
 // that choose the plan to carry out.
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -48,6 +50,15 @@ int airWorthOf(cUnit* u) {
 }
 
 cMap* planMap(cGra& game) { return game.map; }
+
+// The hex beside a hex of the map in direction d (0..5), null where the map
+// ends: getNeighbour for a hex known to be on the map.
+const cHex* planHexBeside(const cMap& map, int x, int y, int d) {
+  const sHexCoord n = getNeighbourCoords(x, y, d);
+  if (!map.isInside(n.x, n.y)) return nullptr;
+  return &map.hexes[static_cast<std::size_t>(n.y) * static_cast<std::size_t>(map.getWidth()) +
+                    static_cast<std::size_t>(n.x)];
+}
 
 // The interception and strike range of the planning country's aircraft.
 float supportRange(const cCountry* c) {
@@ -93,11 +104,11 @@ void sAIAttackPlan::collectInterceptors(const cCountryAI& player) {
   const float range = supportRange(countryById(countryId));
   for (cUnit* u : player.enemyAirUnits) {
     if (u->type != kInterceptorType) continue;
+    // The distance first: most fighters are far from the target.
+    if (static_cast<float>(vsk::hexDistance(u->hexX, u->hexY, target->hexX, target->hexY)) > range) continue;
     const cCountry* owner = u->getCountry();
     const int half = owner ? owner->rules.intAt(maxStrength) / 2 : 0;
-    if (asLandOrAir(u)->getStrength() <= half) continue;
-    if (static_cast<float>(vsk::hexDistance(u->hexX, u->hexY, target->hexX, target->hexY)) <= range)
-      interceptors.push_back(u);
+    if (asLandOrAir(u)->getStrength() > half) interceptors.push_back(u);
   }
   sortByWorth(interceptors);
 }
@@ -177,36 +188,73 @@ bool sAIAttackPlan::meetsThresholds(const int limits[3]) const {
   return column >= limits[0] || (column >= limits[1] && goodAirStrikes >= limits[2]);
 }
 
+namespace {
+
+// A plan's log line put together in place: the text the formatter gives for
+// %s of a name and %i of a number, without parsing a format for each line.
+class cPlanLogLine {
+ public:
+  cPlanLogLine& operator<<(std::wstring_view text) {
+    text_ += text;
+    return *this;
+  }
+  cPlanLogLine& operator<<(int value) {
+    char digits[16];
+    const char* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    for (const char* c = digits; c != end; ++c) text_.push_back(static_cast<wchar_t>(*c));
+    return *this;
+  }
+  void write() {
+    vsk::logLine(text_);
+    text_.clear();
+  }
+
+ private:
+  std::wstring text_;
+};
+
+}  // namespace
+
 // A print for every plan weighed: only for a log that keeps it.
 void sAIAttackPlan::print() const {
   if (!vsk::logKeepsLines()) return;
   const cCountry* current = gGra ? gGra->temp.currentCountry : nullptr;
-  vsk::logFormat("[AI %s] == Wydruk planu ataku ==", current ? current->getLocalizedName() : std::wstring());
-  if (target)
-    vsk::logFormat("Cel: %s (%i,%i). KOSZT=%i, KOL=%i:1", target->name, target->hexX, target->hexY, cost, column);
+  cPlanLogLine line;
+  (line << L"[AI " << (current ? current->getLocalizedName() : std::wstring()) << L"] == Wydruk planu ataku ==")
+      .write();
+  if (target) {
+    (line << L"Cel: " << target->name << L" (" << target->hexX << L"," << target->hexY << L"). KOSZT=" << cost
+          << L", KOL=" << column << L":1")
+        .write();
+  }
   vsk::logLine(L"Ruchy:");
+  const auto step = [&](const wchar_t* what, const sReachEntry& e, int d) {
+    (line << what << e.unit->name << L" -> (" << e.x << L"," << e.y << L"), kier " << d << L", koszt " << e.cost)
+        .write();
+  };
   for (int d = 0; d < 6; ++d)
-    if (const sReachEntry& e = departures[d]; e.unit)
-      vsk::logFormat("Odejscie %s -> (%i,%i), kier %i, koszt %i", e.unit->name, e.x, e.y, d, e.cost);
+    if (const sReachEntry& e = departures[d]; e.unit) step(L"Odejscie ", e, d);
   for (int d = 0; d < 6; ++d)
-    if (const sReachEntry& e = approaches[d]; e.unit)
-      vsk::logFormat("Podejscie %s -> (%i,%i), kier %i, koszt %i", e.unit->name, e.x, e.y, d, e.cost);
-  const auto line = [](cUnit* u) {
+    if (const sReachEntry& e = approaches[d]; e.unit) step(L"Podejscie ", e, d);
+  const auto air = [&](cUnit* u) {
     auto* j = asLandOrAir(u);
-    vsk::logFormat("%s: sila=%i, level=%i, PA=%i", u->name, j->getStrength(), j->level, j->actionPoints);
+    (line << u->name << L": sila=" << j->getStrength() << L", level=" << j->level << L", PA=" << j->actionPoints)
+        .write();
   };
   vsk::logLine(L"W\u0142asne jednostki zdolne do wspomagaj\u0105cego air-strike'u:");
-  for (cUnit* u : supporters) line(u);
+  for (cUnit* u : supporters) air(u);
   vsk::logLine(L"Wrogie jednostki zdolne do intercepcji air-strike'u:");
-  for (cUnit* u : interceptors) line(u);
-  vsk::logFormat("Ilosc dobrych nalotow = %i", goodAirStrikes);
+  for (cUnit* u : interceptors) air(u);
+  (line << L"Ilosc dobrych nalotow = " << goodAirStrikes).write();
   vsk::logLine(L"[AI] == Koniec wydruku planu ataku ==");
 }
 
 void sAIAttackPlan::printShort() const {
   if (!vsk::logKeepsLines()) return;
-  vsk::logFormat("Cel=%s Kolumna=%i:1 Miasto=%hs Koszt=%i", target ? target->name : std::wstring(), column,
-                           targetStandsInCity(target) ? "TAK" : "NIE", cost);
+  cPlanLogLine line;
+  (line << L"Cel=" << (target ? std::wstring_view(target->name) : std::wstring_view()) << L" Kolumna=" << column
+        << L":1 Miasto=" << (targetStandsInCity(target) ? L"TAK" : L"NIE") << L" Koszt=" << cost)
+      .write();
 }
 
 // ---------------------------------------------------------------------------
@@ -267,7 +315,18 @@ bool cCountryAI::runAttackSeries(bool severalSides, bool reachListStands) {
     }
     obviousMoveOffered.clear();
     if (pass > 0 || !reachListStands) buildReachList(false);
-    while (findObviousMove()) buildReachList(false);
+    // The reach list of the last build stands while no obvious move has
+    // been tried since (a refused one may still have changed something).
+    bool listStands = true;
+    for (;;) {
+      const std::size_t offered = obviousMoveOffered.size();
+      if (findObviousMove()) {
+        buildReachList(false);
+        continue;
+      }
+      listStands = obviousMoveOffered.size() == offered;
+      break;
+    }
     // With nothing to attack the rest of the pass would only build the reach
     // list again (the move ranges as they are) and find no plan: no unit is
     // an enemy's and no hex to approach borders one.
@@ -275,7 +334,12 @@ bool cCountryAI::runAttackSeries(bool severalSides, bool reachListStands) {
       attackPlans.clear();
       return true;
     }
-    buildReachList(severalSides);
+    // A list that stands is the one a new build would give, less the units
+    // that attacked when those are left out.
+    if (!listStands)
+      buildReachList(severalSides);
+    else if (severalSides)
+      std::erase_if(reachList, [](const sReachEntry& e) { return e.unit->attacked; });
     clearApproachLists();
     fillApproachLists();
     attackPlans.clear();
@@ -366,8 +430,9 @@ void cCountryAI::fillApproachLists() {
       work.looked.push_back(at);
       first[at] = static_cast<int>(beside.size());
       for (int d = 0; d < 6; ++d) {
-        if (!map->hasNeighbour(e.x, e.y, d)) continue;
-        cUnit* other = map->getNeighbour(e.x, e.y, d)->unit;
+        const cHex* n = planHexBeside(*map, e.x, e.y, d);
+        if (!n) continue;
+        cUnit* other = n->unit;
         if (!other || other->isNaval() || other->countryId <= 0 ||
             !game_.relations.isAtWar(country->id, other->countryId))
           continue;
@@ -405,7 +470,7 @@ bool cCountryAI::findObviousMove() {
     if (from->city || from->fortLevel >= holdLevel || u->actionPoints != u->startingActionPoints) continue;
     int score = 1;
     for (int d = 0; d < 6; ++d)
-      if (map->hasNeighbour(e.x, e.y, d) && map->getNeighbour(e.x, e.y, d)->railroad) ++score;
+      if (const cHex* n = planHexBeside(*map, e.x, e.y, d); n && n->railroad) ++score;
     if (!best || score > bestScore || (score == bestScore && vsk::crtRand() % 2 == 1)) {
       best = &e;
       bestScore = score;
@@ -442,8 +507,10 @@ void cCountryAI::collectDepartures(int x, int y) {
   for (int d = 0; d < 6; ++d) {
     departureFlags[d] = 0;
     departureEntries[d] = {nullptr, -1, -1, 0, -1};
-    if (!map || !map->isInside(x, y) || !map->hasNeighbour(x, y, d)) continue;
-    cUnit* u = map->getNeighbour(x, y, d)->unit;
+    if (!map || !map->isInside(x, y)) continue;
+    const cHex* n = planHexBeside(*map, x, y, d);
+    if (!n) continue;
+    cUnit* u = n->unit;
     if (!u) {
       departureFlags[d] = 2;
       continue;
@@ -472,6 +539,19 @@ namespace {
 // not neighbours.
 int directionFromTarget(const cUnit* target, const sReachEntry& e) {
   return cMap::getAdjacentDirection(target->hexX, target->hexY, e.x, e.y) - 1;
+}
+
+// Whether a land unit of the country stands beside the target. A target
+// with no approach and no such neighbour gets no plan, and looking at it
+// changes nothing: no unit of the country steps aside or attacks from where
+// it stands.
+bool ownLandUnitBesideTarget(const cMap* map, const cUnit* target, int countryId) {
+  if (!map || !map->isInside(target->hexX, target->hexY)) return false;
+  for (int d = 0; d < 6; ++d) {
+    const cHex* n = planHexBeside(*map, target->hexX, target->hexY, d);
+    if (n && n->unit && n->unit->countryId == countryId && n->unit->isLand()) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -526,10 +606,18 @@ const sReachEntry* cCountryAI::chooseApproach(cUnit* target, sAIAttackPlan& plan
   const float penalty = defender ? defender->rules.floatAt(riverSlot) : 1.0f;
   const sReachEntry* best = nullptr;
   float bestValue = 0;
+  // A unit's entries follow each other in the list: its strength is worked
+  // out once for them.
+  const cJednostka* valued = nullptr;
+  float strength = 0;
   for (const sReachEntry& e : asLandOrAir(target)->threats) {
     const int d = directionFromTarget(target, e);
     if (d < 0 || !e.unit) continue;
-    float value = e.unit->getEffectiveStrengthValue();
+    if (e.unit != valued) {
+      valued = e.unit;
+      strength = e.unit->getEffectiveStrengthValue();
+    }
+    float value = strength;
     if (rivers[d]) value *= penalty;
     if (!best || value > bestValue || (value == bestValue && e.cost < best->cost)) {
       best = &e;
@@ -565,13 +653,18 @@ void cCountryAI::searchOneSidePlans() {
   sAIAttackPlan plan;
   sAttackPlan attack;
   bool rivers[6];
+  const cMap* map = planMap(game_);
+  const int own = country ? country->id : 0;
   for (cUnit* target : enemyLandUnits) {
     if (spentTargets.count(target)) continue;
+    if (asLandOrAir(target)->threats.empty() && !ownLandUnitBesideTarget(map, target, own)) continue;
     startPlan(target, plan, attack, rivers);
     applyDepartures(target, plan);
     chooseApproach(target, plan, attack, rivers);
-    plan.column = attack.computeCrtColumn();
+    // The odds read only the units and hexes of the plan: without an
+    // attacker there is no column to weigh.
     if (!plan.hasAttacker) continue;
+    plan.column = attack.computeCrtColumn();
     plan.print();
     plan.collectSupporters(*this);
     plan.collectInterceptors(*this);
@@ -590,8 +683,8 @@ void cCountryAI::addAdjacentPlan(cUnit* target) {
   attack.targetX = target->hexX;
   attack.targetY = target->hexY;
   for (int d = 0; d < 6 && plan.column < 7; ++d) {
-    if (!map->hasNeighbour(target->hexX, target->hexY, d)) continue;
-    cUnit* u = map->getNeighbour(target->hexX, target->hexY, d)->unit;
+    const cHex* n = planHexBeside(*map, target->hexX, target->hexY, d);
+    cUnit* u = n ? n->unit : nullptr;
     if (!u || !u->isLand() || u->countryId != country->id) continue;
     auto* land = asLand(u);
     if (land->attacked || land->actionPoints <= 0) continue;
@@ -609,8 +702,11 @@ void cCountryAI::addAdjacentPlan(cUnit* target) {
 }
 
 void cCountryAI::searchMultiSidePlans() {
+  const cMap* map = planMap(game_);
+  const int own = country ? country->id : 0;
   const auto planAgainst = [&](cUnit* target, bool withAirSupport) {
     if (spentTargets.count(target) || asLandOrAir(target)->wasAttacked) return;
+    if (asLandOrAir(target)->threats.empty() && !ownLandUnitBesideTarget(map, target, own)) return;
     // Air targets get no air support: collectSupporters keeps land targets.
     addAdjacentPlan(target);
     sAIAttackPlan plan;
@@ -621,17 +717,17 @@ void cCountryAI::searchMultiSidePlans() {
     while (!threats.empty() && plan.column < 7) {
       applyDepartures(target, plan);
       const sReachEntry* chosen = chooseApproach(target, plan, attack, rivers);
-      plan.column = attack.computeCrtColumn();
+      // Without a new approach the attackers, and so the column, stay.
       if (!chosen) break;
+      plan.column = attack.computeCrtColumn();
       const cJednostka* unit = chosen->unit;
       const int x = chosen->x, y = chosen->y;
       std::erase_if(threats, [&](const sReachEntry& e) { return e.unit == unit || (e.x == x && e.y == y); });
     }
     finishPlan(plan, withAirSupport);
   };
-  // Copies: a plan's moves never change the lists while they are walked,
-  // but the lists are rebuilt after every attack.
-  const std::list<cUnit*> land = enemyLandUnits, air = enemyAirUnits;
-  for (cUnit* t : land) planAgainst(t, true);
-  for (cUnit* t : air) planAgainst(t, false);
+  // Planning moves no unit and rebuilds no list: the lists are walked as
+  // they stand.
+  for (cUnit* t : enemyLandUnits) planAgainst(t, true);
+  for (cUnit* t : enemyAirUnits) planAgainst(t, false);
 }

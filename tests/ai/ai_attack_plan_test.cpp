@@ -169,6 +169,62 @@ TEST(AiAttackPlan, AirSupportAndGoodStrikes) {
   EXPECT_TRUE(p.supporters.empty()) << "no strikes against air units";
 }
 
+// A plan's print, line for line: the target, every move, the aircraft on
+// either side, and the short line of the sorted list.
+TEST(AiAttackPlan, APlanPrintsItsMovesAndItsAircraft) {
+  AttackWorld w;
+  cUnit* target = w.at(2, 3, 3, 50);
+  target->name = L"\u0141\u00f3d\u017a 1st";
+  cJednostkaLadowa* stepper = w.next(1, target, 2);
+  stepper->name = L"Step";
+  cJednostkaLadowa* attacker = w.at(1, 4, 0);
+  attacker->name = L"Attacker";
+  cJednostka* bomber = static_cast<cJednostka*>(w.air(1, 3, 0, unit_type::kTacticalBomber, 10));
+  bomber->name = L"Bomber";
+  bomber->level = 2;
+  bomber->actionPoints = 4;
+  cJednostka* fighter = static_cast<cJednostka*>(w.air(2, 3, 6, unit_type::kFighter, 10));
+  fighter->name = L"Fighter";
+  fighter->actionPoints = -1;
+  w.current(1);
+  sAIAttackPlan p;
+  p.countryId = 1;
+  p.target = target;
+  p.cost = 12;
+  p.column = 3;
+  p.goodAirStrikes = 2;
+  p.departures[2] = {stepper, 4, 4, 1, 3};
+  p.approaches[5] = {attacker, 2, 3, 0, 9};
+  p.supporters = {bomber};
+  p.interceptors = {fighter};
+  std::size_t from = 0;
+  {
+    const std::lock_guard lock(vsk::test::LogCapture::mutex());
+    from = vsk::test::LogCapture::lines().size();
+  }
+  p.print();
+  p.printShort();
+  const std::vector<std::wstring> expected = {
+      L"[AI " + w.country(1).getLocalizedName() + L"] == Wydruk planu ataku ==",
+      L"Cel: \u0141\u00f3d\u017a 1st (3,3). KOSZT=12, KOL=3:1",
+      L"Ruchy:",
+      L"Odejscie Step -> (4,4), kier 2, koszt 3",
+      L"Podejscie Attacker -> (2,3), kier 5, koszt 9",
+      L"W\u0142asne jednostki zdolne do wspomagaj\u0105cego air-strike'u:",
+      L"Bomber: sila=" + std::to_wstring(bomber->getStrength()) + L", level=2, PA=4",
+      L"Wrogie jednostki zdolne do intercepcji air-strike'u:",
+      L"Fighter: sila=" + std::to_wstring(fighter->getStrength()) + L", level=" + std::to_wstring(fighter->level) +
+          L", PA=-1",
+      L"Ilosc dobrych nalotow = 2",
+      L"[AI] == Koniec wydruku planu ataku ==",
+      L"Cel=\u0141\u00f3d\u017a 1st Kolumna=3:1 Miasto=NIE Koszt=12",
+  };
+  const std::lock_guard lock(vsk::test::LogCapture::mutex());
+  const std::vector<std::wstring>& lines = vsk::test::LogCapture::lines();
+  ASSERT_GE(lines.size(), from);
+  EXPECT_EQ(std::vector<std::wstring>(lines.begin() + static_cast<std::ptrdiff_t>(from), lines.end()), expected);
+}
+
 // A railway on row 1: (2, 1) and (4, 1) are enemy hexes next to the own
 // units on (2, 2) and (4, 2)... see each case.
 struct RailWorld : AttackWorld {
@@ -385,6 +441,38 @@ TEST(AiAttackPlan, AnAttackWithoutBattleEndsTheSeries) {
   EXPECT_EQ(w.log.count(L"LISTA ATAK\u00d3W WIELOKIER SORT"), 1) << "the target is not planned against again";
   EXPECT_FALSE(static_cast<cJednostka*>(w.target)->wasAttacked);
   EXPECT_FALSE(w.log.contains(L"attack series stopped"));
+}
+
+// A several-sides series plans with the units that may still attack: one in
+// a city beside the target (no reach of its own, so the target has no
+// approach without the other) attacks from where it stands; one that has
+// attacked this turn joins no plan, though nothing else changed since its
+// range was listed.
+TEST(AiAttackPlan, SeveralSidesPlanFromWhereUnitsStandWithoutThoseThatAttacked) {
+  for (const bool otherAttacked : {false, true}) {
+    AttackWorld w;
+    w.country(1).aiData.MultipleSideAttackPreferences[0] = 8;  // no plan is carried out
+    w.country(1).aiData.MultipleSideAttackPreferences[1] = 8;
+    cUnit* target = w.at(2, 3, 3);
+    cUnit* inCity = w.next(1, target, 0);
+    w.city(inCity->hexX, inCity->hexY);
+    cJednostkaLadowa* other = w.at(1, 0, 6);
+    other->attacked = otherAttacked;
+    cCountryAI& ai = w.current(1);
+    ai.buildUnitLists();
+    ai.attackFromSeveralSides();
+    std::vector<std::vector<const cUnit*>> plans;
+    for (const sAIAttackPlan& p : ai.attackPlans) {
+      EXPECT_EQ(p.target, target) << otherAttacked;
+      plans.emplace_back();
+      for (const sReachEntry& a : p.approaches)
+        if (a.unit) plans.back().push_back(a.unit);
+    }
+    const std::vector<std::vector<const cUnit*>> expected =
+        otherAttacked ? std::vector<std::vector<const cUnit*>>{{inCity}}
+                      : std::vector<std::vector<const cUnit*>>{{other}, {inCity}};  // the dearer first
+    EXPECT_EQ(plans, expected) << otherAttacked;
+  }
 }
 
 // The bundled scenario's first German turn: both series run to their end
