@@ -142,10 +142,14 @@ class cCountryAI : public cAirRebaseAdvisor {
   void resetTurn();
 
   // --- unit lists and queries -------------------------------------------------
-  // Empties the nine unit lists and refills them from the game's lists (a
+  // Empties the seven unit lists and refills them from the game's lists (a
   // unit carried by a ship is in none); the own land list ends sorted by
   // effective strength, strongest first.
   void buildUnitLists();
+  // The land and air units of the countries neither allied nor at war with
+  // this one, by the same rules as the lists; no step reads them, so they
+  // are gathered only when asked.
+  void collectNeutralUnits(std::list<cUnit*>& land, std::list<cUnit*>& air) const;
   // Hex distance to the nearest unit of the enemy land list; 2147483647
   // when the list is empty.
   int getDistanceToNearestEnemyLandUnit(int x, int y) override;
@@ -411,11 +415,9 @@ class cCountryAI : public cAirRebaseAdvisor {
   std::list<cUnit*> ownLandUnits;
   std::list<cUnit*> alliedLandUnits;
   std::list<cUnit*> enemyLandUnits;
-  std::list<cUnit*> neutralLandUnits;
   std::list<cUnit*> ownAirUnits;
   std::list<cUnit*> alliedAirUnits;
   std::list<cUnit*> enemyAirUnits;
-  std::list<cUnit*> neutralAirUnits;
   std::list<cUnit*> ownNavalUnits;
   std::vector<sReachEntry> reachList;
   // fillApproachLists' work, kept from call to call: for each hex looked at,

@@ -70,10 +70,45 @@ void sAIAttackPlan::reset() {
   }
 }
 
+namespace {
+
+// A country's side as the unit lists sort it, worked out at its first unit
+// and kept for the rest of the walk (an ID outside 1..255 is asked each time,
+// as it logs).
+class cUnitSides {
+ public:
+  enum : std::int8_t { kUnknown = -1, kOwn, kAllied, kEnemy, kNeutral };
+  cUnitSides(const cCountry& country, const cRelations& relations) : country_(country), relations_(relations) {
+    sides_.fill(kUnknown);
+  }
+  // The side already worked out for the ID, or kUnknown.
+  std::int8_t known(int other) const {
+    if (other == country_.id) return kOwn;
+    return listed(other) ? sides_[static_cast<std::size_t>(other)] : kUnknown;
+  }
+  std::int8_t of(int other) {
+    const std::int8_t was = known(other);
+    if (was != kUnknown) return was;
+    const std::int8_t side = country_.isAlliedWith(other)                 ? kAllied
+                             : relations_.isAtWar(country_.id, other) ? kEnemy
+                                                                      : kNeutral;
+    if (listed(other)) sides_[static_cast<std::size_t>(other)] = side;
+    return side;
+  }
+
+ private:
+  bool listed(int other) const { return other >= 1 && other < static_cast<int>(sides_.size()); }
+  const cCountry& country_;
+  const cRelations& relations_;
+  std::array<std::int8_t, 256> sides_;
+};
+
+}  // namespace
+
 void cCountryAI::buildUnitLists() {
   vsk::logFormat("[AI %s] Wyznaczam listy jednostek", countryName());
-  std::list<cUnit*>* const lists[] = {&ownLandUnits, &alliedLandUnits, &enemyLandUnits, &neutralLandUnits, &ownAirUnits,
-                                      &alliedAirUnits, &enemyAirUnits, &neutralAirUnits, &ownNavalUnits};
+  std::list<cUnit*>* const lists[] = {&ownLandUnits, &alliedLandUnits, &enemyLandUnits, &ownAirUnits,
+                                      &alliedAirUnits, &enemyAirUnits, &ownNavalUnits};
   if (!country) {
     for (auto* list : lists) spareListNodes_.splice(spareListNodes_.end(), *list);
     return;
@@ -86,9 +121,8 @@ void cCountryAI::buildUnitLists() {
     std::list<cUnit*>::iterator at;
   };
   sFill ownLand{ownLandUnits, ownLandUnits.begin()}, alliedLand{alliedLandUnits, alliedLandUnits.begin()},
-      enemyLand{enemyLandUnits, enemyLandUnits.begin()}, neutralLand{neutralLandUnits, neutralLandUnits.begin()},
-      ownAir{ownAirUnits, ownAirUnits.begin()}, alliedAir{alliedAirUnits, alliedAirUnits.begin()},
-      enemyAir{enemyAirUnits, enemyAirUnits.begin()}, neutralAir{neutralAirUnits, neutralAirUnits.begin()},
+      enemyLand{enemyLandUnits, enemyLandUnits.begin()}, ownAir{ownAirUnits, ownAirUnits.begin()},
+      alliedAir{alliedAirUnits, alliedAirUnits.begin()}, enemyAir{enemyAirUnits, enemyAirUnits.begin()},
       ownNaval{ownNavalUnits, ownNavalUnits.begin()};
   const auto append = [&](sFill& fill, cUnit* u) {
     if (fill.at != fill.list.end()) {
@@ -101,39 +135,39 @@ void cCountryAI::buildUnitLists() {
     }
   };
   const int id = country->id;
-  // Each country's side, worked out at its first unit (an ID outside
-  // 1..255 is asked each time, as it logs).
-  enum : std::int8_t { kUnknown = -1, kOwnSide, kAlliedSide, kEnemySide, kNeutralSide };
-  std::array<std::int8_t, 256> sides;
-  sides.fill(kUnknown);
-  const auto sideOf = [&](int other) -> std::int8_t {
-    if (other == id) return kOwnSide;
-    const bool listed = other >= 1 && other < static_cast<int>(sides.size());
-    if (listed && sides[static_cast<std::size_t>(other)] != kUnknown) return sides[static_cast<std::size_t>(other)];
-    const std::int8_t side = country->isAlliedWith(other)           ? kAlliedSide
-                             : game_.relations.isAtWar(id, other) ? kEnemySide
-                                                                  : kNeutralSide;
-    if (listed) sides[static_cast<std::size_t>(other)] = side;
-    return side;
-  };
-  const auto sort = [&](cUnit* u, sFill& own, sFill& allied, sFill& enemy, sFill& neutral) {
-    switch (sideOf(u->countryId)) {
-      case kOwnSide: append(own, u); break;
-      case kAlliedSide: append(allied, u); break;
-      case kEnemySide: append(enemy, u); break;
-      default: append(neutral, u); break;
+  cUnitSides sides(*country, game_.relations);
+  const auto sort = [&](cUnit* u, sFill& own, sFill& allied, sFill& enemy) {
+    switch (sides.of(u->countryId)) {
+      case cUnitSides::kOwn: append(own, u); break;
+      case cUnitSides::kAllied: append(allied, u); break;
+      case cUnitSides::kEnemy: append(enemy, u); break;
+      default: break;
     }
   };
+  // A unit of a country already known to be neutral is passed over before
+  // anything else of it is read; a country not known yet is asked about at
+  // its first unit that is listed, as the walk always asked.
+  const auto neutral = [&](const cUnit* u) { return sides.known(u->countryId) == cUnitSides::kNeutral; };
   for (cJednostkaLadowa* u : game_.landUnits)
-    if (!u->transporter && !u->inReserve) sort(u, ownLand, alliedLand, enemyLand, neutralLand);
+    if (!neutral(u) && !u->transporter && !u->inReserve) sort(u, ownLand, alliedLand, enemyLand);
   for (cJednostkaLotnicza* u : game_.airUnits)
-    if (!u->inReserve) sort(u, ownAir, alliedAir, enemyAir, neutralAir);
+    if (!neutral(u) && !u->inReserve) sort(u, ownAir, alliedAir, enemyAir);
   for (cJednostkaMorska* u : game_.navalUnits)
     if (u->countryId == id) append(ownNaval, u);
-  for (sFill* fill : {&ownLand, &alliedLand, &enemyLand, &neutralLand, &ownAir, &alliedAir, &enemyAir, &neutralAir,
-                      &ownNaval})
+  for (sFill* fill : {&ownLand, &alliedLand, &enemyLand, &ownAir, &alliedAir, &enemyAir, &ownNaval})
     spareListNodes_.splice(spareListNodes_.end(), fill->list, fill->at, fill->list.end());
   sortOwnLandUnitsStrongestFirst();
+}
+
+void cCountryAI::collectNeutralUnits(std::list<cUnit*>& land, std::list<cUnit*>& air) const {
+  land.clear();
+  air.clear();
+  if (!country) return;
+  cUnitSides sides(*country, game_.relations);
+  for (cJednostkaLadowa* u : game_.landUnits)
+    if (!u->transporter && !u->inReserve && sides.of(u->countryId) == cUnitSides::kNeutral) land.push_back(u);
+  for (cJednostkaLotnicza* u : game_.airUnits)
+    if (!u->inReserve && sides.of(u->countryId) == cUnitSides::kNeutral) air.push_back(u);
 }
 
 void cCountryAI::sortOwnLandUnitsStrongestFirst() {

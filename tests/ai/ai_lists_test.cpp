@@ -37,10 +37,12 @@ TEST(AiLists, UnitsGoToTheListOfTheirOwnersRelation) {
   EXPECT_EQ(ai.enemyAirUnits, (std::list<cUnit*>{u[3]}));
   EXPECT_EQ(ai.alliedLandUnits, (std::list<cUnit*>{u[4]}));
   EXPECT_EQ(ai.alliedAirUnits, (std::list<cUnit*>{u[5]}));
-  EXPECT_EQ(ai.neutralLandUnits, (std::list<cUnit*>{u[6]}));
-  EXPECT_EQ(ai.neutralAirUnits, (std::list<cUnit*>{u[7]}));
+  std::list<cUnit*> neutralLand, neutralAir;
+  ai.collectNeutralUnits(neutralLand, neutralAir);
+  EXPECT_EQ(neutralLand, (std::list<cUnit*>{u[6]}));
+  EXPECT_EQ(neutralAir, (std::list<cUnit*>{u[7]}));
   EXPECT_EQ(ai.ownNavalUnits.size(), 1u) << "the cargo ship";
-  for (const auto* list : {&ai.ownLandUnits, &ai.alliedLandUnits, &ai.enemyLandUnits, &ai.neutralLandUnits})
+  for (const auto* list : {&ai.ownLandUnits, &ai.alliedLandUnits, &ai.enemyLandUnits, &neutralLand})
     EXPECT_EQ(std::find(list->begin(), list->end(), aboard), list->end()) << "a carried unit is in no list";
   EXPECT_TRUE(w.log.contains(L"[AI C1] Wyznaczam listy jednostek"));
 }
@@ -55,16 +57,15 @@ TEST(AiLists, ABuildAgainGivesTheListsAFirstBuildGives) {
   cCountryAI& kept = w.current(1);
   kept.buildUnitLists();
   const auto listsOf = [](const cCountryAI& ai) {
-    return std::vector<std::list<cUnit*>>{ai.ownLandUnits,     ai.alliedLandUnits, ai.enemyLandUnits,
-                                          ai.neutralLandUnits, ai.ownAirUnits,     ai.alliedAirUnits,
-                                          ai.enemyAirUnits,    ai.neutralAirUnits, ai.ownNavalUnits};
+    return std::vector<std::list<cUnit*>>{ai.ownLandUnits,  ai.alliedLandUnits, ai.enemyLandUnits, ai.ownAirUnits,
+                                          ai.alliedAirUnits, ai.enemyAirUnits,  ai.ownNavalUnits};
   };
   struct Case {
     const char* what;
     std::function<void()> change;
   };
   const Case cases[] = {
-      {"the neutral at war: its units move from the neutral lists to the enemy's", [&] { w.war(1, 4); }},
+      {"the neutral at war: its units join the enemy lists", [&] { w.war(1, 4); }},
       {"own and enemy land units into reserve", [&] {
          static_cast<cJednostka*>(u[0])->inReserve = true;
          static_cast<cJednostka*>(u[2])->inReserve = true;
@@ -113,7 +114,9 @@ TEST(AiLists, AtPeaceTheEnemyListsAreEmpty) {
   cCountryAI& ai = w.current(1);
   ai.buildUnitLists();
   EXPECT_TRUE(ai.enemyLandUnits.empty());
-  EXPECT_EQ(ai.neutralLandUnits.size(), 1u);
+  std::list<cUnit*> neutralLand, neutralAir;
+  ai.collectNeutralUnits(neutralLand, neutralAir);
+  EXPECT_EQ(neutralLand.size(), 1u);
   EXPECT_EQ(ai.getDistanceToNearestEnemyLandUnit(0, 0), 2147483647);
 }
 
