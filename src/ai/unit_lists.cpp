@@ -84,7 +84,8 @@ class cUnitSides {
   // The side already worked out for the ID, or kUnknown.
   std::int8_t known(int other) const {
     if (other == country_.id) return kOwn;
-    return listed(other) ? sides_[static_cast<std::size_t>(other)] : kUnknown;
+    if (!listed(other)) return kUnknown;
+    return sides_[static_cast<std::size_t>(other)];
   }
   std::int8_t of(int other) {
     const std::int8_t was = known(other);
