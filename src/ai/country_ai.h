@@ -432,6 +432,22 @@ class cCountryAI : public cAirRebaseAdvisor {
   std::list<sAIAttackPlan> attackPlans;
   std::list<sHexCoord> lineOfDefence;
   std::set<int> borderingSeaZones;
+  // updateBorderingSeaZones' record of the map at its last look: which
+  // hexes the country held, and for each sea zone how many times a held
+  // hex borders a land hex of that zone. The next look reads only the hexes
+  // the map's log of hex writes names since (a log that no longer reaches
+  // back, another map or another country walk the whole grid again), and
+  // the zones are listed again when a count moved or when the set no
+  // longer holds what was last listed.
+  struct sBorderingZonesWork {
+    const cMap* map = nullptr;
+    int countryId = 0;
+    int width = 0, height = 0;
+    std::uint64_t seen = 0;
+    std::vector<std::uint8_t> held;  // by hex index
+    std::vector<int> borders;        // by sea zone ID
+    std::set<int> listed;
+  } borderingZonesWork;
 
   // Tests: when set, the turn script appends each step it enters, with the
   // arguments it passes ("reinforceLandUnits 0.5 60").
