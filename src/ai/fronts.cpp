@@ -114,10 +114,31 @@ void sFront::printShort() const {
 // the sum alone, at the line's end, is formatted again.
 // The step runs several times a turn over units that mostly stand still.
 class cNodeStrengthLines {
-  // "%5.2f" of the value: its digits written straight for a finite value
-  // other than zero (std::to_chars rounds as the formatter does), else
-  // through the formatter.
-  static void appendFixed2(std::wstring& text, double value) {
+  // "%5.2f" of a strength. A float times 100 is exact in a double, so the
+  // hundredths of a positive value below 2^53 round to nearest without
+  // doubt and are written straight; a value halfway between two hundredths
+  // (ties go to even), zero, a negative value, NaN, an infinity or a larger
+  // value goes through std::to_chars (which rounds as the formatter does)
+  // or, for what that does not write as digits, the formatter.
+  static void appendFixed2(std::wstring& text, float strength) {
+    const double hundredths = static_cast<double>(strength) * 100.0;
+    if (strength > 0.0f && hundredths < 9.0e15) {
+      double whole = std::floor(hundredths);
+      const double rest = hundredths - whole;
+      if (rest != 0.5) {
+        if (rest > 0.5) whole += 1.0;
+        const auto n = static_cast<std::uint64_t>(whole);
+        char digits[24];
+        char* end = std::to_chars(digits, digits + sizeof digits - 3, n / 100).ptr;
+        *end++ = '.';
+        *end++ = static_cast<char>('0' + n % 100 / 10);
+        *end++ = static_cast<char>('0' + n % 10);
+        for (auto k = end - digits; k < 5; ++k) text.push_back(L' ');
+        for (const char* c = digits; c != end; ++c) text.push_back(static_cast<wchar_t>(*c));
+        return;
+      }
+    }
+    const auto value = static_cast<double>(strength);
     char digits[48];
     const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 2);
     if (!std::isfinite(value) || value == 0.0 || ec != std::errc()) {
@@ -158,10 +179,10 @@ class cNodeStrengthLines {
         list, who, u, city, std::bit_cast<std::uint32_t>(added), std::bit_cast<std::uint32_t>(sum),
         [&](std::wstring& text) {
           headOf(text, who, u->name, city, L". Dod.sile ");
-          appendFixed2(text, static_cast<double>(added));
+          appendFixed2(text, added);
           text += L". Silawezla=";
         },
-        [&](std::wstring& text) { appendFixed2(text, static_cast<double>(sum)); });
+        [&](std::wstring& text) { appendFixed2(text, sum); });
   }
   void air(int list, const char* who, const cUnit* u, std::wstring_view city, int added, int sum) {
     write(
