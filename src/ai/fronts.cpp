@@ -3,6 +3,7 @@
 // steps and the strategic move of the computer player; the front queries
 // the other steps read.
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <climits>
@@ -365,11 +366,22 @@ void cCountryAI::buildFronts() {
   const int id = country->id;
   auto& nodes = game_.cityGraph.nodes();
   // Each node's controller and whether that is a friend, read once: the
-  // search asks for them at every edge.
+  // search asks for them at every edge. Whether a controller is a friend is
+  // asked once for each controller.
   frontNodeSides_.resize(nodes.size());
+  std::array<std::int8_t, 256> friends;
+  friends.fill(-1);
   for (std::size_t i = 0; i < nodes.size(); ++i) {
     const int controller = nodes[i].city ? nodes[i].city->getControllerId() : 0;
-    frontNodeSides_[i] = {controller, isFriendly(controller)};
+    bool friendly = false;
+    if (controller >= 0 && controller < static_cast<int>(friends.size())) {
+      std::int8_t& known = friends[static_cast<std::size_t>(controller)];
+      if (known < 0) known = isFriendly(controller) ? 1 : 0;
+      friendly = known == 1;
+    } else {
+      friendly = isFriendly(controller);
+    }
+    frontNodeSides_[i] = {controller, friendly};
   }
   const auto atWar = [&](int a, int b) { return a > 0 && b > 0 && game_.relations.isAtWar(a, b); };
   const auto indexOf = [&](const sCityGraphNode& n) { return static_cast<std::size_t>(&n - nodes.data()); };
