@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <iterator>
 #include <list>
 #include <utility>
@@ -202,16 +203,17 @@ int cCountryAI::getDistanceToNearestEnemyLandUnit(int x, int y) {
   }
   int best = INT_MAX;
   if (enemyNearMemo_.on) {
-    // Outward from x in both directions: a hex |dx| columns away is at least
-    // |dx| steps away, so the walk ends once the columns are as far as the best.
+    // Outward from x in both directions: a hex |dx| columns or |dy| rows
+    // away is at least that many steps away, so the walk ends once the
+    // columns are as far as the best, and a hex as many rows away as the
+    // best is passed over.
     const auto& enemies = enemyNearMemo_.enemies;
     const auto at = std::lower_bound(enemies.begin(), enemies.end(), x, [](const auto& e, int v) { return e.x < v; });
-    for (auto it = at; it != enemies.end() && it->x - x < best; ++it)
-      best = std::min(best, vsk::hexDistance(x, y, it->x, it->y));
-    for (auto it = at; it != enemies.begin() && x - std::prev(it)->x < best;) {
-      --it;
-      best = std::min(best, vsk::hexDistance(x, y, it->x, it->y));
-    }
+    const auto closer = [&](const auto& e) {
+      if (std::abs(e.y - y) < best) best = std::min(best, vsk::hexDistance(x, y, e.x, e.y));
+    };
+    for (auto it = at; it != enemies.end() && it->x - x < best; ++it) closer(*it);
+    for (auto it = at; it != enemies.begin() && x - std::prev(it)->x < best;) closer(*--it);
   } else {
     for (const cUnit* u : enemyLandUnits) best = std::min(best, vsk::hexDistance(x, y, u->hexX, u->hexY));
   }
@@ -234,12 +236,12 @@ int cCountryAI::countEnemyLandUnitsNear(int x, int y, int range) {
   }
   int n = 0;
   if (enemyNearMemo_.on) {
-    // Only the columns within the range can hold a hex within it.
+    // Only the columns and rows within the range can hold a hex within it.
     const auto& enemies = enemyNearMemo_.enemies;
     auto it = std::lower_bound(enemies.begin(), enemies.end(), x - range,
                                [](const auto& e, int v) { return e.x < v; });
     for (; it != enemies.end() && it->x <= x + range; ++it)
-      n += it->counted && vsk::hexDistance(x, y, it->x, it->y) <= range;
+      n += it->counted && std::abs(it->y - y) <= range && vsk::hexDistance(x, y, it->x, it->y) <= range;
   } else {
     for (const cUnit* u : enemyLandUnits) {
       if (vsk::hexDistance(x, y, u->hexX, u->hexY) > range) continue;
