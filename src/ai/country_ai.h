@@ -497,6 +497,19 @@ class cCountryAI : public cAirRebaseAdvisor {
   // strengths while they are sorted.
   std::list<cUnit*> spareListNodes_;
   std::vector<std::pair<float, cUnit*>> strengthKeys_;
+  // The game's land, air and naval unit lists as buildUnitLists last read
+  // them, each with the list's count of changes then: while the count is
+  // the same the copy is walked in place of the list's scattered nodes
+  // (the units themselves are read afresh each time).
+  template <class T>
+  struct sGameListCopy {
+    const void* list = nullptr;
+    std::uint64_t changes = 0;
+    std::vector<T*> items;
+  };
+  sGameListCopy<cJednostkaLadowa> landUnitsCopy_;
+  sGameListCopy<cJednostkaLotnicza> airUnitsCopy_;
+  sGameListCopy<cJednostkaMorska> navalUnitsCopy_;
   // Sorts ownLandUnits by effective strength, strongest first, equals in
   // their order (a stable sort).
   void sortOwnLandUnitsStrongestFirst();

@@ -3,16 +3,19 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstddef>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <iterator>
 #include <list>
 #include <utility>
+#include <vector>
 
 #include "ai/country_ai.h"
 #include "core/format.h"
 #include "core/fatal.h"
+#include "framework/game_lock.h"
 #include "world/hex_geometry.h"
 #include "game/gra.h"
 #include "game/rule_slot.h"
@@ -105,6 +108,31 @@ class cUnitSides {
   std::array<std::int8_t, 256> sides_;
 };
 
+// The game list's units from the kept copy, made again when the list has
+// changed since.
+template <class T, class Copy>
+const std::vector<T*>& keptCopyOf(const vsk::GameList<T*>& list, Copy& copy) {
+  if (copy.list != &list || copy.changes != list.changes() || copy.items.size() != list.size()) {
+    copy.list = &list;
+    copy.changes = list.changes();
+    copy.items.assign(list.begin(), list.end());
+  }
+  return copy.items;
+}
+
+// Visits each unit in order. The units lie scattered in memory and the walk
+// reads little of each, so a unit's country is asked into the cache a few
+// units before it is visited.
+template <class T, class Visit>
+void walkReadingAhead(const std::vector<T*>& units, const Visit& visit) {
+  constexpr std::size_t kAhead = 8;
+  const std::size_t n = units.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i + kAhead < n) __builtin_prefetch(&units[i + kAhead]->countryId);
+    visit(units[i]);
+  }
+}
+
 }  // namespace
 
 void cCountryAI::buildUnitLists() {
@@ -150,12 +178,15 @@ void cCountryAI::buildUnitLists() {
   // anything else of it is read; a country not known yet is asked about at
   // its first unit that is listed, as the walk always asked.
   const auto neutral = [&](const cUnit* u) { return sides.known(u->countryId) == cUnitSides::kNeutral; };
-  for (cJednostkaLadowa* u : game_.landUnits)
+  walkReadingAhead(keptCopyOf(game_.landUnits, landUnitsCopy_), [&](cJednostkaLadowa* u) {
     if (!neutral(u) && !u->transporter && !u->inReserve) sort(u, ownLand, alliedLand, enemyLand);
-  for (cJednostkaLotnicza* u : game_.airUnits)
+  });
+  walkReadingAhead(keptCopyOf(game_.airUnits, airUnitsCopy_), [&](cJednostkaLotnicza* u) {
     if (!neutral(u) && !u->inReserve) sort(u, ownAir, alliedAir, enemyAir);
-  for (cJednostkaMorska* u : game_.navalUnits)
+  });
+  walkReadingAhead(keptCopyOf(game_.navalUnits, navalUnitsCopy_), [&](cJednostkaMorska* u) {
     if (u->countryId == id) append(ownNaval, u);
+  });
   for (sFill* fill : {&ownLand, &alliedLand, &enemyLand, &ownAir, &alliedAir, &enemyAir, &ownNaval})
     spareListNodes_.splice(spareListNodes_.end(), fill->list, fill->at, fill->list.end());
   sortOwnLandUnitsStrongestFirst();

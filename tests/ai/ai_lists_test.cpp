@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "ai/ai_world.h"
+#include "game/gra.h"
 #include "units/fleet.h"
+#include "units/unit_cast.h"
 #include "world/country/commander.h"
 
 namespace ai_test {
@@ -78,6 +80,12 @@ TEST(AiLists, ABuildAgainGivesTheListsAFirstBuildGives) {
          for (cUnit* x : u)
            if (!x->isNaval()) static_cast<cJednostka*>(x)->inReserve = false;
        }},
+      // The game's lists themselves: the walk reads them afresh once changed.
+      {"an own land unit taken off the game's list", [&] { w.game.landUnits.remove(asLand(u[0])); }},
+      {"and put back at its end", [&] { w.game.landUnits.push_back(asLand(u[0])); }},
+      {"the game's land list sorted by column: the own units in their first order again",
+       [&] { w.game.landUnits.sort([](const cUnit* a, const cUnit* b) { return a->hexX < b->hexX; }); }},
+      {"a new own ship", [&] { w.fleet(1, -1, {unit_type::kCruiser}); }},
   };
   for (const Case& c : cases) {
     c.change();
