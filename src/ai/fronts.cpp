@@ -151,10 +151,10 @@ class cNodeStrengthLines {
     for (const char* c = digits; c != end; ++c) text.push_back(static_cast<wchar_t>(*c));
   }
   // "<who> <unit> Wezel <city><what>", in place of the line's old text.
-  static void headOf(std::wstring& text, const char* who, std::wstring_view name, std::wstring_view city,
+  static void headOf(std::wstring& text, std::string_view who, std::wstring_view name, std::wstring_view city,
                      std::wstring_view what) {
     text.clear();
-    for (const char* c = who; *c; ++c) text.push_back(static_cast<wchar_t>(static_cast<unsigned char>(*c)));
+    for (const char c : who) text.push_back(static_cast<wchar_t>(static_cast<unsigned char>(c)));
     text += L' ';
     text += name;
     text += L" Wezel ";
@@ -175,7 +175,7 @@ class cNodeStrengthLines {
     sTable& t = tables_[static_cast<std::size_t>(list)];
     if (t.used > 2 * units + 64) t = sTable{};
   }
-  void land(int list, const char* who, const cUnit* u, std::wstring_view city, float added, float sum) {
+  void land(int list, std::string_view who, const cUnit* u, std::wstring_view city, float added, float sum) {
     write(
         list, who, u, city, std::bit_cast<std::uint32_t>(added), std::bit_cast<std::uint32_t>(sum),
         [&](std::wstring& text) {
@@ -185,7 +185,7 @@ class cNodeStrengthLines {
         },
         [&](std::wstring& text) { appendFixed2(text, sum); });
   }
-  void air(int list, const char* who, const cUnit* u, std::wstring_view city, int added, int sum) {
+  void air(int list, std::string_view who, const cUnit* u, std::wstring_view city, int added, int sum) {
     write(
         list, who, u, city, static_cast<std::uint32_t>(added), static_cast<std::uint32_t>(sum),
         [&](std::wstring& text) {
@@ -235,16 +235,19 @@ class cNodeStrengthLines {
     return t.slots[i];
   }
   template <class Head, class Sum>
-  void write(int list, const char* who, const cUnit* u, std::wstring_view city, std::uint32_t added,
+  void write(int list, std::string_view who, const cUnit* u, std::wstring_view city, std::uint32_t added,
              std::uint32_t sum, const Head& head, const Sum& appendSum) {
     sSlot& k = slotOf(tables_[static_cast<std::size_t>(list)], u);
     const std::wstring_view name = u->name;
-    const std::size_t nameAt = std::char_traits<char>::length(who) + 1;
+    const std::size_t nameAt = who.size() + 1;
     const std::size_t cityAt = nameAt + name.size() + kBetweenNames;
     const std::wstring_view text = k.text;
+    // The kept text is long enough to hold both names where they stand.
+    using traits = std::char_traits<wchar_t>;
     const bool sameHead = !text.empty() && k.added == added && k.nameLength == name.size() &&
                           k.cityLength == city.size() && text.size() >= cityAt + city.size() &&
-                          text.substr(nameAt, name.size()) == name && text.substr(cityAt, city.size()) == city;
+                          traits::compare(text.data() + nameAt, name.data(), name.size()) == 0 &&
+                          traits::compare(text.data() + cityAt, city.data(), city.size()) == 0;
     if (!sameHead) {
       k.added = added;
       k.nameLength = name.size();
@@ -291,11 +294,12 @@ void cCountryAI::computeNodeStrengths() {
                                                                   &ownAirUnits,  &alliedAirUnits,  &enemyAirUnits};
     for (int k = 0; k < cNodeStrengthLines::kLists; ++k) lines->trim(k, lists[k]->size());
   }
-  const auto landLine = [&](int list, const char* who, const cUnit* u, const sCityGraphNode* n, float added,
+  const auto landLine = [&](int list, std::string_view who, const cUnit* u, const sCityGraphNode* n, float added,
                             float sum) {
     if (lines) lines->land(list, who, u, cityName(n), added, sum);
   };
-  const auto airLine = [&](int list, const char* who, const cUnit* u, const sCityGraphNode* n, int added, int sum) {
+  const auto airLine = [&](int list, std::string_view who, const cUnit* u, const sCityGraphNode* n, int added,
+                           int sum) {
     if (lines) lines->air(list, who, u, cityName(n), added, sum);
   };
 
