@@ -2,6 +2,7 @@
 // the steps share.
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <climits>
 #include <cstddef>
 #include <cmath>
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <list>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -353,13 +355,28 @@ void cCountryAI::collectSupplyPorts(std::vector<cCity*>& out) const {
   const bool member = country->alliance >= 1 && country->alliance <= 3;
   const cCountry* leader = member ? game_.getAllianceLeader(country->alliance) : nullptr;
   std::vector<cCity*> sources;
+  // " Miasto <name> Typ <type>", and " Wlasciciel: <owner> " after it for
+  // a member: written straight, as the formatter writes a text and a whole
+  // number, for each source city of the map.
+  std::wstring line;
+  const auto appendInt = [&](int value) {
+    char digits[16];
+    const char* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    for (const char* c = digits; c != end; ++c) line.push_back(static_cast<wchar_t>(*c));
+  };
   for (cCity* city : game_.cities) {
     if (!city->isSupplySource()) continue;
     const int owner = city->getOwnerId();
-    if (member)
-      vsk::logFormat(" Miasto %s Typ %i Wlasciciel: %i ", city->getName(), city->type, owner);
-    else
-      vsk::logFormat(" Miasto %s Typ %i", city->getName(), city->type);
+    line.assign(L" Miasto ");
+    line += city->getName();
+    line += L" Typ ";
+    appendInt(city->type);
+    if (member) {
+      line += L" Wlasciciel: ";
+      appendInt(owner);
+      line += L' ';
+    }
+    vsk::logLine(line);
     if (owner == country->id || (leader && owner == leader->id)) sources.push_back(city);
   }
   const cStrategicMovesManager* moves = game_.strategicMoves;
