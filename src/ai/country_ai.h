@@ -142,10 +142,14 @@ class cCountryAI : public cAirRebaseAdvisor {
   void resetTurn();
 
   // --- unit lists and queries -------------------------------------------------
-  // Empties the nine unit lists and refills them from the game's lists (a
+  // Empties the seven unit lists and refills them from the game's lists (a
   // unit carried by a ship is in none); the own land list ends sorted by
   // effective strength, strongest first.
   void buildUnitLists();
+  // The land and air units of the countries neither allied nor at war with
+  // this one, by the same rules as the lists; no step reads them, so they
+  // are gathered only when asked.
+  void collectNeutralUnits(std::list<cUnit*>& land, std::list<cUnit*>& air) const;
   // Hex distance to the nearest unit of the enemy land list; 2147483647
   // when the list is empty.
   int getDistanceToNearestEnemyLandUnit(int x, int y) override;
@@ -411,11 +415,9 @@ class cCountryAI : public cAirRebaseAdvisor {
   std::list<cUnit*> ownLandUnits;
   std::list<cUnit*> alliedLandUnits;
   std::list<cUnit*> enemyLandUnits;
-  std::list<cUnit*> neutralLandUnits;
   std::list<cUnit*> ownAirUnits;
   std::list<cUnit*> alliedAirUnits;
   std::list<cUnit*> enemyAirUnits;
-  std::list<cUnit*> neutralAirUnits;
   std::list<cUnit*> ownNavalUnits;
   std::vector<sReachEntry> reachList;
   // fillApproachLists' work, kept from call to call: for each hex looked at,
@@ -430,6 +432,22 @@ class cCountryAI : public cAirRebaseAdvisor {
   std::list<sAIAttackPlan> attackPlans;
   std::list<sHexCoord> lineOfDefence;
   std::set<int> borderingSeaZones;
+  // updateBorderingSeaZones' record of the map at its last look: which
+  // hexes the country held, and for each sea zone how many times a held
+  // hex borders a land hex of that zone. The next look reads only the hexes
+  // the map's log of hex writes names since (a log that no longer reaches
+  // back, another map or another country walk the whole grid again), and
+  // the zones are listed again when a count moved or when the set no
+  // longer holds what was last listed.
+  struct sBorderingZonesWork {
+    const cMap* map = nullptr;
+    int countryId = 0;
+    int width = 0, height = 0;
+    std::uint64_t seen = 0;
+    std::vector<std::uint8_t> held;  // by hex index
+    std::vector<int> borders;        // by sea zone ID
+    std::set<int> listed;
+  } borderingZonesWork;
 
   // Tests: when set, the turn script appends each step it enters, with the
   // arguments it passes ("reinforceLandUnits 0.5 60").
@@ -479,6 +497,19 @@ class cCountryAI : public cAirRebaseAdvisor {
   // strengths while they are sorted.
   std::list<cUnit*> spareListNodes_;
   std::vector<std::pair<float, cUnit*>> strengthKeys_;
+  // The game's land, air and naval unit lists as buildUnitLists last read
+  // them, each with the list's count of changes then: while the count is
+  // the same the copy is walked in place of the list's scattered nodes
+  // (the units themselves are read afresh each time).
+  template <class T>
+  struct sGameListCopy {
+    const void* list = nullptr;
+    std::uint64_t changes = 0;
+    std::vector<T*> items;
+  };
+  sGameListCopy<cJednostkaLadowa> landUnitsCopy_;
+  sGameListCopy<cJednostkaLotnicza> airUnitsCopy_;
+  sGameListCopy<cJednostkaMorska> navalUnitsCopy_;
   // Sorts ownLandUnits by effective strength, strongest first, equals in
   // their order (a stable sort).
   void sortOwnLandUnitsStrongestFirst();

@@ -4,8 +4,11 @@
 // of the free ships over the patrol zones.
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <map>
+#include <set>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -161,30 +164,65 @@ void cCountryAI::doFleetActions() {
 void cCountryAI::updateBorderingSeaZones() {
   if (!country) return;
   vsk::logFormat("AI of %s: updating bordering sea zones", countryName());
-  borderingSeaZones.clear();
+  sBorderingZonesWork& work = borderingZonesWork;
   const cMap* map = game_.map;
-  if (map && map->hexes.size() >= static_cast<std::size_t>(map->width) * static_cast<std::size_t>(map->height)) {
-    // A straight walk of the grid: most hexes are someone else's, and only
-    // the country's own are looked around. Neighbouring coast mostly
-    // repeats the zone found last, which is then not looked up again.
-    const int id = country->id;
-    const int width = map->width, height = map->height;
-    const cHex* const hexes = map->hexes.data();
-    int last = 0;
-    for (int row = 0; row < height; ++row) {
-      const cHex* const line = hexes + static_cast<std::ptrdiff_t>(row) * width;
-      for (int col = 0; col < width; ++col) {
-        if (line[col].controller != id) continue;
-        for (int d = 0; d < 6; ++d) {
-          const sHexCoord at = getNeighbourCoords(col, row, d);
-          if (at.x < 0 || at.y < 0 || at.x >= width || at.y >= height) continue;
-          const cHex& n = hexes[static_cast<std::ptrdiff_t>(at.y) * width + at.x];
-          if (n.seaNodeId == 0 || n.seaNodeId == last || !n.isLand()) continue;
-          last = n.seaNodeId;
-          borderingSeaZones.insert(last);
-        }
-      }
+  if (!map || map->width <= 0 || map->height <= 0 ||
+      map->hexes.size() < static_cast<std::size_t>(map->width) * static_cast<std::size_t>(map->height)) {
+    borderingSeaZones.clear();
+    work = sBorderingZonesWork{};
+    vsk::logFormat("Found %d bordering sea zones", 0);
+    return;
+  }
+  const int id = country->id;
+  const int width = map->width, height = map->height;
+  const cHex* const hexes = map->hexes.data();
+  // A held hex counts once towards the zone of each land neighbour on the
+  // coast, with `by` +1 as it is taken and -1 as it is lost.
+  const auto countBorders = [&](int col, int row, int by) {
+    for (int d = 0; d < 6; ++d) {
+      const sHexCoord at = getNeighbourCoords(col, row, d);
+      if (at.x < 0 || at.y < 0 || at.x >= width || at.y >= height) continue;
+      const cHex& n = hexes[static_cast<std::ptrdiff_t>(at.y) * width + at.x];
+      if (n.seaNodeId == 0 || !n.isLand()) continue;
+      if (n.seaNodeId >= work.borders.size()) work.borders.resize(std::size_t{n.seaNodeId} + 1);
+      work.borders[n.seaNodeId] += by;
     }
+  };
+  bool moved = false;
+  std::span<const int> written;
+  if (work.map == map && work.countryId == id && work.width == width && work.height == height &&
+      map->hexWrites.since(work.seen, written)) {
+    for (const int i : written) {
+      if (i < 0 || static_cast<std::size_t>(i) >= work.held.size()) continue;
+      const std::uint8_t holds = hexes[i].controller == id ? 1 : 0;
+      if (holds == work.held[static_cast<std::size_t>(i)]) continue;
+      work.held[static_cast<std::size_t>(i)] = holds;
+      countBorders(i % width, i / width, holds ? 1 : -1);
+      moved = true;
+    }
+  } else {
+    // A straight walk of the grid: most hexes are someone else's.
+    work.map = map;
+    work.countryId = id;
+    work.width = width;
+    work.height = height;
+    work.held.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    work.borders.clear();
+    for (int row = 0; row < height; ++row)
+      for (int col = 0; col < width; ++col) {
+        const auto at = static_cast<std::size_t>(row) * static_cast<std::size_t>(width) + static_cast<std::size_t>(col);
+        if (hexes[at].controller != id) continue;
+        work.held[at] = 1;
+        countBorders(col, row, 1);
+      }
+    moved = true;
+  }
+  work.seen = map->hexWrites.end();
+  if (moved || borderingSeaZones != work.listed) {
+    borderingSeaZones.clear();
+    for (std::size_t zone = 0; zone < work.borders.size(); ++zone)
+      if (work.borders[zone] > 0) borderingSeaZones.insert(borderingSeaZones.end(), static_cast<int>(zone));
+    work.listed = borderingSeaZones;
   }
   vsk::logFormat("Found %d bordering sea zones", static_cast<int>(borderingSeaZones.size()));
 }

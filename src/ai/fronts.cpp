@@ -3,6 +3,7 @@
 // steps and the strategic move of the computer player; the front queries
 // the other steps read.
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <climits>
@@ -114,10 +115,31 @@ void sFront::printShort() const {
 // the sum alone, at the line's end, is formatted again.
 // The step runs several times a turn over units that mostly stand still.
 class cNodeStrengthLines {
-  // "%5.2f" of the value: its digits written straight for a finite value
-  // other than zero (std::to_chars rounds as the formatter does), else
-  // through the formatter.
-  static void appendFixed2(std::wstring& text, double value) {
+  // "%5.2f" of a strength. A float times 100 is exact in a double, so the
+  // hundredths of a positive value below 2^53 round to nearest without
+  // doubt and are written straight; a value halfway between two hundredths
+  // (ties go to even), zero, a negative value, NaN, an infinity or a larger
+  // value goes through std::to_chars (which rounds as the formatter does)
+  // or, for what that does not write as digits, the formatter.
+  static void appendFixed2(std::wstring& text, float strength) {
+    const double hundredths = static_cast<double>(strength) * 100.0;
+    if (strength > 0.0f && hundredths < 9.0e15) {
+      double whole = std::floor(hundredths);
+      const double rest = hundredths - whole;
+      if (rest != 0.5) {
+        if (rest > 0.5) whole += 1.0;
+        const auto n = static_cast<std::uint64_t>(whole);
+        char digits[24];
+        char* end = std::to_chars(digits, digits + sizeof digits - 3, n / 100).ptr;
+        *end++ = '.';
+        *end++ = static_cast<char>('0' + n % 100 / 10);
+        *end++ = static_cast<char>('0' + n % 10);
+        for (auto k = end - digits; k < 5; ++k) text.push_back(L' ');
+        for (const char* c = digits; c != end; ++c) text.push_back(static_cast<wchar_t>(*c));
+        return;
+      }
+    }
+    const auto value = static_cast<double>(strength);
     char digits[48];
     const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 2);
     if (!std::isfinite(value) || value == 0.0 || ec != std::errc()) {
@@ -129,10 +151,10 @@ class cNodeStrengthLines {
     for (const char* c = digits; c != end; ++c) text.push_back(static_cast<wchar_t>(*c));
   }
   // "<who> <unit> Wezel <city><what>", in place of the line's old text.
-  static void headOf(std::wstring& text, const char* who, std::wstring_view name, std::wstring_view city,
+  static void headOf(std::wstring& text, std::string_view who, std::wstring_view name, std::wstring_view city,
                      std::wstring_view what) {
     text.clear();
-    for (const char* c = who; *c; ++c) text.push_back(static_cast<wchar_t>(static_cast<unsigned char>(*c)));
+    for (const char c : who) text.push_back(static_cast<wchar_t>(static_cast<unsigned char>(c)));
     text += L' ';
     text += name;
     text += L" Wezel ";
@@ -153,17 +175,17 @@ class cNodeStrengthLines {
     sTable& t = tables_[static_cast<std::size_t>(list)];
     if (t.used > 2 * units + 64) t = sTable{};
   }
-  void land(int list, const char* who, const cUnit* u, std::wstring_view city, float added, float sum) {
+  void land(int list, std::string_view who, const cUnit* u, std::wstring_view city, float added, float sum) {
     write(
         list, who, u, city, std::bit_cast<std::uint32_t>(added), std::bit_cast<std::uint32_t>(sum),
         [&](std::wstring& text) {
           headOf(text, who, u->name, city, L". Dod.sile ");
-          appendFixed2(text, static_cast<double>(added));
+          appendFixed2(text, added);
           text += L". Silawezla=";
         },
-        [&](std::wstring& text) { appendFixed2(text, static_cast<double>(sum)); });
+        [&](std::wstring& text) { appendFixed2(text, sum); });
   }
-  void air(int list, const char* who, const cUnit* u, std::wstring_view city, int added, int sum) {
+  void air(int list, std::string_view who, const cUnit* u, std::wstring_view city, int added, int sum) {
     write(
         list, who, u, city, static_cast<std::uint32_t>(added), static_cast<std::uint32_t>(sum),
         [&](std::wstring& text) {
@@ -213,16 +235,19 @@ class cNodeStrengthLines {
     return t.slots[i];
   }
   template <class Head, class Sum>
-  void write(int list, const char* who, const cUnit* u, std::wstring_view city, std::uint32_t added,
+  void write(int list, std::string_view who, const cUnit* u, std::wstring_view city, std::uint32_t added,
              std::uint32_t sum, const Head& head, const Sum& appendSum) {
     sSlot& k = slotOf(tables_[static_cast<std::size_t>(list)], u);
     const std::wstring_view name = u->name;
-    const std::size_t nameAt = std::char_traits<char>::length(who) + 1;
+    const std::size_t nameAt = who.size() + 1;
     const std::size_t cityAt = nameAt + name.size() + kBetweenNames;
     const std::wstring_view text = k.text;
+    // The kept text is long enough to hold both names where they stand.
+    using traits = std::char_traits<wchar_t>;
     const bool sameHead = !text.empty() && k.added == added && k.nameLength == name.size() &&
                           k.cityLength == city.size() && text.size() >= cityAt + city.size() &&
-                          text.substr(nameAt, name.size()) == name && text.substr(cityAt, city.size()) == city;
+                          traits::compare(text.data() + nameAt, name.data(), name.size()) == 0 &&
+                          traits::compare(text.data() + cityAt, city.data(), city.size()) == 0;
     if (!sameHead) {
       k.added = added;
       k.nameLength = name.size();
@@ -269,11 +294,12 @@ void cCountryAI::computeNodeStrengths() {
                                                                   &ownAirUnits,  &alliedAirUnits,  &enemyAirUnits};
     for (int k = 0; k < cNodeStrengthLines::kLists; ++k) lines->trim(k, lists[k]->size());
   }
-  const auto landLine = [&](int list, const char* who, const cUnit* u, const sCityGraphNode* n, float added,
+  const auto landLine = [&](int list, std::string_view who, const cUnit* u, const sCityGraphNode* n, float added,
                             float sum) {
     if (lines) lines->land(list, who, u, cityName(n), added, sum);
   };
-  const auto airLine = [&](int list, const char* who, const cUnit* u, const sCityGraphNode* n, int added, int sum) {
+  const auto airLine = [&](int list, std::string_view who, const cUnit* u, const sCityGraphNode* n, int added,
+                           int sum) {
     if (lines) lines->air(list, who, u, cityName(n), added, sum);
   };
 
@@ -344,11 +370,22 @@ void cCountryAI::buildFronts() {
   const int id = country->id;
   auto& nodes = game_.cityGraph.nodes();
   // Each node's controller and whether that is a friend, read once: the
-  // search asks for them at every edge.
+  // search asks for them at every edge. Whether a controller is a friend is
+  // asked once for each controller.
   frontNodeSides_.resize(nodes.size());
+  std::array<std::int8_t, 256> friends;
+  friends.fill(-1);
   for (std::size_t i = 0; i < nodes.size(); ++i) {
     const int controller = nodes[i].city ? nodes[i].city->getControllerId() : 0;
-    frontNodeSides_[i] = {controller, isFriendly(controller)};
+    bool friendly = false;
+    if (controller >= 0 && controller < static_cast<int>(friends.size())) {
+      std::int8_t& known = friends[static_cast<std::size_t>(controller)];
+      if (known < 0) known = isFriendly(controller) ? 1 : 0;
+      friendly = known == 1;
+    } else {
+      friendly = isFriendly(controller);
+    }
+    frontNodeSides_[i] = {controller, friendly};
   }
   const auto atWar = [&](int a, int b) { return a > 0 && b > 0 && game_.relations.isAtWar(a, b); };
   const auto indexOf = [&](const sCityGraphNode& n) { return static_cast<std::size_t>(&n - nodes.data()); };

@@ -2,16 +2,22 @@
 // the steps share.
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <climits>
+#include <cstddef>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <iterator>
 #include <list>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "ai/country_ai.h"
 #include "core/format.h"
 #include "core/fatal.h"
+#include "framework/game_lock.h"
 #include "world/hex_geometry.h"
 #include "game/gra.h"
 #include "game/rule_slot.h"
@@ -70,10 +76,71 @@ void sAIAttackPlan::reset() {
   }
 }
 
+namespace {
+
+// A country's side as the unit lists sort it, worked out at its first unit
+// and kept for the rest of the walk (an ID outside 1..255 is asked each time,
+// as it logs).
+class cUnitSides {
+ public:
+  enum : std::int8_t { kUnknown = -1, kOwn, kAllied, kEnemy, kNeutral };
+  cUnitSides(const cCountry& country, const cRelations& relations) : country_(country), relations_(relations) {
+    sides_.fill(kUnknown);
+  }
+  // The side already worked out for the ID, or kUnknown.
+  std::int8_t known(int other) const {
+    if (other == country_.id) return kOwn;
+    if (!listed(other)) return kUnknown;
+    return sides_[static_cast<std::size_t>(other)];
+  }
+  std::int8_t of(int other) {
+    const std::int8_t was = known(other);
+    if (was != kUnknown) return was;
+    const std::int8_t side = country_.isAlliedWith(other)                 ? kAllied
+                             : relations_.isAtWar(country_.id, other) ? kEnemy
+                                                                      : kNeutral;
+    if (listed(other)) sides_[static_cast<std::size_t>(other)] = side;
+    return side;
+  }
+
+ private:
+  bool listed(int other) const { return other >= 1 && other < static_cast<int>(sides_.size()); }
+  const cCountry& country_;
+  const cRelations& relations_;
+  std::array<std::int8_t, 256> sides_;
+};
+
+// The game list's units from the kept copy, made again when the list has
+// changed since.
+template <class T, class Copy>
+const std::vector<T*>& keptCopyOf(const vsk::GameList<T*>& list, Copy& copy) {
+  if (copy.list != &list || copy.changes != list.changes() || copy.items.size() != list.size()) {
+    copy.list = &list;
+    copy.changes = list.changes();
+    copy.items.assign(list.begin(), list.end());
+  }
+  return copy.items;
+}
+
+// Visits each unit in order. The units lie scattered in memory and the walk
+// reads little of each, so a unit's country is asked into the cache a few
+// units before it is visited.
+template <class T, class Visit>
+void walkReadingAhead(const std::vector<T*>& units, const Visit& visit) {
+  constexpr std::size_t kAhead = 8;
+  const std::size_t n = units.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i + kAhead < n) __builtin_prefetch(&units[i + kAhead]->countryId);
+    visit(units[i]);
+  }
+}
+
+}  // namespace
+
 void cCountryAI::buildUnitLists() {
   vsk::logFormat("[AI %s] Wyznaczam listy jednostek", countryName());
-  std::list<cUnit*>* const lists[] = {&ownLandUnits, &alliedLandUnits, &enemyLandUnits, &neutralLandUnits, &ownAirUnits,
-                                      &alliedAirUnits, &enemyAirUnits, &neutralAirUnits, &ownNavalUnits};
+  std::list<cUnit*>* const lists[] = {&ownLandUnits, &alliedLandUnits, &enemyLandUnits, &ownAirUnits,
+                                      &alliedAirUnits, &enemyAirUnits, &ownNavalUnits};
   if (!country) {
     for (auto* list : lists) spareListNodes_.splice(spareListNodes_.end(), *list);
     return;
@@ -86,9 +153,8 @@ void cCountryAI::buildUnitLists() {
     std::list<cUnit*>::iterator at;
   };
   sFill ownLand{ownLandUnits, ownLandUnits.begin()}, alliedLand{alliedLandUnits, alliedLandUnits.begin()},
-      enemyLand{enemyLandUnits, enemyLandUnits.begin()}, neutralLand{neutralLandUnits, neutralLandUnits.begin()},
-      ownAir{ownAirUnits, ownAirUnits.begin()}, alliedAir{alliedAirUnits, alliedAirUnits.begin()},
-      enemyAir{enemyAirUnits, enemyAirUnits.begin()}, neutralAir{neutralAirUnits, neutralAirUnits.begin()},
+      enemyLand{enemyLandUnits, enemyLandUnits.begin()}, ownAir{ownAirUnits, ownAirUnits.begin()},
+      alliedAir{alliedAirUnits, alliedAirUnits.begin()}, enemyAir{enemyAirUnits, enemyAirUnits.begin()},
       ownNaval{ownNavalUnits, ownNavalUnits.begin()};
   const auto append = [&](sFill& fill, cUnit* u) {
     if (fill.at != fill.list.end()) {
@@ -101,39 +167,42 @@ void cCountryAI::buildUnitLists() {
     }
   };
   const int id = country->id;
-  // Each country's side, worked out at its first unit (an ID outside
-  // 1..255 is asked each time, as it logs).
-  enum : std::int8_t { kUnknown = -1, kOwnSide, kAlliedSide, kEnemySide, kNeutralSide };
-  std::array<std::int8_t, 256> sides;
-  sides.fill(kUnknown);
-  const auto sideOf = [&](int other) -> std::int8_t {
-    if (other == id) return kOwnSide;
-    const bool listed = other >= 1 && other < static_cast<int>(sides.size());
-    if (listed && sides[static_cast<std::size_t>(other)] != kUnknown) return sides[static_cast<std::size_t>(other)];
-    const std::int8_t side = country->isAlliedWith(other)           ? kAlliedSide
-                             : game_.relations.isAtWar(id, other) ? kEnemySide
-                                                                  : kNeutralSide;
-    if (listed) sides[static_cast<std::size_t>(other)] = side;
-    return side;
-  };
-  const auto sort = [&](cUnit* u, sFill& own, sFill& allied, sFill& enemy, sFill& neutral) {
-    switch (sideOf(u->countryId)) {
-      case kOwnSide: append(own, u); break;
-      case kAlliedSide: append(allied, u); break;
-      case kEnemySide: append(enemy, u); break;
-      default: append(neutral, u); break;
+  cUnitSides sides(*country, game_.relations);
+  const auto sort = [&](cUnit* u, sFill& own, sFill& allied, sFill& enemy) {
+    switch (sides.of(u->countryId)) {
+      case cUnitSides::kOwn: append(own, u); break;
+      case cUnitSides::kAllied: append(allied, u); break;
+      case cUnitSides::kEnemy: append(enemy, u); break;
+      default: break;
     }
   };
-  for (cJednostkaLadowa* u : game_.landUnits)
-    if (!u->transporter && !u->inReserve) sort(u, ownLand, alliedLand, enemyLand, neutralLand);
-  for (cJednostkaLotnicza* u : game_.airUnits)
-    if (!u->inReserve) sort(u, ownAir, alliedAir, enemyAir, neutralAir);
-  for (cJednostkaMorska* u : game_.navalUnits)
+  // A unit of a country already known to be neutral is passed over before
+  // anything else of it is read; a country not known yet is asked about at
+  // its first unit that is listed, as the walk always asked.
+  const auto neutral = [&](const cUnit* u) { return sides.known(u->countryId) == cUnitSides::kNeutral; };
+  walkReadingAhead(keptCopyOf(game_.landUnits, landUnitsCopy_), [&](cJednostkaLadowa* u) {
+    if (!neutral(u) && !u->transporter && !u->inReserve) sort(u, ownLand, alliedLand, enemyLand);
+  });
+  walkReadingAhead(keptCopyOf(game_.airUnits, airUnitsCopy_), [&](cJednostkaLotnicza* u) {
+    if (!neutral(u) && !u->inReserve) sort(u, ownAir, alliedAir, enemyAir);
+  });
+  walkReadingAhead(keptCopyOf(game_.navalUnits, navalUnitsCopy_), [&](cJednostkaMorska* u) {
     if (u->countryId == id) append(ownNaval, u);
-  for (sFill* fill : {&ownLand, &alliedLand, &enemyLand, &neutralLand, &ownAir, &alliedAir, &enemyAir, &neutralAir,
-                      &ownNaval})
+  });
+  for (sFill* fill : {&ownLand, &alliedLand, &enemyLand, &ownAir, &alliedAir, &enemyAir, &ownNaval})
     spareListNodes_.splice(spareListNodes_.end(), fill->list, fill->at, fill->list.end());
   sortOwnLandUnitsStrongestFirst();
+}
+
+void cCountryAI::collectNeutralUnits(std::list<cUnit*>& land, std::list<cUnit*>& air) const {
+  land.clear();
+  air.clear();
+  if (!country) return;
+  cUnitSides sides(*country, game_.relations);
+  for (cJednostkaLadowa* u : game_.landUnits)
+    if (!u->transporter && !u->inReserve && sides.of(u->countryId) == cUnitSides::kNeutral) land.push_back(u);
+  for (cJednostkaLotnicza* u : game_.airUnits)
+    if (!u->inReserve && sides.of(u->countryId) == cUnitSides::kNeutral) air.push_back(u);
 }
 
 void cCountryAI::sortOwnLandUnitsStrongestFirst() {
@@ -167,16 +236,17 @@ int cCountryAI::getDistanceToNearestEnemyLandUnit(int x, int y) {
   }
   int best = INT_MAX;
   if (enemyNearMemo_.on) {
-    // Outward from x in both directions: a hex |dx| columns away is at least
-    // |dx| steps away, so the walk ends once the columns are as far as the best.
+    // Outward from x in both directions: a hex |dx| columns or |dy| rows
+    // away is at least that many steps away, so the walk ends once the
+    // columns are as far as the best, and a hex as many rows away as the
+    // best is passed over.
     const auto& enemies = enemyNearMemo_.enemies;
     const auto at = std::lower_bound(enemies.begin(), enemies.end(), x, [](const auto& e, int v) { return e.x < v; });
-    for (auto it = at; it != enemies.end() && it->x - x < best; ++it)
-      best = std::min(best, vsk::hexDistance(x, y, it->x, it->y));
-    for (auto it = at; it != enemies.begin() && x - std::prev(it)->x < best;) {
-      --it;
-      best = std::min(best, vsk::hexDistance(x, y, it->x, it->y));
-    }
+    const auto closer = [&](const auto& e) {
+      if (std::abs(e.y - y) < best) best = std::min(best, vsk::hexDistance(x, y, e.x, e.y));
+    };
+    for (auto it = at; it != enemies.end() && it->x - x < best; ++it) closer(*it);
+    for (auto it = at; it != enemies.begin() && x - std::prev(it)->x < best;) closer(*--it);
   } else {
     for (const cUnit* u : enemyLandUnits) best = std::min(best, vsk::hexDistance(x, y, u->hexX, u->hexY));
   }
@@ -199,12 +269,12 @@ int cCountryAI::countEnemyLandUnitsNear(int x, int y, int range) {
   }
   int n = 0;
   if (enemyNearMemo_.on) {
-    // Only the columns within the range can hold a hex within it.
+    // Only the columns and rows within the range can hold a hex within it.
     const auto& enemies = enemyNearMemo_.enemies;
     auto it = std::lower_bound(enemies.begin(), enemies.end(), x - range,
                                [](const auto& e, int v) { return e.x < v; });
     for (; it != enemies.end() && it->x <= x + range; ++it)
-      n += it->counted && vsk::hexDistance(x, y, it->x, it->y) <= range;
+      n += it->counted && std::abs(it->y - y) <= range && vsk::hexDistance(x, y, it->x, it->y) <= range;
   } else {
     for (const cUnit* u : enemyLandUnits) {
       if (vsk::hexDistance(x, y, u->hexX, u->hexY) > range) continue;
@@ -285,13 +355,28 @@ void cCountryAI::collectSupplyPorts(std::vector<cCity*>& out) const {
   const bool member = country->alliance >= 1 && country->alliance <= 3;
   const cCountry* leader = member ? game_.getAllianceLeader(country->alliance) : nullptr;
   std::vector<cCity*> sources;
+  // " Miasto <name> Typ <type>", and " Wlasciciel: <owner> " after it for
+  // a member: written straight, as the formatter writes a text and a whole
+  // number, for each source city of the map.
+  std::wstring line;
+  const auto appendInt = [&](int value) {
+    char digits[16];
+    const char* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    for (const char* c = digits; c != end; ++c) line.push_back(static_cast<wchar_t>(*c));
+  };
   for (cCity* city : game_.cities) {
     if (!city->isSupplySource()) continue;
     const int owner = city->getOwnerId();
-    if (member)
-      vsk::logFormat(" Miasto %s Typ %i Wlasciciel: %i ", city->getName(), city->type, owner);
-    else
-      vsk::logFormat(" Miasto %s Typ %i", city->getName(), city->type);
+    line.assign(L" Miasto ");
+    line += city->getName();
+    line += L" Typ ";
+    appendInt(city->type);
+    if (member) {
+      line += L" Wlasciciel: ";
+      appendInt(owner);
+      line += L' ';
+    }
+    vsk::logLine(line);
     if (owner == country->id || (leader && owner == leader->id)) sources.push_back(city);
   }
   const cStrategicMovesManager* moves = game_.strategicMoves;

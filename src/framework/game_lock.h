@@ -27,6 +27,7 @@
 // thread, and aborts. Debug and sanitizer builds only: release builds compile
 // the check out.
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <list>
 #include <optional>
@@ -237,6 +238,9 @@ class GameList {
   const_reference front() const { return items_.front(); }
   const_reference back() const { return items_.back(); }
   friend bool operator==(const GameList& a, const List& b) { return a.items_ == b; }
+  // How many changes the list has had: a copy of it holds while the count
+  // stays the same.
+  std::uint64_t changes() const { return changes_; }
 
   // Changes, each checked.
   GameList& operator=(std::initializer_list<T> values) {
@@ -329,9 +333,13 @@ class GameList {
   }
 
  private:
-  void check() const { checkGameWrite(what_); }
+  void check() {
+    checkGameWrite(what_);
+    ++changes_;
+  }
   List items_;
   const char* what_;
+  std::uint64_t changes_ = 0;
 };
 
 }  // namespace vsk

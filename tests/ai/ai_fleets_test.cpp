@@ -106,8 +106,10 @@ TEST(AiFleets, CoastalDefenceRollsOncePerBorderingZone) {
   EXPECT_TRUE(w.patrols(1).empty());
 }
 
-// The zones are worked out again once a hex changes hands, and a set read
-// from elsewhere (the computer's memory) is replaced by the one found.
+// The zones follow the hexes the country holds as they change hands, read
+// from the map's log of hex writes; a grid filled anew, whose log starts
+// again, is walked whole; a set read from elsewhere (the computer's memory)
+// is replaced by the one found.
 TEST(AiFleets, BorderingSeaZonesFollowTheHexesTheCountryHolds) {
   FleetsWorld w;
   const int z1 = w.zone(0, 0), z2 = w.zone(2, 0), far = w.zone(4, 0);
@@ -123,14 +125,23 @@ TEST(AiFleets, BorderingSeaZonesFollowTheHexesTheCountryHolds) {
   const Case cases[] = {
       {"the first walk", [] {}, {z1, z2}},
       {"nothing changed", [] {}, {z1, z2}},
-      {"a hex beside the far coast taken", [&] { w.hex(3, 2).controller = 1; }, {z1, z2, far}},
+      {"a hex beside the far coast taken", [&] { w.hex(3, 2).setController(1); }, {z1, z2, far}},
       {"the zones set from elsewhere", [&] { ai.borderingSeaZones = {99}; }, {z1, z2, far}},
-      {"the hex lost again", [&] { w.hex(3, 2).controller = 2; }, {z1, z2}},
+      {"the hex lost again", [&] { w.hex(3, 2).setController(2); }, {z1, z2}},
+      {"taken and lost between two looks", [&] {
+         w.hex(3, 2).setController(1);
+         w.hex(3, 2).setController(2);
+       },
+       {z1, z2}},
       {"every hex beside z2's coast lost", [&] {
-         w.hex(2, 2).controller = w.hex(1, 2).controller = w.hex(3, 2).controller = 2;
-         w.hex(1, 1).controller = w.hex(3, 1).controller = 2;
+         for (const auto& [x, y] : {std::pair{2, 2}, {1, 2}, {3, 2}, {1, 1}, {3, 1}}) w.hex(x, y).setController(2);
        },
        {z1}},
+      {"the grid filled anew: its log starts again", [&] {
+         w.hex(3, 1).controller = 1;
+         w.game.map->hexWrites.restart();
+       },
+       {z1, z2, far}},
   };
   for (const Case& c : cases) {
     c.change();

@@ -144,15 +144,22 @@ TEST(AiFronts, NodeStrengthLinesFollowWhatTheyRead) {
 }
 
 // The node strengths' lines write their figures as the general formatter's
-// "%5.2f" and "%i" do, over strengths that give small, padded, rounded and
-// large figures.
+// "%5.2f" and "%i" do, over strengths and effectiveness that give small,
+// padded, rounded (up and down) and large figures.
 TEST(AiFronts, NodeStrengthLinesWriteTheFiguresTheFormatterWrites) {
-  for (const int strength : {0, 1, 3, 7, 33, 50, 99, 100, 250, 1000, 100000}) {
+  struct Case {
+    int strength, effectiveness;
+  };
+  const Case cases[] = {{0, 100},  {1, 100},    {3, 100},  {7, 100},  {33, 100}, {50, 100}, {99, 100},
+                        {100, 100}, {250, 100}, {1000, 100}, {100000, 100}, {1, 33},  {7, 67},   {33, 33},
+                        {99, 99},  {13, 77},    {1000, 1},  {100000, 37}};
+  for (const auto [strength, effectiveness] : cases) {
     FrontsWorld w;
     const auto u = w.units("i1 . . . . . .\n"
                            "F1 . . . . . .\n"
                            ". . . . . . .\n");
     static_cast<cJednostka*>(u[0])->strength = strength;
+    static_cast<cJednostka*>(u[0])->effectiveness = effectiveness;
     static_cast<cJednostka*>(u[1])->strength = strength;
     cCountryAI& ai = w.current(1);
     ai.buildUnitLists();
@@ -162,10 +169,10 @@ TEST(AiFronts, NodeStrengthLinesWriteTheFiguresTheFormatterWrites) {
     const auto land = static_cast<double>(na->ownLandStrength);
     EXPECT_TRUE(w.log.contains(vsk::format("Wlasna %s Wezel City1. Dod.sile %5.2f. Silawezla=%5.2f", u[0]->name,
                                            land, land)))
-        << strength;
+        << strength << " at " << effectiveness << "%";
     EXPECT_TRUE(w.log.contains(vsk::format("Wlasna %s Wezel City1. Dod.PS %i. Silawezla=%i", u[1]->name,
                                            na->ownAirStrength, na->ownAirStrength)))
-        << strength;
+        << strength << " at " << effectiveness << "%";
   }
 }
 

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "ai/ai_world.h"
+#include "game/gra.h"
 #include "units/fleet.h"
+#include "units/unit_cast.h"
 #include "world/country/commander.h"
 
 namespace ai_test {
@@ -37,10 +39,12 @@ TEST(AiLists, UnitsGoToTheListOfTheirOwnersRelation) {
   EXPECT_EQ(ai.enemyAirUnits, (std::list<cUnit*>{u[3]}));
   EXPECT_EQ(ai.alliedLandUnits, (std::list<cUnit*>{u[4]}));
   EXPECT_EQ(ai.alliedAirUnits, (std::list<cUnit*>{u[5]}));
-  EXPECT_EQ(ai.neutralLandUnits, (std::list<cUnit*>{u[6]}));
-  EXPECT_EQ(ai.neutralAirUnits, (std::list<cUnit*>{u[7]}));
+  std::list<cUnit*> neutralLand, neutralAir;
+  ai.collectNeutralUnits(neutralLand, neutralAir);
+  EXPECT_EQ(neutralLand, (std::list<cUnit*>{u[6]}));
+  EXPECT_EQ(neutralAir, (std::list<cUnit*>{u[7]}));
   EXPECT_EQ(ai.ownNavalUnits.size(), 1u) << "the cargo ship";
-  for (const auto* list : {&ai.ownLandUnits, &ai.alliedLandUnits, &ai.enemyLandUnits, &ai.neutralLandUnits})
+  for (const auto* list : {&ai.ownLandUnits, &ai.alliedLandUnits, &ai.enemyLandUnits, &neutralLand})
     EXPECT_EQ(std::find(list->begin(), list->end(), aboard), list->end()) << "a carried unit is in no list";
   EXPECT_TRUE(w.log.contains(L"[AI C1] Wyznaczam listy jednostek"));
 }
@@ -55,16 +59,15 @@ TEST(AiLists, ABuildAgainGivesTheListsAFirstBuildGives) {
   cCountryAI& kept = w.current(1);
   kept.buildUnitLists();
   const auto listsOf = [](const cCountryAI& ai) {
-    return std::vector<std::list<cUnit*>>{ai.ownLandUnits,     ai.alliedLandUnits, ai.enemyLandUnits,
-                                          ai.neutralLandUnits, ai.ownAirUnits,     ai.alliedAirUnits,
-                                          ai.enemyAirUnits,    ai.neutralAirUnits, ai.ownNavalUnits};
+    return std::vector<std::list<cUnit*>>{ai.ownLandUnits,  ai.alliedLandUnits, ai.enemyLandUnits, ai.ownAirUnits,
+                                          ai.alliedAirUnits, ai.enemyAirUnits,  ai.ownNavalUnits};
   };
   struct Case {
     const char* what;
     std::function<void()> change;
   };
   const Case cases[] = {
-      {"the neutral at war: its units move from the neutral lists to the enemy's", [&] { w.war(1, 4); }},
+      {"the neutral at war: its units join the enemy lists", [&] { w.war(1, 4); }},
       {"own and enemy land units into reserve", [&] {
          static_cast<cJednostka*>(u[0])->inReserve = true;
          static_cast<cJednostka*>(u[2])->inReserve = true;
@@ -77,6 +80,12 @@ TEST(AiLists, ABuildAgainGivesTheListsAFirstBuildGives) {
          for (cUnit* x : u)
            if (!x->isNaval()) static_cast<cJednostka*>(x)->inReserve = false;
        }},
+      // The game's lists themselves: the walk reads them afresh once changed.
+      {"an own land unit taken off the game's list", [&] { w.game.landUnits.remove(asLand(u[0])); }},
+      {"and put back at its end", [&] { w.game.landUnits.push_back(asLand(u[0])); }},
+      {"the game's land list sorted by column: the own units in their first order again",
+       [&] { w.game.landUnits.sort([](const cUnit* a, const cUnit* b) { return a->hexX < b->hexX; }); }},
+      {"a new own ship", [&] { w.fleet(1, -1, {unit_type::kCruiser}); }},
   };
   for (const Case& c : cases) {
     c.change();
@@ -113,7 +122,9 @@ TEST(AiLists, AtPeaceTheEnemyListsAreEmpty) {
   cCountryAI& ai = w.current(1);
   ai.buildUnitLists();
   EXPECT_TRUE(ai.enemyLandUnits.empty());
-  EXPECT_EQ(ai.neutralLandUnits.size(), 1u);
+  std::list<cUnit*> neutralLand, neutralAir;
+  ai.collectNeutralUnits(neutralLand, neutralAir);
+  EXPECT_EQ(neutralLand.size(), 1u);
   EXPECT_EQ(ai.getDistanceToNearestEnemyLandUnit(0, 0), 2147483647);
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <future>
 #include <list>
@@ -159,7 +160,8 @@ TEST_F(GameLockRuleDeathTest, PlainFieldsOfTheDrawnStateAreCheckedAsTheMutatorsA
 
 // A game list hands out no way to change it but its own checked operations
 // (it holds its std::list rather than being one), so the changes a derived
-// list let pass (a swap, assign, resize, emplace_front) are checked too.
+// list let pass (a swap, assign, resize, emplace_front) are checked too, and
+// each counts as a change for those who keep a copy of the list.
 TEST_F(GameLockRuleDeathTest, EveryChangeOfAGameListIsChecked) {
   vsk::GameList<int> list{"a test list"};
   std::list<int> other{1, 2};
@@ -176,10 +178,12 @@ TEST_F(GameLockRuleDeathTest, EveryChangeOfAGameListIsChecked) {
   };
   for (const auto& c : cases) {
     EXPECT_DEATH(onWorker(c.change), "game lock rule broken: a test list written on the worker thread") << c.how;
+    const std::uint64_t before = list.changes();
     onWorker([&] {
       const vsk::GameAction action("a test");
       c.change();
     });
+    EXPECT_GT(list.changes(), before) << c.how;
   }
   EXPECT_EQ(list, (std::list<int>{4}));
   EXPECT_TRUE(other.empty());
