@@ -656,7 +656,11 @@ void cJednostkaLotnicza::collectRebaseCandidates(std::vector<sRebaseCandidate>& 
         for (int e = 0; e < 6; ++e) {
           if (!map->hasNeighbour(nx, ny, e)) continue;
           const cHex* h = map->getNeighbour(nx, ny, e);
-          if (h->isLand() && friendly(h->controller)) bases->hexes.push_back(h);
+          if (!h->isLand() || !friendly(h->controller)) continue;
+          // A hex two paths reach is listed once: its copy could never be
+          // a better base than itself.
+          const auto listed = bases->hexes.begin() + static_cast<std::ptrdiff_t>(base.first);
+          if (std::find(listed, bases->hexes.end(), h) == bases->hexes.end()) bases->hexes.push_back(h);
         }
       }
       base.last = bases->hexes.size();

@@ -150,9 +150,8 @@ struct sRebaseCandidate {
 // which no hex changes hands nor any relation changes: for each city of the
 // game's list, once it has been read, whether it is a base (a city of the
 // country or an ally, no resource city) and its land hexes of the country
-// or an ally up to two steps from it, in the order the walk meets them (a
-// hex two paths reach comes twice). Whether a hex is free is asked when the
-// bases are read.
+// or an ally up to two steps from it, in the order the walk first meets
+// them. Whether a hex is free is asked when the bases are read.
 struct sRebaseBases {
   struct sCity {
     std::size_t first = 0;  // its hexes: hexes[first, last)

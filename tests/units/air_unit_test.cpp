@@ -415,7 +415,7 @@ TEST(AirUnitTest, RebaseCandidatesFromKeptBasesFollowWhatTheyRead) {
   };
   auto* u = w.air(1, 1, 1);
   const std::vector<sRebaseCandidate> all = fresh(u);
-  ASSERT_GT(all.size(), 10u);  // both own cities, the hexes two paths reach twice
+  ASSERT_GT(all.size(), 10u);  // the hexes of both own cities
   EXPECT_EQ(kept(u), all);
   EXPECT_EQ(kept(u), all);  // read again from the listed bases
 
