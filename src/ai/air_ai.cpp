@@ -2,6 +2,7 @@
 // towards the enemy, fighter sweeps, tactical strikes on land units and
 // strikes on ships at sea.
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 #include "ai/country_ai.h"
@@ -69,7 +70,12 @@ void cCountryAI::rebaseAirUnits() {
                                      ruleSlot("AirUnitsStrategicMovement/MinimumSupplyUnitType21"),
                                      ruleSlot("AirUnitsStrategicMovement/MinimumSupplyUnitType22")};
   const int safe = country->rules.intAt(safeSlot);
+  const float withdrawFactor = country->aiData.SafeDistanceMultiplierForAirUnitWithdraw;
   const std::list<cUnit*> units = ownAirUnits;
+  std::vector<sRebaseCandidate> candidates;
+  // No hex changes hands while the air units rebase: each city's bases are
+  // listed once, when the first unit in reach looks at them.
+  sRebaseBases bases;
   struct Memo {
     sEnemyNearMemo& memo;
     ~Memo() { memo = {}; }
@@ -93,9 +99,14 @@ void cCountryAI::rebaseAirUnits() {
     // reach, and a unit safe from the enemy has no forward base to take.
     const int nearest = getDistanceToNearestEnemyLandUnit(air->hexX, air->hexY);
     if (nearest >= safe && static_cast<long long>(nearest) - air->getRange() > air->getRebaseRange() - 1LL) continue;
-    std::vector<sRebaseCandidate> candidates;
-    air->collectRebaseCandidates(candidates, this);
-    if (nearest < safe) {
+    // Only bases the pick can take are listed: a withdrawal's at least the
+    // withdrawal distance from the enemy, a forward base farther than the
+    // enemy's reach.
+    const bool withdraws = nearest < safe;
+    const int farEnough = withdraws ? static_cast<int>(static_cast<float>(safe) * withdrawFactor)
+                                    : (safe < INT_MAX ? safe + 1 : INT_MAX);
+    air->collectRebaseCandidates(candidates, this, farEnough, &bases);
+    if (withdraws) {
       const sRebaseCandidate base = pickWithdrawBase(candidates);
       if (base.x >= 0) actions::rebase(*air, base.x, base.y);
       continue;

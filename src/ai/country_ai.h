@@ -602,7 +602,6 @@ class cCountryAI : public cAirRebaseAdvisor {
   void addFrontPorts(const sFront& front, const std::vector<cCity*>& friendly, std::vector<cCity*>& frontPorts) const;
   void addEmbarkationPorts(const std::vector<cCity*>& friendly, const std::vector<cCity*>& frontPorts,
                            std::vector<cCity*>& embarkationPorts) const;
-  bool hasSeaPath(const cCity* from, const cCity* to) const;
   void sendIdleUnitsToPorts(const std::vector<cCity*>& embarkationPorts);
   void marchToEmbarkationPorts();
   void loadUnitsAtPorts(int destination);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <optional>
 #include <set>
 #include <span>
 #include <utility>
@@ -568,11 +569,20 @@ bool cCountryAI::canSailTo(const cFleet& f, int zone) const {
 // is: a patrol that cannot sail would try again every turn.
 int cCountryAI::otherPatrolZone(cFleet& f, int zone) {
   int other = -1;
-  for (const auto& entry : country->aiData.SeaZonesToPatrol)
-    if (canSailTo(f, entry.first)) {
+  // Nothing moves while the zones are weighed: one search from the fleet's
+  // node answers for every zone, with findPath's answers and log lines.
+  std::optional<cSeaReach> reach;
+  for (const auto& entry : country->aiData.SeaZonesToPatrol) {
+    bool reached = f.seaNodeId == entry.first;
+    if (!reached && game_.seaGraph.isValidId(f.seaNodeId) && game_.seaGraph.isValidId(entry.first)) {
+      if (!reach) reach.emplace(game_.seaGraph, f.seaNodeId, country->id, true);
+      reached = reach->reaches(entry.first);
+    }
+    if (reached) {
       other = entry.first;
       break;
     }
+  }
   // Said once, not every turn it stays so.
   const int next = other >= 0 ? other : f.seaNodeId;
   if (f.aiDestinationNode != next)

@@ -205,14 +205,18 @@ void cCountryAI::clearOperationalOrders() {
 std::vector<cCountryAI::sGarrisonEntry> cCountryAI::garrisonList() {
   const int id = country->id;
   cMap& map = *game_.map;
+  // The enemies' hexes by column: a hex is at least as far as it is
+  // columns away, so only the columns within the threat are read.
   std::vector<std::pair<int, int>> enemies;
   for (const cJednostkaLadowa* u : game_.landUnits)
     if (u && u->hexX >= 0 && country->isAtWarWith(u->countryId)) enemies.emplace_back(u->hexX, u->hexY);
+  std::sort(enemies.begin(), enemies.end());
   const auto threatened = [&](const cCity* c) {
     if (isCityOnAnyFront(c)) return true;
-    return std::any_of(enemies.begin(), enemies.end(), [&](const std::pair<int, int>& e) {
-      return vsk::hexDistance(c->x, c->y, e.first, e.second) <= kGarrisonThreatHexes;
-    });
+    for (auto e = std::lower_bound(enemies.begin(), enemies.end(), std::pair(c->x - kGarrisonThreatHexes, INT_MIN));
+         e != enemies.end() && e->first <= c->x + kGarrisonThreatHexes; ++e)
+      if (vsk::hexDistance(c->x, c->y, e->first, e->second) <= kGarrisonThreatHexes) return true;
+    return false;
   };
   std::vector<sGarrisonEntry> list;
   const auto& extra = country->aiData.ExtraCitiesToGarrison;

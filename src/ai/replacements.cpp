@@ -41,11 +41,29 @@ int affordableReplacementPoints(float budget, float cost) {
 
 // Sorts the land units as the list's sort with the effective strengths
 // compared (lessEffectiveStrength, or greaterEffectiveStrength when
-// `greater`) would, each unit's strength worked out once: the same merge
-// over the same comparisons gives the same order.
+// `greater`) would, each unit's strength worked out once. A stable sort has
+// one result for an order without NaN, whatever the algorithm: the keys are
+// sorted in a flat array. A NaN strength makes the comparison no order, and
+// the keys go through the same merge as the list's sort.
 void sortLandUnitsByEffectiveStrength(std::list<cUnit*>& units, bool greater) {
-  std::list<std::pair<float, cUnit*>> keyed;
-  for (cUnit* u : units) keyed.emplace_back(asLandOrAir(u)->getEffectiveStrengthValue(), u);
+  std::vector<std::pair<float, cUnit*>> keys;
+  keys.reserve(units.size());
+  bool ordered = true;
+  for (cUnit* u : units) {
+    const float strength = asLandOrAir(u)->getEffectiveStrengthValue();
+    ordered = ordered && !std::isnan(strength);
+    keys.emplace_back(strength, u);
+  }
+  if (ordered) {
+    if (greater)
+      std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    else
+      std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    auto at = units.begin();
+    for (const auto& k : keys) *at++ = k.second;
+    return;
+  }
+  std::list<std::pair<float, cUnit*>> keyed(keys.begin(), keys.end());
   if (greater)
     keyed.sort([](const auto& a, const auto& b) { return a.first > b.first; });
   else

@@ -2,6 +2,7 @@
 // fronts: the ports are planned front by front, the units march to their
 // embarkation port (orders 10 and 11) and board cargo fleets there.
 #include <algorithm>
+#include <optional>
 
 #include "ai/country_ai.h"
 #include "core/delays.h"
@@ -113,20 +114,22 @@ void cCountryAI::addFrontPorts(const sFront& front, const std::vector<cCity*>& f
 void cCountryAI::addEmbarkationPorts(const std::vector<cCity*>& friendly, const std::vector<cCity*>& frontPorts,
                                      std::vector<cCity*>& embarkationPorts) const {
   for (cCity* port : friendly) {
+    // Nothing moves while the ports are weighed: one search from the port
+    // answers for every front port, with findPath's answers and log lines.
+    int from = 0;
+    std::optional<cSeaReach> reach;
     for (cCity* frontPort : frontPorts) {
-      if (frontPort == port || !hasSeaPath(port, frontPort)) continue;
+      if (frontPort == port) continue;
+      if (from == 0) from = port->getSeaNodeId();
+      const int to = frontPort->getSeaNodeId();
+      if (from == to || !game_.seaGraph.isValidId(from) || !game_.seaGraph.isValidId(to)) continue;
+      if (!reach) reach.emplace(game_.seaGraph, from, country->id, true);
+      if (!reach->reaches(to)) continue;
       vsk::logFormat("tempus7 %s: polaczenie %s -> %s jest!", countryName(), port->getName(), frontPort->getName());
       transportAddOnce(embarkationPorts, port);
       break;
     }
   }
-}
-
-bool cCountryAI::hasSeaPath(const cCity* from, const cCity* to) const {
-  const int a = from->getSeaNodeId(), b = to->getSeaNodeId();
-  std::vector<int> path;
-  return a != b && game_.seaGraph.isValidId(a) && game_.seaGraph.isValidId(b) &&
-         game_.seaGraph.findPath(a, b, country->id, true, path);
 }
 
 void cCountryAI::sendIdleUnitsToPorts(const std::vector<cCity*>& embarkationPorts) {

@@ -617,35 +617,64 @@ cJednostkaLotnicza* cJednostkaLotnicza::findWeakestEnemyAirInRange(int airType) 
   return best;
 }
 
-void cJednostkaLotnicza::collectRebaseCandidates(std::vector<sRebaseCandidate>& out, cAirRebaseAdvisor* ai) {
+void cJednostkaLotnicza::collectRebaseCandidates(std::vector<sRebaseCandidate>& out, cAirRebaseAdvisor* ai,
+                                                 int minDistanceToEnemy, sRebaseBases* bases) {
   out.clear();
   cMap* map = currentMap();
   cUnitHost* host = unitHost();
   if (!map || !host) return;
+  const std::vector<cCity*>& cities = *host->getCities();
+  sRebaseBases own;
+  if (!bases) bases = &own;
+  if (bases->countryId != countryId || bases->cities.size() != cities.size()) {
+    bases->countryId = countryId;
+    bases->cities.assign(cities.size(), {});
+    bases->hexes.clear();
+  }
   const int rebaseRange = getRebaseRange();
   const int attackRange = getRange();
   const auto friendly = [&](int controller) {
     return controller != 0 && (controller == countryId || land_common::allied(controller, countryId));
   };
-  for (const cCity* city : *host->getCities()) {
+  for (std::size_t k = 0; k < cities.size(); ++k) {
+    const cCity* city = cities[k];
     if (!city || city->type == cCity::kResources || !map->isInside(city->x, city->y)) continue;
-    if (vsk::hexDistance(hexX, hexY, city->x, city->y) >= rebaseRange - 2) continue;
-    if (!friendly(city->getControllerId())) continue;
-    for (int d = 0; d < 6; ++d) {
-      if (!map->hasNeighbour(city->x, city->y, d)) continue;
-      int nx = 0, ny = 0;
-      map->getNeighbourXY(city->x, city->y, d, nx, ny);
-      for (int e = 0; e < 6; ++e) {
-        if (!map->hasNeighbour(nx, ny, e)) continue;
-        const cHex* h = map->getNeighbour(nx, ny, e);
-        if (!h->isLand() || h->unit || !friendly(h->controller)) continue;
-        sRebaseCandidate c;
-        c.x = h->x;
-        c.y = h->y;
-        c.distanceToEnemy = ai ? ai->getDistanceToNearestEnemyLandUnit(c.x, c.y) : 0;
-        c.enemiesNear = ai ? ai->countEnemyLandUnitsNear(c.x, c.y, attackRange) : 0;
-        out.push_back(c);
+    // A hex is at least as far as it is columns or rows away.
+    const int limit = rebaseRange - 2;
+    if (city->x - hexX >= limit || hexX - city->x >= limit || city->y - hexY >= limit || hexY - city->y >= limit ||
+        vsk::hexDistance(hexX, hexY, city->x, city->y) >= limit)
+      continue;
+    sRebaseBases::sCity& base = bases->cities[k];
+    if (!base.listed) {
+      base.listed = true;
+      base.first = base.last = bases->hexes.size();
+      if (!friendly(city->getControllerId())) continue;
+      for (int d = 0; d < 6; ++d) {
+        if (!map->hasNeighbour(city->x, city->y, d)) continue;
+        int nx = 0, ny = 0;
+        map->getNeighbourXY(city->x, city->y, d, nx, ny);
+        for (int e = 0; e < 6; ++e) {
+          if (!map->hasNeighbour(nx, ny, e)) continue;
+          const cHex* h = map->getNeighbour(nx, ny, e);
+          if (!h->isLand() || !friendly(h->controller)) continue;
+          // A hex two paths reach is listed once: its copy could never be
+          // a better base than itself.
+          const auto listed = bases->hexes.begin() + static_cast<std::ptrdiff_t>(base.first);
+          if (std::find(listed, bases->hexes.end(), h) == bases->hexes.end()) bases->hexes.push_back(h);
+        }
       }
+      base.last = bases->hexes.size();
+    }
+    for (std::size_t i = base.first; i < base.last; ++i) {
+      const cHex* h = bases->hexes[i];
+      if (h->unit) continue;
+      sRebaseCandidate c;
+      c.x = h->x;
+      c.y = h->y;
+      c.distanceToEnemy = ai ? ai->getDistanceToNearestEnemyLandUnit(c.x, c.y) : 0;
+      if (c.distanceToEnemy < minDistanceToEnemy) continue;
+      c.enemiesNear = ai ? ai->countEnemyLandUnitsNear(c.x, c.y, attackRange) : 0;
+      out.push_back(c);
     }
   }
 }

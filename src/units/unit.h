@@ -10,6 +10,7 @@
 // slot number is given with each declaration). Units are created with new and
 // owned by the game's unit containers; a unit is in exactly one of them.
 // Copies are made by the copy constructors, which copy every field.
+#include <climits>
 #include <functional>
 #include <list>
 #include <set>
@@ -143,6 +144,23 @@ struct sRebaseCandidate {
   int distanceToEnemy = 0;  // to the nearest enemy land unit
   int enemiesNear = 0;      // enemy land units within the unit's attack range
   bool operator==(const sRebaseCandidate&) const = default;
+};
+
+// The bases the air units of one country may rebase to, kept for a step in
+// which no hex changes hands nor any relation changes: for each city of the
+// game's list, once it has been read, whether it is a base (a city of the
+// country or an ally, no resource city) and its land hexes of the country
+// or an ally up to two steps from it, in the order the walk first meets
+// them. Whether a hex is free is asked when the bases are read.
+struct sRebaseBases {
+  struct sCity {
+    std::size_t first = 0;  // its hexes: hexes[first, last)
+    std::size_t last = 0;
+    bool listed = false;
+  };
+  int countryId = 0;
+  std::vector<sCity> cities;  // by place in the game's list of cities
+  std::vector<const cHex*> hexes;
 };
 
 // The two questions an air unit's rebase search asks the computer opponent.
@@ -747,7 +765,14 @@ class cJednostkaLotnicza : public cJednostka {
   void rebaseAI(int x, int y);
   // Queries of the computer opponent.
   cJednostkaLotnicza* findWeakestEnemyAirInRange(int airType);
-  void collectRebaseCandidates(std::vector<sRebaseCandidate>& out, cAirRebaseAdvisor* ai);
+  // The free hexes of the bases (above) of the cities nearer than the
+  // rebase range less two, read from `bases` and added to them where a
+  // city has not been read yet (a new country's start them afresh), or
+  // listed for this call alone without them. Hexes nearer the enemy than
+  // minDistanceToEnemy are left out, and their count of enemies near is
+  // never asked.
+  void collectRebaseCandidates(std::vector<sRebaseCandidate>& out, cAirRebaseAdvisor* ai,
+                               int minDistanceToEnemy = INT_MIN, sRebaseBases* bases = nullptr);
   void collectStrikeTargets(std::set<int>& seaNodeIds);
 
   // Air operations (air_ops.cpp). airFight runs on the defending unit.

@@ -64,6 +64,32 @@ TEST(AiAir, RebaseWithdrawsFromTheEnemyUnlessActedOrUndersupplied) {
   }
 }
 
+// A withdrawal takes the nearest base at least the safe distance (the
+// enemy's reach 3 times the multiplier, truncated) from the enemy.
+TEST(AiAir, RebaseWithdrawsToTheNearestBaseAtTheSafeDistance) {
+  struct Case {
+    float multiplier;
+    int distance;  // of the base taken; 0: none is that far
+  } cases[] = {{1.0f, 3}, {1.5f, 4}, {2.0f, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.multiplier);
+    AirAiWorld w;
+    w.country(1).aiData.SafeDistanceMultiplierForAirUnitWithdraw = c.multiplier;
+    w.city(1, 1);
+    w.finishCities();
+    cJednostkaLotnicza* f = w.air(1, 4, 1);
+    w.land(2, 5, 1);
+    cCountryAI& ai = w.current(1);
+    ai.buildUnitLists();
+    ai.rebaseAirUnits();
+    if (c.distance == 0) {
+      EXPECT_TRUE(f->hexX == 4 && f->hexY == 1);
+    } else {
+      EXPECT_EQ(ai.getDistanceToNearestEnemyLandUnit(f->hexX, f->hexY), c.distance);
+    }
+  }
+}
+
 TEST(AiAir, RebaseForwardNeedsThreeTimesTheEnemiesNearTheOwnBase) {
   // The fighter at (4,1) is safe; the own city at (6,1) offers bases up to
   // column 8, four hexes from three enemy units on column 12 and so beyond

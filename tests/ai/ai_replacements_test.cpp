@@ -80,6 +80,24 @@ TEST(AiReplaceLand, DearUnitPassedOverForACheaperOne) {
   EXPECT_NEAR(w.country(1).productionPoints, 988.0, 1e-3);
 }
 
+// The budget goes to the weakest first, and among equals to the first in
+// the list.
+TEST(AiReplaceLand, WeakestFirstEqualsInListOrder) {
+  ReplaceWorld w;
+  cJednostkaLadowa* strong = w.unit(40, 1, 0);
+  cJednostkaLadowa* first = w.unit(10, 1, 1);
+  cJednostkaLadowa* second = w.unit(10, 1, 2);
+  cJednostkaLadowa* weakest = w.unit(5, 1, 3);
+  w.country(1).productionPoints = 120;  // 5 points for two units
+  cCountryAI& ai = w.current(1);
+  ai.buildUnitLists();
+  ai.reinforceLandUnits(0.5f, 1000);
+  EXPECT_EQ(weakest->strength, 10);
+  EXPECT_EQ(first->strength, 15);
+  EXPECT_EQ(second->strength, 10);
+  EXPECT_EQ(strong->strength, 40);
+}
+
 TEST(AiReplaceAir, TypeCapsAndFloatEligibility) {
   struct Case {
     int type, strength;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <functional>
 #include <set>
 #include <vector>
@@ -379,6 +380,70 @@ TEST(AirUnitTest, ComputerQueriesWeakestEnemyAndRebaseCandidates) {
     EXPECT_EQ(c.distanceToEnemy, 100 * c.x + c.y);
     EXPECT_EQ(c.enemiesNear, 4);
   }
+}
+
+// The kept bases of a rebase step give what a fresh walk gives, for each
+// unit and country that reads them, and the enemy count is asked only of
+// the hexes far enough from the enemy.
+TEST(AirUnitTest, RebaseCandidatesFromKeptBasesFollowWhatTheyRead) {
+  AirWorld w(
+      "p1 p1 p1 p1 p2 p2 p2\n"
+      "p1 p1 p1 p1 p2 p2 p2\n"
+      "p1 p1 p1 p1 p2 p2 p2\n",
+      {1, 2});
+  w.war(1, 2);
+  w.city(0, 0);
+  w.city(2, 2);
+  w.city(6, 1);
+  struct Counting : Advisor {
+    int counts = 0;
+    int countEnemyLandUnitsNear(int x, int y, int range) override {
+      ++counts;
+      return Advisor::countEnemyLandUnitsNear(x, y, range);
+    }
+  } ai;
+  const auto fresh = [&](cJednostkaLotnicza* u, int farEnough = INT_MIN) {
+    std::vector<sRebaseCandidate> out;
+    u->collectRebaseCandidates(out, &ai, farEnough);
+    return out;
+  };
+  sRebaseBases bases;
+  const auto kept = [&](cJednostkaLotnicza* u, int farEnough = INT_MIN) {
+    std::vector<sRebaseCandidate> out;
+    u->collectRebaseCandidates(out, &ai, farEnough, &bases);
+    return out;
+  };
+  auto* u = w.air(1, 1, 1);
+  const std::vector<sRebaseCandidate> all = fresh(u);
+  ASSERT_GT(all.size(), 10u);  // the hexes of both own cities
+  EXPECT_EQ(kept(u), all);
+  EXPECT_EQ(kept(u), all);  // read again from the listed bases
+
+  // A hex taken after the listing is no candidate.
+  w.air(1, all.front().x, all.front().y);
+  const std::vector<sRebaseCandidate> afterTaken = fresh(u);
+  EXPECT_LT(afterTaken.size(), all.size());
+  EXPECT_EQ(kept(u), afterTaken);
+
+  // A city added to the game, and another country's unit, start the bases
+  // afresh.
+  w.city(3, 0);
+  EXPECT_EQ(kept(u), fresh(u));
+  EXPECT_GT(kept(u).size(), afterTaken.size());
+  auto* enemy = w.air(2, 5, 1);
+  const std::vector<sRebaseCandidate> theirs = fresh(enemy);
+  ASSERT_FALSE(theirs.empty());
+  EXPECT_EQ(kept(enemy), theirs);
+  for (const sRebaseCandidate& c : theirs) EXPECT_EQ(w.hex(c.x, c.y).controller, 2);
+
+  // Far enough: the hexes nearer the enemy are left out unasked.
+  const int farEnough = 101;  // the advisor's distance is 100 x + y
+  std::vector<sRebaseCandidate> expected = fresh(u);
+  std::erase_if(expected, [&](const sRebaseCandidate& c) { return c.distanceToEnemy < farEnough; });
+  ASSERT_FALSE(expected.empty());
+  ai.counts = 0;
+  EXPECT_EQ(kept(u, farEnough), expected);
+  EXPECT_EQ(ai.counts, static_cast<int>(expected.size()));
 }
 
 }  // namespace
