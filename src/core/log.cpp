@@ -127,8 +127,9 @@ bool putUnitBlock16(char*& out, const wchar_t*& p) {
 #endif
 }
 
-// The text's code units up to its first NUL; at most 4 bytes a character.
-char* putText(char* out, std::wstring_view text) {
+// The text's code units up to its first NUL, or with each NUL as "\0"
+// (`showNul`); at most 4 bytes a character.
+char* putText(char* out, std::wstring_view text, bool showNul) {
   const wchar_t* p = text.data();
   const wchar_t* const end = p + text.size();
   // Whether the eight units before p went in by a block, a unit each.
@@ -158,7 +159,11 @@ char* putText(char* out, std::wstring_view text) {
       out += 2;
       continue;
     }
-    if (c == 0) break;
+    if (c == 0) {
+      if (!showNul) break;
+      out = putUnit(putUnit(out, '\\'), '0');
+      continue;
+    }
     if (c < 0x10000) {
       out = putUnit(out, (c >= 0xD800 && c <= 0xDFFF) ? 0xFFFDu : static_cast<unsigned>(c));
     } else if (c <= 0x10FFFF) {
@@ -187,9 +192,10 @@ static_assert(kPrefixRoom <= kFrameBytes);
 
 // The whole line: prefix (already encoded; its whole room is copied, a few
 // fixed moves, and the text writes over what lies past it), text, CR LF.
-char* putLineBytes(char* out, const char (&prefix)[kPrefixRoom], std::size_t prefixBytes, std::wstring_view text) {
+char* putLineBytes(char* out, const char (&prefix)[kPrefixRoom], std::size_t prefixBytes, std::wstring_view text,
+                   bool showNul) {
   std::memcpy(out, prefix, kPrefixRoom);
-  out = putText(out + prefixBytes, text);
+  out = putText(out + prefixBytes, text, showNul);
   return putAscii(out, "\r\n");
 }
 
@@ -352,6 +358,13 @@ void cConsoleLog::write(std::wstring_view text) {
   putLine(text, waiting);
 }
 
+void cConsoleLog::writeShowingNul(std::wstring_view text) {
+  if (!enabled_.load(std::memory_order_relaxed)) return;
+  std::unique_lock<std::mutex> lock(mutex_, std::defer_lock);
+  const int waiting = lockCounting(lock);
+  putLine(text, waiting, true);
+}
+
 template <class Ch>
 void cConsoleLog::writeFormatted(std::basic_string_view<Ch> fmt, const vsk::FormatArg* args, std::size_t count) {
   std::unique_lock<std::mutex> lock(mutex_, std::defer_lock);
@@ -378,7 +391,7 @@ int cConsoleLog::lockCounting(std::unique_lock<std::mutex>& lock) {
 }
 
 // Under mutex_.
-void cConsoleLog::putLine(std::wstring_view text, int waiting) {
+void cConsoleLog::putLine(std::wstring_view text, int waiting, bool showNul) {
   if (fd_ < 0) return;
   // The prefix is encoded again only when the thread or the count of waiting
   // threads changed since the last line.
@@ -404,13 +417,13 @@ void cConsoleLog::putLine(std::wstring_view text, int waiting) {
   }
   if (most <= kBlockBytes) {
     char* const start = block_.get() + used;
-    char* const end = putLineBytes(start, prefix_, prefixBytes_, text);
+    char* const end = putLineBytes(start, prefix_, prefixBytes_, text, showNul);
     // The crash handler sees the line only once it is whole.
     used_.store(used + static_cast<std::size_t>(end - start), std::memory_order_release);
   } else {
     // A line longer than a block goes to the file on its own.
     line_.resize(most);
-    char* const end = putLineBytes(line_.data(), prefix_, prefixBytes_, text);
+    char* const end = putLineBytes(line_.data(), prefix_, prefixBytes_, text, showNul);
     const auto bytes = static_cast<std::size_t>(end - line_.data());
     if (writeAll(fd_, line_.data(), bytes)) fileBytes_ += bytes;
     std::string().swap(line_);

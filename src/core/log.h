@@ -47,6 +47,9 @@ class cConsoleLog {
   void write(std::string_view utf8Text);
   void write(const wchar_t* text) { write(std::wstring_view(text ? text : L"")); }
   void write(const char* utf8Text) { write(std::string_view(utf8Text ? utf8Text : "")); }
+  // One line of the vsk::logLine sink: the whole text, a NUL in it written
+  // as "\0" (as logLine shows it to every other sink).
+  void writeShowingNul(std::wstring_view text);
 
   // One line formatted with vsk::format from a format and at least one argument.
   template <class A0, class... A>
@@ -90,7 +93,7 @@ class cConsoleLog {
   template <class Ch>
   void writeFormatted(std::basic_string_view<Ch> fmt, const vsk::FormatArg* args, std::size_t count);
   int lockCounting(std::unique_lock<std::mutex>& lock);
-  void putLine(std::wstring_view text, int waiting);
+  void putLine(std::wstring_view text, int waiting, bool showNul = false);
   // Sends the block but its last `keep` bytes, which move to its start.
   void flushLocked(std::size_t keep = 0);
 

@@ -209,6 +209,7 @@ TEST(ConsoleLog, ProcessLogIsTheLogLineSinkAndLogsNetworkLock) {
   EXPECT_TRUE(logKeepsLines());  // every line, the costly ones too
   log.restart();
   logLine(L"through logLine");
+  logLine(std::wstring(L"a NUL\0 inside", 13));
   enterNetworkLock(nullptr, 1);
   leaveNetworkLock(nullptr, 2);
 
@@ -233,6 +234,7 @@ TEST(ConsoleLog, ProcessLogIsTheLogLineSinkAndLogsNetworkLock) {
   const std::wstring text = fromUtf16le(readFile(log.path()).substr(2));
   const std::wstring tid = format(L"thread: %d)", currentThreadId());
   EXPECT_NE(text.find(L"]   through logLine\r\n"), std::wstring::npos);
+  EXPECT_NE(text.find(L"]   a NUL\\0 inside\r\n"), std::wstring::npos);
   EXPECT_NE(text.find(L"]   ECS:render.cpp:10 (network, " + tid + L"\r\n"), std::wstring::npos);
   EXPECT_NE(text.find(L"]   LCS:render.cpp:11 (network, " + tid + L"\r\n"), std::wstring::npos);
   EXPECT_NE(text.find(L"]   LCS:dialog.cpp:21 (network, thread: "), std::wstring::npos);
@@ -328,12 +330,14 @@ TEST(LogLine, FormattedIntoTheThreadsBufferEvenWhenTheSinkLogs) {
 
 // Text goes to the file sixteen or eight units at a time: a unit that is
 // not one below 0x8000 anywhere in such a group must still take the careful
-// way (replaced, split into a surrogate pair, or ending the line at a NUL).
+// way (replaced, split into a surrogate pair, ending the line at a NUL, or
+// shown as "\0" in a line of the logLine sink).
 TEST(ConsoleLog, UnitsOutsideAsciiInsideALongRun) {
   struct Case {
     wchar_t unit;
     std::string bytes;  // what the unit becomes; empty: the line ends there
   };
+  const std::string shownNul = toUtf16le(L"\\0");
   const Case cases[] = {
       {static_cast<wchar_t>(0x80), std::string("\x80\0", 2)},
       {static_cast<wchar_t>(0x7FFF), std::string("\xFF\x7F", 2)},
@@ -356,10 +360,14 @@ TEST(ConsoleLog, UnitsOutsideAsciiInsideALongRun) {
       const std::wstring plain = text;
       text[at] = c.unit;
       log.write(text);
+      log.writeShowingNul(text);
       log.flush();
       const std::string before = toUtf16le(plain.substr(0, at));
-      const std::string after = c.bytes.empty() ? "" : c.bytes + toUtf16le(plain.substr(at + 1));
-      EXPECT_EQ(readFile(dir.path() / "ConsoleOut.txt"), prefix() + before + after + toUtf16le(L"\r\n"))
+      const std::string rest = toUtf16le(plain.substr(at + 1));
+      const std::string after = c.bytes.empty() ? "" : c.bytes + rest;
+      const std::string shown = (c.bytes.empty() ? shownNul : c.bytes) + rest;
+      EXPECT_EQ(readFile(dir.path() / "ConsoleOut.txt"),
+                prefix() + before + after + toUtf16le(L"\r\n") + prefix() + before + shown + toUtf16le(L"\r\n"))
           << "unit " << static_cast<long>(c.unit) << " at " << at;
     }
   }
