@@ -219,6 +219,14 @@ pid_t threadIdForLog() { return static_cast<pid_t>(::syscall(SYS_gettid)); }
 
 }  // namespace
 
+// Held: marked as waited for, so that its holder wakes a sleeper when it
+// gives it back; taken when it is found free, still so marked (another
+// thread may sleep on it too).
+void cConsoleLog::BlockLock::lockWaiting() {
+  while (state_.exchange(kWaitedFor, std::memory_order_acquire) != kFree)
+    state_.wait(kWaitedFor, std::memory_order_relaxed);
+}
+
 cConsoleLog::cConsoleLog() : path_(vsk::getMyGamesFolder() / "ConsoleOut.txt") { open(false); }
 
 cConsoleLog::cConsoleLog(std::filesystem::path file) : explicitPath_(true), path_(std::move(file)) { open(false); }
@@ -226,7 +234,7 @@ cConsoleLog::cConsoleLog(std::filesystem::path file) : explicitPath_(true), path
 cConsoleLog::cConsoleLog(NoFile) : noFile_(true) {}
 
 cConsoleLog::~cConsoleLog() {
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::lock_guard<BlockLock> lock(mutex_);
   flushLocked();
   closeFile();
 }
@@ -253,7 +261,7 @@ void cConsoleLog::closeFile() {
 }
 
 void cConsoleLog::restart() {
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::lock_guard<BlockLock> lock(mutex_);
   if (noFile_) return;
   flushLocked();
   closeFile();
@@ -262,7 +270,7 @@ void cConsoleLog::restart() {
 }
 
 void cConsoleLog::flush() {
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::lock_guard<BlockLock> lock(mutex_);
   flushLocked();
 }
 
@@ -337,7 +345,7 @@ void cConsoleLog::flushFromSignal() {
 }
 
 void cConsoleLog::flushBeforeAbruptExit() {
-  std::unique_lock<std::mutex> lock(mutex_, std::defer_lock);
+  std::unique_lock<BlockLock> lock(mutex_, std::defer_lock);
   for (int tries = 0; tries < 100 && !lock.try_lock(); ++tries)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   if (lock.owns_lock())
@@ -353,21 +361,21 @@ void cConsoleLog::write(std::string_view utf8Text) {
 
 void cConsoleLog::write(std::wstring_view text) {
   if (!enabled_.load(std::memory_order_relaxed)) return;
-  std::unique_lock<std::mutex> lock(mutex_, std::defer_lock);
+  std::unique_lock<BlockLock> lock(mutex_, std::defer_lock);
   const int waiting = lockCounting(lock);
   putLine(text, waiting);
 }
 
 void cConsoleLog::writeShowingNul(std::wstring_view text) {
   if (!enabled_.load(std::memory_order_relaxed)) return;
-  std::unique_lock<std::mutex> lock(mutex_, std::defer_lock);
+  std::unique_lock<BlockLock> lock(mutex_, std::defer_lock);
   const int waiting = lockCounting(lock);
   putLine(text, waiting, true);
 }
 
 template <class Ch>
 void cConsoleLog::writeFormatted(std::basic_string_view<Ch> fmt, const vsk::FormatArg* args, std::size_t count) {
-  std::unique_lock<std::mutex> lock(mutex_, std::defer_lock);
+  std::unique_lock<BlockLock> lock(mutex_, std::defer_lock);
   const int waiting = lockCounting(lock);
   if (fd_ < 0) return;
   text_.clear();
@@ -383,7 +391,7 @@ template void cConsoleLog::writeFormatted<wchar_t>(std::wstring_view, const vsk:
 // threads were waiting for the log besides this one. A free lock is taken at
 // once and the count read (those that raised it wait behind this thread);
 // a thread that must wait raises the count while it waits.
-int cConsoleLog::lockCounting(std::unique_lock<std::mutex>& lock) {
+int cConsoleLog::lockCounting(std::unique_lock<BlockLock>& lock) {
   if (lock.try_lock()) return waiting_.load(std::memory_order_relaxed);
   waiting_.fetch_add(1, std::memory_order_relaxed);
   lock.lock();

@@ -88,11 +88,34 @@ class cConsoleLog {
   const std::filesystem::path& path() const { return path_; }
 
  private:
+  // The lock of the block: taken and given back with one atomic operation
+  // each while no other thread waits for it (the general mutex's entry
+  // costs several times that, and every line takes it); a thread that must
+  // wait sleeps on it.
+  class BlockLock {
+   public:
+    bool try_lock() {
+      int free = 0;
+      return state_.compare_exchange_strong(free, kHeld, std::memory_order_acquire, std::memory_order_relaxed);
+    }
+    void lock() {
+      if (!try_lock()) lockWaiting();
+    }
+    void unlock() {
+      if (state_.exchange(kFree, std::memory_order_release) == kWaitedFor) state_.notify_one();
+    }
+
+   private:
+    static constexpr int kFree = 0, kHeld = 1, kWaitedFor = 2;
+    void lockWaiting();
+    std::atomic<int> state_{kFree};
+  };
+
   void open(bool withBom);
   void closeFile();
   template <class Ch>
   void writeFormatted(std::basic_string_view<Ch> fmt, const vsk::FormatArg* args, std::size_t count);
-  int lockCounting(std::unique_lock<std::mutex>& lock);
+  int lockCounting(std::unique_lock<BlockLock>& lock);
   void putLine(std::wstring_view text, int waiting, bool showNul = false);
   // Sends the block but its last `keep` bytes, which move to its start.
   void flushLocked(std::size_t keep = 0);
@@ -102,7 +125,7 @@ class cConsoleLog {
   bool noFile_ = false;
   std::filesystem::path path_;
   int fd_ = -1;
-  std::mutex mutex_;
+  BlockLock mutex_;
   std::atomic<int> waiting_{0};
   // The block of whole lines not yet in the file; used_ counts its bytes
   // (atomic for the crash handler, which reads it without the lock).

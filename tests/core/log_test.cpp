@@ -9,7 +9,9 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <cwchar>
 #include <filesystem>
 #include <map>
 #include <thread>
@@ -118,6 +120,40 @@ TEST(ConsoleLog, TwoThreadsNeverInterleaveWithinALine) {
     EXPECT_EQ(msg, format(L"%c line %d %s", tag, i, std::wstring(static_cast<size_t>(i % 50), tag)));
   }
   EXPECT_EQ(lines, 2u * kLines);
+}
+
+// Threads that find the log taken sleep until it is given back: with four
+// writing at once every one of them is woken each time it waits (a lost
+// wake-up hangs the test), and each line is whole and in its order.
+TEST(ConsoleLog, ThreadsWaitingForTheLogAreWokenInTurn) {
+  TempDir dir;
+  const auto path = dir.path() / "ConsoleOut.txt";
+  constexpr int kThreads = 4, kLines = 5000;
+  {
+    cConsoleLog log(path);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+      threads.emplace_back([&log, t] {
+        for (int i = 0; i < kLines; ++i) log.write("writer %d line %d", t, i);
+      });
+    for (std::thread& t : threads) t.join();
+  }
+  const std::wstring text = fromUtf16le(readFile(path));
+  std::vector<int> next(kThreads, 0);
+  int lines = 0;
+  for (std::size_t pos = 0; pos < text.size(); ++lines) {
+    const std::size_t end = text.find(L"\r\n", pos);
+    ASSERT_NE(end, std::wstring::npos);
+    int thread = 0, waiting = 0, writer = -1, line = -1;
+    ASSERT_EQ(std::swscanf(text.substr(pos, end - pos).c_str(), L"[thread: %d, %d]   writer %d line %d", &thread,
+                           &waiting, &writer, &line),
+              4);
+    ASSERT_TRUE(writer >= 0 && writer < kThreads);
+    EXPECT_EQ(line, next[static_cast<std::size_t>(writer)]++);
+    pos = end + 2;
+  }
+  EXPECT_EQ(lines, kThreads * kLines);
+  EXPECT_EQ(next, std::vector<int>(kThreads, kLines));
 }
 
 // The file is written in blocks; a line reaches it at a flush, at once when
