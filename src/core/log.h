@@ -6,7 +6,11 @@
 // begins it with FF FE. Lines are put, whole and under the log's own lock,
 // into a block that goes to the file with one write(2) when it is full (up
 // to the file's last 64 KB boundary; the lines after it stay for the next
-// write), so lines of the two threads never interleave. Nothing written is
+// write), so lines of the two threads never interleave. The file's room is
+// reserved a few MB ahead of its end (its size stays that of its lines)
+// and what is left of it is given back when the file is closed; a process
+// that ends without closing it leaves it until the next start empties the
+// file. Nothing written is
 // lost where it matters: the block goes to the file after every line that
 // begins with "ERROR", at flush() (the frame loop's every pass, fatal
 // errors), at restart(), in the destructor and at exit, and from the
@@ -113,6 +117,7 @@ class cConsoleLog {
 
   void open(bool withBom);
   void closeFile();
+  void reserveRoomFor(std::size_t bytes);
   template <class Ch>
   void writeFormatted(std::basic_string_view<Ch> fmt, const vsk::FormatArg* args, std::size_t count);
   int lockCounting(std::unique_lock<BlockLock>& lock);
@@ -137,6 +142,10 @@ class cConsoleLog {
   std::atomic<std::size_t> written_{0};
   // The bytes the file holds (under mutex_): where its next write begins.
   std::size_t fileBytes_ = 0;
+  // How far the file's room is reserved ahead of its end (under mutex_),
+  // and whether the file system reserves it at all.
+  std::size_t reservedBytes_ = 0;
+  bool reserves_ = true;
   std::string line_;    // a line too long for the block, used under mutex_
   // The last line's prefix, encoded (at most 37 units: two ints of 11
   // characters), and whose it was (under mutex_).

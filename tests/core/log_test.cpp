@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -154,6 +155,25 @@ TEST(ConsoleLog, ThreadsWaitingForTheLogAreWokenInTurn) {
   }
   EXPECT_EQ(lines, kThreads * kLines);
   EXPECT_EQ(next, std::vector<int>(kThreads, kLines));
+}
+
+// The file's room is reserved ahead of the lines written; closing the log
+// gives back what the lines did not take, so the file holds no more disk
+// than its lines, whose bytes are all there.
+TEST(ConsoleLog, RoomReservedAheadIsGivenBackWhenTheLogCloses) {
+  TempDir dir;
+  const auto path = dir.path() / "ConsoleOut.txt";
+  const std::wstring text(100, L'r');
+  constexpr int kLines = 5000;  // about 1.1 MB: several full blocks
+  {
+    cConsoleLog log(path);
+    for (int i = 0; i < kLines; ++i) log.write(text);
+  }
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  const auto lineBytes = prefix().size() + 2 * (text.size() + 2);
+  EXPECT_EQ(static_cast<std::size_t>(st.st_size), kLines * lineBytes);
+  EXPECT_LE(static_cast<long long>(st.st_blocks) * 512, static_cast<long long>(st.st_size) + 64 * 1024);
 }
 
 // The file is written in blocks; a line reaches it at a flush, at once when
