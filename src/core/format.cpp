@@ -151,23 +151,16 @@ class FormatOut {
   // above 0x7F (or its end), widened into the buffer; answers where it
   // stopped. Sixteen bytes are tested and widened at once: a block that
   // stops early writes past what it counts, into room the next piece
-  // writes over. The bytes read lie before `end`; the format's last few
-  // are first copied to a block of '%'.
+  // writes over. The bytes read lie before `end`: the format's last
+  // fifteen or fewer go eight and then one at a time.
   const char* appendAsciiLiteral(const char* from, const char* end) {
     while (from != end) {
       if (kSize - used_ < 16) flush();
       const auto left = static_cast<size_t>(end - from);
+      if (left < 16) return appendAsciiTail(from, left);
 #if defined(__SSE2__)
       static_assert(sizeof(wchar_t) == 4);
-      __m128i bytes;
-      if (left >= 16) {
-        bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-      } else {
-        alignas(16) char last[16];
-        _mm_store_si128(reinterpret_cast<__m128i*>(last), _mm_set1_epi8('%'));
-        std::memcpy(last, from, left);
-        bytes = _mm_load_si128(reinterpret_cast<const __m128i*>(last));
-      }
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
       // A '%' compares all ones, a byte above 0x7F has its top bit: either
       // sets its bit of the mask.
       const auto stops = static_cast<unsigned>(
@@ -181,9 +174,8 @@ class FormatOut {
       _mm_storeu_si128(to + 3, _mm_unpackhi_epi16(high, zero));
       const size_t taken = stops ? static_cast<size_t>(std::countr_zero(stops)) : 16;
 #else
-      const size_t most = std::min<size_t>(left, 16);
       size_t taken = 0;
-      for (; taken < most; ++taken) {
+      for (; taken < 16; ++taken) {
         const auto c = static_cast<unsigned char>(from[taken]);
         if (c == '%' || c >= 0x80) break;
         buf_[used_ + taken] = static_cast<wchar_t>(c);
@@ -194,6 +186,33 @@ class FormatOut {
       if (taken < 16) break;
     }
     return from;
+  }
+  // The same for the format's last `left` (below sixteen) bytes, with room
+  // for sixteen in the buffer.
+  const char* appendAsciiTail(const char* from, size_t left) {
+    size_t taken = 0;
+    if (std::endian::native == std::endian::little && left >= 8) {
+      std::uint64_t eight;
+      std::memcpy(&eight, from, 8);
+      // The top bit of each byte that is '%' (zero once xored with it: the
+      // lowest such byte is found exactly) or above 0x7F.
+      const std::uint64_t xored = eight ^ 0x2525252525252525ULL;
+      const std::uint64_t stops =
+          (eight | ((xored - 0x0101010101010101ULL) & ~xored)) & 0x8080808080808080ULL;
+      for (int b = 0; b < 8; ++b) buf_[used_ + static_cast<size_t>(b)] = static_cast<wchar_t>((eight >> (8 * b)) & 0x7F);
+      taken = stops ? static_cast<size_t>(std::countr_zero(stops)) / 8 : 8;
+      if (taken < 8) {
+        used_ += taken;
+        return from + taken;
+      }
+    }
+    for (; taken < left; ++taken) {
+      const auto c = static_cast<unsigned char>(from[taken]);
+      if (c == '%' || c >= 0x80) break;
+      buf_[used_ + taken] = static_cast<wchar_t>(c);
+    }
+    used_ += taken;
+    return from + taken;
   }
   // The decimal digits of v, with '-' when it is negative.
   void putInteger(long long v) {
