@@ -655,6 +655,23 @@ void formatImpl(FormatOut& out, std::basic_string_view<Ch> fmt, const FormatArg*
       i = j + 1;
       continue;
     }
+    if (j < n && isConversion(static_cast<wchar_t>(fmt[j])) && !args.empty()) {
+      // A conversion without flags, width, precision or length, as most
+      // are; a wide text or a signed integer for "%s" or "%d" goes in here.
+      const auto conv = static_cast<wchar_t>(fmt[j]);
+      const FormatArg& a = args.take();
+      i = j + 1;
+      if ((conv == L's' || conv == L'S') && a.kind() == FormatArg::Kind::WStr) {
+        out.append(a.wstr());
+      } else if ((conv == L'd' || conv == L'i') && a.kind() == FormatArg::Kind::Int) {
+        out.putInteger(a.asInt());
+      } else {
+        Spec sp;
+        sp.conv = conv;
+        emitConversion(out, sp, a);
+      }
+      continue;
+    }
     bool missing = false;
     Spec sp = readSpec(fmt, j, args, missing);
     if (j >= n) {
