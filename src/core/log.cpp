@@ -47,7 +47,7 @@ constexpr std::size_t kBlockBytes = 5 * kAlignBytes;
 // The file's room is reserved this far ahead: the kernel then writes a
 // block into room it has (about a third less of its time for the log's
 // bytes than when it must find room for each page as it is written).
-constexpr std::size_t kReserveBytes = 8 * 1024 * 1024;
+constexpr std::size_t kReserveBytes = 4 * 1024 * 1024;
 // The most bytes the prefix "[thread: <tid>, <waiting>]   " and CR LF take.
 constexpr std::size_t kFrameBytes = 2 * 64;
 
@@ -263,24 +263,35 @@ void cConsoleLog::open(bool withBom) {
 
 void cConsoleLog::closeFile() {
   if (fd_ < 0) return;
-  // The room reserved past the file's end goes back: cut to the size the
-  // file has, which frees the blocks beyond it.
-  struct stat st {};
-  if (reservedBytes_ > 0 && ::fstat(fd_, &st) == 0) (void)::ftruncate(fd_, st.st_size);
+  giveBackReservedRoom();
   ::close(fd_);
   fd_ = -1;
 }
 
 // Reserves the file's room (its size unchanged) up to past `bytes` from its
-// start; a file system that cannot is not asked again.
+// start. A file system that cannot (or a disk too full for it) is not asked
+// again, and what it may have reserved goes back at once: the log never
+// holds room that another file could lack.
 void cConsoleLog::reserveRoomFor(std::size_t bytes) {
   if (!reserves_ || bytes <= reservedBytes_) return;
   const std::size_t from = std::max(reservedBytes_, fileBytes_);
   const std::size_t to = (bytes / kReserveBytes + 1) * kReserveBytes;
-  if (::fallocate(fd_, FALLOC_FL_KEEP_SIZE, static_cast<off_t>(from), static_cast<off_t>(to - from)) == 0)
+  if (::fallocate(fd_, FALLOC_FL_KEEP_SIZE, static_cast<off_t>(from), static_cast<off_t>(to - from)) == 0) {
     reservedBytes_ = to;
-  else
+  } else {
+    // A part of the room may have been reserved before the call failed.
     reserves_ = false;
+    reservedBytes_ = to;
+    giveBackReservedRoom();
+  }
+}
+
+// The room reserved past the file's end goes back: cut to the size the file
+// has, which frees the blocks beyond it.
+void cConsoleLog::giveBackReservedRoom() {
+  struct stat st {};
+  if (reservedBytes_ > 0 && ::fstat(fd_, &st) == 0) (void)::ftruncate(fd_, st.st_size);
+  reservedBytes_ = 0;
 }
 
 void cConsoleLog::restart() {

@@ -7,10 +7,9 @@
 // into a block that goes to the file with one write(2) when it is full (up
 // to the file's last 64 KB boundary; the lines after it stay for the next
 // write), so lines of the two threads never interleave. The file's room is
-// reserved a few MB ahead of its end (its size stays that of its lines)
-// and what is left of it is given back when the file is closed; a process
-// that ends without closing it leaves it until the next start empties the
-// file. Nothing written is
+// reserved 4 MB ahead of its end (its size stays that of its lines) and
+// what is left of it is given back when the file is closed; a process that
+// ends without closing it leaves it until the next start empties the file. Nothing written is
 // lost where it matters: the block goes to the file after every line that
 // begins with "ERROR", at flush() (the frame loop's every pass, fatal
 // errors), at restart(), in the destructor and at exit, and from the
@@ -118,6 +117,7 @@ class cConsoleLog {
   void open(bool withBom);
   void closeFile();
   void reserveRoomFor(std::size_t bytes);
+  void giveBackReservedRoom();
   template <class Ch>
   void writeFormatted(std::basic_string_view<Ch> fmt, const vsk::FormatArg* args, std::size_t count);
   int lockCounting(std::unique_lock<BlockLock>& lock);
