@@ -41,7 +41,10 @@ namespace {
 // The kernel takes writes that begin and end on such boundaries (whole
 // pages, large page-cache folios) for less than half the processor time of
 // as many bytes at odd offsets. The block holds kAlignBytes more than it
-// writes at a time, about 1500 lines of the computer player's.
+// writes at a time, about 1500 lines of the computer player's. Once it is
+// that full, the line that crosses the next boundary sends it: only that
+// line's part past the boundary stays (a full block would keep up to
+// 64 KB, moved to the block's start).
 constexpr std::size_t kAlignBytes = 64 * 1024;
 constexpr std::size_t kBlockBytes = 5 * kAlignBytes;
 // The file's room is reserved this far ahead: the kernel then writes a
@@ -461,8 +464,13 @@ void cConsoleLog::putLine(std::wstring_view text, int waiting, bool showNul) {
   if (most <= kBlockBytes) {
     char* const start = block_.get() + used;
     char* const end = putLineBytes(start, prefix_, prefixBytes_, text, showNul);
+    const auto bytes = static_cast<std::size_t>(end - start);
     // The crash handler sees the line only once it is whole.
-    used_.store(used + static_cast<std::size_t>(end - start), std::memory_order_release);
+    used_.store(used + bytes, std::memory_order_release);
+    if (used + bytes >= kBlockBytes - kAlignBytes) {
+      const std::size_t past = (fileBytes_ + used + bytes) % kAlignBytes;
+      if (past < bytes) flushLocked(past);
+    }
   } else {
     // A line longer than a block goes to the file on its own.
     line_.resize(most);
