@@ -10,6 +10,8 @@ namespace vsk {
 namespace {
 std::atomic<LogSink> g_sink{nullptr};
 std::atomic<bool> g_sinkKeepsLines{true};
+// The sink set with `showsNul`, or null: a line goes to it as it is.
+std::atomic<LogSink> g_nulShowingSink{nullptr};
 std::atomic<LogFlush> g_flush{nullptr};
 std::atomic<ShutdownHook> g_shutdown{nullptr};
 std::atomic<FatalNoticeHook> g_notice{nullptr};
@@ -34,9 +36,11 @@ std::wstring_view withNulShown(std::wstring_view line, std::wstring& buffer) {
 FatalError::FatalError(std::wstring message, int exitCode)
     : std::runtime_error(toUtf8(message)), message_(std::move(message)), exitCode_(exitCode) {}
 
-void setLogSink(LogSink sink, bool keepsLines) {
+void setLogSink(LogSink sink, bool keepsLines, bool showsNul) {
   // Standard error, the sink without one, keeps every line.
   g_sinkKeepsLines.store(keepsLines || !sink);
+  // Before the sink: a line that finds the new sink finds its own setting.
+  g_nulShowingSink.store(showsNul ? sink : nullptr);
   g_sink.store(sink);
 }
 
@@ -55,9 +59,14 @@ void stderrLogSink(std::wstring_view line) {
 }
 
 void logLine(std::wstring_view line) {
+  const LogSink sink = g_sink.load();
+  if (sink && sink == g_nulShowingSink.load()) {
+    sink(line);
+    return;
+  }
   std::wstring buffer;
   line = withNulShown(line, buffer);
-  if (LogSink sink = g_sink.load()) {
+  if (sink) {
     sink(line);
   } else {
     stderrLogSink(line);

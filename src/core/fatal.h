@@ -27,8 +27,10 @@ using LogSink = void (*)(std::wstring_view line);
 // terminal, a test's capture). A sink that throws the lines away (vsk-sim
 // without -v) still gets every line, but code whose lines cost (a line per
 // unit and node in the computer player) asks logKeepsLines() before it
-// formats them.
-void setLogSink(LogSink sink, bool keepsLines = true);
+// formats them. logLine shows a NUL inside a line as "\0"; a sink that does
+// so itself (`showsNul`: the game's log, which meets them anyway as it
+// encodes a line) is given its lines as they are.
+void setLogSink(LogSink sink, bool keepsLines = true, bool showsNul = false);
 bool logKeepsLines();
 void logLine(std::wstring_view line);
 // The game's log writes its file in blocks: flushLog() sends every line

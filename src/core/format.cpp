@@ -147,6 +147,73 @@ class FormatOut {
       }
     }
   }
+  // The format's ASCII text from `from` on, up to its next '%' or byte
+  // above 0x7F (or its end), widened into the buffer; answers where it
+  // stopped. Sixteen bytes are tested and widened at once: a block that
+  // stops early writes past what it counts, into room the next piece
+  // writes over. The bytes read lie before `end`: the format's last
+  // fifteen or fewer go eight and then one at a time.
+  const char* appendAsciiLiteral(const char* from, const char* end) {
+    while (from != end) {
+      if (kSize - used_ < 16) flush();
+      const auto left = static_cast<size_t>(end - from);
+      if (left < 16) return appendAsciiTail(from, left);
+#if defined(__SSE2__)
+      static_assert(sizeof(wchar_t) == 4);
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+      // A '%' compares all ones, a byte above 0x7F has its top bit: either
+      // sets its bit of the mask.
+      const auto stops = static_cast<unsigned>(
+          _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('%')), bytes)));
+      const __m128i zero = _mm_setzero_si128();
+      const __m128i low = _mm_unpacklo_epi8(bytes, zero), high = _mm_unpackhi_epi8(bytes, zero);
+      auto* to = reinterpret_cast<__m128i*>(buf_ + used_);
+      _mm_storeu_si128(to, _mm_unpacklo_epi16(low, zero));
+      _mm_storeu_si128(to + 1, _mm_unpackhi_epi16(low, zero));
+      _mm_storeu_si128(to + 2, _mm_unpacklo_epi16(high, zero));
+      _mm_storeu_si128(to + 3, _mm_unpackhi_epi16(high, zero));
+      const size_t taken = stops ? static_cast<size_t>(std::countr_zero(stops)) : 16;
+#else
+      size_t taken = 0;
+      for (; taken < 16; ++taken) {
+        const auto c = static_cast<unsigned char>(from[taken]);
+        if (c == '%' || c >= 0x80) break;
+        buf_[used_ + taken] = static_cast<wchar_t>(c);
+      }
+#endif
+      used_ += taken;
+      from += taken;
+      if (taken < 16) break;
+    }
+    return from;
+  }
+  // The same for the format's last `left` (below sixteen) bytes, with room
+  // for sixteen in the buffer.
+  const char* appendAsciiTail(const char* from, size_t left) {
+    size_t taken = 0;
+    if (std::endian::native == std::endian::little && left >= 8) {
+      std::uint64_t eight;
+      std::memcpy(&eight, from, 8);
+      // The top bit of each byte that is '%' (zero once xored with it: the
+      // lowest such byte is found exactly) or above 0x7F.
+      const std::uint64_t xored = eight ^ 0x2525252525252525ULL;
+      const std::uint64_t stops =
+          (eight | ((xored - 0x0101010101010101ULL) & ~xored)) & 0x8080808080808080ULL;
+      for (int b = 0; b < 8; ++b) buf_[used_ + static_cast<size_t>(b)] = static_cast<wchar_t>((eight >> (8 * b)) & 0x7F);
+      taken = stops ? static_cast<size_t>(std::countr_zero(stops)) / 8 : 8;
+      if (taken < 8) {
+        used_ += taken;
+        return from + taken;
+      }
+    }
+    for (; taken < left; ++taken) {
+      const auto c = static_cast<unsigned char>(from[taken]);
+      if (c == '%' || c >= 0x80) break;
+      buf_[used_ + taken] = static_cast<wchar_t>(c);
+    }
+    used_ += taken;
+    return from + taken;
+  }
   // The decimal digits of v, with '-' when it is negative.
   void putInteger(long long v) {
     if (kSize - used_ < 20) flush();
@@ -565,15 +632,44 @@ void formatImpl(FormatOut& out, std::basic_string_view<Ch> fmt, const FormatArg*
     }
   };
   while (i < n) {
-    // The next '%' found by the C library's search (memchr, wmemchr).
-    const size_t pct = std::min(fmt.find(static_cast<Ch>('%'), i), n);
-    if (pct > i) literal(i, pct);
+    size_t pct;
+    if constexpr (sizeof(Ch) == 1) {
+      // ASCII text straight into the buffer up to the next '%'; text with
+      // other bytes from there to it decoded as UTF-8.
+      pct = static_cast<size_t>(out.appendAsciiLiteral(fmt.data() + i, fmt.data() + n) - fmt.data());
+      if (pct < n && fmt[pct] != '%') {
+        const size_t next = std::min(fmt.find('%', pct), n);
+        literal(pct, next);
+        pct = next;
+      }
+    } else {
+      // The next '%' found by the C library's search (wmemchr).
+      pct = std::min(fmt.find(static_cast<Ch>('%'), i), n);
+      if (pct > i) literal(i, pct);
+    }
     if (pct >= n) break;
     const size_t start = pct;
     size_t j = pct + 1;
     if (j < n && fmt[j] == '%') {
       out.put(L'%');
       i = j + 1;
+      continue;
+    }
+    if (j < n && isConversion(static_cast<wchar_t>(fmt[j])) && !args.empty()) {
+      // A conversion without flags, width, precision or length, as most
+      // are; a wide text or a signed integer for "%s" or "%d" goes in here.
+      const auto conv = static_cast<wchar_t>(fmt[j]);
+      const FormatArg& a = args.take();
+      i = j + 1;
+      if ((conv == L's' || conv == L'S') && a.kind() == FormatArg::Kind::WStr) {
+        out.append(a.wstr());
+      } else if ((conv == L'd' || conv == L'i') && a.kind() == FormatArg::Kind::Int) {
+        out.putInteger(a.asInt());
+      } else {
+        Spec sp;
+        sp.conv = conv;
+        emitConversion(out, sp, a);
+      }
       continue;
     }
     bool missing = false;

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -40,9 +41,16 @@ namespace {
 // The kernel takes writes that begin and end on such boundaries (whole
 // pages, large page-cache folios) for less than half the processor time of
 // as many bytes at odd offsets. The block holds kAlignBytes more than it
-// writes at a time, about 1500 lines of the computer player's.
+// writes at a time, about 1500 lines of the computer player's. Once it is
+// that full, the line that crosses the next boundary sends it: only that
+// line's part past the boundary stays (a full block would keep up to
+// 64 KB, moved to the block's start).
 constexpr std::size_t kAlignBytes = 64 * 1024;
 constexpr std::size_t kBlockBytes = 5 * kAlignBytes;
+// The file's room is reserved this far ahead: the kernel then writes a
+// block into room it has (about a third less of its time for the log's
+// bytes than when it must find room for each page as it is written).
+constexpr std::size_t kReserveBytes = 4 * 1024 * 1024;
 // The most bytes the prefix "[thread: <tid>, <waiting>]   " and CR LF take.
 constexpr std::size_t kFrameBytes = 2 * 64;
 
@@ -127,8 +135,9 @@ bool putUnitBlock16(char*& out, const wchar_t*& p) {
 #endif
 }
 
-// The text's code units up to its first NUL; at most 4 bytes a character.
-char* putText(char* out, std::wstring_view text) {
+// The text's code units up to its first NUL, or with each NUL as "\0"
+// (`showNul`); at most 4 bytes a character.
+char* putText(char* out, std::wstring_view text, bool showNul) {
   const wchar_t* p = text.data();
   const wchar_t* const end = p + text.size();
   // Whether the eight units before p went in by a block, a unit each.
@@ -158,7 +167,11 @@ char* putText(char* out, std::wstring_view text) {
       out += 2;
       continue;
     }
-    if (c == 0) break;
+    if (c == 0) {
+      if (!showNul) break;
+      out = putUnit(putUnit(out, '\\'), '0');
+      continue;
+    }
     if (c < 0x10000) {
       out = putUnit(out, (c >= 0xD800 && c <= 0xDFFF) ? 0xFFFDu : static_cast<unsigned>(c));
     } else if (c <= 0x10FFFF) {
@@ -187,9 +200,10 @@ static_assert(kPrefixRoom <= kFrameBytes);
 
 // The whole line: prefix (already encoded; its whole room is copied, a few
 // fixed moves, and the text writes over what lies past it), text, CR LF.
-char* putLineBytes(char* out, const char (&prefix)[kPrefixRoom], std::size_t prefixBytes, std::wstring_view text) {
+char* putLineBytes(char* out, const char (&prefix)[kPrefixRoom], std::size_t prefixBytes, std::wstring_view text,
+                   bool showNul) {
   std::memcpy(out, prefix, kPrefixRoom);
-  out = putText(out + prefixBytes, text);
+  out = putText(out + prefixBytes, text, showNul);
   return putAscii(out, "\r\n");
 }
 
@@ -213,6 +227,14 @@ pid_t threadIdForLog() { return static_cast<pid_t>(::syscall(SYS_gettid)); }
 
 }  // namespace
 
+// Held: marked as waited for, so that its holder wakes a sleeper when it
+// gives it back; taken when it is found free, still so marked (another
+// thread may sleep on it too).
+void cConsoleLog::BlockLock::lockWaiting() {
+  while (state_.exchange(kWaitedFor, std::memory_order_acquire) != kFree)
+    state_.wait(kWaitedFor, std::memory_order_relaxed);
+}
+
 cConsoleLog::cConsoleLog() : path_(vsk::getMyGamesFolder() / "ConsoleOut.txt") { open(false); }
 
 cConsoleLog::cConsoleLog(std::filesystem::path file) : explicitPath_(true), path_(std::move(file)) { open(false); }
@@ -220,7 +242,7 @@ cConsoleLog::cConsoleLog(std::filesystem::path file) : explicitPath_(true), path
 cConsoleLog::cConsoleLog(NoFile) : noFile_(true) {}
 
 cConsoleLog::~cConsoleLog() {
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::lock_guard<BlockLock> lock(mutex_);
   flushLocked();
   closeFile();
 }
@@ -238,16 +260,45 @@ void cConsoleLog::open(bool withBom) {
   if (!block_) block_ = std::make_unique<char[]>(kBlockBytes);
   fd_ = fd;
   fileBytes_ = 0;
+  reservedBytes_ = 0;
   if (withBom && writeAll(fd_, "\xFF\xFE", 2)) fileBytes_ = 2;
 }
 
 void cConsoleLog::closeFile() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ < 0) return;
+  giveBackReservedRoom();
+  ::close(fd_);
   fd_ = -1;
 }
 
+// Reserves the file's room (its size unchanged) up to past `bytes` from its
+// start. A file system that cannot (or a disk too full for it) is not asked
+// again, and what it may have reserved goes back at once: the log never
+// holds room that another file could lack.
+void cConsoleLog::reserveRoomFor(std::size_t bytes) {
+  if (!reserves_ || bytes <= reservedBytes_) return;
+  const std::size_t from = std::max(reservedBytes_, fileBytes_);
+  const std::size_t to = (bytes / kReserveBytes + 1) * kReserveBytes;
+  if (::fallocate(fd_, FALLOC_FL_KEEP_SIZE, static_cast<off_t>(from), static_cast<off_t>(to - from)) == 0) {
+    reservedBytes_ = to;
+  } else {
+    // A part of the room may have been reserved before the call failed.
+    reserves_ = false;
+    reservedBytes_ = to;
+    giveBackReservedRoom();
+  }
+}
+
+// The room reserved past the file's end goes back: cut to the size the file
+// has, which frees the blocks beyond it.
+void cConsoleLog::giveBackReservedRoom() {
+  struct stat st {};
+  if (reservedBytes_ > 0 && ::fstat(fd_, &st) == 0) (void)::ftruncate(fd_, st.st_size);
+  reservedBytes_ = 0;
+}
+
 void cConsoleLog::restart() {
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::lock_guard<BlockLock> lock(mutex_);
   if (noFile_) return;
   flushLocked();
   closeFile();
@@ -256,7 +307,7 @@ void cConsoleLog::restart() {
 }
 
 void cConsoleLog::flush() {
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::lock_guard<BlockLock> lock(mutex_);
   flushLocked();
 }
 
@@ -273,6 +324,7 @@ void cConsoleLog::flushLocked(std::size_t keep) {
   // or a crash handler that came first and takes the block whole.
   pid_t none = 0;
   if (writer_.compare_exchange_strong(none, threadIdForLog(), std::memory_order_acq_rel)) {
+    reserveRoomFor(fileBytes_ + upTo);
     // What the write has sent is counted as it goes: a crash signal on this
     // thread between two writes sends only the rest.
     written_.store(0, std::memory_order_relaxed);
@@ -331,7 +383,7 @@ void cConsoleLog::flushFromSignal() {
 }
 
 void cConsoleLog::flushBeforeAbruptExit() {
-  std::unique_lock<std::mutex> lock(mutex_, std::defer_lock);
+  std::unique_lock<BlockLock> lock(mutex_, std::defer_lock);
   for (int tries = 0; tries < 100 && !lock.try_lock(); ++tries)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   if (lock.owns_lock())
@@ -347,14 +399,21 @@ void cConsoleLog::write(std::string_view utf8Text) {
 
 void cConsoleLog::write(std::wstring_view text) {
   if (!enabled_.load(std::memory_order_relaxed)) return;
-  std::unique_lock<std::mutex> lock(mutex_, std::defer_lock);
+  std::unique_lock<BlockLock> lock(mutex_, std::defer_lock);
   const int waiting = lockCounting(lock);
   putLine(text, waiting);
 }
 
+void cConsoleLog::writeShowingNul(std::wstring_view text) {
+  if (!enabled_.load(std::memory_order_relaxed)) return;
+  std::unique_lock<BlockLock> lock(mutex_, std::defer_lock);
+  const int waiting = lockCounting(lock);
+  putLine(text, waiting, true);
+}
+
 template <class Ch>
 void cConsoleLog::writeFormatted(std::basic_string_view<Ch> fmt, const vsk::FormatArg* args, std::size_t count) {
-  std::unique_lock<std::mutex> lock(mutex_, std::defer_lock);
+  std::unique_lock<BlockLock> lock(mutex_, std::defer_lock);
   const int waiting = lockCounting(lock);
   if (fd_ < 0) return;
   text_.clear();
@@ -370,7 +429,7 @@ template void cConsoleLog::writeFormatted<wchar_t>(std::wstring_view, const vsk:
 // threads were waiting for the log besides this one. A free lock is taken at
 // once and the count read (those that raised it wait behind this thread);
 // a thread that must wait raises the count while it waits.
-int cConsoleLog::lockCounting(std::unique_lock<std::mutex>& lock) {
+int cConsoleLog::lockCounting(std::unique_lock<BlockLock>& lock) {
   if (lock.try_lock()) return waiting_.load(std::memory_order_relaxed);
   waiting_.fetch_add(1, std::memory_order_relaxed);
   lock.lock();
@@ -378,7 +437,7 @@ int cConsoleLog::lockCounting(std::unique_lock<std::mutex>& lock) {
 }
 
 // Under mutex_.
-void cConsoleLog::putLine(std::wstring_view text, int waiting) {
+void cConsoleLog::putLine(std::wstring_view text, int waiting, bool showNul) {
   if (fd_ < 0) return;
   // The prefix is encoded again only when the thread or the count of waiting
   // threads changed since the last line.
@@ -404,13 +463,18 @@ void cConsoleLog::putLine(std::wstring_view text, int waiting) {
   }
   if (most <= kBlockBytes) {
     char* const start = block_.get() + used;
-    char* const end = putLineBytes(start, prefix_, prefixBytes_, text);
+    char* const end = putLineBytes(start, prefix_, prefixBytes_, text, showNul);
+    const auto bytes = static_cast<std::size_t>(end - start);
     // The crash handler sees the line only once it is whole.
-    used_.store(used + static_cast<std::size_t>(end - start), std::memory_order_release);
+    used_.store(used + bytes, std::memory_order_release);
+    if (used + bytes >= kBlockBytes - kAlignBytes) {
+      const std::size_t past = (fileBytes_ + used + bytes) % kAlignBytes;
+      if (past < bytes) flushLocked(past);
+    }
   } else {
     // A line longer than a block goes to the file on its own.
     line_.resize(most);
-    char* const end = putLineBytes(line_.data(), prefix_, prefixBytes_, text);
+    char* const end = putLineBytes(line_.data(), prefix_, prefixBytes_, text, showNul);
     const auto bytes = static_cast<std::size_t>(end - line_.data());
     if (writeAll(fd_, line_.data(), bytes)) fileBytes_ += bytes;
     std::string().swap(line_);

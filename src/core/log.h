@@ -6,7 +6,10 @@
 // begins it with FF FE. Lines are put, whole and under the log's own lock,
 // into a block that goes to the file with one write(2) when it is full (up
 // to the file's last 64 KB boundary; the lines after it stay for the next
-// write), so lines of the two threads never interleave. Nothing written is
+// write), so lines of the two threads never interleave. The file's room is
+// reserved 4 MB ahead of its end (its size stays that of its lines) and
+// what is left of it is given back when the file is closed; a process that
+// ends without closing it leaves it until the next start empties the file. Nothing written is
 // lost where it matters: the block goes to the file after every line that
 // begins with "ERROR", at flush() (the frame loop's every pass, fatal
 // errors), at restart(), in the destructor and at exit, and from the
@@ -47,6 +50,9 @@ class cConsoleLog {
   void write(std::string_view utf8Text);
   void write(const wchar_t* text) { write(std::wstring_view(text ? text : L"")); }
   void write(const char* utf8Text) { write(std::string_view(utf8Text ? utf8Text : "")); }
+  // One line of the vsk::logLine sink: the whole text, a NUL in it written
+  // as "\0" (as logLine shows it to every other sink).
+  void writeShowingNul(std::wstring_view text);
 
   // One line formatted with vsk::format from a format and at least one argument.
   template <class A0, class... A>
@@ -85,12 +91,37 @@ class cConsoleLog {
   const std::filesystem::path& path() const { return path_; }
 
  private:
+  // The lock of the block: taken and given back with one atomic operation
+  // each while no other thread waits for it (the general mutex's entry
+  // costs several times that, and every line takes it); a thread that must
+  // wait sleeps on it.
+  class BlockLock {
+   public:
+    bool try_lock() {
+      int free = 0;
+      return state_.compare_exchange_strong(free, kHeld, std::memory_order_acquire, std::memory_order_relaxed);
+    }
+    void lock() {
+      if (!try_lock()) lockWaiting();
+    }
+    void unlock() {
+      if (state_.exchange(kFree, std::memory_order_release) == kWaitedFor) state_.notify_one();
+    }
+
+   private:
+    static constexpr int kFree = 0, kHeld = 1, kWaitedFor = 2;
+    void lockWaiting();
+    std::atomic<int> state_{kFree};
+  };
+
   void open(bool withBom);
   void closeFile();
+  void reserveRoomFor(std::size_t bytes);
+  void giveBackReservedRoom();
   template <class Ch>
   void writeFormatted(std::basic_string_view<Ch> fmt, const vsk::FormatArg* args, std::size_t count);
-  int lockCounting(std::unique_lock<std::mutex>& lock);
-  void putLine(std::wstring_view text, int waiting);
+  int lockCounting(std::unique_lock<BlockLock>& lock);
+  void putLine(std::wstring_view text, int waiting, bool showNul = false);
   // Sends the block but its last `keep` bytes, which move to its start.
   void flushLocked(std::size_t keep = 0);
 
@@ -99,7 +130,7 @@ class cConsoleLog {
   bool noFile_ = false;
   std::filesystem::path path_;
   int fd_ = -1;
-  std::mutex mutex_;
+  BlockLock mutex_;
   std::atomic<int> waiting_{0};
   // The block of whole lines not yet in the file; used_ counts its bytes
   // (atomic for the crash handler, which reads it without the lock).
@@ -111,6 +142,10 @@ class cConsoleLog {
   std::atomic<std::size_t> written_{0};
   // The bytes the file holds (under mutex_): where its next write begins.
   std::size_t fileBytes_ = 0;
+  // How far the file's room is reserved ahead of its end (under mutex_),
+  // and whether the file system reserves it at all.
+  std::size_t reservedBytes_ = 0;
+  bool reserves_ = true;
   std::string line_;    // a line too long for the block, used under mutex_
   // The last line's prefix, encoded (at most 37 units: two ints of 11
   // characters), and whose it was (under mutex_).

@@ -17,7 +17,7 @@ std::atomic<cConsoleLog*> g_log{nullptr};
 std::atomic<cTextBase*> g_textBase{nullptr};
 
 void logSink(std::wstring_view line) {
-  if (cConsoleLog* log = g_log.load(std::memory_order_acquire)) log->write(line);
+  if (cConsoleLog* log = g_log.load(std::memory_order_acquire)) log->writeShowingNul(line);
 }
 
 void flushTheLog() {
@@ -58,7 +58,8 @@ void start(cConsoleLog* log, LogSink sink, bool keepsLines) {
   std::signal(SIGXFSZ, SIG_IGN);
   // The delay-settings table and values are constant data: nothing to make.
   g_log.store(log, std::memory_order_release);
-  setLogSink(sink, keepsLines);
+  // The game's log shows a line's NULs itself, as it encodes the line.
+  setLogSink(sink, keepsLines, sink == &logSink);
   setLogFlush(&flushTheLog);
   // The log writes in blocks: whatever ends the process sends its last lines
   // (an exit without stopCoreServices, a crash).

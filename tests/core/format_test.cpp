@@ -129,3 +129,23 @@ TEST(Format, LongAndMixedPiecesArriveWhole) {
                             L"|\u0141\u00f3d\u017a " + std::wstring(250, L'b') + L"\u00e9";
   EXPECT_EQ(got, want);
 }
+
+// Literal text is read sixteen bytes at a time: a '%', a UTF-8 letter or the
+// format's end at every place in and around a block must stop it exactly
+// there, with nothing lost or doubled.
+TEST(Format, LiteralTextStopsWhereItsConversionOrLetterIs) {
+  for (std::size_t before = 0; before <= 40; ++before) {
+    for (std::size_t after = 0; after <= 20; ++after) {
+      std::string ascii;
+      for (std::size_t k = 0; k < before + after; ++k) ascii += static_cast<char>('a' + k % 26);
+      const std::wstring wideBefore(ascii.begin(), ascii.begin() + static_cast<std::ptrdiff_t>(before));
+      const std::wstring wideAfter(ascii.begin() + static_cast<std::ptrdiff_t>(before), ascii.end());
+      const std::string head = ascii.substr(0, before), tail = ascii.substr(before);
+      EXPECT_EQ(format((head + "%d" + tail).c_str(), 7), wideBefore + L"7" + wideAfter) << before << "+" << after;
+      EXPECT_EQ(format((head + "\xc5\x81" + tail).c_str(), 7), wideBefore + L"\u0141" + wideAfter)
+          << before << "+" << after;
+      EXPECT_EQ(format((head + "%%" + tail + "\xc3\xa9%s").c_str(), L"x"), wideBefore + L"%" + wideAfter + L"\u00e9x")
+          << before << "+" << after;
+    }
+  }
+}

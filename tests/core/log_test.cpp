@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cwchar>
 #include <filesystem>
 #include <map>
 #include <thread>
@@ -120,6 +122,59 @@ TEST(ConsoleLog, TwoThreadsNeverInterleaveWithinALine) {
   EXPECT_EQ(lines, 2u * kLines);
 }
 
+// Threads that find the log taken sleep until it is given back: with four
+// writing at once every one of them is woken each time it waits (a lost
+// wake-up hangs the test), and each line is whole and in its order.
+TEST(ConsoleLog, ThreadsWaitingForTheLogAreWokenInTurn) {
+  TempDir dir;
+  const auto path = dir.path() / "ConsoleOut.txt";
+  constexpr int kThreads = 4, kLines = 5000;
+  {
+    cConsoleLog log(path);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+      threads.emplace_back([&log, t] {
+        for (int i = 0; i < kLines; ++i) log.write("writer %d line %d", t, i);
+      });
+    for (std::thread& t : threads) t.join();
+  }
+  const std::wstring text = fromUtf16le(readFile(path));
+  std::vector<int> next(kThreads, 0);
+  int lines = 0;
+  for (std::size_t pos = 0; pos < text.size(); ++lines) {
+    const std::size_t end = text.find(L"\r\n", pos);
+    ASSERT_NE(end, std::wstring::npos);
+    int thread = 0, waiting = 0, writer = -1, line = -1;
+    ASSERT_EQ(std::swscanf(text.substr(pos, end - pos).c_str(), L"[thread: %d, %d]   writer %d line %d", &thread,
+                           &waiting, &writer, &line),
+              4);
+    ASSERT_TRUE(writer >= 0 && writer < kThreads);
+    EXPECT_EQ(line, next[static_cast<std::size_t>(writer)]++);
+    pos = end + 2;
+  }
+  EXPECT_EQ(lines, kThreads * kLines);
+  EXPECT_EQ(next, std::vector<int>(kThreads, kLines));
+}
+
+// The file's room is reserved ahead of the lines written; closing the log
+// gives back what the lines did not take, so the file holds no more disk
+// than its lines, whose bytes are all there.
+TEST(ConsoleLog, RoomReservedAheadIsGivenBackWhenTheLogCloses) {
+  TempDir dir;
+  const auto path = dir.path() / "ConsoleOut.txt";
+  const std::wstring text(100, L'r');
+  constexpr int kLines = 5000;  // about 1.1 MB: several full blocks
+  {
+    cConsoleLog log(path);
+    for (int i = 0; i < kLines; ++i) log.write(text);
+  }
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  const auto lineBytes = prefix().size() + 2 * (text.size() + 2);
+  EXPECT_EQ(static_cast<std::size_t>(st.st_size), kLines * lineBytes);
+  EXPECT_LE(static_cast<long long>(st.st_blocks) * 512, static_cast<long long>(st.st_size) + 64 * 1024);
+}
+
 // The file is written in blocks; a line reaches it at a flush, at once when
 // it is an error, and with everything before it.
 TEST(ConsoleLog, BlockReachesTheFileAtFlushErrorRestartAndClose) {
@@ -209,6 +264,7 @@ TEST(ConsoleLog, ProcessLogIsTheLogLineSinkAndLogsNetworkLock) {
   EXPECT_TRUE(logKeepsLines());  // every line, the costly ones too
   log.restart();
   logLine(L"through logLine");
+  logLine(std::wstring(L"a NUL\0 inside", 13));
   enterNetworkLock(nullptr, 1);
   leaveNetworkLock(nullptr, 2);
 
@@ -233,6 +289,7 @@ TEST(ConsoleLog, ProcessLogIsTheLogLineSinkAndLogsNetworkLock) {
   const std::wstring text = fromUtf16le(readFile(log.path()).substr(2));
   const std::wstring tid = format(L"thread: %d)", currentThreadId());
   EXPECT_NE(text.find(L"]   through logLine\r\n"), std::wstring::npos);
+  EXPECT_NE(text.find(L"]   a NUL\\0 inside\r\n"), std::wstring::npos);
   EXPECT_NE(text.find(L"]   ECS:render.cpp:10 (network, " + tid + L"\r\n"), std::wstring::npos);
   EXPECT_NE(text.find(L"]   LCS:render.cpp:11 (network, " + tid + L"\r\n"), std::wstring::npos);
   EXPECT_NE(text.find(L"]   LCS:dialog.cpp:21 (network, thread: "), std::wstring::npos);
@@ -328,12 +385,14 @@ TEST(LogLine, FormattedIntoTheThreadsBufferEvenWhenTheSinkLogs) {
 
 // Text goes to the file sixteen or eight units at a time: a unit that is
 // not one below 0x8000 anywhere in such a group must still take the careful
-// way (replaced, split into a surrogate pair, or ending the line at a NUL).
+// way (replaced, split into a surrogate pair, ending the line at a NUL, or
+// shown as "\0" in a line of the logLine sink).
 TEST(ConsoleLog, UnitsOutsideAsciiInsideALongRun) {
   struct Case {
     wchar_t unit;
     std::string bytes;  // what the unit becomes; empty: the line ends there
   };
+  const std::string shownNul = toUtf16le(L"\\0");
   const Case cases[] = {
       {static_cast<wchar_t>(0x80), std::string("\x80\0", 2)},
       {static_cast<wchar_t>(0x7FFF), std::string("\xFF\x7F", 2)},
@@ -356,10 +415,14 @@ TEST(ConsoleLog, UnitsOutsideAsciiInsideALongRun) {
       const std::wstring plain = text;
       text[at] = c.unit;
       log.write(text);
+      log.writeShowingNul(text);
       log.flush();
       const std::string before = toUtf16le(plain.substr(0, at));
-      const std::string after = c.bytes.empty() ? "" : c.bytes + toUtf16le(plain.substr(at + 1));
-      EXPECT_EQ(readFile(dir.path() / "ConsoleOut.txt"), prefix() + before + after + toUtf16le(L"\r\n"))
+      const std::string rest = toUtf16le(plain.substr(at + 1));
+      const std::string after = c.bytes.empty() ? "" : c.bytes + rest;
+      const std::string shown = (c.bytes.empty() ? shownNul : c.bytes) + rest;
+      EXPECT_EQ(readFile(dir.path() / "ConsoleOut.txt"),
+                prefix() + before + after + toUtf16le(L"\r\n") + prefix() + before + shown + toUtf16le(L"\r\n"))
           << "unit " << static_cast<long>(c.unit) << " at " << at;
     }
   }

@@ -161,7 +161,7 @@ ImpulseEndTimes& impulseEndTimes() {
 void timingSink(std::wstring_view line) {
   ImpulseEndTimes& t = impulseEndTimes();
   if (t.verbose) vsk::stderrLogSink(line);
-  if (t.gameLog) consoleLog().write(line);
+  if (t.gameLog) consoleLog().writeShowingNul(line);
   if (line == L"Zaczynam wykonywanie konca impulsu") {
     t.started = std::chrono::steady_clock::now();
     t.cpuStarted = std::clock();
@@ -554,7 +554,9 @@ bool startLogging(int argc, char** argv) {
       return false;
     }
     impulseEndTimes().gameLog = true;
-    if (timeImpulseEnds || verbose) vsk::setLogSink(&timingSink, true);
+    // Its lines reach the log as they are, NULs shown there, unless they
+    // also go to standard error.
+    if (timeImpulseEnds || verbose) vsk::setLogSink(&timingSink, true, !verbose);
   } else {
     // Without -v no line is kept: the computer player skips its costly lines.
     vsk::startToolServices(timeImpulseEnds ? &timingSink : verbose ? &vsk::stderrLogSink : &quiet, verbose);
