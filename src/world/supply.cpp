@@ -5,7 +5,6 @@
 #include <cmath>
 #include <limits>
 #include <list>
-#include <set>
 
 #include "core/fatal.h"
 #include "core/format.h"
@@ -135,6 +134,14 @@ bool sMapIntGrid::allZero() const {
 
 // --- city groups ---------------------------------------------------------------
 
+// The walks from the units set back every label they wrote; only the floods
+// of the city groups leave marks behind.
+void cSupplyCalculator::clearGrid() {
+  if (!gridMarked_) return;
+  grid.clear();
+  gridMarked_ = false;
+}
+
 bool cSupplyCalculator::isFreeHexOfAlliance(int column, int row, int alliance, bool railOnly) {
   cMap* map = currentMap();
   if (!map || !grid.isInside(column, row) || !map->isInside(column, row)) return false;
@@ -183,6 +190,7 @@ void cSupplyCalculator::floodGroup(cCity* startCity, int alliance, int countryId
   const int width = map->getWidth(), height = map->getHeight();
   const bool sameGrid = width == grid.width && height == grid.height && floodAllowed_.size() == 256;
   outGroup.cities.push_back(startCity);
+  gridMarked_ = true;
   grid.at(startCity->x, startCity->y) = 1;
   queue_.clear();
   queue_.push_back(startCity->y * grid.width + startCity->x);
@@ -220,7 +228,7 @@ void cSupplyCalculator::buildCityGroups(int alliance, int countryId, tTopography
     vsk::logFormat("Wyznaczam grupe miast dla kraju = %i", countryId);
   else
     vsk::logFormat("Wyznaczam grupe miast dla sojuszu = %i", alliance);
-  grid.clear();
+  clearGrid();
   cMap* map = currentMap();
   if (!map) return;
   fillScopeTable(alliance, countryId, floodAllowed_);
@@ -401,7 +409,7 @@ void cSupplyCalculator::determineUnitSources(int alliance, int countryId, tSuppl
                                              bool byDistance) {
   vsk::logLine(byDistance ? L"Wyznaczanie zrodel zaop jednostek wg odleglosci"
                           : L"Wyznaczanie zrodel zaop jednostek wg zaopatrzenia");
-  grid.clear();
+  clearGrid();
   prepareScope(alliance, countryId);
   auto consider = [&](cJednostka* unit, bool land) {
     const cCountry* c = countryOf(unit);
@@ -451,7 +459,7 @@ void cSupplyCalculator::firstChoiceFor(int alliance, int scopeAlliance, int coun
   // numbers); else, and for a unit on a hex outside its scope, the walk
   // from the unit chooses.
   vsk::logLine(L"Wyznaczanie zrodel zaop jednostek wg odleglosci");
-  grid.clear();
+  clearGrid();
   prepareScope(scopeAlliance, countryId);
   const cCountry* country = countryById(countryId);
   std::vector<cJednostka*> units;
@@ -812,7 +820,7 @@ void cSupplyCalculator::chooseSources(int countryId, int alliance, const tTopogr
   executeConvoys(countryId, groups, sources);
   sources.clear();
   vsk::logLine(L"Wyznaczanie zrodel zaop jednostek wg zaopatrzenia");
-  grid.clear();
+  clearGrid();
   prepareScope(scopeAlliance, countryId);
   const auto chooses = [&](const cJednostka* u) {
     return u->countryId == countryId && countryOf(u) && u->type != unit_type::kMulberry;
@@ -940,7 +948,7 @@ void cSupplyCalculator::calculate() {
     "PERFORMANCE: Calculating supply for units of alliance countries (including convoy executions) TIME = %i ms",
     static_cast<int>(ms));
 
-  grid.clear();
+  clearGrid();
   for (std::size_t i = 0; i < countries.size(); ++i) {
     const cCountry* c = countries[i];
     if (!c || c->alliance != 0) continue;
@@ -1028,32 +1036,49 @@ std::vector<cHex*> cSupplyCalculator::findShipSupplyHexes(int column, int row, i
   cMap* map = currentMap();
   if (!map || !map->isInside(column, row)) return out;
   const int width = map->getWidth();
-  std::set<int> toVisit{row * width + column};
-  std::vector<std::uint8_t> visited(map->hexes.size(), 0);
-  // Keyed by the whole sea-zone ID: zones whose numbers share their low byte
-  // stay apart.
-  std::map<int, cHex*> byZone;
-  while (!toVisit.empty()) {
-    const int at = *toVisit.begin();
-    toVisit.erase(toVisit.begin());
-    visited[static_cast<std::size_t>(at)] = 1;
+  // The hexes to visit, the smallest index first; a hex is queued at most
+  // once. The marks are set back at the end.
+  if (shipQueued_.size() != map->hexes.size()) shipQueued_.assign(map->hexes.size(), 0);
+  shipHeap_.clear();
+  shipTouched_.clear();
+  const auto queue = [&](int at) {
+    shipQueued_[static_cast<std::size_t>(at)] = 1;
+    shipTouched_.push_back(at);
+    shipHeap_.push_back(at);
+    std::push_heap(shipHeap_.begin(), shipHeap_.end(), std::greater<int>());
+  };
+  queue(row * width + column);
+  // By the whole sea-zone ID: zones whose numbers share their low byte stay
+  // apart. The nearest coastal hex of each zone, the first one visited among
+  // equals.
+  std::vector<std::pair<int, cHex*>> byZone;
+  while (!shipHeap_.empty()) {
+    std::pop_heap(shipHeap_.begin(), shipHeap_.end(), std::greater<int>());
+    const int at = shipHeap_.back();
+    shipHeap_.pop_back();
     const int x = at % width, y = at / width;
     cHex& hex = map->hexes[static_cast<std::size_t>(at)];
     if (hex.isCoastalLand()) {
-      auto [it, inserted] = byZone.try_emplace(hex.seaNodeId, &hex);
-      if (!inserted && vsk::hexDistance(x, y, column, row) < vsk::hexDistance(it->second->x, it->second->y, column, row))
+      const auto it = std::find_if(byZone.begin(), byZone.end(),
+                                   [&](const std::pair<int, cHex*>& z) { return z.first == hex.seaNodeId; });
+      if (it == byZone.end())
+        byZone.emplace_back(hex.seaNodeId, &hex);
+      else if (vsk::hexDistance(x, y, column, row) < vsk::hexDistance(it->second->x, it->second->y, column, row))
         it->second = &hex;
     }
     for (int dir = 0; dir < 6; ++dir) {
       if (!map->hasNeighbour(x, y, dir)) continue;
       const sHexCoord n = getNeighbourCoords(x, y, dir);
       const int ni = n.y * width + n.x;
-      if (visited[static_cast<std::size_t>(ni)]) continue;
+      if (shipQueued_[static_cast<std::size_t>(ni)]) continue;
       if (!map->hexes[static_cast<std::size_t>(ni)].isControlledByFriendOf(countryId)) continue;
       if (vsk::hexDistance(n.x, n.y, column, row) > range) continue;
-      toVisit.insert(ni);
+      queue(ni);
     }
   }
+  for (int at : shipTouched_) shipQueued_[static_cast<std::size_t>(at)] = 0;
+  std::sort(byZone.begin(), byZone.end(),
+            [](const std::pair<int, cHex*>& a, const std::pair<int, cHex*>& b) { return a.first < b.first; });
   out.reserve(byZone.size());
   for (const auto& [zone, hex] : byZone) out.push_back(hex);
   return out;

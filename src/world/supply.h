@@ -104,6 +104,8 @@ class cSupplyCalculator {
   // `enough`, when nothing can give more.
   sSupplySource findSource(cJednostka* unit, int alliance, int countryId, bool byDistance,
                            long long enough = std::numeric_limits<long long>::max());
+  // Sets every cell of the grid to 0 unless none was written since.
+  void clearGrid();
   void prepareScope(int alliance, int countryId);
   static void fillScopeTable(int alliance, int countryId, std::vector<std::uint8_t>& allowed);
   void floodGroup(cCity* startCity, int alliance, int countryId, sTopographyGroup& outGroup, bool railOnly);
@@ -160,6 +162,7 @@ class cSupplyCalculator {
   tSupplySourceList firstChoice_[3];
   bool firstChoiceValid_[3] = {};
   bool inCalculation_ = false;
+  bool gridMarked_ = true;   // a flood marked cells of the grid since it was last cleared
   std::vector<int> queue_;  // hex indices of the flood in progress
   std::vector<std::uint8_t> floodAllowed_;  // the flood's scope, index controller ID
   // searchFromCities: per hex the value, its city and whether it is tied.
@@ -169,4 +172,9 @@ class cSupplyCalculator {
   std::vector<int> searchSeeds_;                 // the cities' hexes
   std::vector<int> searchReached_;               // the hexes given a value
   std::vector<std::vector<int>> searchBuckets_;  // hexes by value
+  // findShipSupplyHexes: per hex whether it was queued, the hexes queued,
+  // and the queue.
+  std::vector<std::uint8_t> shipQueued_;
+  std::vector<int> shipTouched_;
+  std::vector<int> shipHeap_;
 };

@@ -436,6 +436,22 @@ TEST(SupplyFromShips, ZonesAreKeptApartByTheirWholeNumber) {
   }
 }
 
+TEST(SupplyFromShips, TheNearestCoastOfEachZoneInReachFromEachStart) {
+  // A coast with zones 301, 300, 300; the enemy hex at 5 closes the way to
+  // zone 303. One calculator answers every start with its own walk.
+  SupplyWorld w({{.alliance = 4}, {.alliance = 1}, {.alliance = 2}},
+                "p1#301 p1#300 p1 p1 p1#300 p3#302 p1#303");
+  struct Case {
+    int column;
+    std::vector<int> expected;  // the columns found, by zone
+  };
+  for (const Case& k : {Case{2, {1, 0}}, Case{3, {4, 0}}, Case{4, {4}}, Case{6, {6}}, Case{2, {1, 0}}}) {
+    std::vector<int> found;
+    for (const cHex* h : w.calc.findShipSupplyHexes(k.column, 0, 3, 1)) found.push_back(h->x);
+    EXPECT_EQ(found, k.expected) << "from column " << k.column;
+  }
+}
+
 // --- bombers ----------------------------------------------------------------------
 
 class Rolls : public vsk::DrawSource {
