@@ -463,11 +463,8 @@ void cSupplyCalculator::firstChoiceFor(int alliance, int scopeAlliance, int coun
   prepareScope(scopeAlliance, countryId);
   const cCountry* country = countryById(countryId);
   std::vector<cJednostka*> units;
-  auto collect = [&](cJednostka* unit) {
-    if (unit->countryId == countryId && countryOf(unit) && unit->type != unit_type::kMulberry) units.push_back(unit);
-  };
-  for (cJednostkaLadowa* u : landUnits()) collect(u);
-  for (cJednostkaLotnicza* u : airUnits()) collect(u);
+  for (cJednostka* u : unitsOf(countryId))
+    if (u->type != unit_type::kMulberry) units.push_back(u);
   bool anyOrder = country != nullptr;
   for (const cJednostka* u : units) {
     const int slot = naval_rules::convoyUnitCostSlot(u->type);
@@ -777,10 +774,7 @@ void cSupplyCalculator::supplyInPeace(cCountry& country, int maxSupply) {
   executeConvoys(countryId, neutralGroups, neutralSources);
   vsk::logFormat("%s nie prowadzi wojny, wszystkie jednostki dostaja zaopatrzenie pokojowe",
                  country.getLocalizedName());
-  for (cJednostkaLadowa* u : landUnits())
-    if (u->countryId == countryId) u->setSupplyLevel(maxSupply / 2);
-  for (cJednostkaLotnicza* u : airUnits())
-    if (u->countryId == countryId) u->setSupplyLevel(maxSupply / 2);
+  for (cJednostka* u : unitsOf(countryId)) u->setSupplyLevel(maxSupply / 2);
 }
 
 // What each city of the groups offers the country: the full supply where it
@@ -822,17 +816,14 @@ void cSupplyCalculator::chooseSources(int countryId, int alliance, const tTopogr
   vsk::logLine(L"Wyznaczanie zrodel zaop jednostek wg zaopatrzenia");
   clearGrid();
   prepareScope(scopeAlliance, countryId);
-  const auto chooses = [&](const cJednostka* u) {
-    return u->countryId == countryId && countryOf(u) && u->type != unit_type::kMulberry;
-  };
+  const std::vector<cJednostka*>& units = unitsOf(countryId);
+  const auto chooses = [](const cJednostka* u) { return u->type != unit_type::kMulberry; };
   // The search serves only the country's units: a country without one
   // (occupied, or with every unit in its pools) skips it.
-  if (std::any_of(landUnits().begin(), landUnits().end(), chooses) ||
-      std::any_of(airUnits().begin(), airUnits().end(), chooses))
-    searchFromCities(countryId, true);
+  if (std::any_of(units.begin(), units.end(), chooses)) searchFromCities(countryId, true);
   finalWalks_.clear();
-  auto finalChoice = [&](cJednostka* u) {
-    if (!chooses(u)) return;
+  for (cJednostka* u : units) {
+    if (!chooses(u)) continue;
     const sSupplySource s = finalSource(u, scopeAlliance, countryId);
     vsk::logFormatted(isLandUnit(u) ? "Szukam najbl. miasta dla jedn. ladowej: %s"
                                     : "Szukam najbl. miasta dla j. lot: %s",
@@ -842,9 +833,7 @@ void cSupplyCalculator::chooseSources(int countryId, int alliance, const tTopogr
     else
       vsk::logLine(L"  jednostka nie dociera do zadnego wlasnego ani sojuszniczego miasta");
     sources.push_back(s);
-  };
-  for (cJednostkaLadowa* u : landUnits()) finalChoice(u);
-  for (cJednostkaLotnicza* u : airUnits()) finalChoice(u);
+  }
 }
 
 // Each unit's supply from its chosen city: the city's offer less the
@@ -889,6 +878,30 @@ void cSupplyCalculator::supplyFromSources(cCountry& country, const tSupplySource
 
 // --- driver ----------------------------------------------------------------------
 
+void cSupplyCalculator::indexUnitsByCountry() {
+  const auto slots = static_cast<std::size_t>(std::max(0, countryCount())) + 1;
+  if (unitsByCountry_.size() != slots) unitsByCountry_.resize(slots);
+  for (std::vector<cJednostka*>& units : unitsByCountry_) units.clear();
+  const auto add = [&](cJednostka* u) {
+    if (u->countryId >= 1 && static_cast<std::size_t>(u->countryId) < slots)
+      unitsByCountry_[static_cast<std::size_t>(u->countryId)].push_back(u);
+  };
+  for (cJednostkaLadowa* u : landUnits()) add(u);
+  for (cJednostkaLotnicza* u : airUnits()) add(u);
+  unitsIndexed_ = true;
+}
+
+const std::vector<cJednostka*>& cSupplyCalculator::unitsOf(int countryId) {
+  if (unitsIndexed_ && countryId >= 1 && static_cast<std::size_t>(countryId) < unitsByCountry_.size())
+    return unitsByCountry_[static_cast<std::size_t>(countryId)];
+  unitsOfScratch_.clear();
+  for (cJednostkaLadowa* u : landUnits())
+    if (u->countryId == countryId) unitsOfScratch_.push_back(u);
+  for (cJednostkaLotnicza* u : airUnits())
+    if (u->countryId == countryId) unitsOfScratch_.push_back(u);
+  return unitsOfScratch_;
+}
+
 void cSupplyCalculator::resetCityTables() {
   const auto n = static_cast<std::size_t>(std::max(0, countryCount()));
   for (cCity* c : cities()) {
@@ -911,6 +924,7 @@ void cSupplyCalculator::calculate() {
   preparedScope_.valid = false;
   cellTerrainReady_ = false;
   for (bool& v : firstChoiceValid_) v = false;
+  indexUnitsByCountry();
   resetCityTables();
   showStatus("calculating_supply:_determining_groups_of_cities...");
   if (moves) moves->rebuild();
@@ -967,6 +981,7 @@ void cSupplyCalculator::calculate() {
     supplyCountry(id);
   }
   inCalculation_ = false;
+  unitsIndexed_ = false;
   preparedScope_.valid = false;
   cellTerrainReady_ = false;
   for (bool& v : firstChoiceValid_) v = false;

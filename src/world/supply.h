@@ -130,6 +130,11 @@ class cSupplyCalculator {
   // The unit's final source from that search; the walk from the unit where
   // the search cannot tell (equal cities, a city beyond the supply limit).
   sSupplySource finalSource(cJednostka* unit, int scopeAlliance, int countryId);
+  // The land units, then the air units, of the country, each in the order
+  // of its list. A calculation indexes them once at its start: nothing it
+  // runs adds or removes a unit. Outside one the lists are walked.
+  void indexUnitsByCountry();
+  const std::vector<cJednostka*>& unitsOf(int countryId);
   // The steps of supplyCountry.
   void supplyInPeace(cCountry& country, int maxSupply);
   void offerCitySupply(cCountry& country, const tTopographyList& groups, int alliance, int leader, int maxSupply);
@@ -162,6 +167,9 @@ class cSupplyCalculator {
   tSupplySourceList firstChoice_[3];
   bool firstChoiceValid_[3] = {};
   bool inCalculation_ = false;
+  std::vector<std::vector<cJednostka*>> unitsByCountry_;  // by country ID, while unitsIndexed_
+  bool unitsIndexed_ = false;
+  std::vector<cJednostka*> unitsOfScratch_;  // unitsOf outside a calculation
   bool gridMarked_ = true;   // a flood marked cells of the grid since it was last cleared
   std::vector<int> queue_;  // hex indices of the flood in progress
   std::vector<std::uint8_t> floodAllowed_;  // the flood's scope, index controller ID

@@ -305,6 +305,29 @@ TEST(Supply, EveryCalculationReadsTheTerrainAgain) {
   EXPECT_EQ(u->supplyLevel, 4);
 }
 
+TEST(Supply, EveryCalculationFindsTheUnitsAgain) {
+  // Country 1 is neutral and at peace (half its maximum of 9); country 2 at
+  // war draws on its city at (3, 0).
+  SupplyWorld w({{.alliance = 0}, {.alliance = 4}, {.alliance = 2}}, "p1 p1 p2 p2 p3");
+  w.setRule(1, rule::kMaximumSupply, 9);
+  w.war(2, 3);
+  w.city(3, 0, cCity::kSupply, 10);
+  cJednostkaLadowa* handedOver = w.land(1, 0, 0);
+  w.calc.calculate();
+  EXPECT_EQ(handedOver->supplyLevel, 4);
+  // Between the calculations a unit changes sides and new ones arrive.
+  handedOver->countryId = 2;
+  handedOver->supplyLevel = 0;
+  cJednostkaLadowa* arrived = w.land(1, 1, 0);
+  cJednostkaLotnicza* plane = w.air(2, 2, 0, unit_type::kFighter);
+  w.calc.calculate();
+  EXPECT_EQ(handedOver->supplyLevel, 0) << "cut off in the neutral's land, no longer at peace";
+  EXPECT_EQ(handedOver->turnsWithoutSupply, 1);
+  EXPECT_EQ(arrived->supplyLevel, 4);
+  EXPECT_EQ(plane->supplySourceX, 3);
+  EXPECT_GT(plane->supplyLevel, 0);
+}
+
 TEST(Supply, UnitsWithABadCountryAreSkipped) {
   SupplyWorld w({{.alliance = 4}}, "p1 p1 p1");
   w.city(0, 0, cCity::kSupply, 10);
