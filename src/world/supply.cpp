@@ -193,12 +193,12 @@ void cSupplyCalculator::floodGroup(cCity* startCity, int alliance, int countryId
   gridMarked_ = true;
   grid.at(startCity->x, startCity->y) = 1;
   queue_.clear();
-  queue_.push_back(startCity->y * grid.width + startCity->x);
+  queue_.push_back(startCity->x | (startCity->y << 16));
   int* const cells = grid.cells.data();
   const cHex* const hexes = map->hexes.data();
   const std::uint8_t* const allowed = floodAllowed_.data();
   for (std::size_t head = 0; head < queue_.size(); ++head) {
-    const int x = queue_[head] % grid.width, y = queue_[head] / grid.width;
+    const int x = queue_[head] & 0xFFFF, y = queue_[head] >> 16;
     for (int d = 0; d < 6; ++d) {
       const sHexCoord n = getNeighbourCoords(x, y, d);
       if (static_cast<unsigned>(n.x) >= static_cast<unsigned>(width) ||
@@ -214,7 +214,7 @@ void cSupplyCalculator::floodGroup(cCity* startCity, int alliance, int countryId
                               : isFreeHexOfAlliance(n.x, n.y, alliance, railOnly);
       }
       if (!free) continue;
-      queue_.push_back(n.y * grid.width + n.x);
+      queue_.push_back(n.x | (n.y << 16));
       grid.at(n.x, n.y) = 1;
       cCity* city = map->getHex(n.x, n.y)->city;
       if (isSupplyingType(city)) outGroup.cities.push_back(city);

@@ -171,7 +171,7 @@ class cSupplyCalculator {
   bool unitsIndexed_ = false;
   std::vector<cJednostka*> unitsOfScratch_;  // unitsOf outside a calculation
   bool gridMarked_ = true;   // a flood marked cells of the grid since it was last cleared
-  std::vector<int> queue_;  // hex indices of the flood in progress
+  std::vector<int> queue_;  // the flood's hexes in progress, column | row << 16
   std::vector<std::uint8_t> floodAllowed_;  // the flood's scope, index controller ID
   // searchFromCities: per hex the value, its city and whether it is tied.
   std::vector<long long> cityValue_;
