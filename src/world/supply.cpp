@@ -565,11 +565,10 @@ void cSupplyCalculator::searchFromCities(int countryId, bool byOffer) {
   // its cost. Every step costs at least 1, so a hex's value, its city and
   // whether it is tied are final once every hex of a lower value has been
   // settled, whatever the order among equal values.
-  const auto settle = [&](int at, long long value, auto&& push) {
-    const auto from = static_cast<std::size_t>(at);
+  const auto settle = [&](int x, int y, long long value, auto&& push) {
+    const auto from = static_cast<std::size_t>(y * width + x);
     const long long reached = value + stepCost_[info[from] & kCellTerrainMask];
     if (reached >= bound) return;
-    const int x = at % width, y = at / width;
     const int* dy = (x & 1) ? kStepDyOdd : kStepDyEven;
     for (int d = 0; d < 6; ++d) {
       const int nx = x + kStepDx[d], ny = y + dy[d];
@@ -583,31 +582,34 @@ void cSupplyCalculator::searchFromCities(int countryId, bool byOffer) {
         held = reached;
         cityOf_[ni] = cityOf_[from];
         cityTied_[ni] = cityTied_[from];
-        if (info[ni] & kCellPassable) push(reached, static_cast<int>(ni));
+        if (info[ni] & kCellPassable) push(reached, nx, ny);
       } else if (reached == held && (cityOf_[ni] != cityOf_[from] || cityTied_[from])) {
         cityTied_[ni] = 1;
       }
     }
   };
   // The values span the offers (or the supply limit): one list of hexes per
-  // value, taken in order. Offers beyond any rule's reach (a damaged save)
-  // take a heap instead.
+  // value (column | row << 16), taken in order. Offers beyond any rule's
+  // reach (a damaged save) take a heap of hex indices instead.
   constexpr long long kMostBuckets = 1 << 14;
   if (bound - lowest <= kMostBuckets) {
     const auto count = static_cast<std::size_t>(bound - lowest);
     if (searchBuckets_.size() < count) searchBuckets_.resize(count);
     for (std::size_t b = 0; b < count; ++b) searchBuckets_[b].clear();
     for (int at : searchSeeds_)
-      searchBuckets_[static_cast<std::size_t>(cityValue_[static_cast<std::size_t>(at)] - lowest)].push_back(at);
-    const auto push = [&](long long value, int at) {
-      searchBuckets_[static_cast<std::size_t>(value - lowest)].push_back(at);
+      searchBuckets_[static_cast<std::size_t>(cityValue_[static_cast<std::size_t>(at)] - lowest)].push_back(
+          (at % width) | ((at / width) << 16));
+    const auto push = [&](long long value, int x, int y) {
+      searchBuckets_[static_cast<std::size_t>(value - lowest)].push_back(x | (y << 16));
     };
     for (std::size_t b = 0; b < count; ++b) {
       // A settled hex adds only to later lists.
       const std::vector<int>& bucket = searchBuckets_[b];
       const long long value = lowest + static_cast<long long>(b);
-      for (std::size_t k = 0; k < bucket.size(); ++k)
-        if (cityValue_[static_cast<std::size_t>(bucket[k])] == value) settle(bucket[k], value, push);
+      for (std::size_t k = 0; k < bucket.size(); ++k) {
+        const int x = bucket[k] & 0xFFFF, y = bucket[k] >> 16;
+        if (cityValue_[static_cast<std::size_t>(y * width + x)] == value) settle(x, y, value, push);
+      }
     }
     return;
   }
@@ -616,15 +618,15 @@ void cSupplyCalculator::searchFromCities(int countryId, bool byOffer) {
   for (int at : searchSeeds_) heap.emplace_back(cityValue_[static_cast<std::size_t>(at)], at);
   const auto later = [](const Item& a, const Item& b) { return a.first > b.first; };
   std::make_heap(heap.begin(), heap.end(), later);
-  const auto push = [&](long long value, int at) {
-    heap.emplace_back(value, at);
+  const auto push = [&](long long value, int x, int y) {
+    heap.emplace_back(value, y * width + x);
     std::push_heap(heap.begin(), heap.end(), later);
   };
   while (!heap.empty()) {
     std::pop_heap(heap.begin(), heap.end(), later);
     const auto [value, at] = heap.back();
     heap.pop_back();
-    if (value == cityValue_[static_cast<std::size_t>(at)]) settle(at, value, push);
+    if (value == cityValue_[static_cast<std::size_t>(at)]) settle(at % width, at / width, value, push);
   }
 }
 

@@ -179,7 +179,7 @@ class cSupplyCalculator {
   std::vector<std::uint8_t> cityTied_;
   std::vector<int> searchSeeds_;                 // the cities' hexes
   std::vector<int> searchReached_;               // the hexes given a value
-  std::vector<std::vector<int>> searchBuckets_;  // hexes by value
+  std::vector<std::vector<int>> searchBuckets_;  // hexes by value, column | row << 16
   // findShipSupplyHexes: per hex whether it was queued, the hexes queued,
   // and the queue.
   std::vector<std::uint8_t> shipQueued_;
