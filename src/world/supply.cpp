@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <list>
+#include <utility>
 
 #include "core/fatal.h"
 #include "core/format.h"
@@ -264,7 +265,27 @@ void cSupplyCalculator::prepareScope(int alliance, int countryId) {
                     preparedScope_.writes == map->hexWrites.end() && cellInfo_.size() == grid.cells.size() &&
                     map->getWidth() == grid.width && map->getHeight() == grid.height;
   if (kept) return;
+  // The countries take their turns in ID order, the alliances in turn: an
+  // alliance's scope is set aside while another is in use, and serves again
+  // when no hex was written since.
+  if (inCalculation_ && preparedScope_.valid && preparedScope_.alliance >= 1 && preparedScope_.alliance <= 3) {
+    sKeptScope& aside = keptScopes_[preparedScope_.alliance - 1];
+    std::swap(aside.info, cellInfo_);
+    std::swap(aside.cities, scopeCities_);
+    aside.scope = preparedScope_;
+  }
   preparedScope_.valid = false;
+  if (inCalculation_ && map && alliance >= 1 && alliance <= 3) {
+    sKeptScope& k = keptScopes_[alliance - 1];
+    if (k.scope.valid && k.scope.map == map && k.scope.writes == map->hexWrites.end() &&
+        k.info.size() == grid.cells.size() && map->getWidth() == grid.width && map->getHeight() == grid.height) {
+      std::swap(k.info, cellInfo_);
+      std::swap(k.cities, scopeCities_);
+      preparedScope_ = k.scope;
+      k.scope.valid = false;
+      return;
+    }
+  }
   fillScopeTable(alliance, countryId, scopeAllowed_);
   cellInfo_.assign(grid.cells.size(), 0);
   scopeCities_.clear();
@@ -924,6 +945,7 @@ void cSupplyCalculator::calculate() {
   vsk::logLine(L"Rozpoczynam obliczanie zaopatrzenia...");
   inCalculation_ = true;
   preparedScope_.valid = false;
+  for (sKeptScope& k : keptScopes_) k.scope.valid = false;
   cellTerrainReady_ = false;
   for (bool& v : firstChoiceValid_) v = false;
   indexUnitsByCountry();
@@ -985,6 +1007,7 @@ void cSupplyCalculator::calculate() {
   inCalculation_ = false;
   unitsIndexed_ = false;
   preparedScope_.valid = false;
+  for (sKeptScope& k : keptScopes_) k.scope.valid = false;
   cellTerrainReady_ = false;
   for (bool& v : firstChoiceValid_) v = false;
 }

@@ -157,6 +157,13 @@ class cSupplyCalculator {
     int countryId = 0;
     std::uint64_t writes = 0;
   } preparedScope_;
+  // The scopes of alliances 1..3 set aside within one calculation, with what
+  // each was made for (their cellInfo_ and scopeCities_).
+  struct sKeptScope {
+    sPreparedScope scope;
+    std::vector<std::uint8_t> info;
+    std::vector<int> cities;
+  } keptScopes_[3];
   int stepCost_[8] = {};                // by cost column: plain .. desert, other
   std::vector<int> walk_;   // hex indices of the search in progress
   // The final choice's walks by start hex (city and distance), for the

@@ -278,6 +278,28 @@ TEST(Supply, AHexTakenDuringTheCalculationCutsTheLaterCountries) {
   EXPECT_EQ(u->supplySourceX, 3);
 }
 
+TEST(Supply, AnAlliancesScopeSetAsideFollowsAHexTakenMeanwhile) {
+  // Countries 1 and 3 are allies, 2 is at war with both: the allies' scope,
+  // made for country 1, waits while country 2 takes its turn. 2 takes the hex
+  // between 3's unit and its only city then; 3's final choice must not read
+  // the scope as it was made for 1.
+  SupplyWorld w({{.alliance = 4}, {.alliance = 2}, {.alliance = 1}}, "p3 p3 p3 p3\np2 p2 p2 p2");
+  w.war(1, 2);
+  w.war(2, 3);
+  w.city(3, 0, cCity::kSupply, 10);
+  cJednostkaLadowa* u = w.land(3, 0, 0);
+  w.calc.convoyHook = [&](int country, const tTopographyList&, const tSupplySourceList&) {
+    if (country == 2) w.hex(2, 0).setController(2);
+  };
+  w.calc.calculate();
+  EXPECT_EQ(u->turnsWithoutSupply, 1) << "cut off from the city";
+  w.calc.convoyHook = nullptr;
+  w.hex(2, 0).setController(3);
+  w.calc.calculate();
+  EXPECT_EQ(u->turnsWithoutSupply, 0);
+  EXPECT_EQ(u->supplySourceX, 3);
+}
+
 TEST(Supply, ASearchForgetsTheHexesAnEarlierOneReached) {
   // The first calculation reaches the unit from the city; once the city
   // supplies nothing, the next one must find no city on the way.
