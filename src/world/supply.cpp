@@ -547,8 +547,8 @@ void cSupplyCalculator::searchFromCities(int countryId, bool byOffer) {
   // Every hex starts unreached: the hexes the last search reached are set
   // back, or the whole grid when its size changed.
   if (cityValue_.size() == n && cityOf_.size() == n && cityTied_.size() == n) {
-    for (int at : searchReached_) {
-      const auto i = static_cast<std::size_t>(at);
+    for (std::size_t k = 0; k < searchReachedCount_; ++k) {
+      const auto i = static_cast<std::size_t>(searchReached_[k]);
       cityValue_[i] = kNone;
       cityOf_[i] = nullptr;
       cityTied_[i] = 0;
@@ -558,7 +558,9 @@ void cSupplyCalculator::searchFromCities(int countryId, bool byOffer) {
     cityOf_.assign(n, nullptr);
     cityTied_.assign(n, 0);
   }
-  searchReached_.clear();
+  // A hex is listed once, when it first gets a value: n places serve.
+  searchReachedCount_ = 0;
+  if (searchReached_.size() < n) searchReached_.resize(n);
   cMap* map = currentMap();
   const cCountry* country = countryById(countryId);
   if (!country || !map || map->getWidth() != grid.width || map->getHeight() != grid.height || n != grid.cells.size())
@@ -579,7 +581,7 @@ void cSupplyCalculator::searchFromCities(int countryId, bool byOffer) {
     cityValue_[i] = v;
     cityOf_[i] = city;
     searchSeeds_.push_back(static_cast<int>(i));
-    searchReached_.push_back(static_cast<int>(i));
+    searchReached_[searchReachedCount_++] = static_cast<int>(i);
     lowest = std::min(lowest, v);
   }
   // Settles a hex at its final value: every neighbour may step onto it, at
@@ -599,7 +601,7 @@ void cSupplyCalculator::searchFromCities(int countryId, bool byOffer) {
       const auto ni = static_cast<std::size_t>(ny * width + nx);
       long long& held = cityValue_[ni];
       if (reached < held) {
-        if (held == kNone) searchReached_.push_back(static_cast<int>(ni));
+        if (held == kNone) searchReached_[searchReachedCount_++] = static_cast<int>(ni);
         held = reached;
         cityOf_[ni] = cityOf_[from];
         cityTied_[ni] = cityTied_[from];
@@ -610,25 +612,37 @@ void cSupplyCalculator::searchFromCities(int countryId, bool byOffer) {
     }
   };
   // The values span the offers (or the supply limit): one list of hexes per
-  // value (column | row << 16), taken in order. Offers beyond any rule's
+  // value, taken in order, each a chain through one pool of entries (the
+  // hex as column | row << 16, the next entry). Offers beyond any rule's
   // reach (a damaged save) take a heap of hex indices instead.
   constexpr long long kMostBuckets = 1 << 14;
   if (bound - lowest <= kMostBuckets) {
     const auto count = static_cast<std::size_t>(bound - lowest);
-    if (searchBuckets_.size() < count) searchBuckets_.resize(count);
-    for (std::size_t b = 0; b < count; ++b) searchBuckets_[b].clear();
-    for (int at : searchSeeds_)
-      searchBuckets_[static_cast<std::size_t>(cityValue_[static_cast<std::size_t>(at)] - lowest)].push_back(
-          (at % width) | ((at / width) << 16));
+    if (searchFirst_.size() < count) {
+      searchFirst_.resize(count);
+      searchLast_.resize(count);
+    }
+    std::fill_n(searchFirst_.begin(), count, -1);
+    std::size_t used = 0;
     const auto push = [&](long long value, int x, int y) {
-      searchBuckets_[static_cast<std::size_t>(value - lowest)].push_back(x | (y << 16));
+      if (2 * used + 2 > searchPool_.size()) searchPool_.resize(std::max<std::size_t>(4096, 2 * searchPool_.size()));
+      const auto b = static_cast<std::size_t>(value - lowest);
+      const int e = static_cast<int>(used++);
+      searchPool_[2 * static_cast<std::size_t>(e)] = x | (y << 16);
+      searchPool_[2 * static_cast<std::size_t>(e) + 1] = -1;
+      if (searchFirst_[b] < 0)
+        searchFirst_[b] = e;
+      else
+        searchPool_[2 * static_cast<std::size_t>(searchLast_[b]) + 1] = e;
+      searchLast_[b] = e;
     };
+    for (int at : searchSeeds_) push(cityValue_[static_cast<std::size_t>(at)], at % width, at / width);
     for (std::size_t b = 0; b < count; ++b) {
       // A settled hex adds only to later lists.
-      const std::vector<int>& bucket = searchBuckets_[b];
       const long long value = lowest + static_cast<long long>(b);
-      for (std::size_t k = 0; k < bucket.size(); ++k) {
-        const int x = bucket[k] & 0xFFFF, y = bucket[k] >> 16;
+      for (int e = searchFirst_[b]; e >= 0; e = searchPool_[2 * static_cast<std::size_t>(e) + 1]) {
+        const int hex = searchPool_[2 * static_cast<std::size_t>(e)];
+        const int x = hex & 0xFFFF, y = hex >> 16;
         if (cityValue_[static_cast<std::size_t>(y * width + x)] == value) settle(x, y, value, push);
       }
     }

@@ -185,8 +185,12 @@ class cSupplyCalculator {
   std::vector<cCity*> cityOf_;
   std::vector<std::uint8_t> cityTied_;
   std::vector<int> searchSeeds_;                 // the cities' hexes
-  std::vector<int> searchReached_;               // the hexes given a value
-  std::vector<std::vector<int>> searchBuckets_;  // hexes by value, column | row << 16
+  std::vector<int> searchReached_;  // the hexes given a value, the first searchReachedCount_
+  std::size_t searchReachedCount_ = 0;
+  // The lists of hexes by value: each list's first and last entry in the
+  // pool, whose entries are pairs (column | row << 16, next entry or -1).
+  std::vector<int> searchFirst_, searchLast_;
+  std::vector<int> searchPool_;
   // findShipSupplyHexes: per hex whether it was queued, the hexes queued,
   // and the queue.
   std::vector<std::uint8_t> shipQueued_;
