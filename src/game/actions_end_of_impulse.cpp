@@ -125,7 +125,7 @@ void repairPorts(cSeaGraph& graph) {
   const vsk::GameAction action("repair the ports");
   for (sWezelGrafuMorz& n : graph.nodes())
     if (n.isPort() && n.sizeCurrent < n.sizeMax) ++n.sizeCurrent;
-  for (sWezelGrafuMorz& n : graph.nodes()) n.shareBestAdmiral(-1);
+  graph.shareBestAdmirals();
 }
 
 void connectIsolatedCities(cCountry& country) {

@@ -64,6 +64,7 @@ cFlyingTextManager::cFlyingTextManager() {
 cFlyingTextManager::~cFlyingTextManager() {
   std::lock_guard lock(lock_);
   texts_.clear();
+  textsOfUnit_.clear();
   appearances_.clear();
 }
 
@@ -140,6 +141,7 @@ void cFlyingTextManager::addText(std::wstring_view appearance, std::wstring_view
   t.text = text;
   t.appearance = look;
   texts_.push_back(std::move(t));
+  if (unit) ++textsOfUnit_[unit];
   count_.fetch_add(1);
   textAdded_.store(true);
 }
@@ -156,6 +158,7 @@ void cFlyingTextManager::update(float frameSeconds) {
     else
       t.remainingLife -= dt;
     if (!(t.remainingLife > 0)) {  // a life that is not a number is over too
+      if (t.unit) dropTextOfUnit(t.unit);
       count_.fetch_sub(1);
       continue;
     }
@@ -219,12 +222,22 @@ void cFlyingTextManager::waitLimited(int limitMs) {
 void cFlyingTextManager::removeAll() {
   std::lock_guard lock(lock_);
   texts_.clear();
+  textsOfUnit_.clear();
   count_.store(0);
   allGone_.notify_all();
 }
 
+void cFlyingTextManager::dropTextOfUnit(const cUnit* unit) {
+  const auto it = textsOfUnit_.find(unit);
+  if (it != textsOfUnit_.end() && --it->second <= 0) textsOfUnit_.erase(it);
+}
+
 void cFlyingTextManager::forgetUnit(const cUnit* unit) {
   std::lock_guard lock(lock_);
+  // Most units leave the game with no text over them.
+  const auto carried = textsOfUnit_.find(unit);
+  if (carried == textsOfUnit_.end()) return;
+  textsOfUnit_.erase(carried);
   const bool onMap = unit->hexX >= 0 && unit->hexY >= 0;
   std::size_t kept = 0;
   for (std::size_t i = 0; i < texts_.size(); ++i) {

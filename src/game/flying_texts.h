@@ -11,6 +11,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/gfx.h"
@@ -110,11 +111,16 @@ class cFlyingTextManager {
   bool mayWaitFor() const;
   void waitLimited(int limitMs);
   void createFonts();
+  // One text of the unit is gone (under lock_).
+  void dropTextOfUnit(const cUnit* unit);
 
   sFlyingTextAppearance default_;
   std::map<std::string, sFlyingTextAppearance> appearances_;
   std::atomic<bool> textAdded_{false};
   std::vector<sFlyingText> texts_;
+  // How many texts each unit carries, so a unit without one leaves the game
+  // without a walk over every text (under lock_).
+  std::unordered_map<const cUnit*, int> textsOfUnit_;
   std::atomic<int> count_{0};
   mutable std::mutex lock_;
   std::condition_variable allGone_;  // under lock_: the last text in flight is gone

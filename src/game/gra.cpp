@@ -59,6 +59,7 @@ cGra::cGra(int mode) : loadMode(mode), eventFlags(kEventFlagCount, 0) {
   gGra = this;
   vsk::setGameInMainThreadHands(true);  // built and loaded on the main thread
   setWorldHost(this);
+  keepLookups(&countries, &map);
   installMapViewHooks();
   date.setImpulsesPerMonth(&impulsesPerMonth, &rules);
   flyingTexts = new cFlyingTextManager();

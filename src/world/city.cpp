@@ -36,23 +36,29 @@ bool isFriendlyFor(const cCountry& country, int controller) {
 
 }  // namespace
 
-cHex* cCity::hex() const {
+namespace {
+// The hex of the city on the current map, null without one; the getters
+// below read it in place.
+inline cHex* cityHexOf(const cCity& city) {
   cMap* map = currentMap();
-  return map && map->getWidth() > 0 ? map->getHex(x, y) : nullptr;
+  return map && map->getWidth() > 0 ? map->getHex(city.x, city.y) : nullptr;
 }
+}  // namespace
+
+cHex* cCity::hex() const { return cityHexOf(*this); }
 
 int cCity::getControllerId() const {
-  const cHex* h = hex();
+  const cHex* h = cityHexOf(*this);
   return h ? h->controller : 0;
 }
 
 int cCity::getOwnerId() const {
-  const cHex* h = hex();
+  const cHex* h = cityHexOf(*this);
   return h ? h->owner : 0;
 }
 
 int cCity::getOriginalOwnerId() const {
-  const cHex* h = hex();
+  const cHex* h = cityHexOf(*this);
   return h ? h->originalOwner : 0;
 }
 

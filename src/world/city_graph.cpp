@@ -255,11 +255,13 @@ bool cCityGraph::findPath(const cCity* from, const cCity* to, int country, std::
 void cCityGraph::openReachScope() {
   reachScope_ = true;
   reachable_.clear();
+  reachFriendCountry_ = 0;
 }
 
 void cCityGraph::closeReachScope() {
   reachScope_ = false;
   reachable_.clear();
+  reachFriendCountry_ = 0;
 }
 
 bool cCityGraph::reaches(const cCity* from, const cCity* to, int country) {
@@ -275,16 +277,26 @@ bool cCityGraph::reaches(const cCity* from, const cCity* to, int country) {
     // The whole search of findPath, run to its end: every city it could
     // reach, the start itself excepted (a path never ends where it began).
     seen.assign(nodes_.size(), 0);
+    // No city changes hands within the scope: whether a city is held by a
+    // friend of the country is read once for all its starts.
+    if (reachFriendCountry_ != country || reachFriend_.size() != nodes_.size()) {
+      reachFriend_.assign(nodes_.size(), 0);
+      reachFriendCountry_ = country;
+    }
+    const auto heldByFriend = [&](std::size_t node) {
+      std::uint8_t& known = reachFriend_[node];
+      if (known == 0) known = isHeldByFriend(*nodes_[node].city, country) ? 2 : 1;
+      return known == 2;
+    };
     if (isHeldByFriend(*from, country)) {
-      std::vector<int> queue{start};
-      std::vector<std::uint8_t> marked(nodes_.size(), 0);
-      marked[static_cast<std::size_t>(start)] = 1;
+      std::vector<int>& queue = reachQueue_;
+      queue.assign(1, start);
+      const auto first = static_cast<std::size_t>(start);
       for (std::size_t head = 0; head < queue.size(); ++head)
         for (const sCityGraphEdge& e : nodes_[static_cast<std::size_t>(queue[head])].edges) {
           if (e.type != sCityGraphEdge::kLand || e.target < 0 || e.target >= static_cast<int>(nodes_.size())) continue;
           const auto next = static_cast<std::size_t>(e.target);
-          if (marked[next] || !nodes_[next].city || !isHeldByFriend(*nodes_[next].city, country)) continue;
-          marked[next] = 1;
+          if (seen[next] || next == first || !nodes_[next].city || !heldByFriend(next)) continue;
           seen[next] = 1;
           queue.push_back(e.target);
         }

@@ -106,4 +106,9 @@ class cCityGraph {
   std::uint32_t stamp_ = 0;
   bool reachScope_ = false;
   std::map<std::pair<int, int>, std::vector<std::uint8_t>> reachable_;  // (start node, country) -> by node
+  // Within a reach scope, for reachFriendCountry_: per node 0 not read yet,
+  // 1 held by no friend, 2 held by a friend. The queue of reaches' search.
+  std::vector<std::uint8_t> reachFriend_;
+  int reachFriendCountry_ = 0;
+  std::vector<int> reachQueue_;
 };

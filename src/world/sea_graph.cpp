@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <list>
+#include <map>
 #include <string>
 
 #include "core/csv.h"
@@ -134,12 +136,16 @@ void sWezelGrafuMorz::rotateConvoyPassages() {
 void sWezelGrafuMorz::shareBestAdmiral(int country) {
   std::vector<cFleet*> fleets;
   collectFleets(fleets);
+  shareBestAdmiral(country, fleets);
+}
+
+void sWezelGrafuMorz::shareBestAdmiral(int country, const std::vector<cFleet*>& fleets) {
   if (country < 1) {
     std::set<int> countries;
     // A fleet without a valid country would bring the call back here forever.
     for (const cFleet* f : fleets)
       if (f->countryId >= 1) countries.insert(f->countryId);
-    for (int c : countries) shareBestAdmiral(c);
+    for (int c : countries) shareBestAdmiral(c, fleets);
     return;
   }
   const cCommander* best = nullptr;
@@ -164,6 +170,21 @@ void cSeaGraph::clear() {
   nodes_.shrink_to_fit();
   viewingCountry_ = 0;
   map_ = nullptr;
+}
+
+void cSeaGraph::shareBestAdmirals() {
+  // Sharing changes no fleet's place: each node's fleets are those of the
+  // game's list with its ID, in the list's order.
+  std::map<int, std::vector<cFleet*>> fleetsAt;
+  if (cWorldHost* host = worldHost())
+    if (const std::list<cFleet*>* fleets = host->getFleets())
+      for (cFleet* f : *fleets)
+        if (f) fleetsAt[f->seaNodeId].push_back(f);
+  static const std::vector<cFleet*> kNone;
+  for (sWezelGrafuMorz& n : nodes_) {
+    const auto at = fleetsAt.find(n.id);
+    n.shareBestAdmiral(-1, at == fleetsAt.end() ? kNone : at->second);
+  }
 }
 
 void cSeaGraph::relink() {

@@ -100,6 +100,8 @@ class sWezelGrafuMorz : public cHoverable {
   // best commander among them as its commander in range. Below 1: every
   // country with a fleet here.
   void shareBestAdmiral(int country);
+  // The same over the fleets of this node, given in the game's fleet order.
+  void shareBestAdmiral(int country, const std::vector<cFleet*>& fleets);
 
   // Attacks on this node (units/sea_attacks.cpp).
   // The carrier or fighter at war with the attacker that intercepts an air
@@ -151,6 +153,10 @@ class cSeaGraph {
   void writeSeaNodes(const std::filesystem::path& folder) const;
 
   void clear();
+  // Every node shares its best admiral with each country's fleets there
+  // (shareBestAdmiral(-1) of each node), the fleets sorted to their nodes in
+  // one pass.
+  void shareBestAdmirals();
 
   // Breadth-first path from `from` to `to` for the country; `out` gets the
   // node IDs from start to target, both included.

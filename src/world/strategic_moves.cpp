@@ -29,7 +29,7 @@ void logGroups(const tTopographyList& list) {
   vsk::logLine(L"Oto grupy:");
   for (const sTopographyGroup& g : list) {
     vsk::logLine(L"Nowa Grupa. Oto jej miasta:");
-    for (const cCity* c : g.cities) vsk::logLine(c ? c->getName() : std::wstring(L"?"));
+    for (const cCity* c : g.cities) vsk::logLine(c ? std::wstring_view(c->getName()) : std::wstring_view(L"?"));
   }
 }
 

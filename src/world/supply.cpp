@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <list>
-#include <set>
+#include <utility>
 
 #include "core/fatal.h"
 #include "core/format.h"
@@ -135,6 +135,14 @@ bool sMapIntGrid::allZero() const {
 
 // --- city groups ---------------------------------------------------------------
 
+// The walks from the units set back every label they wrote; only the floods
+// of the city groups leave marks behind.
+void cSupplyCalculator::clearGrid() {
+  if (!gridMarked_) return;
+  grid.clear();
+  gridMarked_ = false;
+}
+
 bool cSupplyCalculator::isFreeHexOfAlliance(int column, int row, int alliance, bool railOnly) {
   cMap* map = currentMap();
   if (!map || !grid.isInside(column, row) || !map->isInside(column, row)) return false;
@@ -183,14 +191,15 @@ void cSupplyCalculator::floodGroup(cCity* startCity, int alliance, int countryId
   const int width = map->getWidth(), height = map->getHeight();
   const bool sameGrid = width == grid.width && height == grid.height && floodAllowed_.size() == 256;
   outGroup.cities.push_back(startCity);
+  gridMarked_ = true;
   grid.at(startCity->x, startCity->y) = 1;
   queue_.clear();
-  queue_.push_back(startCity->y * grid.width + startCity->x);
+  queue_.push_back(startCity->x | (startCity->y << 16));
   int* const cells = grid.cells.data();
   const cHex* const hexes = map->hexes.data();
   const std::uint8_t* const allowed = floodAllowed_.data();
   for (std::size_t head = 0; head < queue_.size(); ++head) {
-    const int x = queue_[head] % grid.width, y = queue_[head] / grid.width;
+    const int x = queue_[head] & 0xFFFF, y = queue_[head] >> 16;
     for (int d = 0; d < 6; ++d) {
       const sHexCoord n = getNeighbourCoords(x, y, d);
       if (static_cast<unsigned>(n.x) >= static_cast<unsigned>(width) ||
@@ -206,7 +215,7 @@ void cSupplyCalculator::floodGroup(cCity* startCity, int alliance, int countryId
                               : isFreeHexOfAlliance(n.x, n.y, alliance, railOnly);
       }
       if (!free) continue;
-      queue_.push_back(n.y * grid.width + n.x);
+      queue_.push_back(n.x | (n.y << 16));
       grid.at(n.x, n.y) = 1;
       cCity* city = map->getHex(n.x, n.y)->city;
       if (isSupplyingType(city)) outGroup.cities.push_back(city);
@@ -220,7 +229,7 @@ void cSupplyCalculator::buildCityGroups(int alliance, int countryId, tTopography
     vsk::logFormat("Wyznaczam grupe miast dla kraju = %i", countryId);
   else
     vsk::logFormat("Wyznaczam grupe miast dla sojuszu = %i", alliance);
-  grid.clear();
+  clearGrid();
   cMap* map = currentMap();
   if (!map) return;
   fillScopeTable(alliance, countryId, floodAllowed_);
@@ -256,7 +265,27 @@ void cSupplyCalculator::prepareScope(int alliance, int countryId) {
                     preparedScope_.writes == map->hexWrites.end() && cellInfo_.size() == grid.cells.size() &&
                     map->getWidth() == grid.width && map->getHeight() == grid.height;
   if (kept) return;
+  // The countries take their turns in ID order, the alliances in turn: an
+  // alliance's scope is set aside while another is in use, and serves again
+  // when no hex was written since.
+  if (inCalculation_ && preparedScope_.valid && preparedScope_.alliance >= 1 && preparedScope_.alliance <= 3) {
+    sKeptScope& aside = keptScopes_[preparedScope_.alliance - 1];
+    std::swap(aside.info, cellInfo_);
+    std::swap(aside.cities, scopeCities_);
+    aside.scope = preparedScope_;
+  }
   preparedScope_.valid = false;
+  if (inCalculation_ && map && alliance >= 1 && alliance <= 3) {
+    sKeptScope& k = keptScopes_[alliance - 1];
+    if (k.scope.valid && k.scope.map == map && k.scope.writes == map->hexWrites.end() &&
+        k.info.size() == grid.cells.size() && map->getWidth() == grid.width && map->getHeight() == grid.height) {
+      std::swap(k.info, cellInfo_);
+      std::swap(k.cities, scopeCities_);
+      preparedScope_ = k.scope;
+      k.scope.valid = false;
+      return;
+    }
+  }
   fillScopeTable(alliance, countryId, scopeAllowed_);
   cellInfo_.assign(grid.cells.size(), 0);
   scopeCities_.clear();
@@ -401,7 +430,7 @@ void cSupplyCalculator::determineUnitSources(int alliance, int countryId, tSuppl
                                              bool byDistance) {
   vsk::logLine(byDistance ? L"Wyznaczanie zrodel zaop jednostek wg odleglosci"
                           : L"Wyznaczanie zrodel zaop jednostek wg zaopatrzenia");
-  grid.clear();
+  clearGrid();
   prepareScope(alliance, countryId);
   auto consider = [&](cJednostka* unit, bool land) {
     const cCountry* c = countryOf(unit);
@@ -451,15 +480,12 @@ void cSupplyCalculator::firstChoiceFor(int alliance, int scopeAlliance, int coun
   // numbers); else, and for a unit on a hex outside its scope, the walk
   // from the unit chooses.
   vsk::logLine(L"Wyznaczanie zrodel zaop jednostek wg odleglosci");
-  grid.clear();
+  clearGrid();
   prepareScope(scopeAlliance, countryId);
   const cCountry* country = countryById(countryId);
   std::vector<cJednostka*> units;
-  auto collect = [&](cJednostka* unit) {
-    if (unit->countryId == countryId && countryOf(unit) && unit->type != unit_type::kMulberry) units.push_back(unit);
-  };
-  for (cJednostkaLadowa* u : landUnits()) collect(u);
-  for (cJednostkaLotnicza* u : airUnits()) collect(u);
+  for (cJednostka* u : unitsOf(countryId))
+    if (u->type != unit_type::kMulberry) units.push_back(u);
   bool anyOrder = country != nullptr;
   for (const cJednostka* u : units) {
     const int slot = naval_rules::convoyUnitCostSlot(u->type);
@@ -521,8 +547,8 @@ void cSupplyCalculator::searchFromCities(int countryId, bool byOffer) {
   // Every hex starts unreached: the hexes the last search reached are set
   // back, or the whole grid when its size changed.
   if (cityValue_.size() == n && cityOf_.size() == n && cityTied_.size() == n) {
-    for (int at : searchReached_) {
-      const auto i = static_cast<std::size_t>(at);
+    for (std::size_t k = 0; k < searchReachedCount_; ++k) {
+      const auto i = static_cast<std::size_t>(searchReached_[k]);
       cityValue_[i] = kNone;
       cityOf_[i] = nullptr;
       cityTied_[i] = 0;
@@ -532,7 +558,9 @@ void cSupplyCalculator::searchFromCities(int countryId, bool byOffer) {
     cityOf_.assign(n, nullptr);
     cityTied_.assign(n, 0);
   }
-  searchReached_.clear();
+  // A hex is listed once, when it first gets a value: n places serve.
+  searchReachedCount_ = 0;
+  if (searchReached_.size() < n) searchReached_.resize(n);
   cMap* map = currentMap();
   const cCountry* country = countryById(countryId);
   if (!country || !map || map->getWidth() != grid.width || map->getHeight() != grid.height || n != grid.cells.size())
@@ -553,18 +581,17 @@ void cSupplyCalculator::searchFromCities(int countryId, bool byOffer) {
     cityValue_[i] = v;
     cityOf_[i] = city;
     searchSeeds_.push_back(static_cast<int>(i));
-    searchReached_.push_back(static_cast<int>(i));
+    searchReached_[searchReachedCount_++] = static_cast<int>(i);
     lowest = std::min(lowest, v);
   }
   // Settles a hex at its final value: every neighbour may step onto it, at
   // its cost. Every step costs at least 1, so a hex's value, its city and
   // whether it is tied are final once every hex of a lower value has been
   // settled, whatever the order among equal values.
-  const auto settle = [&](int at, long long value, auto&& push) {
-    const auto from = static_cast<std::size_t>(at);
+  const auto settle = [&](int x, int y, long long value, auto&& push) {
+    const auto from = static_cast<std::size_t>(y * width + x);
     const long long reached = value + stepCost_[info[from] & kCellTerrainMask];
     if (reached >= bound) return;
-    const int x = at % width, y = at / width;
     const int* dy = (x & 1) ? kStepDyOdd : kStepDyEven;
     for (int d = 0; d < 6; ++d) {
       const int nx = x + kStepDx[d], ny = y + dy[d];
@@ -574,35 +601,50 @@ void cSupplyCalculator::searchFromCities(int countryId, bool byOffer) {
       const auto ni = static_cast<std::size_t>(ny * width + nx);
       long long& held = cityValue_[ni];
       if (reached < held) {
-        if (held == kNone) searchReached_.push_back(static_cast<int>(ni));
+        if (held == kNone) searchReached_[searchReachedCount_++] = static_cast<int>(ni);
         held = reached;
         cityOf_[ni] = cityOf_[from];
         cityTied_[ni] = cityTied_[from];
-        if (info[ni] & kCellPassable) push(reached, static_cast<int>(ni));
+        if (info[ni] & kCellPassable) push(reached, nx, ny);
       } else if (reached == held && (cityOf_[ni] != cityOf_[from] || cityTied_[from])) {
         cityTied_[ni] = 1;
       }
     }
   };
   // The values span the offers (or the supply limit): one list of hexes per
-  // value, taken in order. Offers beyond any rule's reach (a damaged save)
-  // take a heap instead.
+  // value, taken in order, each a chain through one pool of entries (the
+  // hex as column | row << 16, the next entry). Offers beyond any rule's
+  // reach (a damaged save) take a heap of hex indices instead.
   constexpr long long kMostBuckets = 1 << 14;
   if (bound - lowest <= kMostBuckets) {
     const auto count = static_cast<std::size_t>(bound - lowest);
-    if (searchBuckets_.size() < count) searchBuckets_.resize(count);
-    for (std::size_t b = 0; b < count; ++b) searchBuckets_[b].clear();
-    for (int at : searchSeeds_)
-      searchBuckets_[static_cast<std::size_t>(cityValue_[static_cast<std::size_t>(at)] - lowest)].push_back(at);
-    const auto push = [&](long long value, int at) {
-      searchBuckets_[static_cast<std::size_t>(value - lowest)].push_back(at);
+    if (searchFirst_.size() < count) {
+      searchFirst_.resize(count);
+      searchLast_.resize(count);
+    }
+    std::fill_n(searchFirst_.begin(), count, -1);
+    std::size_t used = 0;
+    const auto push = [&](long long value, int x, int y) {
+      if (2 * used + 2 > searchPool_.size()) searchPool_.resize(std::max<std::size_t>(4096, 2 * searchPool_.size()));
+      const auto b = static_cast<std::size_t>(value - lowest);
+      const int e = static_cast<int>(used++);
+      searchPool_[2 * static_cast<std::size_t>(e)] = x | (y << 16);
+      searchPool_[2 * static_cast<std::size_t>(e) + 1] = -1;
+      if (searchFirst_[b] < 0)
+        searchFirst_[b] = e;
+      else
+        searchPool_[2 * static_cast<std::size_t>(searchLast_[b]) + 1] = e;
+      searchLast_[b] = e;
     };
+    for (int at : searchSeeds_) push(cityValue_[static_cast<std::size_t>(at)], at % width, at / width);
     for (std::size_t b = 0; b < count; ++b) {
       // A settled hex adds only to later lists.
-      const std::vector<int>& bucket = searchBuckets_[b];
       const long long value = lowest + static_cast<long long>(b);
-      for (std::size_t k = 0; k < bucket.size(); ++k)
-        if (cityValue_[static_cast<std::size_t>(bucket[k])] == value) settle(bucket[k], value, push);
+      for (int e = searchFirst_[b]; e >= 0; e = searchPool_[2 * static_cast<std::size_t>(e) + 1]) {
+        const int hex = searchPool_[2 * static_cast<std::size_t>(e)];
+        const int x = hex & 0xFFFF, y = hex >> 16;
+        if (cityValue_[static_cast<std::size_t>(y * width + x)] == value) settle(x, y, value, push);
+      }
     }
     return;
   }
@@ -611,15 +653,15 @@ void cSupplyCalculator::searchFromCities(int countryId, bool byOffer) {
   for (int at : searchSeeds_) heap.emplace_back(cityValue_[static_cast<std::size_t>(at)], at);
   const auto later = [](const Item& a, const Item& b) { return a.first > b.first; };
   std::make_heap(heap.begin(), heap.end(), later);
-  const auto push = [&](long long value, int at) {
-    heap.emplace_back(value, at);
+  const auto push = [&](long long value, int x, int y) {
+    heap.emplace_back(value, y * width + x);
     std::push_heap(heap.begin(), heap.end(), later);
   };
   while (!heap.empty()) {
     std::pop_heap(heap.begin(), heap.end(), later);
     const auto [value, at] = heap.back();
     heap.pop_back();
-    if (value == cityValue_[static_cast<std::size_t>(at)]) settle(at, value, push);
+    if (value == cityValue_[static_cast<std::size_t>(at)]) settle(at % width, at / width, value, push);
   }
 }
 
@@ -769,10 +811,7 @@ void cSupplyCalculator::supplyInPeace(cCountry& country, int maxSupply) {
   executeConvoys(countryId, neutralGroups, neutralSources);
   vsk::logFormat("%s nie prowadzi wojny, wszystkie jednostki dostaja zaopatrzenie pokojowe",
                  country.getLocalizedName());
-  for (cJednostkaLadowa* u : landUnits())
-    if (u->countryId == countryId) u->setSupplyLevel(maxSupply / 2);
-  for (cJednostkaLotnicza* u : airUnits())
-    if (u->countryId == countryId) u->setSupplyLevel(maxSupply / 2);
+  for (cJednostka* u : unitsOf(countryId)) u->setSupplyLevel(maxSupply / 2);
 }
 
 // What each city of the groups offers the country: the full supply where it
@@ -812,19 +851,16 @@ void cSupplyCalculator::chooseSources(int countryId, int alliance, const tTopogr
   executeConvoys(countryId, groups, sources);
   sources.clear();
   vsk::logLine(L"Wyznaczanie zrodel zaop jednostek wg zaopatrzenia");
-  grid.clear();
+  clearGrid();
   prepareScope(scopeAlliance, countryId);
-  const auto chooses = [&](const cJednostka* u) {
-    return u->countryId == countryId && countryOf(u) && u->type != unit_type::kMulberry;
-  };
+  const std::vector<cJednostka*>& units = unitsOf(countryId);
+  const auto chooses = [](const cJednostka* u) { return u->type != unit_type::kMulberry; };
   // The search serves only the country's units: a country without one
   // (occupied, or with every unit in its pools) skips it.
-  if (std::any_of(landUnits().begin(), landUnits().end(), chooses) ||
-      std::any_of(airUnits().begin(), airUnits().end(), chooses))
-    searchFromCities(countryId, true);
+  if (std::any_of(units.begin(), units.end(), chooses)) searchFromCities(countryId, true);
   finalWalks_.clear();
-  auto finalChoice = [&](cJednostka* u) {
-    if (!chooses(u)) return;
+  for (cJednostka* u : units) {
+    if (!chooses(u)) continue;
     const sSupplySource s = finalSource(u, scopeAlliance, countryId);
     vsk::logFormatted(isLandUnit(u) ? "Szukam najbl. miasta dla jedn. ladowej: %s"
                                     : "Szukam najbl. miasta dla j. lot: %s",
@@ -834,9 +870,7 @@ void cSupplyCalculator::chooseSources(int countryId, int alliance, const tTopogr
     else
       vsk::logLine(L"  jednostka nie dociera do zadnego wlasnego ani sojuszniczego miasta");
     sources.push_back(s);
-  };
-  for (cJednostkaLadowa* u : landUnits()) finalChoice(u);
-  for (cJednostkaLotnicza* u : airUnits()) finalChoice(u);
+  }
 }
 
 // Each unit's supply from its chosen city: the city's offer less the
@@ -881,6 +915,30 @@ void cSupplyCalculator::supplyFromSources(cCountry& country, const tSupplySource
 
 // --- driver ----------------------------------------------------------------------
 
+void cSupplyCalculator::indexUnitsByCountry() {
+  const auto slots = static_cast<std::size_t>(std::max(0, countryCount())) + 1;
+  if (unitsByCountry_.size() != slots) unitsByCountry_.resize(slots);
+  for (std::vector<cJednostka*>& units : unitsByCountry_) units.clear();
+  const auto add = [&](cJednostka* u) {
+    if (u->countryId >= 1 && static_cast<std::size_t>(u->countryId) < slots)
+      unitsByCountry_[static_cast<std::size_t>(u->countryId)].push_back(u);
+  };
+  for (cJednostkaLadowa* u : landUnits()) add(u);
+  for (cJednostkaLotnicza* u : airUnits()) add(u);
+  unitsIndexed_ = true;
+}
+
+const std::vector<cJednostka*>& cSupplyCalculator::unitsOf(int countryId) {
+  if (unitsIndexed_ && countryId >= 1 && static_cast<std::size_t>(countryId) < unitsByCountry_.size())
+    return unitsByCountry_[static_cast<std::size_t>(countryId)];
+  unitsOfScratch_.clear();
+  for (cJednostkaLadowa* u : landUnits())
+    if (u->countryId == countryId) unitsOfScratch_.push_back(u);
+  for (cJednostkaLotnicza* u : airUnits())
+    if (u->countryId == countryId) unitsOfScratch_.push_back(u);
+  return unitsOfScratch_;
+}
+
 void cSupplyCalculator::resetCityTables() {
   const auto n = static_cast<std::size_t>(std::max(0, countryCount()));
   for (cCity* c : cities()) {
@@ -901,8 +959,10 @@ void cSupplyCalculator::calculate() {
   vsk::logLine(L"Rozpoczynam obliczanie zaopatrzenia...");
   inCalculation_ = true;
   preparedScope_.valid = false;
+  for (sKeptScope& k : keptScopes_) k.scope.valid = false;
   cellTerrainReady_ = false;
   for (bool& v : firstChoiceValid_) v = false;
+  indexUnitsByCountry();
   resetCityTables();
   showStatus("calculating_supply:_determining_groups_of_cities...");
   if (moves) moves->rebuild();
@@ -940,7 +1000,7 @@ void cSupplyCalculator::calculate() {
     "PERFORMANCE: Calculating supply for units of alliance countries (including convoy executions) TIME = %i ms",
     static_cast<int>(ms));
 
-  grid.clear();
+  clearGrid();
   for (std::size_t i = 0; i < countries.size(); ++i) {
     const cCountry* c = countries[i];
     if (!c || c->alliance != 0) continue;
@@ -959,7 +1019,9 @@ void cSupplyCalculator::calculate() {
     supplyCountry(id);
   }
   inCalculation_ = false;
+  unitsIndexed_ = false;
   preparedScope_.valid = false;
+  for (sKeptScope& k : keptScopes_) k.scope.valid = false;
   cellTerrainReady_ = false;
   for (bool& v : firstChoiceValid_) v = false;
 }
@@ -1028,32 +1090,49 @@ std::vector<cHex*> cSupplyCalculator::findShipSupplyHexes(int column, int row, i
   cMap* map = currentMap();
   if (!map || !map->isInside(column, row)) return out;
   const int width = map->getWidth();
-  std::set<int> toVisit{row * width + column};
-  std::vector<std::uint8_t> visited(map->hexes.size(), 0);
-  // Keyed by the whole sea-zone ID: zones whose numbers share their low byte
-  // stay apart.
-  std::map<int, cHex*> byZone;
-  while (!toVisit.empty()) {
-    const int at = *toVisit.begin();
-    toVisit.erase(toVisit.begin());
-    visited[static_cast<std::size_t>(at)] = 1;
+  // The hexes to visit, the smallest index first; a hex is queued at most
+  // once. The marks are set back at the end.
+  if (shipQueued_.size() != map->hexes.size()) shipQueued_.assign(map->hexes.size(), 0);
+  shipHeap_.clear();
+  shipTouched_.clear();
+  const auto queue = [&](int at) {
+    shipQueued_[static_cast<std::size_t>(at)] = 1;
+    shipTouched_.push_back(at);
+    shipHeap_.push_back(at);
+    std::push_heap(shipHeap_.begin(), shipHeap_.end(), std::greater<int>());
+  };
+  queue(row * width + column);
+  // By the whole sea-zone ID: zones whose numbers share their low byte stay
+  // apart. The nearest coastal hex of each zone, the first one visited among
+  // equals.
+  std::vector<std::pair<int, cHex*>> byZone;
+  while (!shipHeap_.empty()) {
+    std::pop_heap(shipHeap_.begin(), shipHeap_.end(), std::greater<int>());
+    const int at = shipHeap_.back();
+    shipHeap_.pop_back();
     const int x = at % width, y = at / width;
     cHex& hex = map->hexes[static_cast<std::size_t>(at)];
     if (hex.isCoastalLand()) {
-      auto [it, inserted] = byZone.try_emplace(hex.seaNodeId, &hex);
-      if (!inserted && vsk::hexDistance(x, y, column, row) < vsk::hexDistance(it->second->x, it->second->y, column, row))
+      const auto it = std::find_if(byZone.begin(), byZone.end(),
+                                   [&](const std::pair<int, cHex*>& z) { return z.first == hex.seaNodeId; });
+      if (it == byZone.end())
+        byZone.emplace_back(hex.seaNodeId, &hex);
+      else if (vsk::hexDistance(x, y, column, row) < vsk::hexDistance(it->second->x, it->second->y, column, row))
         it->second = &hex;
     }
     for (int dir = 0; dir < 6; ++dir) {
       if (!map->hasNeighbour(x, y, dir)) continue;
       const sHexCoord n = getNeighbourCoords(x, y, dir);
       const int ni = n.y * width + n.x;
-      if (visited[static_cast<std::size_t>(ni)]) continue;
+      if (shipQueued_[static_cast<std::size_t>(ni)]) continue;
       if (!map->hexes[static_cast<std::size_t>(ni)].isControlledByFriendOf(countryId)) continue;
       if (vsk::hexDistance(n.x, n.y, column, row) > range) continue;
-      toVisit.insert(ni);
+      queue(ni);
     }
   }
+  for (int at : shipTouched_) shipQueued_[static_cast<std::size_t>(at)] = 0;
+  std::sort(byZone.begin(), byZone.end(),
+            [](const std::pair<int, cHex*>& a, const std::pair<int, cHex*>& b) { return a.first < b.first; });
   out.reserve(byZone.size());
   for (const auto& [zone, hex] : byZone) out.push_back(hex);
   return out;

@@ -104,6 +104,8 @@ class cSupplyCalculator {
   // `enough`, when nothing can give more.
   sSupplySource findSource(cJednostka* unit, int alliance, int countryId, bool byDistance,
                            long long enough = std::numeric_limits<long long>::max());
+  // Sets every cell of the grid to 0 unless none was written since.
+  void clearGrid();
   void prepareScope(int alliance, int countryId);
   static void fillScopeTable(int alliance, int countryId, std::vector<std::uint8_t>& allowed);
   void floodGroup(cCity* startCity, int alliance, int countryId, sTopographyGroup& outGroup, bool railOnly);
@@ -128,6 +130,11 @@ class cSupplyCalculator {
   // The unit's final source from that search; the walk from the unit where
   // the search cannot tell (equal cities, a city beyond the supply limit).
   sSupplySource finalSource(cJednostka* unit, int scopeAlliance, int countryId);
+  // The land units, then the air units, of the country, each in the order
+  // of its list. A calculation indexes them once at its start: nothing it
+  // runs adds or removes a unit. Outside one the lists are walked.
+  void indexUnitsByCountry();
+  const std::vector<cJednostka*>& unitsOf(int countryId);
   // The steps of supplyCountry.
   void supplyInPeace(cCountry& country, int maxSupply);
   void offerCitySupply(cCountry& country, const tTopographyList& groups, int alliance, int leader, int maxSupply);
@@ -150,6 +157,13 @@ class cSupplyCalculator {
     int countryId = 0;
     std::uint64_t writes = 0;
   } preparedScope_;
+  // The scopes of alliances 1..3 set aside within one calculation, with what
+  // each was made for (their cellInfo_ and scopeCities_).
+  struct sKeptScope {
+    sPreparedScope scope;
+    std::vector<std::uint8_t> info;
+    std::vector<int> cities;
+  } keptScopes_[3];
   int stepCost_[8] = {};                // by cost column: plain .. desert, other
   std::vector<int> walk_;   // hex indices of the search in progress
   // The final choice's walks by start hex (city and distance), for the
@@ -160,13 +174,26 @@ class cSupplyCalculator {
   tSupplySourceList firstChoice_[3];
   bool firstChoiceValid_[3] = {};
   bool inCalculation_ = false;
-  std::vector<int> queue_;  // hex indices of the flood in progress
+  std::vector<std::vector<cJednostka*>> unitsByCountry_;  // by country ID, while unitsIndexed_
+  bool unitsIndexed_ = false;
+  std::vector<cJednostka*> unitsOfScratch_;  // unitsOf outside a calculation
+  bool gridMarked_ = true;   // a flood marked cells of the grid since it was last cleared
+  std::vector<int> queue_;  // the flood's hexes in progress, column | row << 16
   std::vector<std::uint8_t> floodAllowed_;  // the flood's scope, index controller ID
   // searchFromCities: per hex the value, its city and whether it is tied.
   std::vector<long long> cityValue_;
   std::vector<cCity*> cityOf_;
   std::vector<std::uint8_t> cityTied_;
   std::vector<int> searchSeeds_;                 // the cities' hexes
-  std::vector<int> searchReached_;               // the hexes given a value
-  std::vector<std::vector<int>> searchBuckets_;  // hexes by value
+  std::vector<int> searchReached_;  // the hexes given a value, the first searchReachedCount_
+  std::size_t searchReachedCount_ = 0;
+  // The lists of hexes by value: each list's first and last entry in the
+  // pool, whose entries are pairs (column | row << 16, next entry or -1).
+  std::vector<int> searchFirst_, searchLast_;
+  std::vector<int> searchPool_;
+  // findShipSupplyHexes: per hex whether it was queued, the hexes queued,
+  // and the queue.
+  std::vector<std::uint8_t> shipQueued_;
+  std::vector<int> shipTouched_;
+  std::vector<int> shipHeap_;
 };

@@ -217,15 +217,17 @@ void cMap::absorbUnsuppliedHexes() {
   // 1. Flood from every city through hexes held by its controller's side.
   // The walks read the controllers from one compact copy; the flood's list
   // holds (column, row) packed as column | row << 16.
+  // A hex is reached when a walk entered it; a city's own hex when it has a
+  // controller.
   const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
   std::vector<std::uint8_t> held(count);
   for (std::size_t i = 0; i < count; ++i) held[i] = hexes[i].controller;
-  std::vector<int> reached(count, 0);
+  std::vector<std::uint8_t> reached(count, 0);
   std::vector<int> queue;
   if (const std::vector<cCity*>* cities = host->getCities())
     for (const cCity* city : *cities) {
       if (!isInside(city->x, city->y)) continue;
-      reached[at(city->x, city->y)] = held[at(city->x, city->y)];
+      reached[at(city->x, city->y)] = held[at(city->x, city->y)] != 0;
       queue.push_back(city->x | (city->y << 16));
     }
   // The index of the neighbour of (x, y) in direction d, -1 off the map.
@@ -241,11 +243,15 @@ void cMap::absorbUnsuppliedHexes() {
     const int c = held[at(px, py)];
     const cCountry* side = nullptr;
     bool sideLooked = false;
+    const int* dy = (px & 1) != 0 ? hex_geometry::kDyOdd : hex_geometry::kDyEven;
     for (int dir = 0; dir < 6; ++dir) {
-      const int n = neighbourOf(px, py, dir);
-      if (n < 0) continue;
-      const int nc = held[static_cast<std::size_t>(n)];
-      if (nc == 0 || reached[static_cast<std::size_t>(n)] != 0) continue;
+      const int nx = px + hex_geometry::kDx[dir], ny = py + dy[dir];
+      if (static_cast<unsigned>(nx) >= static_cast<unsigned>(width) ||
+          static_cast<unsigned>(ny) >= static_cast<unsigned>(height))
+        continue;
+      const std::size_t n = at(nx, ny);
+      const int nc = held[n];
+      if (nc == 0 || reached[n] != 0) continue;
       if (nc != c) {
         if (!sideLooked) {
           side = countryById(c);
@@ -253,8 +259,8 @@ void cMap::absorbUnsuppliedHexes() {
         }
         if (!(side && side->isAlliedWith(nc))) continue;
       }
-      reached[static_cast<std::size_t>(n)] = nc;
-      queue.push_back((n % width) | ((n / width) << 16));
+      reached[n] = 1;
+      queue.push_back(nx | (ny << 16));
     }
   }
 

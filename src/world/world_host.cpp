@@ -14,18 +14,20 @@ void setWorldHost(cWorldHost* host) { gHost.store(host, std::memory_order_releas
 
 cMap* currentMap() {
   cWorldHost* h = worldHost();
-  return h ? h->getMap() : nullptr;
+  if (!h) return nullptr;
+  return h->keptMap_ ? *h->keptMap_ : h->getMap();
 }
 
 int countryCount() {
   cWorldHost* h = worldHost();
-  return h ? static_cast<int>(h->getCountries().size()) : 0;
+  if (!h) return 0;
+  return static_cast<int>((h->keptCountries_ ? *h->keptCountries_ : h->getCountries()).size());
 }
 
 cCountry* countryById(int id) {
   cWorldHost* h = worldHost();
   if (!h || id < 1) return nullptr;
-  auto& v = h->getCountries();
+  const std::vector<cCountry*>& v = h->keptCountries_ ? *h->keptCountries_ : h->getCountries();
   return id <= static_cast<int>(v.size()) ? v[static_cast<std::size_t>(id - 1)] : nullptr;
 }
 

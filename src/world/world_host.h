@@ -130,6 +130,23 @@ class cWorldHost {
   // The country has left the game (a surrender, an event): `taker` took it
   // (0: none named).
   virtual void noteCountryLeft(int /*country*/, int /*taker*/) {}
+
+ protected:
+  // A host whose country list and map pointer are members that getCountries
+  // and getMap answer with names them once: countryById, countryCount and
+  // currentMap, which nearly every step asks, then read them without a
+  // virtual call.
+  void keepLookups(std::vector<cCountry*>* countries, cMap* const* map) {
+    keptCountries_ = countries;
+    keptMap_ = map;
+  }
+
+ private:
+  friend cMap* currentMap();
+  friend int countryCount();
+  friend cCountry* countryById(int id);
+  std::vector<cCountry*>* keptCountries_ = nullptr;
+  cMap* const* keptMap_ = nullptr;
 };
 
 cWorldHost* worldHost();

@@ -206,6 +206,36 @@ std::filesystem::path writeAppearanceFile(const char* name, const std::string& t
   return dir / name;
 }
 
+TEST(FlyingTexts, AUnitLeavingFindsItsTextsAfterOthersExpiredOrWereLeftOnTheMap) {
+  cFlyingTextManager m;
+  cJednostkaLadowa pooled;  // off the map: its texts go with it
+  cJednostkaLadowa onMap;
+  onMap.hexX = 2;
+  onMap.hexY = 3;
+  m.addText(L"Default", L"short", &pooled, -1, -1, 0);
+  m.addText(L"Default", L"late", &pooled, -1, -1, 2000);
+  m.addText(L"Default", L"other", &onMap, -1, -1, 0);
+  m.update(3.0f);  // "short" and "other" are over, "late" has its whole life ahead
+  ASSERT_EQ(m.getCount(), 1);
+  m.forgetUnit(&pooled);
+  EXPECT_EQ(m.getCount(), 0) << "the unit's second text went with it";
+
+  // A unit whose texts were left over its hex carries the ones it gets later.
+  for (const wchar_t* text : {L"first", L"second"}) {
+    m.addText(L"Default", text, &onMap, -1, -1, 0);
+    m.forgetUnit(&onMap);
+    const sFlyingText& last = m.getTexts().back();
+    EXPECT_EQ(last.text, text);
+    EXPECT_EQ(last.unit, nullptr) << last.text;
+    EXPECT_EQ(last.column, 2) << last.text;
+  }
+  m.update(10.0f);  // the texts left over the hex expire without their unit
+  m.addText(L"Default", L"third", &onMap, -1, -1, 0);
+  m.forgetUnit(&onMap);
+  ASSERT_EQ(m.getCount(), 1);
+  EXPECT_EQ(m.getTexts()[0].unit, nullptr);
+}
+
 TEST(FlyingTexts, AppearancesFile) {
   LogCapture log;
   {

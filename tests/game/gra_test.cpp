@@ -8,6 +8,7 @@
 #include "units/fleet.h"
 #include "units/unit.h"
 #include "world/country/commander.h"
+#include "world/world_host.h"
 
 using namespace vsk::test;
 
@@ -218,6 +219,27 @@ TEST(Game, LookupsById) {
   game.navalUnits.push_back(ship);
   EXPECT_EQ(game.findNavalUnitById(77), ship);
   EXPECT_EQ(game.findNavalUnitById(78), nullptr);
+}
+
+// The world's lookups read the game's own members: they follow a map and
+// countries put in place after the game was made.
+TEST(Game, WorldLookupsFollowTheGamesMapAndCountries) {
+  cGra game;
+  EXPECT_EQ(currentMap(), nullptr);
+  EXPECT_EQ(countryCount(), 0);
+  EXPECT_EQ(countryById(1), nullptr);
+  addCountries(game, {{.alliance = 1}, {.alliance = 2}});
+  game.map = makeMap(3, 2);
+  EXPECT_EQ(currentMap(), game.map);
+  EXPECT_EQ(countryCount(), 2);
+  EXPECT_EQ(countryById(2), game.countries[1]);
+  EXPECT_EQ(countryById(3), nullptr);
+  delete game.map;
+  game.map = makeMap(4, 4);
+  addCountries(game, {{}});
+  EXPECT_EQ(currentMap(), game.map);
+  EXPECT_EQ(currentMap()->getWidth(), 4);
+  EXPECT_EQ(countryById(3), game.countries[2]);
 }
 
 TEST(Game, ClampedElement) {

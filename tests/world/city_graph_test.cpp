@@ -130,6 +130,13 @@ TEST_F(CityGraphTest, ReachScopeAnswersAsThePathSearch) {
   EXPECT_TRUE(graph.reaches(city('A'), city('C'), 1)) << "kept while the scope is open";
   graph.closeReachScope();
   EXPECT_FALSE(graph.reaches(city('A'), city('C'), 1)) << "searched afresh once it closes";
+  graph.openReachScope();
+  EXPECT_FALSE(graph.reaches(city('A'), city('C'), 1)) << "a new scope reads who holds the cities again";
+  world.setController(1, 0, 1);
+  graph.closeReachScope();
+  graph.openReachScope();
+  EXPECT_TRUE(graph.reaches(city('A'), city('C'), 1)) << "and again once the city is back";
+  graph.closeReachScope();
 }
 
 TEST_F(CityGraphTest, SeaLinkToAFriendlyCity) {

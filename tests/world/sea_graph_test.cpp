@@ -324,6 +324,26 @@ TEST_F(SeaGraphTest, BestAdmiralIsSharedWithinEachCountry) {
   EXPECT_EQ(b->units[1]->commanderInRangeId, -1) << "no commander at all: -1";
 }
 
+TEST_F(SeaGraphTest, EveryNodeSharesItsOwnBestAdmiral) {
+  cCommander here, there, enemy;
+  here.id = 11, here.skill = 3;
+  there.id = 12, there.skill = 7;
+  enemy.id = 21, enemy.skill = 9;
+  // The fleets of the two nodes come mixed in the game's list.
+  cFleet* a = world.addFleet(1, 1, {41, 42});
+  cFleet* b = world.addFleet(1, 2, {41, 42});
+  cFleet* c = world.addFleet(1, 1, {43});
+  cFleet* d = world.addFleet(3, 2, {41, 42});
+  a->units[0]->commander = &here;
+  b->units[0]->commander = &there;
+  d->units[0]->commander = &enemy;
+  graph.shareBestAdmirals();
+  EXPECT_EQ(a->units[1]->commanderInRangeId, 11);
+  EXPECT_EQ(c->units[0]->commanderInRangeId, 11) << "not the better admiral of the other node";
+  EXPECT_EQ(b->units[1]->commanderInRangeId, 12) << "not the enemy's";
+  EXPECT_EQ(d->units[1]->commanderInRangeId, 21);
+}
+
 TEST_F(SeaGraphTest, BestAdmiralForEveryCountrySkipsAFleetWithoutACountry) {
   cCommander best;
   best.id = 31, best.skill = 4;

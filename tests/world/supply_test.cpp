@@ -278,6 +278,28 @@ TEST(Supply, AHexTakenDuringTheCalculationCutsTheLaterCountries) {
   EXPECT_EQ(u->supplySourceX, 3);
 }
 
+TEST(Supply, AnAlliancesScopeSetAsideFollowsAHexTakenMeanwhile) {
+  // Countries 1 and 3 are allies, 2 is at war with both: the allies' scope,
+  // made for country 1, waits while country 2 takes its turn. 2 takes the hex
+  // between 3's unit and its only city then; 3's final choice must not read
+  // the scope as it was made for 1.
+  SupplyWorld w({{.alliance = 4}, {.alliance = 2}, {.alliance = 1}}, "p3 p3 p3 p3\np2 p2 p2 p2");
+  w.war(1, 2);
+  w.war(2, 3);
+  w.city(3, 0, cCity::kSupply, 10);
+  cJednostkaLadowa* u = w.land(3, 0, 0);
+  w.calc.convoyHook = [&](int country, const tTopographyList&, const tSupplySourceList&) {
+    if (country == 2) w.hex(2, 0).setController(2);
+  };
+  w.calc.calculate();
+  EXPECT_EQ(u->turnsWithoutSupply, 1) << "cut off from the city";
+  w.calc.convoyHook = nullptr;
+  w.hex(2, 0).setController(3);
+  w.calc.calculate();
+  EXPECT_EQ(u->turnsWithoutSupply, 0);
+  EXPECT_EQ(u->supplySourceX, 3);
+}
+
 TEST(Supply, ASearchForgetsTheHexesAnEarlierOneReached) {
   // The first calculation reaches the unit from the city; once the city
   // supplies nothing, the next one must find no city on the way.
@@ -303,6 +325,29 @@ TEST(Supply, EveryCalculationReadsTheTerrainAgain) {
   w.hex(1, 0).terrain = kTerrainForest;
   w.calc.calculate();
   EXPECT_EQ(u->supplyLevel, 4);
+}
+
+TEST(Supply, EveryCalculationFindsTheUnitsAgain) {
+  // Country 1 is neutral and at peace (half its maximum of 9); country 2 at
+  // war draws on its city at (3, 0).
+  SupplyWorld w({{.alliance = 0}, {.alliance = 4}, {.alliance = 2}}, "p1 p1 p2 p2 p3");
+  w.setRule(1, rule::kMaximumSupply, 9);
+  w.war(2, 3);
+  w.city(3, 0, cCity::kSupply, 10);
+  cJednostkaLadowa* handedOver = w.land(1, 0, 0);
+  w.calc.calculate();
+  EXPECT_EQ(handedOver->supplyLevel, 4);
+  // Between the calculations a unit changes sides and new ones arrive.
+  handedOver->countryId = 2;
+  handedOver->supplyLevel = 0;
+  cJednostkaLadowa* arrived = w.land(1, 1, 0);
+  cJednostkaLotnicza* plane = w.air(2, 2, 0, unit_type::kFighter);
+  w.calc.calculate();
+  EXPECT_EQ(handedOver->supplyLevel, 0) << "cut off in the neutral's land, no longer at peace";
+  EXPECT_EQ(handedOver->turnsWithoutSupply, 1);
+  EXPECT_EQ(arrived->supplyLevel, 4);
+  EXPECT_EQ(plane->supplySourceX, 3);
+  EXPECT_GT(plane->supplyLevel, 0);
 }
 
 TEST(Supply, UnitsWithABadCountryAreSkipped) {
@@ -433,6 +478,22 @@ TEST(SupplyFromShips, ZonesAreKeptApartByTheirWholeNumber) {
     w.fleet(east, 1, {unit_type::kBattleship, unit_type::kBattleship});
     w.calc.supplyFromShips();
     EXPECT_EQ(w.unit->supplyLevel, 5) << east;
+  }
+}
+
+TEST(SupplyFromShips, TheNearestCoastOfEachZoneInReachFromEachStart) {
+  // A coast with zones 301, 300, 300; the enemy hex at 5 closes the way to
+  // zone 303. One calculator answers every start with its own walk.
+  SupplyWorld w({{.alliance = 4}, {.alliance = 1}, {.alliance = 2}},
+                "p1#301 p1#300 p1 p1 p1#300 p3#302 p1#303");
+  struct Case {
+    int column;
+    std::vector<int> expected;  // the columns found, by zone
+  };
+  for (const Case& k : {Case{2, {1, 0}}, Case{3, {4, 0}}, Case{4, {4}}, Case{6, {6}}, Case{2, {1, 0}}}) {
+    std::vector<int> found;
+    for (const cHex* h : w.calc.findShipSupplyHexes(k.column, 0, 3, 1)) found.push_back(h->x);
+    EXPECT_EQ(found, k.expected) << "from column " << k.column;
   }
 }
 
