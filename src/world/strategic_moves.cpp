@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <iterator>
 #include <limits>
 #include <string_view>
 
@@ -117,14 +119,30 @@ const tTopographyList& cStrategicMovesManager::getTopography(int countryId) cons
 }
 
 bool cStrategicMovesManager::areConnected(int countryId, const cCity* cityA, const cCity* cityB) const {
-  // Views of the names: no copy of a name per line.
-  vsk::logFormat(" Szukam polaczenia %s - %s ", cityA ? std::wstring_view(cityA->getName()) : std::wstring_view(),
-                 cityB ? std::wstring_view(cityB->getName()) : std::wstring_view());
+  using namespace std::string_view_literals;
+  // Asked many times a turn: the line " Szukam polaczenia <A> - <B> " is put
+  // together on the stack when the names fit, without the formatter.
+  const std::wstring_view nameA = cityA ? std::wstring_view(cityA->getName()) : std::wstring_view();
+  const std::wstring_view nameB = cityB ? std::wstring_view(cityB->getName()) : std::wstring_view();
+  constexpr std::wstring_view kHead = L" Szukam polaczenia "sv;
+  wchar_t line[256];
+  if (kHead.size() + nameA.size() + 3 + nameB.size() + 1 <= std::size(line)) {
+    wchar_t* at = std::copy(kHead.begin(), kHead.end(), line);
+    at = std::copy(nameA.begin(), nameA.end(), at);
+    *at++ = L' ';
+    *at++ = L'-';
+    *at++ = L' ';
+    at = std::copy(nameB.begin(), nameB.end(), at);
+    *at++ = L' ';
+    vsk::logLine(std::wstring_view(line, static_cast<std::size_t>(at - line)));
+  } else {
+    vsk::logFormat(" Szukam polaczenia %s - %s ", nameA, nameB);
+  }
   for (const sTopographyGroup& g : getGroups(countryId)) {
     if (!g.contains(cityB)) continue;
-    vsk::logLine(L"Znalazlem raz");
+    vsk::logLine(L"Znalazlem raz"sv);
     if (!g.contains(cityA)) return false;
-    vsk::logLine(L"Znalazlem dwa");
+    vsk::logLine(L"Znalazlem dwa"sv);
     return true;
   }
   return false;
@@ -176,24 +194,33 @@ bool cStrategicMovesManager::canMoveStrategically(const cJednostka* unit, const 
 template <class Visit>
 void cStrategicMovesManager::walkRailroad(int startX, int startY, int actingCountry, Visit&& visit) {
   cMap* map = currentMap();
-  const int w = map->getWidth();
-  visited_.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(map->getHeight()), 0);
+  const int w = map->getWidth(), h = map->getHeight();
+  // A hex is visited in this walk when its mark is the walk's number: the
+  // marks are cleared only when the map's size changes or the numbers wrap.
+  const std::size_t cells = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+  if (visited_.size() != cells || walkNumber_ == UINT32_MAX) {
+    visited_.assign(cells, 0);
+    walkNumber_ = 0;
+  }
+  const std::uint32_t walk = ++walkNumber_;
   stack_.clear();
   stack_.push_back(startY * w + startX);
   int previous = -1;
   while (!stack_.empty()) {
     const int at = stack_.back();
     stack_.pop_back();
-    visited_[static_cast<std::size_t>(at)] = 1;
+    visited_[static_cast<std::size_t>(at)] = walk;
     const int x = at % w, y = at / w;
     cHex& hex = map->hexes[static_cast<std::size_t>(at)];
     if (visit(hex)) return;
     for (int d = 0; d < 6; ++d) {
-      if (!map->hasNeighbour(x, y, d)) continue;
+      // From a hex on the map, a neighbour on the map is one it has.
       const sHexCoord n = getNeighbourCoords(x, y, d);
+      if (n.x < 0 || n.y < 0 || n.x >= w || n.y >= h) continue;
       const int ni = n.y * w + n.x;
       const cHex& nh = map->hexes[static_cast<std::size_t>(ni)];
-      if (ni == previous || visited_[static_cast<std::size_t>(ni)] || !railroadStepOpen(nh, actingCountry)) continue;
+      if (ni == previous || visited_[static_cast<std::size_t>(ni)] == walk || !railroadStepOpen(nh, actingCountry))
+        continue;
       stack_.push_back(ni);
     }
     previous = at;

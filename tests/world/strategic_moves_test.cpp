@@ -95,6 +95,38 @@ TEST(StrategicMoves, ManagerListsAndRailConnection) {
   EXPECT_EQ(w.moves.topography.size(), 4u);
 }
 
+// The line each question writes names both cities as they are, whether the
+// line fits the short buffer it is put together in or not, and with no name
+// for a missing city.
+TEST(StrategicMoves, RailConnectionLineNamesBothCities) {
+  GroupWorld w;
+  tTopographyList rail;
+  w.calc.buildCityGroups(1, 0, rail, true);
+  w.moves.setRailTopography(1, rail);
+  static std::vector<std::wstring>* lines = nullptr;
+  std::vector<std::wstring> logged;
+  lines = &logged;
+  vsk::setLogSink([](std::wstring_view line) { lines->emplace_back(line); });
+  // The line is 23 characters longer than the two names; 256 fill the buffer.
+  const struct {
+    std::size_t lengthA, lengthB;
+  } cases[] = {{1, 1}, {0, 5}, {116, 117}, {117, 116}, {117, 117}, {300, 2}, {2, 400}};
+  for (const auto& c : cases) {
+    w.a->name = std::wstring(c.lengthA, L'a');
+    w.b->name = std::wstring(c.lengthB, L'b');
+    if (c.lengthB > 0) w.b->name.front() = L'\u0105';
+    logged.clear();
+    EXPECT_TRUE(w.moves.areConnected(1, w.a, w.b));
+    EXPECT_EQ(logged, (std::vector<std::wstring>{L" Szukam polaczenia " + w.a->name + L" - " + w.b->name + L" ",
+                                                 L"Znalazlem raz", L"Znalazlem dwa"}))
+        << c.lengthA << " + " << c.lengthB;
+  }
+  logged.clear();
+  EXPECT_FALSE(w.moves.areConnected(1, nullptr, w.c));
+  EXPECT_EQ(logged, (std::vector<std::wstring>{L" Szukam polaczenia  - C ", L"Znalazlem raz"}));
+  vsk::setLogSink(nullptr);
+}
+
 TEST(StrategicMoves, CanMoveStrategically) {
   GroupWorld w;
   tTopographyList overland;
