@@ -62,7 +62,9 @@ bool hasRailroad(const cHex& h) { return h.railroad != 0; }
 // search near a place all step by this one rule, so that the search finds a
 // hex exactly when the walk would list it.
 bool railroadStepOpen(const cHex& h, int actingCountry) {
-  return hasRailroad(h) && h.isControlledByFriendOf(actingCountry);
+  if (!hasRailroad(h)) return false;
+  // The acting country's own hexes, most of a walk, without the call.
+  return (h.controller == actingCountry && actingCountry != 0) || h.isControlledByFriendOf(actingCountry);
 }
 
 }  // namespace
@@ -165,6 +167,10 @@ bool cStrategicMovesManager::canMoveStrategically(const cJednostka* unit, const 
   cWorldHost* host = worldHost();
   cMap* map = currentMap();
   if (!host || !map || !unit || !targetCity) return false;
+  // A city whose hex no friend holds, the computer's most frequent question,
+  // is refused first.
+  if (!map->isInside(targetCity->x, targetCity->y)) return false;
+  if (!map->getHex(targetCity->x, targetCity->y)->isControlledByFriendOf(unit->countryId)) return false;
   if (unit->isLand()) {
     const auto* land = dynamic_cast<const cJednostkaLadowa*>(unit);
     if (land && land->freezeTime >= 1) return false;
@@ -177,8 +183,6 @@ bool cStrategicMovesManager::canMoveStrategically(const cJednostka* unit, const 
 
   const cCountry* country = countryById(unit->countryId);
   if (!country) return false;
-  if (!map->isInside(targetCity->x, targetCity->y)) return false;
-  if (!map->getHex(targetCity->x, targetCity->y)->isControlledByFriendOf(unit->countryId)) return false;
   if (unit->isAir()) return true;
 
   if (country->alliance != 0) return sourceAndTargetInOneGroup(getTopography(unit->countryId), source, targetCity);
