@@ -209,7 +209,19 @@ void cStrategicMovesManager::walkRailroad(int startX, int startY, int actingCoun
   const std::uint32_t walk = ++walkNumber_;
   stack_.clear();
   stack_.push_back(startY * w + startX);
+  // The neighbours' index offsets by direction, for even and odd columns.
+  int offsets[2][6];
+  for (int d = 0; d < 6; ++d) {
+    offsets[0][d] = hex_geometry::kDyEven[d] * w + hex_geometry::kDx[d];
+    offsets[1][d] = hex_geometry::kDyOdd[d] * w + hex_geometry::kDx[d];
+  }
   int previous = -1;
+  const auto tryStep = [&](int ni) {
+    const cHex& nh = map->hexes[static_cast<std::size_t>(ni)];
+    if (ni == previous || visited_[static_cast<std::size_t>(ni)] == walk || !railroadStepOpen(nh, actingCountry))
+      return;
+    stack_.push_back(ni);
+  };
   while (!stack_.empty()) {
     const int at = stack_.back();
     stack_.pop_back();
@@ -217,15 +229,15 @@ void cStrategicMovesManager::walkRailroad(int startX, int startY, int actingCoun
     const int x = at % w, y = at / w;
     cHex& hex = map->hexes[static_cast<std::size_t>(at)];
     if (visit(hex)) return;
-    for (int d = 0; d < 6; ++d) {
-      // From a hex on the map, a neighbour on the map is one it has.
-      const sHexCoord n = getNeighbourCoords(x, y, d);
-      if (n.x < 0 || n.y < 0 || n.x >= w || n.y >= h) continue;
-      const int ni = n.y * w + n.x;
-      const cHex& nh = map->hexes[static_cast<std::size_t>(ni)];
-      if (ni == previous || visited_[static_cast<std::size_t>(ni)] == walk || !railroadStepOpen(nh, actingCountry))
-        continue;
-      stack_.push_back(ni);
+    if (x > 0 && y > 0 && x < w - 1 && y < h - 1) {
+      // Away from the edges every neighbour is on the map.
+      const int* offset = offsets[x & 1];
+      for (int d = 0; d < 6; ++d) tryStep(at + offset[d]);
+    } else {
+      for (int d = 0; d < 6; ++d) {
+        const sHexCoord n = getNeighbourCoords(x, y, d);
+        if (n.x >= 0 && n.y >= 0 && n.x < w && n.y < h) tryStep(n.y * w + n.x);
+      }
     }
     previous = at;
   }
