@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <iterator>
 #include <limits>
 #include <string_view>
 
@@ -60,7 +62,9 @@ bool hasRailroad(const cHex& h) { return h.railroad != 0; }
 // search near a place all step by this one rule, so that the search finds a
 // hex exactly when the walk would list it.
 bool railroadStepOpen(const cHex& h, int actingCountry) {
-  return hasRailroad(h) && h.isControlledByFriendOf(actingCountry);
+  if (!hasRailroad(h)) return false;
+  // The acting country's own hexes, most of a walk, without the call.
+  return (h.controller == actingCountry && actingCountry != 0) || h.isControlledByFriendOf(actingCountry);
 }
 
 }  // namespace
@@ -117,14 +121,30 @@ const tTopographyList& cStrategicMovesManager::getTopography(int countryId) cons
 }
 
 bool cStrategicMovesManager::areConnected(int countryId, const cCity* cityA, const cCity* cityB) const {
-  // Views of the names: no copy of a name per line.
-  vsk::logFormat(" Szukam polaczenia %s - %s ", cityA ? std::wstring_view(cityA->getName()) : std::wstring_view(),
-                 cityB ? std::wstring_view(cityB->getName()) : std::wstring_view());
+  using namespace std::string_view_literals;
+  // Asked many times a turn: the line " Szukam polaczenia <A> - <B> " is put
+  // together on the stack when the names fit, without the formatter.
+  const std::wstring_view nameA = cityA ? std::wstring_view(cityA->getName()) : std::wstring_view();
+  const std::wstring_view nameB = cityB ? std::wstring_view(cityB->getName()) : std::wstring_view();
+  constexpr std::wstring_view kHead = L" Szukam polaczenia "sv;
+  wchar_t line[256];
+  if (kHead.size() + nameA.size() + 3 + nameB.size() + 1 <= std::size(line)) {
+    wchar_t* at = std::copy(kHead.begin(), kHead.end(), line);
+    at = std::copy(nameA.begin(), nameA.end(), at);
+    *at++ = L' ';
+    *at++ = L'-';
+    *at++ = L' ';
+    at = std::copy(nameB.begin(), nameB.end(), at);
+    *at++ = L' ';
+    vsk::logLine(std::wstring_view(line, static_cast<std::size_t>(at - line)));
+  } else {
+    vsk::logFormat(" Szukam polaczenia %s - %s ", nameA, nameB);
+  }
   for (const sTopographyGroup& g : getGroups(countryId)) {
     if (!g.contains(cityB)) continue;
-    vsk::logLine(L"Znalazlem raz");
+    vsk::logLine(L"Znalazlem raz"sv);
     if (!g.contains(cityA)) return false;
-    vsk::logLine(L"Znalazlem dwa");
+    vsk::logLine(L"Znalazlem dwa"sv);
     return true;
   }
   return false;
@@ -147,6 +167,10 @@ bool cStrategicMovesManager::canMoveStrategically(const cJednostka* unit, const 
   cWorldHost* host = worldHost();
   cMap* map = currentMap();
   if (!host || !map || !unit || !targetCity) return false;
+  // A city whose hex no friend holds, the computer's most frequent question,
+  // is refused first.
+  if (!map->isInside(targetCity->x, targetCity->y)) return false;
+  if (!map->getHex(targetCity->x, targetCity->y)->isControlledByFriendOf(unit->countryId)) return false;
   if (unit->isLand()) {
     const auto* land = dynamic_cast<const cJednostkaLadowa*>(unit);
     if (land && land->freezeTime >= 1) return false;
@@ -159,8 +183,6 @@ bool cStrategicMovesManager::canMoveStrategically(const cJednostka* unit, const 
 
   const cCountry* country = countryById(unit->countryId);
   if (!country) return false;
-  if (!map->isInside(targetCity->x, targetCity->y)) return false;
-  if (!map->getHex(targetCity->x, targetCity->y)->isControlledByFriendOf(unit->countryId)) return false;
   if (unit->isAir()) return true;
 
   if (country->alliance != 0) return sourceAndTargetInOneGroup(getTopography(unit->countryId), source, targetCity);
@@ -176,25 +198,46 @@ bool cStrategicMovesManager::canMoveStrategically(const cJednostka* unit, const 
 template <class Visit>
 void cStrategicMovesManager::walkRailroad(int startX, int startY, int actingCountry, Visit&& visit) {
   cMap* map = currentMap();
-  const int w = map->getWidth();
-  visited_.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(map->getHeight()), 0);
+  const int w = map->getWidth(), h = map->getHeight();
+  // A hex is visited in this walk when its mark is the walk's number: the
+  // marks are cleared only when the map's size changes or the numbers wrap.
+  const std::size_t cells = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+  if (visited_.size() != cells || walkNumber_ == UINT32_MAX) {
+    visited_.assign(cells, 0);
+    walkNumber_ = 0;
+  }
+  const std::uint32_t walk = ++walkNumber_;
   stack_.clear();
   stack_.push_back(startY * w + startX);
+  // The neighbours' index offsets by direction, for even and odd columns.
+  int offsets[2][6];
+  for (int d = 0; d < 6; ++d) {
+    offsets[0][d] = hex_geometry::kDyEven[d] * w + hex_geometry::kDx[d];
+    offsets[1][d] = hex_geometry::kDyOdd[d] * w + hex_geometry::kDx[d];
+  }
   int previous = -1;
+  const auto tryStep = [&](int ni) {
+    const cHex& nh = map->hexes[static_cast<std::size_t>(ni)];
+    if (ni == previous || visited_[static_cast<std::size_t>(ni)] == walk || !railroadStepOpen(nh, actingCountry))
+      return;
+    stack_.push_back(ni);
+  };
   while (!stack_.empty()) {
     const int at = stack_.back();
     stack_.pop_back();
-    visited_[static_cast<std::size_t>(at)] = 1;
+    visited_[static_cast<std::size_t>(at)] = walk;
     const int x = at % w, y = at / w;
     cHex& hex = map->hexes[static_cast<std::size_t>(at)];
     if (visit(hex)) return;
-    for (int d = 0; d < 6; ++d) {
-      if (!map->hasNeighbour(x, y, d)) continue;
-      const sHexCoord n = getNeighbourCoords(x, y, d);
-      const int ni = n.y * w + n.x;
-      const cHex& nh = map->hexes[static_cast<std::size_t>(ni)];
-      if (ni == previous || visited_[static_cast<std::size_t>(ni)] || !railroadStepOpen(nh, actingCountry)) continue;
-      stack_.push_back(ni);
+    if (x > 0 && y > 0 && x < w - 1 && y < h - 1) {
+      // Away from the edges every neighbour is on the map.
+      const int* offset = offsets[x & 1];
+      for (int d = 0; d < 6; ++d) tryStep(at + offset[d]);
+    } else {
+      for (int d = 0; d < 6; ++d) {
+        const sHexCoord n = getNeighbourCoords(x, y, d);
+        if (n.x >= 0 && n.y >= 0 && n.x < w && n.y < h) tryStep(n.y * w + n.x);
+      }
     }
     previous = at;
   }

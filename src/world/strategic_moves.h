@@ -95,7 +95,8 @@ class cStrategicMovesManager {
   // Where collectDestinations starts the unit's walk; false when it has none.
   bool destinationsStart(const cMap& map, const cJednostka& unit, int acting, int& startX, int& startY) const;
 
-  std::vector<std::uint8_t> visited_;  // one per hex, reused by the walks
+  std::vector<std::uint32_t> visited_;  // one per hex: the last walk that took it
+  std::uint32_t walkNumber_ = 0;         // the walks' count, the mark of the last
   std::vector<int> stack_;             // hex indices, reused by the walks
 };
 

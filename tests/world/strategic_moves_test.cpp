@@ -95,6 +95,38 @@ TEST(StrategicMoves, ManagerListsAndRailConnection) {
   EXPECT_EQ(w.moves.topography.size(), 4u);
 }
 
+// The line each question writes names both cities as they are, whether the
+// line fits the short buffer it is put together in or not, and with no name
+// for a missing city.
+TEST(StrategicMoves, RailConnectionLineNamesBothCities) {
+  GroupWorld w;
+  tTopographyList rail;
+  w.calc.buildCityGroups(1, 0, rail, true);
+  w.moves.setRailTopography(1, rail);
+  static std::vector<std::wstring>* lines = nullptr;
+  std::vector<std::wstring> logged;
+  lines = &logged;
+  vsk::setLogSink([](std::wstring_view line) { lines->emplace_back(line); });
+  // The line is 23 characters longer than the two names; 256 fill the buffer.
+  const struct {
+    std::size_t lengthA, lengthB;
+  } cases[] = {{1, 1}, {0, 5}, {116, 117}, {117, 116}, {117, 117}, {300, 2}, {2, 400}};
+  for (const auto& c : cases) {
+    w.a->name = std::wstring(c.lengthA, L'a');
+    w.b->name = std::wstring(c.lengthB, L'b');
+    if (c.lengthB > 0) w.b->name.front() = L'\u0105';
+    logged.clear();
+    EXPECT_TRUE(w.moves.areConnected(1, w.a, w.b));
+    EXPECT_EQ(logged, (std::vector<std::wstring>{L" Szukam polaczenia " + w.a->name + L" - " + w.b->name + L" ",
+                                                 L"Znalazlem raz", L"Znalazlem dwa"}))
+        << c.lengthA << " + " << c.lengthB;
+  }
+  logged.clear();
+  EXPECT_FALSE(w.moves.areConnected(1, nullptr, w.c));
+  EXPECT_EQ(logged, (std::vector<std::wstring>{L" Szukam polaczenia  - C ", L"Znalazlem raz"}));
+  vsk::setLogSink(nullptr);
+}
+
 TEST(StrategicMoves, CanMoveStrategically) {
   GroupWorld w;
   tTopographyList overland;
@@ -197,6 +229,59 @@ TEST(StrategicMoves, CollectDestinations) {
   out.clear();
   EXPECT_FALSE(lone.moves.collectDestinations(lone.land(1, 0, 0), out));
   EXPECT_TRUE(out.empty());
+}
+
+// The walk lists the free hexes in the order of a plain depth-first walk
+// that tests every neighbour against the map's edges, from every start of a
+// map with hexes away from the edges, an ally's, an enemy's, a rail-less
+// and an occupied hex.
+TEST(StrategicMoves, RailroadWalkOrderAwayFromAndAtTheEdges) {
+  SupplyWorld w({{.alliance = 1}, {.alliance = 1}, {.alliance = 2}},
+                "p1= p1= p1= p1= p1= p1=\n"
+                "p1= p1= p3= p1= p1  p1=\n"
+                "p1= p1= p1= p1= p1= p1=\n"
+                "p1= p2= p1= p1= p1= p1=\n"
+                "p1= p1= p1= p1= p1= p1=\n");
+  w.currentCountry = 1;
+  w.land(1, 3, 2);
+  constexpr int kW = 6, kH = 5;
+  const auto plainWalk = [&](int sx, int sy) {
+    std::vector<const cHex*> out;
+    std::vector<char> seen(kW * kH, 0);
+    std::vector<int> stack{sy * kW + sx};
+    int previous = -1;
+    while (!stack.empty()) {
+      const int at = stack.back();
+      stack.pop_back();
+      seen[static_cast<std::size_t>(at)] = 1;
+      const cHex& hex = w.hex(at % kW, at / kW);
+      if (!hex.unit) out.push_back(&hex);
+      for (int d = 0; d < 6; ++d) {
+        const sHexCoord n = getNeighbourCoords(at % kW, at / kW, d);
+        if (n.x < 0 || n.y < 0 || n.x >= kW || n.y >= kH) continue;
+        const int ni = n.y * kW + n.x;
+        const cHex& nh = w.hex(n.x, n.y);
+        if (ni != previous && !seen[static_cast<std::size_t>(ni)] && nh.railroad && nh.isControlledByFriendOf(1))
+          stack.push_back(ni);
+      }
+      previous = at;
+    }
+    return out;
+  };
+  int walks = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      if (w.hex(x, y).unit || !w.hex(x, y).railroad || !w.hex(x, y).isControlledByFriendOf(1)) continue;
+      cJednostkaLadowa* unit = w.land(1, x, y);
+      std::vector<cHex*> listed;
+      w.moves.collectDestinations(unit, listed);
+      std::vector<const cHex*> expected = plainWalk(x, y);
+      EXPECT_EQ(std::vector<const cHex*>(listed.begin(), listed.end()), expected) << "from (" << x << "," << y << ")";
+      EXPECT_GT(expected.size(), 20u);
+      ++walks;
+      w.hex(x, y).unit = nullptr;
+    }
+  EXPECT_EQ(walks, 27);
 }
 
 // The search from a place gives the first hex near it that the walk from
