@@ -634,9 +634,14 @@ const sReachEntry* cCountryAI::chooseApproach(cUnit* target, sAIAttackPlan& plan
   return best;
 }
 
-void cCountryAI::finishPlan(sAIAttackPlan& plan, bool withAirSupport) {
+void cCountryAI::finishPlan(sAIAttackPlan& plan, bool withAirSupport, const sAIAttackPlan* sameTarget) {
   if (!plan.hasAttacker) return;
-  if (withAirSupport) {
+  if (withAirSupport && sameTarget && sameTarget->target == plan.target) {
+    // Planning moves no aircraft: the support of the same target stands.
+    plan.supporters = sameTarget->supporters;
+    plan.interceptors = sameTarget->interceptors;
+    plan.goodAirStrikes = sameTarget->goodAirStrikes;
+  } else if (withAirSupport) {
     plan.collectSupporters(*this);
     plan.collectInterceptors(*this);
     plan.countGoodAirStrikes();
@@ -673,9 +678,9 @@ void cCountryAI::searchOneSidePlans() {
   }
 }
 
-void cCountryAI::addAdjacentPlan(cUnit* target) {
+const sAIAttackPlan* cCountryAI::addAdjacentPlan(cUnit* target) {
   cMap* map = planMap(game_);
-  if (!target || !map || !country || !map->isInside(target->hexX, target->hexY)) return;
+  if (!target || !map || !country || !map->isInside(target->hexX, target->hexY)) return nullptr;
   sAIAttackPlan plan;
   sAttackPlan attack;
   freshPlan(plan, target);
@@ -693,12 +698,13 @@ void cCountryAI::addAdjacentPlan(cUnit* target) {
     plan.hasAttacker = true;
     plan.column = attack.computeCrtColumn();
   }
-  if (!plan.hasAttacker) return;
+  if (!plan.hasAttacker) return nullptr;
   plan.collectSupporters(*this);
   plan.collectInterceptors(*this);
   plan.countGoodAirStrikes();
   plan.print();
   attackPlans.push_back(plan);
+  return &attackPlans.back();
 }
 
 void cCountryAI::searchMultiSidePlans() {
@@ -708,7 +714,7 @@ void cCountryAI::searchMultiSidePlans() {
     if (spentTargets.count(target) || asLandOrAir(target)->wasAttacked) return;
     if (asLandOrAir(target)->threats.empty() && !ownLandUnitBesideTarget(map, target, own)) return;
     // Air targets get no air support: collectSupporters keeps land targets.
-    addAdjacentPlan(target);
+    const sAIAttackPlan* adjacent = addAdjacentPlan(target);
     sAIAttackPlan plan;
     sAttackPlan attack;
     bool rivers[6];
@@ -724,7 +730,7 @@ void cCountryAI::searchMultiSidePlans() {
       const int x = chosen->x, y = chosen->y;
       std::erase_if(threats, [&](const sReachEntry& e) { return e.unit == unit || (e.x == x && e.y == y); });
     }
-    finishPlan(plan, withAirSupport);
+    finishPlan(plan, withAirSupport, adjacent);
   };
   // Planning moves no unit and rebuilds no list: the lists are walked as
   // they stand.

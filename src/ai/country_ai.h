@@ -198,7 +198,8 @@ class cCountryAI : public cAirRebaseAdvisor {
   void fillApproachLists();
   bool findObviousMove();
   void collectDepartures(int x, int y);
-  void addAdjacentPlan(cUnit* target);
+  // The plan added, or null.
+  const sAIAttackPlan* addAdjacentPlan(cUnit* target);
   void searchMultiSidePlans();
   void searchOneSidePlans();
   // Carries out the plan; false when it was refused before anything
@@ -249,7 +250,9 @@ class cCountryAI : public cAirRebaseAdvisor {
   void startPlan(cUnit* target, sAIAttackPlan& plan, sAttackPlan& attack, bool rivers[6]);
   void applyDepartures(cUnit* target, sAIAttackPlan& plan);
   const sReachEntry* chooseApproach(cUnit* target, sAIAttackPlan& plan, sAttackPlan& attack, const bool rivers[6]);
-  void finishPlan(sAIAttackPlan& plan, bool withAirSupport);
+  // The air support is taken from `sameTarget`, a plan against the same
+  // target made in the same look, when given.
+  void finishPlan(sAIAttackPlan& plan, bool withAirSupport, const sAIAttackPlan* sameTarget = nullptr);
   // The steps of executeAttack: whether two attackers would each have to
   // take the other's hex; the target shown to a player who sees it (true
   // when shown); a fleet off the coast bombarding the target; the supporting

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -427,6 +428,73 @@ TEST(AiAttackPlan, AtPeaceTheSeriesPlanNothingAndLeaveTheMoveRanges) {
     land->computeMoveRange(true);
     EXPECT_EQ(left, land->reachableHexes);
   }
+}
+
+// Every unit at war beside a reached hex, land or air, gets each entry that
+// still leaves its unit action points, in the order of the reach list; no
+// other unit gets one, and at peace none does.
+TEST(AiAttackPlan, ApproachListsHoldEveryEntryBesideAUnitAtWar) {
+  for (const bool atWar : {true, false}) {
+    RingWorld w;
+    cUnit* fighter = w.air(2, 0, 6);
+    cUnit* farAway = w.at(2, 6, 0);
+    cCountryAI& ai = w.current(1);
+    const auto expected = [&](const cUnit* enemy) {
+      std::vector<sReachableHex> out;
+      for (const sReachEntry& e : ai.reachList)
+        if (e.cost < e.unit->actionPoints && vsk::hexDistance(e.x, e.y, enemy->hexX, enemy->hexY) == 1)
+          out.push_back(e);
+      return out;
+    };
+    w.game.relations.setWar(1, 2, atWar);
+    w.prepare(ai, false);
+    for (const cUnit* enemy : {w.target, fighter, farAway}) {
+      const auto& threats = static_cast<const cJednostka*>(enemy)->threats;
+      EXPECT_EQ(threats, atWar ? expected(enemy) : std::vector<sReachableHex>{}) << enemy->name << " war " << atWar;
+    }
+    EXPECT_EQ(static_cast<const cJednostka*>(w.target)->threats.empty(), !atWar);
+    EXPECT_EQ(static_cast<const cJednostka*>(fighter)->threats.empty(), !atWar) << "the fighter is within reach";
+    for (const cUnit* u : w.own) EXPECT_TRUE(static_cast<const cJednostka*>(u)->threats.empty());
+  }
+}
+
+// Both plans against a target, from where the units stand and from several
+// sides, carry that target's own air support: the bomber in range of the
+// one, the fighter in range of the other.
+TEST(AiAttackPlan, EachTargetsPlansCarryItsOwnAirSupport) {
+  AttackWorld w;
+  cUnit* west = w.at(2, 0, 3);
+  cUnit* east = w.at(2, 6, 3);
+  w.at(1, 1, 3);
+  w.at(1, 5, 3);
+  ASSERT_EQ(vsk::hexDistance(0, 3, 1, 3), 1);
+  ASSERT_EQ(vsk::hexDistance(6, 3, 5, 3), 1);
+  cUnit* bomber = w.air(1, 0, 0, unit_type::kTacticalBomber, 10);
+  cUnit* fighter = w.air(2, 6, 6, unit_type::kFighter, 10);
+  cCountryAI& ai = w.current(1);
+  ai.buildUnitLists();
+  ai.buildReachList(true);
+  ai.clearApproachLists();
+  ai.fillApproachLists();
+  ai.attackPlans.clear();
+  ai.searchMultiSidePlans();
+  std::map<const cUnit*, int> plans;
+  for (const sAIAttackPlan& p : ai.attackPlans) {
+    ++plans[p.target];
+    sAIAttackPlan fresh;
+    fresh.countryId = 1;
+    fresh.target = p.target;
+    fresh.collectSupporters(ai);
+    fresh.collectInterceptors(ai);
+    fresh.countGoodAirStrikes();
+    EXPECT_EQ(p.supporters, fresh.supporters) << p.target->name;
+    EXPECT_EQ(p.interceptors, fresh.interceptors) << p.target->name;
+    EXPECT_EQ(p.goodAirStrikes, fresh.goodAirStrikes) << p.target->name;
+    EXPECT_EQ(p.supporters, p.target == west ? std::list<cUnit*>{bomber} : std::list<cUnit*>{});
+    EXPECT_EQ(p.interceptors, p.target == east ? std::list<cUnit*>{fighter} : std::list<cUnit*>{});
+  }
+  EXPECT_EQ(plans[west], 2);
+  EXPECT_EQ(plans[east], 2);
 }
 
 TEST(AiAttackPlan, AnAttackWithoutBattleEndsTheSeries) {
