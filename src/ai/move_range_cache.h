@@ -17,6 +17,7 @@
 #include "game/gra.h"
 #include "units/unit.h"
 #include "world/country/country.h"
+#include "world/country/relations.h"
 #include "world/hex_geometry.h"
 #include "world/map.h"
 #include "world/world_host.h"
@@ -72,15 +73,20 @@ class cMoveRangeCache {
       if (country.isMemberOfAlliance(a)) alliance = a;
     cWorldHost* host = worldHost();
     const std::vector<cCountry*>* all = host ? &host->getCountries() : nullptr;
+    const int known = all ? static_cast<int>(std::min<std::size_t>(all->size(), INT_MAX)) : 0;
+    // The country's row of the relations table, read in place (an ID outside
+    // the table takes isAtWar's check).
+    const sRelationCell* wars =
+        game.relations.isCountryId(country.id) ? &game.relations.cell(country.id, 1) : nullptr;
+    const int* kept = stamp_.data() + 4;
     for (int k = 1; k <= count; ++k) {
       bool allied = k == country.id;
-      if (!allied && alliance != 0 && all && k <= static_cast<int>(all->size())) {
+      if (!allied && alliance != 0 && k <= known) {
         const cCountry* other = (*all)[static_cast<std::size_t>(k - 1)];
         allied = other && other->isMemberOfAlliance(alliance);
       }
-      if (stamp_[static_cast<std::size_t>(3 + k)] !=
-          ((game.relations.isAtWar(country.id, k) ? 1 : 0) | (allied ? 2 : 0)))
-        return false;
+      const bool war = wars ? k != country.id && wars[k - 1].atWar : game.relations.isAtWar(country.id, k);
+      if (kept[k - 1] != ((war ? 1 : 0) | (allied ? 2 : 0))) return false;
     }
     return true;
   }
