@@ -476,8 +476,7 @@ class cCountryAI : public cAirRebaseAdvisor {
   // The move ranges the attack series of this turn keep; the series keep and
   // read them; the computer's other asks for a land unit's move range (its
   // operational moves, moves to a hex, invasions, transports, line of
-  // defence, paratroops, idle units) read and add to them in the same turn
-  // (operationalMoveRange).
+  // defence, paratroops, idle units) only read them (operationalMoveRange).
   std::shared_ptr<cMoveRangeCache> moveRangeCache_;
   // The lines of the node strengths, kept with what they were formatted
   // from (computeNodeStrengths runs several times a turn).
@@ -489,8 +488,8 @@ class cCountryAI : public cAirRebaseAdvisor {
   // buildFronts' scratch: each city graph node's controller and whether it
   // is a friend, by node index.
   std::vector<std::pair<int, bool>> frontNodeSides_;
-  // Sets the unit's reachable hexes to its move range: the one kept this turn
-  // while none of the hexes it read has changed, else computed now and kept.
+  // Sets the unit's reachable hexes to its move range: the one the series
+  // kept while none of the hexes it read has changed, else computed now.
   void operationalMoveRange(cJednostkaLadowa& unit);
   bool inAttackSeries_ = false;
   // The nodes of the unit lists between two buildUnitLists: a build takes

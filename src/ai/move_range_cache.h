@@ -179,12 +179,29 @@ class cMoveRangeCache {
     e.range = unit.reachableHexes;
   }
 
-  // Outside the series (the operational moves): the hexes written since the
-  // last look drop the ranges they make stale, then the unit's range is
-  // kept or computed now and kept for the moves that follow.
+  // Outside the series (the operational moves), without a sync: the unit's
+  // kept range when none of the hexes it read changed since the last sync,
+  // by the same rule sync applies; else its range computed now, not kept
+  // (it would not match the copy of the map the next sync compares with).
   void lookUp(cJednostkaLadowa& unit, cCountryAI::sMoveRangeCacheStats& stats) {
-    sync();
-    computeFor(unit, stats);
+    const auto it = entries_.find(&unit);
+    if (it == entries_.end() || !it->second.valid || !(it->second.key == keyOf(unit)) || !stillHolds(it->second)) {
+      ++stats.computed;
+      unit.computeMoveRange(true);
+      return;
+    }
+    Entry& e = it->second;
+    ++stats.kept;
+    if (!stats.check) {
+      unit.reachableHexes = e.range;
+      return;
+    }
+    unit.computeMoveRange(true);
+    if (unit.reachableHexes != e.range) {
+      ++stats.differed;
+      vsk::logFormat("ERROR: [AI] the kept move range of %s at (%i,%i) differs from a fresh one",
+                               unit.name, unit.hexX, unit.hexY);
+    }
   }
 
   // Sets the unit's reachable hexes to its move range, kept or computed now.
@@ -270,9 +287,26 @@ class cMoveRangeCache {
     return true;
   }
 
-  // The rule of staleness: a kept range goes stale when a hex of its window
-  // changes controller or the other country's land unit on it (a strong
-  // change), or when its own hex or a neighbour changes occupant.
+  // Whether the map still holds, for every hex the kept range read, what the
+  // copy of the last look holds.
+  bool stillHolds(const Entry& e) const {
+    std::span<const int> written;
+    if (!writtenSinceLastLook(written)) return false;
+    const int width = map_.getWidth();
+    for (const int i : written) {
+      const auto at = static_cast<std::size_t>(i);
+      if (at >= hexes_.size()) continue;
+      const HexState now = stateOf(map_.hexes[at]);
+      const HexState& was = hexes_[at];
+      if (now != was && staleBy(e, {i % width, i / width, strongChange(now, was)})) return false;
+    }
+    return true;
+  }
+
+  // The rule of staleness, for sync and lookUp alike: a kept range goes
+  // stale when a hex of its window changes controller or the other
+  // country's land unit on it (a strong change), or when its own hex or a
+  // neighbour changes occupant.
   bool strongChange(const HexState& now, const HexState& was) const {
     return now.controller != was.controller || blocksOf(now) != blocksOf(was);
   }

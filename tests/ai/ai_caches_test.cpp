@@ -149,47 +149,6 @@ TEST(AttackSeriesCache, KeptPlayerRangesFollowWhatTheyRead) {
   EXPECT_EQ(stats.computed, computedBefore);
 }
 
-// The operational moves keep the ranges they compute between two moves:
-// a range is given again while nothing it read has changed, and after each
-// change it is computed afresh and equals a fresh one.
-TEST(AttackSeriesCache, OperationalMovesKeepRangesUntilWhatTheyReadChanges) {
-  ai_test::AttackWorld w;
-  cJednostkaLadowa* own = w.at(1, 1, 3);
-  cJednostkaLadowa* enemy = w.at(2, 6, 0);
-  cJednostkaLadowa* walker = w.at(1, 0, 6);
-  cMap& map = *w.game.map;
-  cMoveRangeCache cache(map, 1, cMoveRangeCache::stampOf(w.game, w.country(1)));
-  cCountryAI::sMoveRangeCacheStats stats;
-  // The look-up's range and a fresh one, and whether it was computed.
-  const auto look = [&] {
-    const long long computed = stats.computed;
-    cache.lookUp(*own, stats);
-    const std::vector<sReachableHex> given = own->reachableHexes;
-    own->computeMoveRange(true);
-    EXPECT_EQ(given, own->reachableHexes);
-    return stats.computed != computed;
-  };
-  EXPECT_TRUE(look()) << "the first look";
-  EXPECT_FALSE(look()) << "nothing changed";
-  walker->placeOnHex(0, 5);
-  EXPECT_FALSE(look()) << "an own unit moves beside neither the unit nor its hexes";
-  struct Case {
-    const char* what;
-    std::function<void()> change;
-  };
-  const Case cases[] = {
-      {"an enemy steps into the window", [&] { enemy->placeOnHex(4, 1); }},
-      {"a hex of the window changes hands", [&] { map.captureHex(2, 2, 2); }},
-      {"an own unit steps beside it", [&] { walker->placeOnHex(1, 4); }},
-      {"the unit spent points", [&] { own->actionPoints = 3; }},
-  };
-  for (const Case& c : cases) {
-    c.change();
-    EXPECT_TRUE(look()) << c.what;
-    EXPECT_FALSE(look()) << c.what << ": kept again";
-  }
-}
-
 // The player's range taken from the computer's range of the same look,
 // which blocks every enemy's hex: only while every enemy of the window is
 // seen; a hidden one blocks nothing in the player's.
