@@ -17,6 +17,7 @@
 #include "game/gra.h"
 #include "units/unit.h"
 #include "world/country/country.h"
+#include "world/country/relations.h"
 #include "world/hex_geometry.h"
 #include "world/map.h"
 #include "world/world_host.h"
@@ -57,7 +58,9 @@ class cMoveRangeCache {
   }
   bool watches(const cMap& map, int countryId) const { return &map == &map_ && countryId == countryId_; }
   // serves(map, country.id, stampOf(game, country)) without building the
-  // stamp: asked before every look-up of the operational moves.
+  // stamp: asked before every look-up of the operational moves. The
+  // country's alliance is found once and every other country's membership
+  // read from the host's list, the answer isAlliedWith gives.
   bool servesNow(const cMap& map, const cGra& game, const cCountry& country) const {
     if (!watches(map, country.id)) return false;
     const int count = game.relations.count();
@@ -65,10 +68,26 @@ class cMoveRangeCache {
     if (stamp_[0] != game.turnCounter || stamp_[1] != game.date.impulse() || stamp_[2] != game.date.month() ||
         stamp_[3] != game.date.year())
       return false;
-    for (int k = 1; k <= count; ++k)
-      if (stamp_[static_cast<std::size_t>(3 + k)] !=
-          ((game.relations.isAtWar(country.id, k) ? 1 : 0) | (country.isAlliedWith(k) ? 2 : 0)))
-        return false;
+    int alliance = 0;
+    for (int a = 1; a <= 3; ++a)
+      if (country.isMemberOfAlliance(a)) alliance = a;
+    cWorldHost* host = worldHost();
+    const std::vector<cCountry*>* all = host ? &host->getCountries() : nullptr;
+    const int known = all ? static_cast<int>(std::min<std::size_t>(all->size(), INT_MAX)) : 0;
+    // The country's row of the relations table, read in place (an ID outside
+    // the table takes isAtWar's check).
+    const sRelationCell* wars =
+        game.relations.isCountryId(country.id) ? &game.relations.cell(country.id, 1) : nullptr;
+    const int* kept = stamp_.data() + 4;
+    for (int k = 1; k <= count; ++k) {
+      bool allied = k == country.id;
+      if (!allied && alliance != 0 && k <= known) {
+        const cCountry* other = (*all)[static_cast<std::size_t>(k - 1)];
+        allied = other && other->isMemberOfAlliance(alliance);
+      }
+      const bool war = wars ? k != country.id && wars[k - 1].atWar : game.relations.isAtWar(country.id, k);
+      if (kept[k - 1] != ((war ? 1 : 0) | (allied ? 2 : 0))) return false;
+    }
     return true;
   }
 

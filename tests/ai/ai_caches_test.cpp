@@ -181,26 +181,40 @@ TEST(AttackSeriesCache, PlayerRangesFromTheComputersOnlyWithEveryEnemySeen) {
 
 // The operational moves' look-ups ask whether the kept ranges still serve
 // the turn and the country's wars and alliances: after any change of them
-// the answer is no, as the stamp built afresh says.
+// the answer is no, as the stamp built afresh says; a change of alliance
+// codes that leaves every alliance as it was keeps them. Country 1 is in
+// alliance 1, country 2 in alliance 2, at war.
 TEST(AttackSeriesCache, KeptRangesServeOnlyTheTurnAndRelationsTheyWereKeptUnder) {
   struct Case {
     const char* what;
     std::function<void(ai_test::AttackWorld&)> change;
+    bool serves;
   };
   const Case cases[] = {
-      {"a new turn", [](ai_test::AttackWorld& w) { ++w.game.turnCounter; }},
-      {"peace with the enemy", [](ai_test::AttackWorld& w) { w.game.relations.setWar(1, 2, false); }},
-      {"the enemy in the country's alliance", [](ai_test::AttackWorld& w) { w.country(2).alliance = w.country(1).alliance; }},
+      {"a new turn", [](ai_test::AttackWorld& w) { ++w.game.turnCounter; }, false},
+      {"peace with the enemy", [](ai_test::AttackWorld& w) { w.game.relations.setWar(1, 2, false); }, false},
+      // What a capital taken during the moves brings: the loser's wars end
+      // and it leaves its alliance.
+      {"the enemy makes peace", [](ai_test::AttackWorld& w) { w.country(2).makePeace(false); }, false},
+      {"the enemy in the country's alliance",
+       [](ai_test::AttackWorld& w) { w.country(2).alliance = w.country(1).alliance; }, false},
+      {"the enemy leads the country's alliance",
+       [](ai_test::AttackWorld& w) { w.country(2).alliance = w.country(1).alliance + 3; }, false},
+      {"the country joins the enemy's alliance",
+       [](ai_test::AttackWorld& w) { w.country(1).alliance = w.country(2).alliance; }, false},
+      {"the enemy leads its own alliance", [](ai_test::AttackWorld& w) { w.country(2).alliance += 3; }, true},
+      {"the country leaves its alliance", [](ai_test::AttackWorld& w) { w.country(1).alliance = 0; }, true},
   };
   for (const Case& c : cases) {
     ai_test::AttackWorld w;
     cMap& map = *w.game.map;
+    ASSERT_NE(w.country(1).alliance, w.country(2).alliance) << c.what;
     cMoveRangeCache cache(map, 1, cMoveRangeCache::stampOf(w.game, w.country(1)));
     ASSERT_TRUE(cache.servesNow(map, w.game, w.country(1))) << c.what;
     EXPECT_FALSE(cache.servesNow(map, w.game, w.country(2))) << c.what << ": another country";
     c.change(w);
-    EXPECT_FALSE(cache.serves(map, 1, cMoveRangeCache::stampOf(w.game, w.country(1)))) << c.what;
-    EXPECT_FALSE(cache.servesNow(map, w.game, w.country(1))) << c.what;
+    EXPECT_EQ(cache.serves(map, 1, cMoveRangeCache::stampOf(w.game, w.country(1))), c.serves) << c.what;
+    EXPECT_EQ(cache.servesNow(map, w.game, w.country(1)), c.serves) << c.what;
     cache.restart(cMoveRangeCache::stampOf(w.game, w.country(1)));
     EXPECT_TRUE(cache.servesNow(map, w.game, w.country(1))) << c.what << ": after a restart";
   }
