@@ -4,7 +4,6 @@
 // that choose the plan to carry out.
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -199,9 +198,7 @@ class cPlanLogLine {
     return *this;
   }
   cPlanLogLine& operator<<(int value) {
-    char digits[16];
-    const char* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    for (const char* c = digits; c != end; ++c) text_.push_back(static_cast<wchar_t>(*c));
+    vsk::appendDecimal(text_, value);
     return *this;
   }
   void write() {

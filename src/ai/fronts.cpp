@@ -161,11 +161,6 @@ class cNodeStrengthLines {
     text += city;
     text += what;
   }
-  static void appendInt(std::wstring& text, int value) {
-    char digits[16];
-    const char* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    for (const char* c = digits; c != end; ++c) text.push_back(static_cast<wchar_t>(*c));
-  }
 
  public:
   static constexpr int kLists = 6;
@@ -190,10 +185,10 @@ class cNodeStrengthLines {
         list, who, u, city, static_cast<std::uint32_t>(added), static_cast<std::uint32_t>(sum),
         [&](std::wstring& text) {
           headOf(text, who, u->name, city, L". Dod.PS ");
-          appendInt(text, added);
+          vsk::appendDecimal(text, added);
           text += L". Silawezla=";
         },
-        [&](std::wstring& text) { appendInt(text, sum); });
+        [&](std::wstring& text) { vsk::appendDecimal(text, sum); });
   }
 
  private:

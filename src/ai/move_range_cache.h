@@ -131,7 +131,8 @@ class cMoveRangeCache {
     }
     Entry& e = playerEntries_[&unit];
     const Key key = keyOf(unit);
-    if (e.valid && e.key == key && seenAsBefore(e)) {
+    // The kept range given to the unit (or, checking, held to a fresh one).
+    const auto serveKept = [&] {
       ++stats.kept;
       if (stats.check) {
         checkAgainstFresh(unit, e, false, stats);
@@ -139,6 +140,9 @@ class cMoveRangeCache {
       }
       unit.reachableHexes = e.range;
       unit.markPlayerMoveRange();
+    };
+    if (e.valid && e.key == key && seenAsBefore(e)) {
+      serveKept();
       return;
     }
     e.key = key;
@@ -164,14 +168,8 @@ class cMoveRangeCache {
     // range blocks the hexes the computer's does: the two are the same.
     if (const auto computers = entries_.find(&unit);
         allSeen && computers != entries_.end() && computers->second.valid && computers->second.key == key) {
-      ++stats.kept;
       e.range = computers->second.range;
-      if (stats.check) {
-        checkAgainstFresh(unit, e, false, stats);
-        return;
-      }
-      unit.reachableHexes = e.range;
-      unit.markPlayerMoveRange();
+      serveKept();
       return;
     }
     ++stats.computed;

@@ -2,7 +2,6 @@
 // the steps share.
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <climits>
 #include <cstddef>
 #include <cmath>
@@ -359,21 +358,16 @@ void cCountryAI::collectSupplyPorts(std::vector<cCity*>& out) const {
   // a member: written straight, as the formatter writes a text and a whole
   // number, for each source city of the map.
   std::wstring line;
-  const auto appendInt = [&](int value) {
-    char digits[16];
-    const char* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    for (const char* c = digits; c != end; ++c) line.push_back(static_cast<wchar_t>(*c));
-  };
   for (cCity* city : game_.cities) {
     if (!city->isSupplySource()) continue;
     const int owner = city->getOwnerId();
     line.assign(L" Miasto ");
     line += city->getName();
     line += L" Typ ";
-    appendInt(city->type);
+    vsk::appendDecimal(line, city->type);
     if (member) {
       line += L" Wlasciciel: ";
-      appendInt(owner);
+      vsk::appendDecimal(line, owner);
       line += L' ';
     }
     vsk::logLine(line);

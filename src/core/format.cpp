@@ -747,4 +747,10 @@ void formatArgsTo(std::wstring& out, std::string_view fmt, const FormatArg* args
 
 std::wstring shownPoints(double points) { return format(kShownPointsFormat, points); }
 
+void appendDecimal(std::wstring& out, long long value) {
+  char digits[24];
+  const char* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  out.append(static_cast<const char*>(digits), end);
+}
+
 }  // namespace vsk

@@ -109,6 +109,10 @@ std::string formatUtf8(const F& fmt, const A&... a);
 inline constexpr const char* kShownPointsFormat = "%.2f";
 std::wstring shownPoints(double points);
 
+// Appends a whole number's digits as "%d" writes them: for the log lines
+// written many times a turn that are put together in place.
+void appendDecimal(std::wstring& out, long long value);
+
 // Formats a log line into the calling thread's line buffer and writes it
 // (logLine): once that buffer has grown, a line costs no allocation. For the
 // lines written many times a turn.

@@ -106,6 +106,12 @@ TEST(Format, IntegersAndTextsAtTheirEnds) {
       EXPECT_EQ(format(conversion, v), std::wstring(want, want + std::strlen(want))) << conversion << " of " << v;
     }
   }
+  // The in-place lines' digits, after the text already there, are "%d"'s.
+  for (long long v : values) {
+    std::wstring line = L"KOSZT=";
+    appendDecimal(line, v);
+    EXPECT_EQ(line, format("KOSZT=%d", v)) << v;
+  }
   // A number right after a text that nearly fills the formatter's buffer,
   // wherever its end falls.
   for (std::size_t pad = 230; pad <= 260; ++pad) {
