@@ -541,33 +541,38 @@ constexpr int kStepDyEven[6] = {-1, 1, 0, 1, 1, 0};
 constexpr int kStepDyOdd[6] = {-1, 1, -1, 0, 0, -1};
 }  // namespace
 
-void cSupplyCalculator::searchFromCities(int countryId, bool byOffer) {
+// A value no hex holds: unreached.
+static constexpr long long kSupplyUnreached = std::numeric_limits<long long>::max();
+
+void cSupplyCalculator::resetCitySearch() {
   const std::size_t n = cellInfo_.size();
-  constexpr long long kNone = std::numeric_limits<long long>::max();
   // Every hex starts unreached: the hexes the last search reached are set
   // back, or the whole grid when its size changed.
   if (cityValue_.size() == n && cityOf_.size() == n && cityTied_.size() == n) {
     for (std::size_t k = 0; k < searchReachedCount_; ++k) {
       const auto i = static_cast<std::size_t>(searchReached_[k]);
-      cityValue_[i] = kNone;
+      cityValue_[i] = kSupplyUnreached;
       cityOf_[i] = nullptr;
       cityTied_[i] = 0;
     }
   } else {
-    cityValue_.assign(n, kNone);
+    cityValue_.assign(n, kSupplyUnreached);
     cityOf_.assign(n, nullptr);
     cityTied_.assign(n, 0);
   }
   // A hex is listed once, when it first gets a value: n places serve.
   searchReachedCount_ = 0;
   if (searchReached_.size() < n) searchReached_.resize(n);
+}
+
+void cSupplyCalculator::searchFromCities(int countryId, bool byOffer) {
+  resetCitySearch();
   cMap* map = currentMap();
   const cCountry* country = countryById(countryId);
-  if (!country || !map || map->getWidth() != grid.width || map->getHeight() != grid.height || n != grid.cells.size())
+  if (!country || !map || map->getWidth() != grid.width || map->getHeight() != grid.height ||
+      cellInfo_.size() != grid.cells.size())
     return;
   prepareStepCosts(countryId);
-  const int width = grid.width, height = grid.height;
-  const std::uint8_t* const info = cellInfo_.data();
   // By offer only values below 0 can beat a unit's start (an offer of 0 or
   // more, or no city); by distance only the supply limit counts.
   const long long bound = byOffer ? 0 : static_cast<long long>(maximumSupply(*country)) + 1;
@@ -584,70 +589,84 @@ void cSupplyCalculator::searchFromCities(int countryId, bool byOffer) {
     searchReached_[searchReachedCount_++] = static_cast<int>(i);
     lowest = std::min(lowest, v);
   }
-  // Settles a hex at its final value: every neighbour may step onto it, at
-  // its cost. Every step costs at least 1, so a hex's value, its city and
-  // whether it is tied are final once every hex of a lower value has been
-  // settled, whatever the order among equal values.
-  const auto settle = [&](int x, int y, long long value, auto&& push) {
-    const auto from = static_cast<std::size_t>(y * width + x);
-    const long long reached = value + stepCost_[info[from] & kCellTerrainMask];
-    if (reached >= bound) return;
-    const int* dy = (x & 1) ? kStepDyOdd : kStepDyEven;
-    for (int d = 0; d < 6; ++d) {
-      const int nx = x + kStepDx[d], ny = y + dy[d];
-      if (static_cast<unsigned>(nx) >= static_cast<unsigned>(width) ||
-          static_cast<unsigned>(ny) >= static_cast<unsigned>(height))
-        continue;
-      const auto ni = static_cast<std::size_t>(ny * width + nx);
-      long long& held = cityValue_[ni];
-      if (reached < held) {
-        if (held == kNone) searchReached_[searchReachedCount_++] = static_cast<int>(ni);
-        held = reached;
-        cityOf_[ni] = cityOf_[from];
-        cityTied_[ni] = cityTied_[from];
-        if (info[ni] & kCellPassable) push(reached, nx, ny);
-      } else if (reached == held && (cityOf_[ni] != cityOf_[from] || cityTied_[from])) {
-        cityTied_[ni] = 1;
-      }
-    }
-  };
   // The values span the offers (or the supply limit): one list of hexes per
-  // value, taken in order, each a chain through one pool of entries (the
-  // hex as column | row << 16, the next entry). Offers beyond any rule's
-  // reach (a damaged save) take a heap of hex indices instead.
+  // value, taken in order. Offers beyond any rule's reach (a damaged save)
+  // take a heap of hex indices instead.
   constexpr long long kMostBuckets = 1 << 14;
-  if (bound - lowest <= kMostBuckets) {
-    const auto count = static_cast<std::size_t>(bound - lowest);
-    if (searchFirst_.size() < count) {
-      searchFirst_.resize(count);
-      searchLast_.resize(count);
+  if (bound - lowest <= kMostBuckets)
+    searchInLists(lowest, bound);
+  else
+    searchInHeap(bound);
+}
+
+// Settles a hex at its final value: every neighbour may step onto it, at
+// its cost. Every step costs at least 1, so a hex's value, its city and
+// whether it is tied are final once every hex of a lower value has been
+// settled, whatever the order among equal values.
+template <class Push>
+inline void cSupplyCalculator::settleCitySearchHex(int x, int y, long long value, long long bound, Push&& push) {
+  const int width = grid.width, height = grid.height;
+  const std::uint8_t* const info = cellInfo_.data();
+  const auto from = static_cast<std::size_t>(y * width + x);
+  const long long reached = value + stepCost_[info[from] & kCellTerrainMask];
+  if (reached >= bound) return;
+  const int* dy = (x & 1) ? kStepDyOdd : kStepDyEven;
+  for (int d = 0; d < 6; ++d) {
+    const int nx = x + kStepDx[d], ny = y + dy[d];
+    if (static_cast<unsigned>(nx) >= static_cast<unsigned>(width) ||
+        static_cast<unsigned>(ny) >= static_cast<unsigned>(height))
+      continue;
+    const auto ni = static_cast<std::size_t>(ny * width + nx);
+    long long& held = cityValue_[ni];
+    if (reached < held) {
+      if (held == kSupplyUnreached) searchReached_[searchReachedCount_++] = static_cast<int>(ni);
+      held = reached;
+      cityOf_[ni] = cityOf_[from];
+      cityTied_[ni] = cityTied_[from];
+      if (info[ni] & kCellPassable) push(reached, nx, ny);
+    } else if (reached == held && (cityOf_[ni] != cityOf_[from] || cityTied_[from])) {
+      cityTied_[ni] = 1;
     }
-    std::fill_n(searchFirst_.begin(), count, -1);
-    std::size_t used = 0;
-    const auto push = [&](long long value, int x, int y) {
-      if (2 * used + 2 > searchPool_.size()) searchPool_.resize(std::max<std::size_t>(4096, 2 * searchPool_.size()));
-      const auto b = static_cast<std::size_t>(value - lowest);
-      const int e = static_cast<int>(used++);
-      searchPool_[2 * static_cast<std::size_t>(e)] = x | (y << 16);
-      searchPool_[2 * static_cast<std::size_t>(e) + 1] = -1;
-      if (searchFirst_[b] < 0)
-        searchFirst_[b] = e;
-      else
-        searchPool_[2 * static_cast<std::size_t>(searchLast_[b]) + 1] = e;
-      searchLast_[b] = e;
-    };
-    for (int at : searchSeeds_) push(cityValue_[static_cast<std::size_t>(at)], at % width, at / width);
-    for (std::size_t b = 0; b < count; ++b) {
-      // A settled hex adds only to later lists.
-      const long long value = lowest + static_cast<long long>(b);
-      for (int e = searchFirst_[b]; e >= 0; e = searchPool_[2 * static_cast<std::size_t>(e) + 1]) {
-        const int hex = searchPool_[2 * static_cast<std::size_t>(e)];
-        const int x = hex & 0xFFFF, y = hex >> 16;
-        if (cityValue_[static_cast<std::size_t>(y * width + x)] == value) settle(x, y, value, push);
-      }
-    }
-    return;
   }
+}
+
+void cSupplyCalculator::searchInLists(long long lowest, long long bound) {
+  // One list of hexes per value, each a chain through one pool of entries
+  // (the hex as column | row << 16, the next entry).
+  const int width = grid.width;
+  const auto count = static_cast<std::size_t>(bound - lowest);
+  if (searchFirst_.size() < count) {
+    searchFirst_.resize(count);
+    searchLast_.resize(count);
+  }
+  std::fill_n(searchFirst_.begin(), count, -1);
+  std::size_t used = 0;
+  const auto push = [&](long long value, int x, int y) {
+    if (2 * used + 2 > searchPool_.size()) searchPool_.resize(std::max<std::size_t>(4096, 2 * searchPool_.size()));
+    const auto b = static_cast<std::size_t>(value - lowest);
+    const int e = static_cast<int>(used++);
+    searchPool_[2 * static_cast<std::size_t>(e)] = x | (y << 16);
+    searchPool_[2 * static_cast<std::size_t>(e) + 1] = -1;
+    if (searchFirst_[b] < 0)
+      searchFirst_[b] = e;
+    else
+      searchPool_[2 * static_cast<std::size_t>(searchLast_[b]) + 1] = e;
+    searchLast_[b] = e;
+  };
+  for (int at : searchSeeds_) push(cityValue_[static_cast<std::size_t>(at)], at % width, at / width);
+  for (std::size_t b = 0; b < count; ++b) {
+    // A settled hex adds only to later lists.
+    const long long value = lowest + static_cast<long long>(b);
+    for (int e = searchFirst_[b]; e >= 0; e = searchPool_[2 * static_cast<std::size_t>(e) + 1]) {
+      const int hex = searchPool_[2 * static_cast<std::size_t>(e)];
+      const int x = hex & 0xFFFF, y = hex >> 16;
+      if (cityValue_[static_cast<std::size_t>(y * width + x)] == value) settleCitySearchHex(x, y, value, bound, push);
+    }
+  }
+}
+
+void cSupplyCalculator::searchInHeap(long long bound) {
+  const int width = grid.width;
   using Item = std::pair<long long, int>;
   std::vector<Item> heap;
   for (int at : searchSeeds_) heap.emplace_back(cityValue_[static_cast<std::size_t>(at)], at);
@@ -661,7 +680,7 @@ void cSupplyCalculator::searchFromCities(int countryId, bool byOffer) {
     std::pop_heap(heap.begin(), heap.end(), later);
     const auto [value, at] = heap.back();
     heap.pop_back();
-    if (value == cityValue_[static_cast<std::size_t>(at)]) settle(at % width, at / width, value, push);
+    if (value == cityValue_[static_cast<std::size_t>(at)]) settleCitySearchHex(at % width, at / width, value, bound, push);
   }
 }
 

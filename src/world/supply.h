@@ -119,6 +119,14 @@ class cSupplyCalculator {
   // moves from the hex to a city, less the city's offer when byOffer, with
   // that city and whether another city gives the same.
   void searchFromCities(int countryId, bool byOffer);
+  // Its parts: every hex set back to unreached; the walk over the values
+  // from lowest to below bound in one list of hexes per value, or in a
+  // heap when the values span too far; one hex settled.
+  void resetCitySearch();
+  void searchInLists(long long lowest, long long bound);
+  void searchInHeap(long long bound);
+  template <class Push>
+  void settleCitySearchHex(int x, int y, long long value, long long bound, Push&& push);
   // What that search gives a unit on the hex: its best first step's value
   // and city (none when no neighbour was reached).
   struct sStep {
