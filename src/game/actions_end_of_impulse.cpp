@@ -280,7 +280,9 @@ void renewCountryValues(cGra& game, bool warEconomyGrows) {
     if (c->socialUnrest <= 0.0f) c->socialUnrest = 0.0f;
     if (c->socialUnrest >= 100.0f) c->socialUnrest = 100.0f;
     c->strategicMovePoints = c->strategicMovePointsMax;
+    // The total counts the points bound in units aboard amphibious ships.
     c->amphibiousPointsTotal = c->amphibiousPoints;
+    c->addAmphibiousPointsInUse();
     c->addCarrierAirPointsUsed();
     if (warEconomyGrows && c->isAtWarWithAnyone()) {
       if (c->warEconomy < 100.0f) {
