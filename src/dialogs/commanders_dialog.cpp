@@ -125,8 +125,15 @@ void cDialogDowodcow::refreshAssign() {
     showTestRun(kAssign, actions::assignCommander(*unit, *chosen, actions::Mode::kTest), "commander_assign_hint");
     return;
   }
+  refuseAssign(available && available->getSize() > 0 ? "commander_assign_hint_none_chosen"
+                                                      : "commander_assign_hint_none_free");
+}
+
+void cDialogDowodcow::refuseAssign(const char* whyKey) {
+  // A unit led already must recall first, whoever is chosen.
   gui().setControlEnabled(kAssign, false);
-  if (CDXUTControl* button = gui().getControlById(kAssign)) button->setTooltip(dialogText("commander_assign_hint"));
+  if (CDXUTControl* button = gui().getControlById(kAssign))
+    button->setTooltip(dialogText(unit->commander ? "commander_assign_hint_unit_led" : whyKey));
 }
 
 void cDialogDowodcow::onGUIEvent(int event, int controlId, void*) {
@@ -137,7 +144,7 @@ void cDialogDowodcow::onGUIEvent(int event, int controlId, void*) {
       return;
     case kAvailable: refreshAssign(); return;
     case kUnavailable: {
-      gui().setControlEnabled(kAssign, false);
+      refuseAssign("commander_assign_hint_not_free");
       auto* unavailable = gui().get<CDXUTListBox>(kUnavailable, DXUT_CONTROL_LISTBOX);
       auto* c = unavailable ? static_cast<cCommander*>(unavailable->getSelectedData()) : nullptr;
       if (c && c->state == cCommander::kAssigned && c->kind != kUnitKindNaval && c->unit)

@@ -27,4 +27,6 @@ class cDialogDowodcow : public cDialog {
   void showTestRun(int id, const actions::Result& test, const char* hintKey);
   // The assignment's button by the commander chosen in the list.
   void refreshAssign();
+  // Assign greyed with the reason of its key (or the unit's own commander).
+  void refuseAssign(const char* whyKey);
 };

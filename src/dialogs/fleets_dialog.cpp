@@ -219,23 +219,7 @@ void cDialogFlot::selectFleets() {
     active->setTooltip(dialogText(regularActive ? "fleets_active_hint" : "fleets_passive_hint"));
   }
 
-  const bool anyMoved = std::any_of(fleets.begin(), fleets.end(), [](cFleet* f) { return f->hasMoved; });
-  if (anyMoved) {
-    move->setEnabled(false);
-    move->setTooltip(dialogText("fleets_move_fleet_hint_already_moved"));
-  } else {
-    for (cFleet* f : fleets) f->computeReachableNodes();
-    std::vector<int> common;
-    for (int id : fleets.front()->reachableNodes) {
-      const bool everyone = std::all_of(fleets.begin() + 1, fleets.end(), [id](cFleet* f) {
-        return std::find(f->reachableNodes.begin(), f->reachableNodes.end(), id) != f->reachableNodes.end();
-      });
-      if (everyone) common.push_back(id);
-    }
-    move->setEnabled(!common.empty());
-    move->setTooltip(dialogText(common.empty() ? "fleets_move_fleet_hint_no_destination_available"
-                                               : "fleets_move_fleet_hint"));
-  }
+  setFleetMove(*move, fleets);
   // The name the rename box offers first, as the test run's name.
   const actions::Result renaming =
       fleets.size() == 1 && gGra ? actions::renameFleet(*gGra, *fleets.front(), fleets.front()->name, Mode::kTest)
@@ -247,6 +231,36 @@ void cDialogFlot::selectFleets() {
   reloadShips();
 }
 
+void cDialogFlot::setFleetMove(CDXUTControl& move, const std::vector<cFleet*>& fleets) {
+  const bool anyMoved = std::any_of(fleets.begin(), fleets.end(), [](cFleet* f) { return f->hasMoved; });
+  if (anyMoved) {
+    move.setEnabled(false);
+    move.setTooltip(dialogText("fleets_move_fleet_hint_already_moved"));
+    return;
+  }
+  for (cFleet* f : fleets) f->computeReachableNodes();
+  std::vector<int> common;
+  for (int id : fleets.front()->reachableNodes) {
+    const bool everyone = std::all_of(fleets.begin() + 1, fleets.end(), [id](cFleet* f) {
+      return std::find(f->reachableNodes.begin(), f->reachableNodes.end(), id) != f->reachableNodes.end();
+    });
+    if (everyone) common.push_back(id);
+  }
+  move.setEnabled(!common.empty());
+  move.setTooltip(dialogText(common.empty() ? "fleets_move_fleet_hint_no_destination_available"
+                                            : "fleets_move_fleet_hint"));
+}
+
+void cDialogFlot::askName(std::wstring_view title, std::wstring_view label, std::wstring_view name,
+                          std::function<actions::Result(std::wstring_view)> test) {
+  auto* box = new cDialogPobraniaTekstu(title, label, name);
+  vsk::pushDialog(box);
+  box->refuseWith([test = std::move(test)](std::wstring_view entered) {
+    const actions::Result result = test(entered);
+    return result ? std::wstring() : dialogText(result.key());
+  });
+}
+
 void cDialogFlot::onGUIEvent(int, int controlId, void* control) {
   std::vector<cFleet*> fleets = selectedFleets();
   switch (controlId) {
@@ -254,15 +268,20 @@ void cDialogFlot::onGUIEvent(int, int controlId, void* control) {
     case kRename:
       if (fleets.size() != 1) return;
       pendingAction = kFleetRename;
-      vsk::pushDialog(new cDialogPobraniaTekstu(dialogText("fleet_rename_title"), dialogText("fleet_rename_name"),
-                                                fleets.front()->name));
+      askName(dialogText("fleet_rename_title"), dialogText("fleet_rename_name"), fleets.front()->name,
+              [fleet = fleets.front()](std::wstring_view name) {
+                return gGra ? actions::renameFleet(*gGra, *fleet, name, actions::Mode::kTest) : actions::Result{};
+              });
       return;
     case kMove:
       if (fleets.empty()) return;
       gui().setVisible(false);
       pendingAction = kFleetMove;
       markNodes(fleets.front()->reachableNodes);
-      if (gGra) gGra->temp.mapActionMode = map_action::kFleetMove;
+      if (gGra) {
+        gGra->temp.mapActionMode = map_action::kFleetMove;
+        gGra->temp.setStatusText(dialogText("fleets_move_pick"));
+      }
       return;
     case kActive: {
       if (fleets.empty()) return;

@@ -3,10 +3,14 @@
 // their formation and active flag, renaming and moving them to a node picked
 // on the map (after which it follows the fleets it sent). Selections are kept as fleet and ship IDs and resolved at each
 // use, so a fleet or ship that has left the game drops out of them.
+#include <functional>
+#include <string_view>
 #include <vector>
 
 #include "dialogs/dialog.h"
+#include "game/actions_shape.h"
 
+class CDXUTControl;
 class CDXUTListBox;
 class cFleet;
 class cJednostkaMorska;
@@ -61,10 +65,21 @@ class cDialogFlot : public cDialog {
 
  private:
   void setSelectedFleets(const std::vector<cFleet*>& fleets);
+  // The fleets' Move button: open when every selected fleet can still move
+  // and some node is in reach of all of them.
+  void setFleetMove(CDXUTControl& move, const std::vector<cFleet*>& fleets);
+  // The rename box of a fleet or a ship: OK greyed, with the reason, for a
+  // name the rename's test refuses.
+  void askName(std::wstring_view title, std::wstring_view label, std::wstring_view name,
+               std::function<actions::Result(std::wstring_view)> test);
   // The ship half: its controls, its events (true when the id was one of
   // them) and the disband answer.
   void addShipControls();
   bool onShipEvent(int controlId);
+  // The boxes two ship buttons open: the fleet the selected ships go to,
+  // and the question before they are disbanded.
+  void askTransferTarget(const cFleet& source);
+  void askDisbandShips(const std::vector<cJednostkaMorska*>& ships);
   void disbandSelectedShips();
   // The steps of selectShips: the rows taken as the selection (the first row
   // when none is picked), every ship button disabled when there is none, else

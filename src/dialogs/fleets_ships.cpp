@@ -161,6 +161,12 @@ void cDialogFlot::reloadShips(int keep) {
   selectShips();
 }
 
+// A ship action's button: its action's test run, greyed with the reason's
+// text, or offered with its own hint.
+static void shipSetFromTest(CDXUTControl* button, const actions::Result& test, const char* offered) {
+  shipSet(button, test.done(), dialogText(test ? offered : test.key()));
+}
+
 void cDialogFlot::selectShips() {
   vsk::logLine(L"Selecting unit");
   auto* list = gui().get<CDXUTListBox>(kShipsList, DXUT_CONTROL_LISTBOX);
@@ -180,7 +186,10 @@ void cDialogFlot::selectShips() {
 
   showShipPicture(*first, one);
   vsk::logLine(L"NEW FLEET");
-  shipSet(g.getControlById(kShipNewFleet), true, dialogText("fleets_create_fleet_hint"));
+  shipSetFromTest(g.getControlById(kShipNewFleet),
+                  gGra && fleet ? actions::splitSelectedShips(*gGra, *fleet, actions::Mode::kTest)
+                                : actions::Result{vsk::Refusal::kShipsNoneSelected},
+                  "fleets_create_fleet_hint");
   vsk::logLine(L"MOVE");
   setShipMove(*first, fleet);
   vsk::logLine(L"RENAME");
@@ -313,12 +322,6 @@ void cDialogFlot::setShipUnload(const std::vector<cJednostkaMorska*>& ships, con
   if (auto* cargo = gui().get<CDXUTStatic>(kShipCargo, DXUT_CONTROL_STATIC)) cargo->setText(carried);
 }
 
-// A ship action's button: its action's test run, greyed with the reason's
-// text, or offered with its own hint.
-static void shipSetFromTest(CDXUTControl* button, const actions::Result& test, const char* offered) {
-  shipSet(button, test.done(), dialogText(test ? offered : test.key()));
-}
-
 void cDialogFlot::setShipStrike(cJednostkaMorska& first, bool one) {
   CDXUTControl* strike = gui().getControlById(kShipStrike);
   if (!one)
@@ -345,6 +348,30 @@ void cDialogFlot::setShipRecon(const std::vector<cJednostkaMorska*>& ships) {
   shipSetFromTest(recon, test, "fleets_recon_hint");
 }
 
+void cDialogFlot::askTransferTarget(const cFleet& source) {
+  pendingAction = kShipTransfer;
+  auto* pick = new cDialogPobraniaListy(dialogText("fleets_move_group_title"), dialogText("fleets_move_group_list"));
+  vsk::pushDialog(pick);
+  auto* list = pick->gui().get<CDXUTListBox>(cDialogPobraniaListy::kList, DXUT_CONTROL_LISTBOX);
+  if (!list) return;
+  auto* fleetList = gui().get<CDXUTListBox>(kFleetsList, DXUT_CONTROL_LISTBOX);
+  for (int i = 0; fleetList && i < fleetList->getSize(); ++i) {
+    auto* f = static_cast<cFleet*>(fleetList->getItem(i)->data);
+    if (f && f != &source && !f->hasMoved) list->addRow({vsk::escapedText(f->name)}, f);
+  }
+  if (list->getSize() > 0) list->selectItem(0, false);
+}
+
+void cDialogFlot::askDisbandShips(const std::vector<cJednostkaMorska*>& ships) {
+  const std::wstring question = ships.size() > 1 ? dialogText("disband_question_multiple_units")
+                                                 : vsk::format(dialogText("disband_question_%s"), ships.front()->name);
+  auto* confirm = new cDialogPotwierdzenia(dialogText("disband_title"), question, dialogText("disband_yes"),
+                                           dialogText("disband_yes_hint"), dialogText("disband_no"),
+                                           dialogText("disband_no_hint"));
+  vsk::pushDialog(confirm);
+  confirm->owner = this;
+}
+
 bool cDialogFlot::onShipEvent(int controlId) {
   const std::vector<cFleet*> fleets = selectedFleets();
   const std::vector<cJednostkaMorska*> ships = selectedShips();
@@ -368,26 +395,16 @@ bool cDialogFlot::onShipEvent(int controlId) {
       refillFleets(-1);
       return true;
     }
-    case kShipMove: {
-      if (!oneFleet || ships.empty() || !gGra) return true;
-      pendingAction = kShipTransfer;
-      auto* pick = new cDialogPobraniaListy(dialogText("fleets_move_group_title"), dialogText("fleets_move_group_list"));
-      vsk::pushDialog(pick);
-      if (auto* list = pick->gui().get<CDXUTListBox>(cDialogPobraniaListy::kList, DXUT_CONTROL_LISTBOX)) {
-        auto* fleetList = gui().get<CDXUTListBox>(kFleetsList, DXUT_CONTROL_LISTBOX);
-        for (int i = 0; fleetList && i < fleetList->getSize(); ++i) {
-          auto* f = static_cast<cFleet*>(fleetList->getItem(i)->data);
-          if (f && f != fleets.front() && !f->hasMoved) list->addRow({vsk::escapedText(f->name)}, f);
-        }
-        if (list->getSize() > 0) list->selectItem(0, false);
-      }
+    case kShipMove:
+      if (oneFleet && !ships.empty() && gGra) askTransferTarget(*fleets.front());
       return true;
-    }
     case kShipRenameButton:
       if (!oneFleet || ships.size() != 1) return true;
       pendingAction = kShipRename;
-      vsk::pushDialog(new cDialogPobraniaTekstu(dialogText("fleets_rename_group_title"),
-                                                dialogText("fleets_rename_group_name"), ships.front()->name));
+      askName(dialogText("fleets_rename_group_title"), dialogText("fleets_rename_group_name"), ships.front()->name,
+              [ship = ships.front()](std::wstring_view name) {
+                return gGra ? actions::renameUnit(*gGra, *ship, name, actions::Mode::kTest) : actions::Result{};
+              });
       return true;
     case kShipCommander:
       if (ships.empty()) return true;
@@ -403,18 +420,9 @@ bool cDialogFlot::onShipEvent(int controlId) {
       refillFleets(-1);
       return true;
     }
-    case kShipDisband: {
-      if (!oneFleet || ships.empty()) return true;
-      const std::wstring question = ships.size() > 1
-                                        ? dialogText("disband_question_multiple_units")
-                                        : vsk::format(dialogText("disband_question_%s"), ships.front()->name);
-      auto* confirm = new cDialogPotwierdzenia(dialogText("disband_title"), question, dialogText("disband_yes"),
-                                               dialogText("disband_yes_hint"), dialogText("disband_no"),
-                                               dialogText("disband_no_hint"));
-      vsk::pushDialog(confirm);
-      confirm->owner = this;
+    case kShipDisband:
+      if (oneFleet && !ships.empty()) askDisbandShips(ships);
       return true;
-    }
     case kShipDisbandYes: disbandSelectedShips(); return true;
     case kShipUnload:
       if (!oneFleet || ships.empty()) return true;
@@ -434,6 +442,7 @@ bool cDialogFlot::onShipEvent(int controlId) {
         return true;
       hideFor(kRecon, map_action::kRecon);
       fleets.front()->markReconTargets(true);
+      gGra->temp.setStatusText(dialogText("fleets_recon_pick"));
       return true;
     case kShipStrike:
       if (!oneFleet || ships.size() != 1 || !gGra ||
@@ -441,6 +450,7 @@ bool cDialogFlot::onShipEvent(int controlId) {
         return true;
       hideFor(kCarrierStrike, map_action::kAirStrike);
       fleets.front()->markCarrierStrikeTargets(true);
+      gGra->temp.setStatusText(vsk::format(dialogText("fleets_strike_pick_%s"), ships.front()->name));
       return true;
     case kShipBombard:
       if (!oneFleet || ships.empty() || !gGra ||
@@ -448,6 +458,7 @@ bool cDialogFlot::onShipEvent(int controlId) {
         return true;
       hideFor(kShoreBombardment, map_action::kShoreBombardment);
       fleets.front()->markShoreBombardmentTargets(true);
+      gGra->temp.setStatusText(dialogText("fleets_bombard_pick"));
       return true;
     default: return false;
   }

@@ -19,6 +19,7 @@ class cUnit;
 class cJednostka;
 class cMulberry;
 struct sAttackPlan;
+class cTemp;
 
 class cUnitPanel : public cPanel {
  public:
@@ -91,6 +92,11 @@ class cUnitPanel : public cPanel {
   // fighter's interception lock, as a refresh shows them.
   void showComposition(const std::vector<std::wstring>& composition);
   void showLock(bool shown, bool enabled, bool checked);
+  // The steps of refresh: what it shows of a unit seen, then every control
+  // set to that.
+  struct View;
+  void fillView(View& view, cUnit& unit, const cTemp& temp);
+  void showView(const View& view, const cUnit* unit);
   // The steps of a click: the answer of a dialog the panel opened (true
   // when the id is one), the dialogs an icon opens, the upgrade, and the
   // map actions an icon starts with the hexes they offer marked.

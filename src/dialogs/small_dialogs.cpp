@@ -236,12 +236,35 @@ cDialogPobraniaTekstu::cDialogPobraniaTekstu(std::wstring_view title, std::wstri
   if (edit) CDXUTDialog::requestFocus(edit);
 }
 
+void cDialogPobraniaTekstu::refuseWith(Refusal refusal) {
+  refusal_ = std::move(refusal);
+  refreshOk();
+}
+
+std::wstring cDialogPobraniaTekstu::enteredText() {
+  auto* edit = gui().get<CDXUTEditBox>(kEdit, DXUT_CONTROL_EDITBOX);
+  std::wstring text = edit ? edit->getText() : std::wstring();
+  if (text.size() > kMaxLength) text.erase(kMaxLength);
+  return text;
+}
+
+bool cDialogPobraniaTekstu::refreshOk() {
+  const std::wstring why = refusal_ ? refusal_(enteredText()) : std::wstring();
+  if (CDXUTControl* ok = gui().getControlById(kOk)) {
+    ok->setEnabled(why.empty());
+    ok->setTooltip(why.empty() ? dialogText("get_text_dialog_ok_hint") : why);
+  }
+  return why.empty();
+}
+
 void cDialogPobraniaTekstu::onGUIEvent(int event, int controlId, void* control) {
+  if (controlId == kEdit && event == EVENT_EDITBOX_CHANGE) {
+    refreshOk();
+    return;
+  }
   if (controlId == kOk) {
-    auto* edit = gui().get<CDXUTEditBox>(kEdit, DXUT_CONTROL_EDITBOX);
-    std::wstring text = edit ? edit->getText() : std::wstring();
-    if (text.size() > kMaxLength) text.erase(kMaxLength);
-    dialogState().enteredText = text;
+    if (!refreshOk()) return;
+    dialogState().enteredText = enteredText();
   } else if (controlId != kCancel) {
     return;
   }

@@ -3,6 +3,7 @@
 // of a human country's turn, the yes/no confirmation, the end-of-turn
 // confirmation, text entry and list pick. The three questions answer their
 // owner (when set) and leave their answer in the dialog state.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -83,9 +84,21 @@ class cDialogPobraniaTekstu : public cDialog {
   static constexpr int kId = 694;
   static constexpr int kEdit = 698, kOk = 699, kCancel = 700;
   static constexpr int kMaxLength = 99;  // characters kept of the entered text
+  // Why a text is not taken (the player's text of the reason), or empty.
+  using Refusal = std::function<std::wstring(std::wstring_view text)>;
   cDialogPobraniaTekstu(std::wstring_view title, std::wstring_view label, std::wstring_view initialText);
+  // OK is greyed, its hint the reason, while `refusal` refuses the text in
+  // the box; OK (or Enter) then leaves the dialog open and answers nothing.
+  void refuseWith(Refusal refusal);
   void onGUIEvent(int event, int controlId, void* control) override;
   void onKey(unsigned vk, bool down, bool alt) override;
+
+ private:
+  // The box's text as OK would take it, cut to kMaxLength.
+  std::wstring enteredText();
+  // OK's state and hint for the text in the box; true when it is taken.
+  bool refreshOk();
+  Refusal refusal_;
 };
 
 // The opener fills the list (kList) after the push and selects a row itself.

@@ -260,6 +260,19 @@ void cDialogUzupelnien::updateReplacementPreview() {
     cost->setText(vsk::format(ppFormat, price_ * static_cast<float>(b)));
   if (auto* pp = gui().get<CDXUTEditBox>(kAvailable, DXUT_CONTROL_EDITBOX))
     pp->setText(vsk::format(ppFormat, country_ ? country_->productionPoints : 0.0));
+  refreshBuy(b);
+}
+
+void cDialogUzupelnien::refreshBuy(int points) {
+  CDXUTControl* ok = gui().getControlById(kOk);
+  if (!ok || !gGra) return;
+  // With nothing the unit can take, Buy says why not even one point; else
+  // it is the purchase of the slider's points.
+  const actions::Result test =
+      actions::buyReplacements(*gGra, *unit_, cap_ == 0 ? 1 : points, actions::Mode::kTest);
+  ok->setEnabled(test.done());
+  ok->setTooltip(test ? dialogText("unit_replacement_ok_hint")
+                      : vsk::format(dialogText(test.key()), test.cost));
 }
 
 void cDialogUzupelnien::buy(int points) {
@@ -285,6 +298,8 @@ void cDialogUzupelnien::onGUIEvent(int event, int controlId, void*) {
       updateReplacementPreview();
       return;
     case kOk: {
+      // Greyed, Buy (or Enter) leaves the dialog open: its hint says why.
+      if (CDXUTControl* ok = gui().getControlById(kOk); ok && !ok->getEnabled()) return;
       const int b = std::clamp(slider ? slider->getValue() : 0, 0, cap_);
       if (b >= 1) buy(b);
       forwardToOwnerPanel(event, controlId);

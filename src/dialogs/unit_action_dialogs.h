@@ -86,7 +86,8 @@ class cDialogUzupelnien : public cDialog {
   void onGUIEvent(int event, int controlId, void* control) override;
   void onKey(unsigned vk, bool down, bool alt) override;
 
-  // The strength after, the cost and the PP fields for the slider's points.
+  // The strength after, the cost and the PP fields for the slider's points,
+  // and Buy: greyed with the purchase's reason where it is refused.
   void updateReplacementPreview();
   // PP per replacement point (a land point is one per cent of strength, an
   // air point one strength point), fixed at opening; the most points the
@@ -96,6 +97,7 @@ class cDialogUzupelnien : public cDialog {
 
  private:
   void buy(int points);
+  void refreshBuy(int points);
 
   cJednostka* unit_;    // not owned
   cCountry* country_;   // the unit's country, not owned; may be null

@@ -193,9 +193,11 @@ void unitFillSupply(UnitSheet& sheet, cJednostka& unit, int& sourceX, int& sourc
                 vsk::format(dialogText("unitpanel_supply_out_of_supply_more_hint"), turns));
     sheet.icon(kSupplyIcon, false, vsk::format(dialogText("unitpanel_supply_out_of_supply_more_hint"), turns));
   } else if (unit.turnsWithoutSupply >= 1) {
-    sheet.value(kSupplyValue, vsk::format(dialogText("unitpanel_supply_out_of_supply"), unit.turnsWithoutSupply),
-                vsk::format(dialogText(vsk::keyForCount("unitpanel_supply_out_of_supply_hint", unit.turnsWithoutSupply).c_str()),
-                            unit.turnsWithoutSupply));
+    const std::wstring why =
+        vsk::format(dialogText(vsk::keyForCount("unitpanel_supply_out_of_supply_hint", unit.turnsWithoutSupply).c_str()),
+                    unit.turnsWithoutSupply);
+    sheet.value(kSupplyValue, vsk::format(dialogText("unitpanel_supply_out_of_supply"), unit.turnsWithoutSupply), why);
+    sheet.icon(kSupplyIcon, false, why);
   } else if (unit.supplySourceX != -1 && unit.supplySourceY != -1) {
     const cMap* map = gGra->map;
     const cCity* city = map && map->isInside(unit.supplySourceX, unit.supplySourceY)
@@ -208,17 +210,21 @@ void unitFillSupply(UnitSheet& sheet, cJednostka& unit, int& sourceX, int& sourc
       sheet.value(kSupplyValue, vsk::format(dialogText("unitpanel_supply_value_from_city"), unit.supplyLevel, city->name),
                   vsk::format(dialogText("unitpanel_supply_value_from_city_hint"), unit.supplyLevel, city->name));
     } else {
-      sheet.value(kSupplyValue, L"-! BUG !-",
-                  vsk::format("No city at given coordinates (%i, %i)", unit.supplySourceX, unit.supplySourceY));
+      const std::wstring why =
+          vsk::format("No city at given coordinates (%i, %i)", unit.supplySourceX, unit.supplySourceY);
+      sheet.value(kSupplyValue, L"-! BUG !-", why);
+      sheet.icon(kSupplyIcon, false, why);
     }
   } else if (const cCountry* owner = gGra->getCountry(unit.countryId); owner && owner->isAtWarWithAnyone()) {
     // At war a unit without a supply city is supplied by ships, a harbour
     // or bombers: no peace time.
-    sheet.value(kSupplyValue, vsk::format(dialogText("unitpanel_supply_no_city"), unit.supplyLevel),
-                vsk::format(dialogText("unitpanel_supply_no_city_hint"), unit.supplyLevel));
+    const std::wstring why = vsk::format(dialogText("unitpanel_supply_no_city_hint"), unit.supplyLevel);
+    sheet.value(kSupplyValue, vsk::format(dialogText("unitpanel_supply_no_city"), unit.supplyLevel), why);
+    sheet.icon(kSupplyIcon, false, why);
   } else {
-    sheet.value(kSupplyValue, vsk::format(dialogText("unitpanel_supply_peace_time"), unit.supplyLevel),
-                vsk::format(dialogText("unitpanel_supply_peace_time_hint"), unit.supplyLevel));
+    const std::wstring why = vsk::format(dialogText("unitpanel_supply_peace_time_hint"), unit.supplyLevel);
+    sheet.value(kSupplyValue, vsk::format(dialogText("unitpanel_supply_peace_time"), unit.supplyLevel), why);
+    sheet.icon(kSupplyIcon, false, why);
   }
 }
 
@@ -335,13 +341,16 @@ void unitFillTypeAndLevel(UnitSheet& sheet, cUnit& unit, cJednostka& j) {
     sheet.icon(cUnitPanel::kUpgrade, false, dialogText("unitpanel_size_disabled"));
   } else {
     // One icon for both upgrades: the type upgrade's dialog when it is
-    // offered, else the corps upgrade's test run; refused, both say why.
+    // offered, else the corps upgrade's test run; refused, both say why,
+    // each reason once: both want the unit's whole action points unfrozen,
+    // which the type upgrade's refusal says in other words.
     std::wstring typeHint, corpsHint;
     const bool typeUpgrade = unit.canUpgradeType(&typeHint);
     const actions::Result corps = actions::upgradeToCorps(*gGra, j, actions::Mode::kTest, &corpsHint);
+    const bool oneReason = typeHint == corpsHint || corps.reason == vsk::Refusal::kCorpsNotFullActionPoints;
     if (typeUpgrade) sheet.icon(cUnitPanel::kUpgrade, true, typeHint);
     else if (corps) sheet.icon(cUnitPanel::kUpgrade, true, corpsHint);
-    else sheet.icon(cUnitPanel::kUpgrade, false, typeHint == corpsHint ? corpsHint : corpsHint + L"\n" + typeHint);
+    else sheet.icon(cUnitPanel::kUpgrade, false, oneReason ? corpsHint : corpsHint + L"\n" + typeHint);
   }
   sheet.valueText(cUnitPanel::kLevel, vsk::format("%i", j.level));
   std::wstring levelHint;
@@ -485,6 +494,17 @@ void unitCheckActions(UnitSheet& sheet, cJednostka& j) {
 
 }  // namespace
 
+// What a refresh shows: the sheet of values and icons, and the controls
+// beside it.
+struct cUnitPanel::View {
+  UnitSheet sheet;
+  bool pictureShown = false, flagShown = false, lockShown = false, lockChecked = false;
+  // The interception lock's test run: it acts for the player's own fighter.
+  actions::Result lockTest{vsk::Refusal::kNotOwnedUnit};
+  int strengthBar = 0, experienceBar = 0;
+  std::vector<std::wstring> composition;
+};
+
 void cUnitPanel::refresh() {
   if (deferRefreshWhileCollapsed()) return;
   cTemp* temp = gGra ? &gGra->temp : nullptr;
@@ -500,93 +520,95 @@ void cUnitPanel::refresh() {
   if (unit && unit->isNaval()) setCollapsed(vsk::settings().autoShowingPanels);
 
   const std::wstring none = dialogText("unitpanel_no_unit_selected");
-  UnitSheet sheet;
+  View view;
   for (int i = 0; i < kUnitValueCount; ++i) {
-    sheet.text[i] = L"-";
-    sheet.valueTip[i] = none;
+    view.sheet.text[i] = L"-";
+    view.sheet.valueTip[i] = none;
   }
-  for (int i = 0; i < kUnitIconCount; ++i) sheet.iconTip[i] = none;
-  bool pictureShown = false, flagShown = false, lockShown = false, lockChecked = false;
-  // The interception lock's test run: it acts for the player's own fighter.
-  actions::Result lockTest{vsk::Refusal::kNotOwnedUnit};
-  int strengthBar = 0, experienceBar = 0;
-  std::vector<std::wstring> composition;
+  for (int i = 0; i < kUnitIconCount; ++i) view.sheet.iconTip[i] = none;
   supplySourceX = supplySourceY = -1;
+  if (unit && temp && unit->visibility >= 3 && unit->visibility <= 6) fillView(view, *unit, *temp);
+  showView(view, unit);
+}
 
-  if (unit && unit->visibility >= 3 && unit->visibility <= 6) {
-    const int ownerId = unit->countryId;
-    const cCountry* owner = gGra->getCountry(ownerId);
-    const bool own = owner && owner == temp->currentCountry;
-    auto* j = dynamic_cast<cJednostka*>(unit);
-    auto* land = dynamic_cast<cJednostkaLadowa*>(unit);
+void cUnitPanel::fillView(View& view, cUnit& unit, const cTemp& temp) {
+  UnitSheet& sheet = view.sheet;
+  const int ownerId = unit.countryId;
+  const cCountry* owner = gGra->getCountry(ownerId);
+  const bool own = owner && owner == temp.currentCountry;
+  auto* j = dynamic_cast<cJednostka*>(&unit);
+  auto* land = dynamic_cast<cJednostkaLadowa*>(&unit);
 
-    showPicture(*unit);
-    pictureShown = true;
-    // The name alone: the computer's order code that once stood beside it
-    // in brackets told the player nothing.
-    sheet.valueText(kName, unit->name);
-    // The name the rename box offers first, as the test run's name.
-    const actions::Result rename = actions::renameUnit(*gGra, *unit, unit->name, actions::Mode::kTest);
-    sheet.icon(kRename, rename.done(), dialogText(rename ? "unitpanel_rename_hint_allowed" : rename.key()));
-    sheet.valueText(kOwner, countryName(ownerId));
-    if (owner) {
-      if (auto* flag = gui().get<CDXUTImage>(kFlag, DXUT_CONTROL_IMAGE)) flag->texture = owner->getFlagTexture();
-      flagShown = true;
-    }
+  showPicture(unit);
+  view.pictureShown = true;
+  // The name alone: the computer's order code that once stood beside it
+  // in brackets told the player nothing.
+  sheet.valueText(kName, unit.name);
+  // The name the rename box offers first, as the test run's name.
+  const actions::Result rename = actions::renameUnit(*gGra, unit, unit.name, actions::Mode::kTest);
+  sheet.icon(kRename, rename.done(), dialogText(rename ? "unitpanel_rename_hint_allowed" : rename.key()));
+  sheet.valueText(kOwner, countryName(ownerId));
+  if (owner) {
+    if (auto* flag = gui().get<CDXUTImage>(kFlag, DXUT_CONTROL_IMAGE)) flag->texture = owner->getFlagTexture();
+    view.flagShown = true;
+  }
+  if (unit.visibility < 5 || !j) return;
 
-    if (unit->visibility >= 5 && j) {
-      const auto fits = [this](int id, std::wstring_view text) { return valueFits(id, text); };
-      unitFillTypeAndLevel(sheet, *unit, *j);
-      unitFillSupply(sheet, *j, supplySourceX, supplySourceY);
-      unitFillActionPoints(sheet, *j, land, owner);
-      unitFillCommander(sheet, *unit, fits);
-      experienceBar = unit->experience;
-      sheet.value(kExperience, vsk::format("%i", unit->experience), dialogText("unitpanel_experience_hint"));
-      if (own || (temp->currentCountry && temp->currentCountry->isAlliedWith(ownerId)))
-        formatCompositionCsv(j->getComposition(), composition, false);
-      strengthBar = unitFillStrength(sheet, *j);
-      unitCheckReplacements(sheet, *j);
-      unitFillEffectiveness(sheet, *j, land, fits);
-      unitFillUndo(sheet, *unit);
-      unitCheckActions(sheet, *j);
-      if (unit->type == unit_type::kFighter) {
-        // Shown for every fighter seen; only the player's own takes a click.
-        lockShown = true;
-        if (auto* air = dynamic_cast<cJednostkaLotnicza*>(unit)) {
-          lockChecked = air->noInterception;
-          lockTest = actions::lockOutOfInterception(*gGra, *air, !lockChecked, actions::Mode::kTest);
-        }
-      }
-      const actions::Result disband = actions::disband(*gGra, *j, actions::Mode::kTest);
-      sheet.icon(kDisband, disband.done(),
-                 dialogText(disband ? "unitpanel_disband_icon_hint" : disband.key()));
-      if (!own) {
-        const std::wstring notOwned = dialogText("unitpanel_not_owned_unit");
-        for (int id : kUnitActionIcons) sheet.icon(id, false, notOwned);
-      }
+  const auto fits = [this](int id, std::wstring_view text) { return valueFits(id, text); };
+  unitFillTypeAndLevel(sheet, unit, *j);
+  unitFillSupply(sheet, *j, supplySourceX, supplySourceY);
+  unitFillActionPoints(sheet, *j, land, owner);
+  unitFillCommander(sheet, unit, fits);
+  view.experienceBar = unit.experience;
+  sheet.value(kExperience, vsk::format("%i", unit.experience), dialogText("unitpanel_experience_hint"));
+  if (own || (temp.currentCountry && temp.currentCountry->isAlliedWith(ownerId)))
+    formatCompositionCsv(j->getComposition(), view.composition, false);
+  view.strengthBar = unitFillStrength(sheet, *j);
+  unitCheckReplacements(sheet, *j);
+  unitFillEffectiveness(sheet, *j, land, fits);
+  unitFillUndo(sheet, unit);
+  unitCheckActions(sheet, *j);
+  if (unit.type == unit_type::kFighter) {
+    // Shown for every fighter seen; only the player's own takes a click.
+    view.lockShown = true;
+    if (auto* air = dynamic_cast<cJednostkaLotnicza*>(&unit)) {
+      view.lockChecked = air->noInterception;
+      view.lockTest = actions::lockOutOfInterception(*gGra, *air, !view.lockChecked, actions::Mode::kTest);
     }
   }
+  const actions::Result disband = actions::disband(*gGra, *j, actions::Mode::kTest);
+  sheet.icon(kDisband, disband.done(),
+             disband ? vsk::format(dialogText("unitpanel_disband_icon_hint_%.2f"), disband.cost)
+                     : dialogText(disband.key()));
+  if (!own) {
+    const std::wstring notOwned = dialogText("unitpanel_not_owned_unit");
+    for (int id : kUnitActionIcons) sheet.icon(id, false, notOwned);
+  }
+}
 
-  // Apply: each control changes only where its state differs.
-  setShown(kPicture, pictureShown);
-  setShown(kFlag, flagShown);
+// Each control changes only where its state differs.
+void cUnitPanel::showView(const View& view, const cUnit* unit) {
+  const UnitSheet& sheet = view.sheet;
+  setShown(kPicture, view.pictureShown);
+  setShown(kFlag, view.flagShown);
   for (int i = 0; i < kUnitValueCount; ++i) {
     setValue(kUnitRows[i].value, sheet.text[i]);
     setTooltip(kUnitRows[i].value, sheet.valueTip[i]);
   }
   for (int i = 0; i < kUnitIconCount; ++i) setIcon(kUnitActionIcons[i], sheet.enabled[i], sheet.iconTip[i]);
-  if (auto* bar = gui().get<CDXUTProgressBar>(kStrengthBar, DXUT_CONTROL_PROGRESSBAR); bar && bar->getValue() != strengthBar)
-    bar->setValue(strengthBar);
+  if (auto* bar = gui().get<CDXUTProgressBar>(kStrengthBar, DXUT_CONTROL_PROGRESSBAR);
+      bar && bar->getValue() != view.strengthBar)
+    bar->setValue(view.strengthBar);
   if (auto* bar = gui().get<CDXUTProgressBar>(kExperienceBar, DXUT_CONTROL_PROGRESSBAR);
-      bar && bar->getValue() != experienceBar)
-    bar->setValue(experienceBar);
-  showComposition(composition);
-  showLock(lockShown, lockTest.done(), lockChecked);
-  const std::wstring lockHint = dialogText(lockTest ? "lock_interception" : lockTest.key());
+      bar && bar->getValue() != view.experienceBar)
+    bar->setValue(view.experienceBar);
+  showComposition(view.composition);
+  showLock(view.lockShown, view.lockTest.done(), view.lockChecked);
+  const std::wstring lockHint = dialogText(view.lockTest ? "lock_interception" : view.lockTest.key());
   for (int id : {kLockIcon, kLockBox}) setTooltip(id, lockHint);
 
   copyToLargeIcons();
-  if (iconSet == 0) {
+  if (iconSet == 0 || !unit) {
     for (const LargeIcon& icon : kLargeIcons) setShown(icon.id, false);
   } else {
     layoutActionIcons(unit->type);
@@ -814,6 +836,10 @@ void cUnitPanel::openRenameDialog() {
                                       vsk::format(dialogText("rename_label_%s"), shownUnit->name), shownUnit->name);
   vsk::pushDialog(d);
   d->owner = this;
+  d->refuseWith([unit = shownUnit](std::wstring_view name) {
+    const actions::Result test = actions::renameUnit(*gGra, *unit, name, actions::Mode::kTest);
+    return test ? std::wstring() : dialogText(test.key());
+  });
 }
 
 void cUnitPanel::upgrade() {
@@ -836,11 +862,15 @@ void cUnitPanel::openCommanders() {
 }
 
 void cUnitPanel::askDisband() {
+  // The question names what comes back, the figure the disbanding pays.
+  auto* j = dynamic_cast<cJednostka*>(shownUnit);
+  const actions::Result test = j ? actions::disband(*gGra, *j, actions::Mode::kTest) : actions::Result{};
   pendingDialog = kDisbandQuestion;
   auto* d = new cDialogPotwierdzenia(dialogText("disband_title"),
-                                     vsk::format(dialogText("disband_question_%s"), shownUnit->name),
-                                     dialogText("disband_yes"), dialogText("disband_yes_hint"),
-                                     dialogText("disband_no"), dialogText("disband_no_hint"));
+                                     vsk::format(dialogText("disband_unit_question_%s_%.2f"), shownUnit->name, test.cost),
+                                     dialogText("disband_yes"),
+                                     vsk::format(dialogText("disband_unit_yes_hint_%.2f"), test.cost),
+                                     dialogText("disband_no"), dialogText("disband_unit_no_hint"));
   vsk::pushDialog(d);
   d->owner = this;
 }

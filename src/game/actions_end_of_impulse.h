@@ -107,8 +107,9 @@ void shortenProductionTimes(cGra& game);
 // The countries forget the enemy units they saw for the impulse.
 void forgetSpottedUnits(cGra& game);
 // The active countries' values for the next impulse: unrest falls (kept in
-// 0..100), the strategic and amphibious points are whole again and,
-// with `warEconomyGrows` (a normal impulse, the first of its month), a
+// 0..100), the strategic points are whole again, the amphibious points'
+// total is those in hand (and, for a player's country, those bound in units
+// aboard amphibious ships) and, with `warEconomyGrows` (a normal impulse, the first of its month), a
 // country at war's war economy grows.
 void renewCountryValues(cGra& game, bool warEconomyGrows);
 // The turns left and the turn counter moved on, and the date to the next

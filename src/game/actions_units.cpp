@@ -556,6 +556,10 @@ vsk::Refusal selectedShipsRefusal(const cGra& game, const cFleet& fleet) {
 
 Result splitSelectedShips(cGra& game, cFleet& fleet, Mode mode, cFleet** created, bool* emptied) {
   if (const vsk::Refusal why = selectedShipsRefusal(game, fleet); why != vsk::Refusal::kNone) return {why};
+  // Every ship of the fleet would only give the same fleet a new number and
+  // lose its name.
+  if (std::all_of(fleet.units.begin(), fleet.units.end(), [](const cJednostkaMorska* s) { return !s || s->selected; }))
+    return {vsk::Refusal::kShipsWholeFleet};
   if (mode == Mode::kTest) return {};
   const vsk::GameAction action("split a fleet");
   auto* part = new cFleet();

@@ -219,8 +219,10 @@ Result undoMove(cGra& game, cUnit& unit, Mode mode = Mode::kExecute);
 // of the game's list (`created`), or handed to another fleet, or disbanded.
 // A fleet left without ships is removed, which `emptied` says. Refused for a
 // fleet or ship of another country than the one in turn and no ship
-// selected; a hand-over also for a fleet that has moved, and a target that
-// is the fleet itself, has moved, or lies at another node.
+// selected; a split also for every ship of the fleet selected (the same
+// fleet under a new number, its name lost); a hand-over also for a fleet
+// that has moved, and a target that is the fleet itself, has moved, or lies
+// at another node.
 Result splitSelectedShips(cGra& game, cFleet& fleet, Mode mode = Mode::kExecute, cFleet** created = nullptr,
                           bool* emptied = nullptr);
 Result transferSelectedShips(cGra& game, cFleet& fleet, cFleet& target, Mode mode = Mode::kExecute,

@@ -759,9 +759,13 @@ void cGra::onMapClick(int column, int row) {
   }
   c.oneFleet = c.dialog.dialogId == kFleetsDialog && c.dialog.fleets.size() == 1;
 
-  bool over = explainAirClick(c);
-  if (!over) over = c.marked && markedHexAction(c);
-  if (!over) over = planAndUnitClick(c);
+  // The pick of a new convoy's ports takes every click: one on a unit, even
+  // the player's own, ends the pick with its reason and brings the convoys
+  // dialog back, never a unit's action under the hidden dialog.
+  const bool convoyPick = temp.mapActionMode == kConvoyDeparture || temp.mapActionMode == kConvoyDestination;
+  bool over = !convoyPick && explainAirClick(c);
+  if (!over && !convoyPick) over = c.marked && markedHexAction(c);
+  if (!over && !convoyPick) over = planAndUnitClick(c);
   if (!over) remainingAction(c);
   if (!c.keepMode) {
     temp.mapActionMode = kNone;

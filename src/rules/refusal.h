@@ -146,6 +146,7 @@ namespace vsk {
   X(kShipsNoneSelected, "fleets_no_unit_selected")                                                             \
   X(kShipsFleetMoved, "fleets_move_group_hint_fleet_already_moved")                                            \
   X(kShipsNoDestination, "fleets_move_group_hint_no_possible_destination_fleets")                              \
+  X(kShipsWholeFleet, "fleets_create_fleet_hint_whole_fleet")                                                  \
   X(kConvoyNoRoute, "convoys_refused_no_route")                                                                \
   X(kConvoySameSupplyConvoy, "convoys_refused_same_supply_convoy_%s_%s")                                       \
   X(kConvoyMissing, "convoys_moveup_hint_no_selection")                                                        \

@@ -413,14 +413,12 @@ void cConvoysManager::executeConvoys(int countryId, const std::vector<sTopograph
       report.parameter = 1;
       report.text = convoyReportHeading(*convoy, result) +
                     vsk::format("\n\nResult: %s\n\nDetails: %s", result.resultText, result.details);
-      // The same failure as last time tells the player nothing new: neither
-      // the reports nor the box of the convoys' results say it again.
-      if (result.refused && repeatsLastReport(countryId, report.text)) {
-        results.back().toldBefore = true;
-      } else {
-        if (!result.refused) repeatsLastReport(countryId, report.text);  // remembered
-        unitHost()->keepReport(report);
-      }
+      // The same result as last time tells the player nothing new: the box
+      // of the convoys' results leaves it out. A convoy that sailed is in
+      // the reports every time; the same refusal again is not.
+      const bool repeated = repeatsLastReport(countryId, report.text);
+      if (repeated) results.back().toldBefore = true;
+      if (!result.refused || !repeated) unitHost()->keepReport(report);
       // The receiver of production points reads of them in its own reports.
       if (cCountry* receiver = result.receiverId > 0 ? unitHost()->getCountry(result.receiverId) : nullptr) {
         sReport received = report;

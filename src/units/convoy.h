@@ -49,8 +49,9 @@ struct sConvoyResult {
   // two ports are one city, its cargo is no production points). A port's
   // side, a war, the sea transport points or the supply can all change.
   bool refusedForGood = false;
-  // A refusal the country was told of at an earlier impulse, word for word:
-  // nothing changed since, so it is not told again.
+  // A result the country was told of at the convoy's last execution, word
+  // for word (a success or a failure alike): nothing changed since, so the
+  // box at the turn's start does not tell it again.
   bool toldBefore = false;
   // A convoy of production points that arrived: the country that collected
   // them (0 none) and how many.

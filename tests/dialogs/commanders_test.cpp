@@ -50,6 +50,7 @@ class Commanders : public GameDialogFixture {
     return out;
   }
   bool enabled(int id) const { return control(id)->getEnabled(); }
+  std::wstring tooltip(int id) const { return control(id)->getTooltip(); }
   std::wstring commanderText() const {
     return static_cast<CDXUTEditBox*>(control(cDialogDowodcow::kCommander))->getText();
   }
@@ -79,6 +80,7 @@ TEST_F(Commanders, ListsTheCountrysCommandersOfTheKindByStateInStableSkillOrder)
   unavailable->selectItem(0, false);
   top()->onGUIEvent(EVENT_LISTBOX_SELECTION, cDialogDowodcow::kUnavailable, unavailable);
   EXPECT_FALSE(enabled(cDialogDowodcow::kAssign));
+  EXPECT_EQ(tooltip(cDialogDowodcow::kAssign), L"commander_assign_hint_not_free");
   leading->assignUnit(nullptr);
 }
 
@@ -91,13 +93,16 @@ TEST_F(Commanders, AssignAndRecallUpdateCommanderUnitAndButtons) {
   EXPECT_EQ(c->state, cCommander::kAssigned);
   EXPECT_EQ(commanderText(), L"Guderian_(4_/_0)");  // the key stands for its text
   EXPECT_TRUE(enabled(cDialogDowodcow::kRecall));
+  // Greyed, Assign says why: the unit is led, then nobody is free.
   EXPECT_FALSE(enabled(cDialogDowodcow::kAssign));
+  EXPECT_EQ(tooltip(cDialogDowodcow::kAssign), L"commander_assign_hint_unit_led");
   click(cDialogDowodcow::kRecall);
   EXPECT_EQ(unit.commander, nullptr);
   EXPECT_EQ(c->unit, nullptr);
   EXPECT_EQ(c->state, cCommander::kOnWayToHQ);
   EXPECT_FALSE(enabled(cDialogDowodcow::kRecall));
   EXPECT_FALSE(enabled(cDialogDowodcow::kAssign));  // nobody left in the headquarters
+  EXPECT_EQ(tooltip(cDialogDowodcow::kAssign), L"commander_assign_hint_none_free");
   EXPECT_EQ(names(cDialogDowodcow::kUnavailable), std::vector<std::wstring>{L"Guderian"});
 }
 

@@ -1,5 +1,6 @@
 #include "dialog_fixture.h"
 #include "dialogs/convoys_dialog.h"
+#include "dialogs/fleets_dialog.h"
 #include "dialogs/dialog_state.h"
 #include "dialogs/small_dialogs.h"
 #include "dialogs/panel.h"
@@ -432,7 +433,17 @@ TEST_F(ConvoysDialog, APortIsPickedOnItsOwnHexAndADroppedPickSaysWhy) {
        L"No new convoy: it would leave from and arrive at Port 1. Click New and then two different marked ports."},
       {"a closed destination", 3, 0, 4, 1,
        L"No new convoy: a convoy cannot sail to Port 2. Click New and then one of the marked ports."},
+      {"the player's own unit", -1, -1, 1, 2,
+       L"No new convoy: hex 1|2 is not a port. Click New and then one of the marked ports."},
+      {"the player's own unit as the destination", 3, 0, 1, 2,
+       L"No new convoy: hex 1|2 is not a port. Click New and then one of the marked ports."},
   };
+  auto* own = new cJednostkaLadowa();
+  own->countryId = 1;
+  own->name = L"1st Division";
+  own->visibility = 6;
+  game.landUnits.push_back(own);
+  own->placeOnHex(1, 2);
   for (const Miss& m : misses) {
     SCOPED_TRACE(m.what);
     click(cDialogKonwojow::kNew);
@@ -444,6 +455,25 @@ TEST_F(ConvoysDialog, APortIsPickedOnItsOwnHexAndADroppedPickSaysWhy) {
     EXPECT_EQ(status(), m.why);
     EXPECT_FALSE(marked(3, 0) || marked(3, 2)) << "no mark stays";
   }
+
+  // The dialog closed, a click on the player's own fleet opens the fleets
+  // dialog, as before any pick.
+  click(cDialogKonwojow::kExit);
+  ASSERT_EQ(currentDialog(), nullptr);
+  auto* fleet = new cFleet();
+  fleet->id = 1;
+  fleet->countryId = 1;
+  fleet->seaNodeId = 3;
+  fleet->name = L"Home Fleet";
+  game.fleets.push_back(fleet);
+  shipIn(fleet, 1, 42, L"Ajax");
+  {
+    const GameAction action("the fleet seen");  // as the naval visibility counts it
+    game.seaGraph.node(3).shipCounts[sWezelGrafuMorz::kRowOwn][2] = 1;
+  }
+  clickHex(4, 2);
+  ASSERT_NE(topAs<cDialogFlot>(), nullptr);
+  EXPECT_EQ(topAs<cDialogFlot>()->selectedFleets(), std::vector<cFleet*>{fleet});
 }
 
 }  // namespace

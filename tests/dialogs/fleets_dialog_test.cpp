@@ -6,6 +6,7 @@
 #include "dialog_fixture.h"
 #include "dialogs/dialog_state.h"
 #include "dialogs/fleets_dialog.h"
+#include "dialogs/panel.h"
 #include "dialogs/small_dialogs.h"
 #include "game/actions.h"
 #include "game/map_actions.h"
@@ -221,14 +222,56 @@ TEST_F(FleetsDialog, RenameKeeps99CharactersAndTheDialogReappearsAfterTheDelay) 
   }
 }
 
+// The rename boxes of a fleet and of a ship refuse a name of nothing or of
+// blanks as the player types it: OK greyed with the reason, and OK or Enter
+// keep the box open and the old name; a name again opens OK.
+TEST_F(FleetsDialog, RenameGreysOkForAnEmptyNameWithTheReason) {
+  struct Case {
+    const char* what;
+    int button;
+  };
+  for (const Case& c : {Case{"the fleet", cDialogFlot::kRename}, Case{"the ship", cDialogFlot::kShipRenameButton}}) {
+    SCOPED_TRACE(c.what);
+    cFleet* fleet = addFleet(1, 1);
+    cJednostkaMorska* ship = shipIn(fleet, 1, 42, L"Ajax");
+    const std::wstring& name = c.button == cDialogFlot::kRename ? fleet->name : ship->name;
+    const std::wstring before = name;
+    presentation.showGameDialog(Presentation::GameDialog::Fleets, 1, L"");
+    click(c.button);
+    auto* box = topAs<cDialogPobraniaTekstu>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(enabled(cDialogPobraniaTekstu::kOk));
+    for (const wchar_t* typed : {L"\x01\b", L"   "}) {  // Ctrl+A and Backspace empty the box
+      type(typed);
+      EXPECT_FALSE(enabled(cDialogPobraniaTekstu::kOk)) << toUtf8(typed);
+      EXPECT_EQ(tooltip(cDialogPobraniaTekstu::kOk), L"rename_hint_blank_name");
+      key(13);
+      EXPECT_EQ(currentDialog(), box) << "Enter on a greyed OK leaves the box open";
+      EXPECT_EQ(name, before);
+    }
+    type(L"\x01\bRenown");
+    EXPECT_TRUE(enabled(cDialogPobraniaTekstu::kOk));
+    key(13);
+    EXPECT_NE(topAs<cDialogFlot>(), nullptr);
+    EXPECT_EQ(name, L"Renown");
+    clearDialogStack();
+    deleteFleet(fleet);
+    ship->kill(true);
+  }
+}
+
 TEST_F(FleetsDialog, MoveHidesTheDialogForTheMapPickAndTheMapRefreshBringsItBack) {
   setDelay(kDelayHumanReconAfter, 0.0f);
+  presentation.createPanels();
   cFleet* fleet = addFleet(1, 1);
   presentation.showGameDialog(Presentation::GameDialog::Fleets, 1, L"");
   auto* dialog = topAs<cDialogFlot>();
   click(cDialogFlot::kMove);
   ASSERT_EQ(fleet->reachableNodes, std::vector<int>{2});
   EXPECT_FALSE(dialog->isVisible());
+  EXPECT_EQ(static_cast<CDXUTStatic*>(presentation.infoPanel()->gui().getControlById(cInfoPanel::kStatus))->getText(),
+            L"fleets_move_pick")
+      << "the status line says what to click";
   EXPECT_EQ(game.temp.mapActionMode, map_action::kFleetMove);
   EXPECT_TRUE(game.map->getHex(4, 2)->marks & mark::kSeaNode);  // the node it can reach
   presentation.refreshDialog(cDialogFlot::kId);

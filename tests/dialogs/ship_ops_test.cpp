@@ -10,6 +10,7 @@
 #include "dialogs/dialog_state.h"
 #include "dialogs/fleets_dialog.h"
 #include "dialogs/panel.h"
+#include "support/english_texts.h"
 #include "game/actions.h"
 #include "game/map_actions.h"
 #include "gui/list_box.h"
@@ -327,6 +328,57 @@ TEST_F(ShipOps, TheLandingPickSaysOnTheStatusLineWhatItWaitsFor) {
   }
 }
 
+// Every pick on the map of the ship buttons says on the status line what to
+// click, as the landing's does (the fleet's move: FleetsDialog).
+TEST_F(ShipOps, EveryMapPickOfTheFleetsDialogSaysWhatToClick) {
+  const EnglishTexts english;
+  game.relations.setWar(1, 2, true);
+  game.relations.setWar(2, 1, true);
+  game.seaGraph.node(2).edges.push_back(sSeaEdge{1});
+  for (int y = 0; y < 4; ++y) game.map->getHex(4, y)->seaNodeId = y < 2 ? 1 : 2;
+  cHex* coast = game.map->getHex(3, 2);
+  coast->seaNodeId = 2;
+  game.map->buildCoastalIndex();
+  auto* enemy = new cJednostkaLadowa();
+  enemy->countryId = 2;
+  enemy->visibility = 6;
+  enemy->strength = 100;
+  game.landUnits.push_back(enemy);
+  enemy->placeOnHex(3, 2);
+  game.seaGraph.node(1).shipCounts[sWezelGrafuMorz::kRowEnemy][1] = 2;
+  game.setGameState(game_state::kHumanInput);
+  presentation.createPanels();
+  const auto status = [&] {
+    return static_cast<CDXUTStatic*>(presentation.infoPanel()->gui().getControlById(cInfoPanel::kStatus))->getText();
+  };
+  struct Case {
+    const char* what;
+    int type, button;
+    const wchar_t* shown;
+  };
+  const Case cases[] = {
+      {"a carrier strike", 40, cDialogFlot::kShipStrike, L"Strike from Ship 1: click a marked hex to strike it"},
+      {"a shore bombardment", 41, cDialogFlot::kShipBombard, L"Shore bombardment: click a marked hex on the coast"},
+      {"a recon", 40, cDialogFlot::kShipRecon, L"Reconnaissance by the carriers' aircraft: click a marked hex"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    cFleet* f = addFleet(2);
+    cJednostkaMorska* ship = addShip(f, c.type);
+    presentation.setStatusLine(L"");
+    open(2);
+    ASSERT_TRUE(control(c.button)->getEnabled()) << toUtf8(control(c.button)->getTooltip());
+    click(c.button);
+    EXPECT_FALSE(topAs<cDialogFlot>()->isVisible()) << "hidden for the pick";
+    EXPECT_EQ(status(), c.shown);
+    clearDialogStack();
+    game.map->clearMarks(~0u, true);
+    game.temp.mapActionMode = map_action::kNone;
+    deleteFleet(f);
+    ship->kill(true);
+  }
+}
+
 // Land's pick through the player's own input: the status line says what the
 // pick waits for; a short right click on the map cancels it and the fleets
 // dialog goes with it, so the bomber the player clicks next keeps the screen
@@ -400,20 +452,46 @@ TEST_F(ShipOps, ARightClickCancelsTheLandingAndTheFleetsDialogStaysClosed) {
   EXPECT_EQ(ship->carriedUnit, cargo) << "nothing landed";
 }
 
-TEST_F(ShipOps, SplittingAOneShipFleetDeletesTheOldFleet) {
-  cFleet* f = addFleet(1);
-  const int oldId = f->id;
-  cJednostkaMorska* s = addShip(f, 42);
-  open(1);
-  ASSERT_EQ(ships()->getSize(), 1);
-  EXPECT_TRUE(s->selected) << "the only ship is selected by itself";
-  EXPECT_TRUE(control(cDialogFlot::kShipNewFleet)->getEnabled());
-  click(cDialogFlot::kShipNewFleet);
-  ASSERT_EQ(game.fleets.size(), 1u);
-  EXPECT_NE(game.fleets.front()->id, oldId);
-  EXPECT_EQ(s->fleet, game.fleets.front());
-  ASSERT_EQ(topAs<cDialogFlot>()->selectedFleets().size(), 1u);
-  EXPECT_EQ(topAs<cDialogFlot>()->selectedFleets().front(), game.fleets.front());
+// New fleet takes some of a fleet's ships: on every ship of the fleet (its
+// only one, or all of them selected) it is greyed with the reason, and its
+// click neither renumbers the fleet nor loses the name the player gave it.
+TEST_F(ShipOps, NewFleetTakesSomeShipsAndNeverRenumbersTheWholeFleet) {
+  struct Case {
+    const char* what;
+    int ships;
+    std::initializer_list<int> rows;
+    bool offered;
+  };
+  const Case cases[] = {
+      {"the fleet's only ship", 1, {0}, false},
+      {"every ship of the fleet", 2, {0, 1}, false},
+      {"one ship of two", 2, {1}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    cFleet* f = addFleet(1);
+    f->name = L"Home Fleet";
+    const int oldId = f->id;
+    std::vector<cJednostkaMorska*> added;
+    for (int i = 0; i < c.ships; ++i) added.push_back(addShip(f, 42));
+    open(1);
+    ASSERT_EQ(ships()->getSize(), c.ships);
+    selectShipRows(c.rows);
+    EXPECT_EQ(button(cDialogFlot::kShipNewFleet),
+              c.offered ? State(true, L"fleets_create_fleet_hint") : State(false, L"fleets_create_fleet_hint_whole_fleet"));
+    click(cDialogFlot::kShipNewFleet);
+    EXPECT_EQ(f->id, oldId);
+    EXPECT_EQ(f->name, L"Home Fleet");
+    ASSERT_EQ(game.fleets.size(), c.offered ? 2u : 1u);
+    EXPECT_EQ(game.fleets.front(), f);
+    EXPECT_EQ(f->getUnitCount(), c.offered ? c.ships - 1 : c.ships);
+    if (c.offered) {
+      EXPECT_EQ(added[1]->fleet, game.fleets.back()) << "the selected ship went to the new fleet";
+    }
+    clearDialogStack();
+    for (cFleet* fleet : std::vector<cFleet*>(game.fleets.begin(), game.fleets.end())) deleteFleet(fleet);
+    for (cJednostkaMorska* s : added) s->kill(true);
+  }
 }
 
 TEST_F(ShipOps, DisbandingEveryShipRemovesTheFleetAndClosesAtTheLastFleet) {
@@ -623,7 +701,7 @@ TEST_F(ShipOps, SplitHandOverAndDisbandRefuseWhatTheDialogNeverOffers) {
   EXPECT_EQ(transfer(*other), Refusal::kShipsFleetMoved);
   f->hasMoved = false;
   EXPECT_TRUE(actions::transferSelectedShips(game, *f, *other, actions::Mode::kTest));
-  EXPECT_TRUE(actions::splitSelectedShips(game, *f, actions::Mode::kTest));
+  EXPECT_EQ(actions::splitSelectedShips(game, *f, actions::Mode::kTest).reason, Refusal::kShipsWholeFleet);
   game.temp.currentCountry = game.countries[1];
   EXPECT_EQ(actions::splitSelectedShips(game, *f).reason, Refusal::kNotOwnedUnit);
   EXPECT_EQ(transfer(*other), Refusal::kNotOwnedUnit);

@@ -249,6 +249,7 @@ TEST_F(SidePanels, UnitPanelSupplyAndFreezeRows) {
     const char* what;
     int supply, turnsWithout, sourceX, sourceY, freeze;
     const wchar_t *supplyText, *apText;
+    const wchar_t* sourceIconTip;  // the supply-source icon says why it is greyed, or what it shows
   };
   addCity(game, 2, 2, cCity::kNormal, 1, 1.0f);
   game.rules.setIntAt(ruleSlotByName("TurnsWithoustSupplyModifier/NoSupply"), 3);
@@ -257,15 +258,18 @@ TEST_F(SidePanels, UnitPanelSupplyAndFreezeRows) {
                            {"unitpanel_supply_value_from_city", L"%i from %s"},
                            {"unitpanel_supply_peace_time", L"peace %i"},
                            {"unitpanel_supply_no_city", L"%i, no city"},
+                           {"unitpanel_supply_out_of_supply_hint", L"out for %i turns"},
+                           {"unitpanel_supply_out_of_supply_hint_one", L"out for %i turn"},
                            {"unitpanel_ap_frozen", L"frozen %i"},
                            {"unitpanel_ap_frozen_unknown", L"frozen"}});
   const Case cases[] = {
-      {"no supply", 0, 0, -1, -1, 0, L"none (3)", L"5"},
-      {"turns without supply", 4, 2, 2, 2, 0, L"out 2", L"5"},
-      {"from a city", 4, 0, 2, 2, 9999, L"4 from City2_2", L"frozen 9999"},
-      {"the source lost its city", 4, 0, 1, 2, 10000, L"-! BUG !-", L"frozen"},
-      {"peace time", 7, 0, -1, -1, 0, L"peace 7", L"5"},
-      {"at war, from the sea or the air", 7, 0, -1, -1, 0, L"7, no city", L"5"},
+      {"no supply", 0, 0, -1, -1, 0, L"none (3)", L"5", L"unitpanel_supply_out_of_supply_more_hint"},
+      {"turns without supply", 4, 2, 2, 2, 0, L"out 2", L"5", L"out for 2 turns"},
+      {"a turn without supply", 4, 1, 2, 2, 0, L"out 1", L"5", L"out for 1 turn"},
+      {"from a city", 4, 0, 2, 2, 9999, L"4 from City2_2", L"frozen 9999", L"unitpanel_supply_icon_hint"},
+      {"the source lost its city", 4, 0, 1, 2, 10000, L"-! BUG !-", L"frozen", L"No city at given coordinates (1, 2)"},
+      {"peace time", 7, 0, -1, -1, 0, L"peace 7", L"5", L"unitpanel_supply_peace_time_hint"},
+      {"at war, from the sea or the air", 7, 0, -1, -1, 0, L"7, no city", L"5", L"unitpanel_supply_no_city_hint"},
   };
   cJednostkaLadowa* u = addUnit(0, 1, 1);
   u->actionPoints = 5;
@@ -285,6 +289,8 @@ TEST_F(SidePanels, UnitPanelSupplyAndFreezeRows) {
     if (c.sourceX == 1) {
       EXPECT_EQ(tip(unitPanel(), cUnitPanel::kSupply), L"No city at given coordinates (1, 2)");
     }
+    EXPECT_EQ(tip(unitPanel(), cUnitPanel::kSupplySource), c.sourceIconTip);
+    EXPECT_EQ(in(unitPanel(), cUnitPanel::kSupplySource)->getEnabled(), std::string_view(c.what) == "from a city");
   }
 }
 
@@ -587,9 +593,13 @@ TEST_F(SidePanels, DisbandAsksOnceAndRefundsHalfTheRepairCost) {
   setRule(1, "CostOfRepairingOneStrengthPointInLandUnit/UnitType0", 10);
   cJednostkaLadowa* u = addUnit(0, 1, 1);
   game.countries[0]->productionPoints = 100;
+  const EnglishTexts english;
   select(1, 1);
   ASSERT_FLOAT_EQ(u->getStrengthValue(), 8.0f);
   cUnitPanel* p = unitPanel();
+  // The refund is read before the click, on the icon and in the question,
+  // which asks about the unit, not about ships.
+  EXPECT_EQ(tip(p, P::kLargeDisband), L"Disband the unit: 40.00 PP come back (half of its repair cost)");
   // The player clicks the large icon on the screen.
   game.setGameState(7);
   setCurrentGame(&game);
@@ -598,6 +608,11 @@ TEST_F(SidePanels, DisbandAsksOnceAndRefundsHalfTheRepairCost) {
   p->onGUIEvent(0, cUnitPanel::kDisband, nullptr);  // the pending question blocks a second one
   EXPECT_EQ(dialogStackCopy().size(), 1u);
   EXPECT_EQ(p->pendingDialog, cUnitPanel::kDisbandQuestion);
+  ASSERT_NE(topAs<cDialogPotwierdzenia>(), nullptr);
+  EXPECT_EQ(static_cast<CDXUTStatic*>(control(cDialogPotwierdzenia::kQuestion))->getText(),
+            L"Disband Unit 11? 40.00 PP come back.");
+  EXPECT_EQ(control(cDialogPotwierdzenia::kYes)->getTooltip(), L"Disband the unit for good and take back 40.00 PP");
+  EXPECT_EQ(control(cDialogPotwierdzenia::kNo)->getTooltip(), L"Keep the unit");
   key(13);  // yes
   EXPECT_DOUBLE_EQ(game.countries[0]->productionPoints, 140.0);
   EXPECT_EQ(game.map->getHex(1, 1)->unit, nullptr);
@@ -721,6 +736,10 @@ TEST_F(SidePanels, TheUpgradeIconIsTheCorpsUpgradesTest) {
       EXPECT_FALSE(icon->getEnabled());  // the scenario's switch greys every upgrade
     } else {
       expectButtonIsTheTest(icon, test);
+    }
+    if (c.reason == Refusal::kCorpsNotFullActionPoints) {
+      // Both upgrades want the whole action points: one reason, said once.
+      EXPECT_EQ(icon->getTooltip(), L"unitpanel_upgrade_hint_not_full_ap_or_frozen");
     }
     if (test) {  // the player's click on the large icon
       unitPanel()->setCollapsed(false);
@@ -1524,6 +1543,44 @@ TEST_F(SidePanels, TheLoadIconsBoardAShipTheFleetsDialogNames) {
   EXPECT_EQ(game.landUnitsOnAmphibiousShips.size(), 1u);
 }
 
+// The sea invasion points the info bar shows, in hand and in all: a
+// boarding pays them out of the hand, and they stay in the total while the
+// unit is aboard, at the next turn too.
+TEST_F(SidePanels, SeaInvasionPointsAboardStayInTheTotalAtTheNextTurn) {
+  using P = cUnitPanel;
+  cCity* port = addCity(game, 3, 2, cCity::kPort, 1, 1.0f);
+  port->supplyByCountry.assign(3, 0);
+  addPanelSeaNode(game, sWezelGrafuMorz::kPort, L"Port", 3, 2);
+  for (int y = 0; y < 4; ++y) game.map->getHex(3, y)->seaNodeId = 1;
+  cCountry* me = game.countries[0];
+  me->rules.setIntAt(ruleSlotByName("AmphibiousInvasionCost/UnitType0"), 2);
+  me->rules.setIntAt(ruleSlotByName("SupplyLevels/MaximumSupply"), 10);
+  me->rules.setIntAt(ruleSlotByName("MaximumStrengthOfNavalUnits/UnitType45"), 7);
+  me->amphibiousPoints = me->amphibiousPointsTotal = 3;
+  const auto shown = [&] {
+    presentation.refreshResources();
+    presentation.renderPanels(0.02f);
+    return static_cast<CDXUTStatic*>(presentation.infoPanel()->gui().getControlById(302))->getText();
+  };
+  EXPECT_EQ(shown(), L"3/3");
+  cJednostkaLadowa* u = addUnit(0, 3, 1);
+  u->actionPoints = u->startingActionPoints = 3;
+  u->supplyLevel = 10;
+  select(3, 1);
+  ASSERT_TRUE(in(unitPanel(), P::kLargeAmphibious)->getEnabled()) << toUtf8(tip(unitPanel(), P::kLargeAmphibious));
+  game.setGameState(7);
+  setCurrentGame(&game);
+  click(P::kLargeAmphibious);
+  setCurrentGame(nullptr);
+  ASSERT_NE(u->transporter, nullptr);
+  EXPECT_EQ(shown(), L"1/3") << "after boarding";
+  actions::renewCountryValues(game, false);
+  EXPECT_EQ(shown(), L"1/3") << "at the next turn, the unit still aboard";
+  u->transporter->carriedUnit = nullptr;  // landed: the points are spent
+  actions::renewCountryValues(game, false);
+  EXPECT_EQ(shown(), L"1/1") << "at the turn after the landing";
+}
+
 // A load icon pressed after the unit spent its points (the panel not yet
 // refreshed) asks what the rule refuses: nothing is paid or boarded.
 TEST_F(SidePanels, AStaleLoadIconChangesNothing) {
@@ -1580,9 +1637,19 @@ TEST_F(SidePanels, RenameNamesTheOwnUnitOnly) {
     click(P::kRename);
     setCurrentGame(nullptr);
     ASSERT_NE(topAs<cDialogPobraniaTekstu>(), nullptr);
-    static_cast<CDXUTEditBox*>(control(cDialogPobraniaTekstu::kEdit))->setText(c.typed);
+    type(L"\x01\b" + c.typed);  // Ctrl+A and Backspace empty the box first
     if (c.selectsTheEnemy) select(3, 1);
+    const bool refused = c.typed == L"   ";
+    // A name of blanks is refused as it is typed: OK greyed with the reason,
+    // and its click leaves the box open; Esc closes it.
+    EXPECT_EQ(control(cDialogPobraniaTekstu::kOk)->getEnabled(), !refused);
+    if (refused) {
+      EXPECT_EQ(control(cDialogPobraniaTekstu::kOk)->getTooltip(), L"rename_hint_blank_name");
+    }
     click(cDialogPobraniaTekstu::kOk);
+    EXPECT_EQ(topAs<cDialogPobraniaTekstu>() != nullptr, refused);
+    if (refused) key(27);
+    EXPECT_EQ(unitPanel()->pendingDialog, P::kNoDialog);
     EXPECT_EQ(own->name, c.ownName);
     EXPECT_EQ(enemy->name, c.enemyName);
     EXPECT_EQ(text(unitPanel(), P::kName), c.selectsTheEnemy ? c.enemyName : c.ownName) << "what the panel shows";

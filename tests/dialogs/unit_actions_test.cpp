@@ -13,6 +13,7 @@
 #include "gui/edit_box.h"
 #include "gui/list_box.h"
 #include "gui/scroll_bar.h"
+#include "support/english_texts.h"
 #include "support/scoped_texts.h"
 #include "units/unit.h"
 #include "world/country/country.h"
@@ -227,22 +228,47 @@ TEST_F(Replacements, OkPaysAddsStrengthAndCostsExperience) {
   EXPECT_EQ(owner.seen, std::vector<int>{cDialogUzupelnien::kOk});
 }
 
-TEST_F(Replacements, NothingBoughtWithoutPointsOrOnCancel) {
-  game.countries[0]->productionPoints = 0.5;
+// Buy is the purchase's test for the slider's points: greyed with the
+// reason when the country cannot pay one point or none is chosen, when a
+// click or Enter buys nothing and leaves the dialog open; Esc buys nothing.
+TEST_F(Replacements, BuyIsGreyedWithItsReasonAndNothingIsBoughtWithoutPointsOrOnCancel) {
+  const EnglishTexts english;
+  struct Case {
+    const char* what;
+    double pp;
+    int points;
+    bool buy;
+    const wchar_t* hint;
+  };
+  const Case cases[] = {
+      {"0 PP", 0.0, 0, false, L"Not enough production points: 1.00 PP needed"},
+      {"less than a point's price", 0.5, 0, false, L"Not enough production points: 1.00 PP needed"},
+      {"no point chosen", 100.0, 0, false, L"No replacement points chosen"},
+      {"five points", 100.0, 5, true, L"Buy the replacements (Enter)"},
+  };
   cJednostkaLadowa* u = infantry(50);
-  open<cDialogUzupelnien>(u);
-  click(cDialogUzupelnien::kOk);
-  game.countries[0]->productionPoints = 100;
-  open<cDialogUzupelnien>(u);
-  slide(cDialogUzupelnien::kSlider, 5);
-  key(27);
-  EXPECT_EQ(u->strength, 50);
-  EXPECT_EQ(u->actionPoints, 4);
-  EXPECT_EQ(u->experience, 50);
-  EXPECT_NEAR(game.countries[0]->productionPoints, 100.0, 1e-9);
-  EXPECT_TRUE(game.flyingTexts->getTexts().empty());
-  EXPECT_EQ(owner.seen, (std::vector<int>{cDialogUzupelnien::kOk, cDialogUzupelnien::kCancel}));
-  EXPECT_EQ(currentDialog(), nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    owner.seen.clear();
+    game.countries[0]->productionPoints = c.pp;
+    open<cDialogUzupelnien>(u);
+    if (c.points > 0) slide(cDialogUzupelnien::kSlider, c.points);
+    EXPECT_EQ(control(cDialogUzupelnien::kOk)->getEnabled(), c.buy);
+    EXPECT_EQ(control(cDialogUzupelnien::kOk)->getTooltip(), c.hint);
+    if (!c.buy) {
+      click(cDialogUzupelnien::kOk);
+      key(13);
+      EXPECT_NE(topAs<cDialogUzupelnien>(), nullptr) << "a greyed Buy leaves the dialog open";
+    }
+    key(27);
+    EXPECT_EQ(u->strength, 50);
+    EXPECT_EQ(u->actionPoints, 4);
+    EXPECT_EQ(u->experience, 50);
+    EXPECT_NEAR(game.countries[0]->productionPoints, c.pp, 1e-9);
+    EXPECT_TRUE(game.flyingTexts->getTexts().empty());
+    EXPECT_EQ(owner.seen, std::vector<int>{cDialogUzupelnien::kCancel});
+    EXPECT_EQ(currentDialog(), nullptr);
+  }
 }
 
 // A dialog left open while the unit acted or the points went elsewhere

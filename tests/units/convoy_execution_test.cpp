@@ -226,6 +226,62 @@ TEST(Convoy, EachFailedCheckNamesItsReasonAndSpendsNothing) {
   }
 }
 
+// A player's standing convoy brings the box of the convoys' results at his
+// turn's start only with news: its first result, then a result that differs
+// from the last one told. The same success or failure again is in the
+// reports alone (a refusal not even there: its first report stands).
+TEST(Convoy, TheResultsBoxComesOnlyWhenAConvoysResultIsNew) {
+  struct Case {
+    const char* what;
+    std::function<cKonwoj&(ConvoyWorld&)> make;
+    std::function<void(ConvoyWorld&)> change;  // before the last turn: a new result
+    bool refused;
+  };
+  const Case cases[] = {
+      {"a working convoy", [](ConvoyWorld& w) -> cKonwoj& { return w.convoy(1, 1, 5, w.portsmouth, w.gibraltar); },
+       [](ConvoyWorld& w) { w.country(1).transportPoints = 0; }, false},
+      {"a route refused", [](ConvoyWorld& w) -> cKonwoj& { return w.convoy(1, 1, 5, w.portsmouth, w.brest); },
+       [](ConvoyWorld& w) { w.game.map->getHex(4, 0)->controller = 2; }, true},
+      {"a route where the convoy is sunk",
+       [](ConvoyWorld& w) -> cKonwoj& {
+         w.game.rules.setFloatAt(naval_rules::kConvoyBaseChance, 100.0f);
+         w.game.rules.setFloatAt(naval_rules::kConvoySmallModifier, 1.0f);
+         w.typeRule(naval_rules::minimalDestroyedStpSlot, 41, 9);
+         w.typeRule(naval_rules::maximalDestroyedStpSlot, 41, 9);
+         w.fleet(3, w.channel, {w.ship(3, 41)});
+         return w.convoy(1, 1, 2, w.portsmouth, w.gibraltar);
+       },
+       [](ConvoyWorld& w) { w.game.rules.setFloatAt(naval_rules::kConvoyBaseChance, 0.0f); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ConvoyWorld w;
+    w.country(1).humanControlled = true;
+    c.make(w);
+    std::vector<std::wstring> firstResults;
+    for (const int turn : {5, 6, 7, 8}) {
+      SCOPED_TRACE(turn);
+      const bool news = turn == 5 || turn == 8;
+      if (turn == 8) c.change(w);
+      w.game.turnCounter = turn;
+      w.game.convoyResultsDue.clear();
+      std::vector<sReport> before;
+      w.game.getReports().copyFiltered(before, 1, 24);  // the convoys' reports
+      w.game.convoys->executeConvoys(1, {w.group}, w.sources);
+      w.game.showConvoyResults();
+      const std::vector<sConvoyResult>& results = w.game.convoys->getResults(1);
+      ASSERT_EQ(results.size(), 1u);
+      if (turn == 5) firstResults.push_back(results.front().resultText);
+      if (!news) EXPECT_EQ(results.front().resultText, firstResults.front()) << "the same result";
+      EXPECT_EQ(results.front().toldBefore, !news);
+      EXPECT_EQ(w.game.convoyResultsDue, news ? std::vector<int>{1} : std::vector<int>{});
+      std::vector<sReport> after;
+      w.game.getReports().copyFiltered(after, 1, 24);
+      EXPECT_EQ(after.size(), before.size() + (news || !c.refused ? 1 : 0)) << "the reports window";
+    }
+  }
+}
+
 // The computer gives up a convoy that can never sail; one refused for a
 // reason that can pass (an enemy port) stands, its unchanged failure reported
 // once, and sails when the port is friendly again. A player keeps both.
