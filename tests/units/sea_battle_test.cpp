@@ -128,7 +128,8 @@ TEST(SeaBattle, SubmarinesHalveTheirMultiplierOnlyAmongSubmarines) {
 }
 
 // The box of the first stage says where the fleets met, and that a stage
-// which ends the battle leaves no exchange of fire to follow.
+// which ends the battle ends it without an exchange of fire (a later search
+// in the zone is another battle); the battle's report says the same.
 TEST(SeaBattle, TheFirstStagesBoxSaysWhereAndThatNoFireFollows) {
   const vsk::test::EnglishTexts english;
   BattleWorld w;
@@ -152,8 +153,14 @@ TEST(SeaBattle, TheFirstStagesBoxSaysWhereAndThatNoFireFollows) {
   EXPECT_TRUE(screen.hasPrefix(box)) << vsk::toUtf8(screen.calls.empty() ? L"" : screen.calls.front());
   bool saysNoFire = false;
   for (const std::wstring& call : screen.calls)
-    saysNoFire = saysNoFire || call.ends_with(L"the exchange of fire that would follow does not take place.");
+    saysNoFire = saysNoFire || call.find(L"this battle ends without an exchange of fire.") != std::wstring::npos;
   EXPECT_TRUE(saysNoFire);
+  std::vector<sReport> reports;
+  w.game.getReports().copyFiltered(reports, 1, 20);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].text.find(L"this battle ends without an exchange of fire."), std::wstring::npos)
+      << vsk::toUtf8(reports[0].text);
+  EXPECT_NE(reports[0].text.find(L"torpedoes"), std::wstring::npos) << "the stage's hit";
   EXPECT_FALSE(battle.location.empty());
 }
 
@@ -208,6 +215,27 @@ TEST(SeaBattle, ShotChanceModifiers) {
       EXPECT_EQ(target->hp, 10) << c.what;
       EXPECT_FALSE(shooter->mayFire);
     }
+}
+
+// The log names who sank a ship, as it names who hit one.
+TEST(SeaBattle, TheShotThatSinksAShipNamesTheShooter) {
+  const vsk::test::EnglishTexts english;
+  BattleWorld w;
+  cJednostkaMorska* shooter = w.at(1, 41, 10);
+  cJednostkaMorska* target = w.at(2, 41, 1);
+  shooter->name = L"Warspite";
+  target->name = L"Deutschland";
+  cSeaBattle::tShips s1{shooter}, s2{target};
+  cSeaBattle battle(s1, s2);
+  battle.selected1 = shooter;
+  battle.selected2 = target;
+  battle.side1ToMove = true;
+  shooter->mayFire = true;
+  ScriptedDice dice({{1, 1, 100}, {0, 0, 100}});  // a hit of 1 HP
+  battle.fireShot();
+  ASSERT_EQ(target->hp, 0);
+  EXPECT_NE(battle.battleLog.find(L"Warspite sinks Deutschland: 1 HP lost"), std::wstring::npos)
+      << vsk::toUtf8(battle.battleLog);
 }
 
 TEST(SeaBattle, ComputerShipRetreatsAndTheEndReportListsByShip) {
