@@ -279,7 +279,8 @@ class cLandUnitStrike {
     // The loss said is the fall of the unit's combat value (whole points of
     // strength), not the roll's figure before it was taken in points.
     const bool killed = unit.getStrengthValue() < 0.1f;
-    std::wstring defenderLine = air_common::lossLine(unit, killed ? valueBefore : valueBefore - unit.getStrengthValue());
+    std::wstring defenderLine =
+        air_common::lossLine(unit, killed ? valueBefore : valueBefore - unit.getStrengthValue());
     if (killed) {
       defenderLine += text("report_unit_killed") + L"\n";
       vsk::logFormat("ERROR: land unit %s (ID=%d owned by %s) killed in air strike from unit %s (ID=%d owned by %s)",
@@ -578,7 +579,8 @@ void cHexStrike::close() {
   result_.hexStrikeUnderway = false;
   if (reportHeader_.empty()) return;
   const std::wstring outcome = strikeOutcome(result_);
-  air_common::addReport(kReportAirStrike, uCountry_, reportHeader_ + outcome + result_.attackDetails, hex_.x, hex_.y, 1);
+  air_common::addReport(kReportAirStrike, uCountry_, reportHeader_ + outcome + result_.attackDetails, hex_.x, hex_.y,
+                        1);
   air_common::addReport(kReportAirStrike, reportDefender_, reportHeader_ + outcome + result_.defenceDetails, hex_.x,
                         hex_.y, 1);
 }

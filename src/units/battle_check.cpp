@@ -95,8 +95,8 @@ std::wstring printed(std::string_view key, const A&... args) {
 
 void cLandBattleCheck::fault(const std::string& what) {
   ++faultCount;
-  if (faults.size() < 50) faults.push_back(strike_.depth > 0 || inStrikeCheck_ ? what
-                                                                                 : "battle " + std::to_string(battles) + ": " + what);
+  if (faults.size() >= 50) return;
+  faults.push_back(inStrikeCheck_ ? what : "battle " + std::to_string(battles) + ": " + what);
 }
 
 void cLandBattleCheck::battleBegins(const sAttackPlan& plan) {
@@ -279,8 +279,9 @@ void cLandBattleCheck::strikeEnded(const sCombatResultInfo& result) {
 }
 
 void cLandBattleCheck::checkStrike(const sCombatResultInfo& result) {
-  constexpr int kAirFightAttacker = 2, kUnitStruck = 8, kCityAttacker = 12, kCityDefender = 13, kShoreAttacker = 14, kShoreDefender = 15,
-                kPortOrSeaZone = 16;
+  // The kinds of report a strike keeps.
+  constexpr int kAirFightAttacker = 2, kUnitStruck = 8, kCityAttacker = 12, kCityDefender = 13, kShoreAttacker = 14,
+                kShoreDefender = 15, kPortOrSeaZone = 16;
   ++strikes;
   const Strike& s = strike_;
   const std::vector<sReport>* kept = unitHost() ? unitHost()->getKeptReports() : nullptr;

@@ -852,8 +852,8 @@ int main(int argc, char** argv) {
                 "rounded ratio %d  differences %d\n",
                 battleCheck.battles, battleCheck.overruns, battleCheck.surrenders, battleCheck.destroyed,
                 battleCheck.columnsFromRoundedRatio, battleCheck.faultCount);
-    std::printf("land battles retreats %d  strikes checked %d  on a land unit %d  on a city %d  on a port or sea zone %d  shore "
-                "bombardments %d  strikers destroyed %d  units struck destroyed %d\n",
+    std::printf("land battles retreats %d  strikes checked %d  on a land unit %d  on a city %d  on a port or sea "
+                "zone %d  shore bombardments %d  strikers destroyed %d  units struck destroyed %d\n",
                 battleCheck.retreats, battleCheck.strikes, battleCheck.unitStrikes, battleCheck.cityStrikes,
                 battleCheck.shipStrikes, battleCheck.shoreBombardments, battleCheck.strikersDestroyed,
                 battleCheck.struckDestroyed);
