@@ -7,6 +7,7 @@
 #include "core/text.h"
 #include "game/reports.h"
 #include "support/english_texts.h"
+#include "units/battle_check.h"
 #include "units/combat_result.h"
 #include "units/land_fixture.h"
 #include "units/naval_fixture.h"
@@ -422,8 +423,11 @@ TEST(SeaGen, ARaidIsShownToTheRaidersPlayerAndHisAlliesOnly) {
   vsk::settings() = saved;
 }
 
-// Bombardment of a port: the port's damage and the lowering chance chain.
+// Bombardment of a port: the port's damage and the lowering chance chain;
+// the reports give the carrier's loss and each ship's, and the sinking, as
+// the whole-game check reads them.
 TEST(SeaAttack, PortBombardmentChainAndFloor) {
+  const vsk::test::EnglishTexts english;
   for (int size : {3, 1}) {
     BattleWorld w;
     const int portNode = w.port(L"Kiel", 2, 1, size);
@@ -442,7 +446,12 @@ TEST(SeaAttack, PortBombardmentChainAndFloor) {
     // chance is 40 - 1 x 0.25 x 40 = 30, and 30 misses.
     // The sunk ship's return fire has no chance at 0 HP.
     ScriptedDice dice({{29, 1, 100}, {39, 1, 100}, {30, 1, 100}, {100, 0, 100}});
+    cLandBattleCheck check;
+    check.strikeBegins(*carrier, 2, 1);
     w.game.seaGraph.node(portNode).bombard(&result, carrier, w.game.map->getHex(2, 1));
+    check.strikeEnded(result);
+    EXPECT_EQ(check.shipStrikes, 1);
+    EXPECT_EQ(check.faultCount, 0) << (check.faults.empty() ? "" : check.faults.front());
     EXPECT_EQ(dice.used(), 4u);
     EXPECT_EQ(w.game.seaGraph.node(portNode).sizeCurrent, size == 3 ? 2 : 1);
     EXPECT_EQ(result.flag(sCombatResultInfo::kPortHit), size == 3);
