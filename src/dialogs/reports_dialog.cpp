@@ -424,7 +424,7 @@ void cDialogStatystyk::fillCompositionLosses() {
 void cDialogStatystyk::fillNuclearStrikes() {
   auto* list = gui().get<CDXUTListBox>(kPageList, DXUT_CONTROL_LISTBOX);
   list->setStyle(CDXUTListBox::TALLROWS);
-  list->setColumns(dialogText("reports_nuclear_strikes_attacker|defender|target_hex|turn"), {20, 16, 16, 16});
+  list->setColumns(dialogText("reports_nuclear_strikes_columns"), {18, 14, 12, 8, 48});
   if (!gGra || !gGra->reports) return;
   std::vector<sReport> all;
   gGra->reports->copyAll(all);

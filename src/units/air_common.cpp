@@ -91,4 +91,13 @@ std::wstring defendingSides(const std::vector<int>& countryIds) {
   return vsk::format(text("report_side_defending"), names);
 }
 
+StrikeWatch::StrikeWatch(cUnit& attacker, int x, int y, const sCombatResultInfo& result)
+    : probe_(unitHost() ? unitHost()->landBattleProbe : nullptr), result_(result) {
+  if (probe_) probe_->strikeBegins(attacker, x, y);
+}
+
+StrikeWatch::~StrikeWatch() {
+  if (probe_) probe_->strikeEnded(result_);
+}
+
 }  // namespace air_common

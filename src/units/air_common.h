@@ -10,7 +10,9 @@
 #include "world/map.h"
 
 class cConsts;
+class cLandBattleProbe;
 class cUnit;
+struct sCombatResultInfo;
 
 namespace air_common {
 
@@ -62,5 +64,19 @@ std::wstring defendingSide(int countryId);
 // The defending side of several countries (the owners of the ships struck in
 // a sea zone), named in their order.
 std::wstring defendingSides(const std::vector<int>& countryIds);
+
+// Tells the land-battle probe (where one is installed) of a strike for as
+// long as it lives: its start on construction, its end on destruction.
+class StrikeWatch {
+ public:
+  StrikeWatch(cUnit& attacker, int x, int y, const sCombatResultInfo& result);
+  ~StrikeWatch();
+  StrikeWatch(const StrikeWatch&) = delete;
+  StrikeWatch& operator=(const StrikeWatch&) = delete;
+
+ private:
+  cLandBattleProbe* probe_;
+  const sCombatResultInfo& result_;
+};
 
 }  // namespace air_common

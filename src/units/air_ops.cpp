@@ -557,6 +557,15 @@ void cJednostkaLotnicza::nuclearBombardment(cHex* target, sCombatResultInfo* res
   std::vector<int> struckCountries;
   std::vector<cCity*> struckCities;
   bool firstUnit = true;
+  // What the strike destroyed, for its report.
+  int unitsDestroyed = 0;
+  long long pointsLost = 0;
+  const auto shipCount = [] {
+    cUnitHost* host = unitHost();
+    const auto* ships = host ? host->getNavalUnits() : nullptr;
+    return ships ? static_cast<int>(ships->size()) : 0;
+  };
+  const int shipsBefore = shipCount();
   air_common::forEachHexInRange(*map, tx, ty, air_rules::nuclearRange(rules), [&](cHex& h) {
     if (h.controller == 0) return true;
     if (std::find(struckCountries.begin(), struckCountries.end(), h.controller) == struckCountries.end())
@@ -568,6 +577,7 @@ void cJednostkaLotnicza::nuclearBombardment(cHex* target, sCombatResultInfo* res
       result->setFlag(sCombatResultInfo::kDefenderDestroyed);
       flyText(kAppearanceNuclear, text("destroyed_!_"), nullptr, h.x, h.y, delay);
       u->kill();
+      ++unitsDestroyed;
     }
     if (h.city) struckCities.push_back(h.city);
     return true;
@@ -582,6 +592,7 @@ void cJednostkaLotnicza::nuclearBombardment(cHex* target, sCombatResultInfo* res
       cityResult.defenderCountry = -1;
       const float before = city->productionPoints;
       city->nuclearHit(&cityResult);
+      pointsLost += vsk::truncateToInt(static_cast<double>(before - city->productionPoints));
       if (city->productionPoints != before)
         flyText(kAppearanceNuclear, vsk::shownPoints(static_cast<double>(city->productionPoints - before)) + L" PP", nullptr,
                 tx, ty, delay);
@@ -621,8 +632,10 @@ void cJednostkaLotnicza::nuclearBombardment(cHex* target, sCombatResultInfo* res
   if (cCountry* own = countryById(bomberCountry)) own->nuclearBombs -= 1;
   const cUnitHost* game = unitHost();
   air_common::addReport(sReport::kNuclearBombardment, sReport::kEveryCountry,
-                        vsk::format("%s;%s;(%i,%i);%i", countryName(bomberCountry), countryName(target->owner), tx, ty,
-                                    game ? game->getTurnCounter() : 0),
+                        vsk::format("%s;%s;(%i,%i);%i;", countryName(bomberCountry), countryName(target->owner), tx, ty,
+                                    game ? game->getTurnCounter() : 0) +
+                            vsk::format(text("report_nuclear_outcome"), unitsDestroyed,
+                                        std::max(0, shipsBefore - shipCount()), pointsLost),
                         tx, ty);
   air_common::waitForTextsIfAdded();
 }

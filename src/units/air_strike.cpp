@@ -83,8 +83,16 @@ float strikerStanding(cUnit& attacker) { return air_common::standing(attacker); 
 void closeStrikeForAttacker(sCombatResultInfo& result, const std::wstring& typeName, const std::wstring& name,
                             int countryId, bool ship, float before, float left) {
   result.attackerText += air_common::lossLine(name, countryId, std::max(0.0f, before - left), ship);
+  if (result.flag(sCombatResultInfo::kAttackerDestroyed)) result.attackerText += text("report_unit_killed") + L"\n";
   result.attackDetails +=
       vsk::format(text("report_strike_attacker_left"), typeName, name, static_cast<double>(left)) + L"\n";
+}
+
+// What the strike did to both sides, as the box heads them: the attacker's
+// loss, then the target's. Each report of a strike on a unit gives it under
+// its heading, before the side's own details.
+std::wstring strikeOutcome(const sCombatResultInfo& result) {
+  return result.attackerText + result.defenderText + L"\n";
 }
 
 std::wstring strikeReportHeader(const cUnit& attacker, const cUnit& defender, int tx, int ty) {
@@ -235,6 +243,7 @@ class cLandUnitStrike {
 
   void hitDefender() {
     lost = maxValue > 0.0f ? truncD(q * 100.0f / maxValue) : 0;
+    valueBefore = unit.getStrengthValue();
     unit.addStrength(-lost);
     result.defenceDetails +=
         vsk::format(text("report_bombardment_land_unit"), unit.getTypeName(), unit.name, countryName(dCountry)) + L"\n";
@@ -267,8 +276,13 @@ class cLandUnitStrike {
     const int tx = target.x, ty = target.y;
     const std::wstring header = strikeReportHeader(attacker, unit, tx, ty);
     const std::wstring attackerType = attacker.getTypeName();
-    const std::wstring defenderLine = air_common::lossLine(unit, q);
-    if (unit.getStrengthValue() < 0.1f) {
+    // The loss said is the fall of the unit's combat value (whole points of
+    // strength), not the roll's figure before it was taken in points.
+    const bool killed = unit.getStrengthValue() < 0.1f;
+    std::wstring defenderLine =
+        air_common::lossLine(unit, killed ? valueBefore : valueBefore - unit.getStrengthValue());
+    if (killed) {
+      defenderLine += text("report_unit_killed") + L"\n";
       vsk::logFormat("ERROR: land unit %s (ID=%d owned by %s) killed in air strike from unit %s (ID=%d owned by %s)",
                      unit.name, unit.id, countryName(dCountry), attacker.name, attacker.id, countryName(aCountry));
       result.defenceDetails += text("report_unit_killed");
@@ -283,8 +297,9 @@ class cLandUnitStrike {
       // The whole strike: the attacker's closing lines and the reports.
       closeStrikeForAttacker(result, attackerType, attacker.name, aCountry, shipA != nullptr, standingBefore,
                              strikerStanding(attacker));
-      air_common::addReport(kReportAirStrike, aCountry, header + result.attackDetails, tx, ty, 1);
-      air_common::addReport(kReportAirStrike, dCountry, header + result.defenceDetails, tx, ty, 1);
+      const std::wstring outcome = strikeOutcome(result);
+      air_common::addReport(kReportAirStrike, aCountry, header + outcome + result.attackDetails, tx, ty, 1);
+      air_common::addReport(kReportAirStrike, dCountry, header + outcome + result.defenceDetails, tx, ty, 1);
     }
   }
 
@@ -310,6 +325,7 @@ class cLandUnitStrike {
   float q = 0.0f;
   int m = 0;
   float maxValue = 0.0f;
+  float valueBefore = 0.0f;  // the defender's combat value before its loss
   int lost = 0;
   int x = 0;
 };
@@ -321,6 +337,7 @@ void cJednostkaLadowa::receiveAttack(sCombatResultInfo* result, cUnit* attacker,
   if (!result || !attacker) return;
   if (!target && map && map->isInside(hexX, hexY)) target = map->getHex(hexX, hexY);
   if (!target) return;
+  const air_common::StrikeWatch watch(*attacker, target->x, target->y, *result);
   auto* airA = dynamic_cast<cJednostkaLotnicza*>(attacker);
   const sComposition defenderBefore = getComposition();
   const sComposition attackerBefore = airA ? airA->getComposition() : sComposition{};
@@ -561,8 +578,11 @@ void cHexStrike::close() {
   if (!result_.hexStrikeUnderway) return;
   result_.hexStrikeUnderway = false;
   if (reportHeader_.empty()) return;
-  air_common::addReport(kReportAirStrike, uCountry_, reportHeader_ + result_.attackDetails, hex_.x, hex_.y, 1);
-  air_common::addReport(kReportAirStrike, reportDefender_, reportHeader_ + result_.defenceDetails, hex_.x, hex_.y, 1);
+  const std::wstring outcome = strikeOutcome(result_);
+  air_common::addReport(kReportAirStrike, uCountry_, reportHeader_ + outcome + result_.attackDetails, hex_.x, hex_.y,
+                        1);
+  air_common::addReport(kReportAirStrike, reportDefender_, reportHeader_ + outcome + result_.defenceDetails, hex_.x,
+                        hex_.y, 1);
 }
 
 void cHexStrike::run() {
@@ -578,6 +598,7 @@ void cHexStrike::run() {
   }
   // An interception that failed told its own loss in its line.
   standingPastInterception_ = strikerStanding(attacker_);
+  const air_common::StrikeWatch watch(attacker_, hex_.x, hex_.y, result_);
   strikeHits();
   if (hex_.isLand()) {
     strikeUnit();
@@ -602,6 +623,7 @@ void cHex::airStrike(sCombatResultInfo* result, cUnit* attacker) {
 
 void cCity::strategicBombardment(sCombatResultInfo* result, cUnit* attacker, cHex* hex) {
   if (!result || !attacker || !hex) return;
+  const air_common::StrikeWatch watch(*attacker, hex->x, hex->y, *result);
   auto* airU = dynamic_cast<cJednostkaLotnicza*>(attacker);
   auto* shipU = dynamic_cast<cJednostkaMorska*>(attacker);
   const int b = attacker->countryId;
@@ -644,6 +666,8 @@ void cCity::strategicBombardment(sCombatResultInfo* result, cUnit* attacker, cHe
   productionPointsLostToBombing = vsk::saturateToInt(static_cast<long long>(productionPointsLostToBombing) + loss);
   productionPoints -= static_cast<float>(loss);
   if (loss > 0) result->setFlag(sCombatResultInfo::kCityHit);
+  result->defenderText += vsk::format(text("report_city_loses_pp"), name, countryName(c), loss) + L"\n";
+  const float bomberBefore = air_common::standing(*attacker);
 
   bool destroyed = false;
   if (airU) {
@@ -663,14 +687,19 @@ void cCity::strategicBombardment(sCombatResultInfo* result, cUnit* attacker, cHe
   result->defenderCountry = c;
   result->attackerCountry = b;
 
+  // Both reports give the bomber's loss to the flak beside the city's.
+  std::wstring bomberLine = L"\n" + air_common::lossLine(*attacker, bomberBefore - air_common::standing(*attacker));
+  if (destroyed) bomberLine += text("report_unit_killed") + L"\n";
   if (c != 0)
     air_common::addReport(kReportCityBombedDefender, c,
                           vsk::format("Strategic bombardment\n\nCity %s (%d, %d) was attacked by %s (%s) and lost %d PP",
-                                      name, x, y, attacker->name, countryName(b), loss),
+                                      name, x, y, attacker->name, countryName(b), loss) +
+                              bomberLine,
                           x, y);
   air_common::addReport(kReportCityBombedAttacker, b,
                         vsk::format("Strategic bombardment\n\nAttacked city %s (%d, %d) controlled by %s with %s. City lost %d PP",
-                                    name, x, y, countryName(c), attacker->name, loss),
+                                    name, x, y, countryName(c), attacker->name, loss) +
+                            bomberLine,
                         x, y);
 }
 

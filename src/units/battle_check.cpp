@@ -8,9 +8,14 @@
 #include "core/numbers.h"
 #include "core/text.h"
 #include "core/textbase.h"
+#include "units/air_common.h"
 #include "units/attack_plan.h"
 #include "units/combat_result.h"
+#include "units/fleet.h"
 #include "units/unit.h"
+#include "world/city.h"
+#include "world/hex.h"
+#include "world/map.h"
 #include "world/turn_report.h"
 
 namespace {
@@ -30,6 +35,24 @@ float valueNow(int id, int kind) {
       for (cJednostkaLadowa* u : *list)
         if (u && u->id == id) return u->getStrengthValue();
   return 0.0f;
+}
+
+// A ship's hit points now, 0 when it is no longer in the game's list.
+int shipHpNow(int id) {
+  cWorldHost* host = worldHost();
+  if (const auto* ships = host ? host->getNavalUnits() : nullptr)
+    for (cJednostkaMorska* u : *ships)
+      if (u && u->id == id) return std::max(0, u->hp.get());
+  return 0;
+}
+
+// What every loss line of that unit starts with, whatever its figure.
+std::wstring lossLinePrefix(const std::wstring& name, int countryId, bool ship) {
+  const std::wstring a = air_common::lossLine(name, countryId, 0.0f, ship);
+  const std::wstring b = air_common::lossLine(name, countryId, 1.0f, ship);
+  std::size_t n = 0;
+  while (n < a.size() && n < b.size() && a[n] == b[n]) ++n;
+  return a.substr(0, n);
 }
 
 // A printed figure back as a number, with half its last digit.
@@ -72,7 +95,8 @@ std::wstring printed(std::string_view key, const A&... args) {
 
 void cLandBattleCheck::fault(const std::string& what) {
   ++faultCount;
-  if (faults.size() < 50) faults.push_back("battle " + std::to_string(battles) + ": " + what);
+  if (faults.size() >= 50) return;
+  faults.push_back(inStrikeCheck_ ? what : "battle " + std::to_string(battles) + ": " + what);
 }
 
 void cLandBattleCheck::battleBegins(const sAttackPlan& plan) {
@@ -98,6 +122,7 @@ void cLandBattleCheck::battleEnded(const sAttackPlan&, const sCombatResultInfo& 
   overruns += r.overrun;
   const bool surrendered = result.flag(sCombatResultInfo::kDefenderSurrendered);
   surrenders += surrendered;
+  retreats += result.flag(sCombatResultInfo::kDefenderRetreated);
   const auto lossOf = [&](const sLandBattleRecord::Unit& u, bool surrenderedUnit) {
     const Before* b = nullptr;
     for (const Before& x : before_)
@@ -175,8 +200,182 @@ void cLandBattleCheck::battleEnded(const sAttackPlan&, const sCombatResultInfo& 
         for (const std::wstring* text : {&attackerReport, &defenderReport})
           if (!contains(*text, printed("combatresult_land_battle_losses_strength", u.name, u.lost)))
             fault("a report lacks the loss of " + vsk::toUtf8(u.name));
+  // Each attacker's own loss in the box, and every unit that left the map
+  // said so in words, in the box and both reports.
+  const std::vector<const std::wstring*> everyText = {&box, &attackerReport, &defenderReport};
+  const auto said = [&](const std::wstring& line, const std::string& what) {
+    for (const std::wstring* text : everyText)
+      if (!contains(*text, line)) return fault("a text does not say " + what);
+  };
+  for (const sLandBattleRecord::Unit& u : r.attack.units) {
+    if (u.kind == kUnitKindLand && r.defence.units.front().kind == kUnitKindLand &&
+        !contains(result.attackerText, printed("combatresult_land_battle_losses_strength", u.name, u.lost)))
+      fault("the box lacks the loss of " + vsk::toUtf8(u.name));
+    if (u.destroyed) {
+      const std::wstring line = printed("combatresult_land_battle_unit_destroyed", u.name);
+      for (const std::wstring* text : {&result.attackerText, &attackerReport, &defenderReport})
+        if (!contains(*text, line)) fault("a text does not say " + vsk::toUtf8(u.name) + " was destroyed");
+    }
+  }
+  const sLandBattleRecord::Unit& defender = r.defence.units.front();
+  if (defender.destroyed) {
+    const std::wstring line = r.overrun ? printed("combatresult_land_battle_def_destroyed_by_overrun", shownRatio_)
+                                        : printed("combatresult_land_battle_def_destroyed");
+    for (const std::wstring* text : {&box, &attackerReport, &defenderReport})
+      if (!contains(*text, line)) fault("a text does not say " + vsk::toUtf8(defender.name) + " was destroyed");
+  }
+  if (surrendered) said(printed("combatresult_land_battle_def_surrenders", defender.name), "the surrender");
+  if (result.flag(sCombatResultInfo::kDefenderRetreated))
+    said(printed("combatresult_land_battle_def_retreats", defender.name), "the retreat");
   if (!contains(result.attackerText, printed("combatresult_land_battle_strength_lost", result.attackerLosses)))
     fault("the box lacks the attackers' total");
   if (!contains(result.defenderText, printed("combatresult_land_battle_strength_lost", result.defenderLosses)))
     fault("the box lacks the defender's total");
+}
+
+void cLandBattleCheck::strikeBegins(cUnit& attacker, int x, int y) {
+  // The parts of a strike on a hex are checked with the whole.
+  if (strike_.depth++ > 0) return;
+  Strike s;
+  s.depth = 1;
+  s.attackerId = attacker.id;
+  s.attackerKind = attacker.kind;
+  s.attackerCountry = attacker.countryId;
+  s.attackerShip = dynamic_cast<cJednostkaMorska*>(&attacker) != nullptr;
+  s.attackerName = attacker.name;
+  s.attackerValue = air_common::standing(attacker);
+  if (cMap* map = currentMap(); map && map->isInside(x, y)) {
+    const cHex* hex = map->getHex(x, y);
+    if (auto* unit = dynamic_cast<cJednostkaLadowa*>(hex->unit)) {
+      s.targetId = unit->id;
+      s.targetCountry = unit->countryId;
+      s.targetName = unit->name;
+      s.targetValue = unit->getStrengthValue();
+    }
+    if (hex->city) {
+      s.cityName = hex->city->name;
+      s.cityX = x;
+      s.cityY = y;
+      s.cityController = hex->controller;
+      s.cityPoints = hex->city->productionPoints;
+    }
+  }
+  cWorldHost* host = worldHost();
+  if (const auto* ships = host ? host->getNavalUnits() : nullptr)
+    for (cJednostkaMorska* u : *ships)
+      if (u && u->id != attacker.id)
+        s.ships.push_back({u->id, std::max(0, u->hp.get()), u->countryId, u->name, u->getTypeName(),
+                           u->fleet ? u->fleet->name : std::wstring()});
+  const std::vector<sReport>* kept = unitHost() ? unitHost()->getKeptReports() : nullptr;
+  s.reports = kept ? kept->size() : 0;
+  strike_ = std::move(s);
+}
+
+void cLandBattleCheck::strikeEnded(const sCombatResultInfo& result) {
+  if (strike_.depth == 0 || --strike_.depth > 0) return;
+  inStrikeCheck_ = true;
+  checkStrike(result);
+  inStrikeCheck_ = false;
+}
+
+void cLandBattleCheck::checkStrike(const sCombatResultInfo& result) {
+  // The kinds of report a strike keeps.
+  constexpr int kAirFightAttacker = 2, kUnitStruck = 8, kCityAttacker = 12, kCityDefender = 13, kShoreAttacker = 14,
+                kShoreDefender = 15, kPortOrSeaZone = 16;
+  ++strikes;
+  const Strike& s = strike_;
+  const std::vector<sReport>* kept = unitHost() ? unitHost()->getKeptReports() : nullptr;
+  std::vector<const sReport*> made;
+  if (kept)
+    for (std::size_t i = std::min(s.reports, kept->size()); i < kept->size(); ++i) made.push_back(&(*kept)[i]);
+  const auto any = [&](int type) {
+    return std::any_of(made.begin(), made.end(), [type](const sReport* r) { return r->type == type; });
+  };
+  const bool shore = result.kind == sCombatResultInfo::kShoreBombardment;
+  const bool unitStruck = any(kUnitStruck), cityStruck = any(kCityAttacker) || any(kCityDefender),
+             shipsStruck = any(kPortOrSeaZone);
+  shoreBombardments += shore;
+  unitStrikes += unitStruck;
+  cityStrikes += cityStruck;
+  shipStrikes += shipsStruck;
+
+  const float strikerLeft = std::max(0.0f, s.attackerShip ? static_cast<float>(shipHpNow(s.attackerId))
+                                                          : valueNow(s.attackerId, s.attackerKind));
+  const bool strikerDestroyed = !shore && (s.attackerShip ? strikerLeft < 1.0f : strikerLeft < 0.1f);
+  strikersDestroyed += strikerDestroyed;
+  const float targetNow = s.targetId >= 0 ? valueNow(s.targetId, kUnitKindLand) : 0.0f;
+  const bool targetDestroyed = s.targetId >= 0 && (unitStruck || shore) && targetNow < 0.1f;
+  struckDestroyed += targetDestroyed;
+
+  // The printed lines, where the game's texts are loaded.
+  if (!textBase().findText("report_unit_loses_combat_value")) return;
+  const std::string where = vsk::toUtf8(vsk::format(" (strike %i, by %s)", strikes, s.attackerName));
+  if (made.empty()) return fault("a strike kept no report" + where);
+  const std::wstring killed = textBase().getText("report_unit_killed");
+  const auto reportsOf = [&](std::initializer_list<int> types) {
+    std::vector<const std::wstring*> texts;
+    for (const sReport* r : made)
+      if (std::find(types.begin(), types.end(), r->type) != types.end()) texts.push_back(&r->text);
+    return texts;
+  };
+  const auto allSay = [&](const std::vector<const std::wstring*>& texts, const std::wstring& line,
+                          const std::string& what) {
+    for (const std::wstring* text : texts)
+      if (!contains(*text, line)) return fault("a report lacks " + what + where);
+  };
+
+  if (shore) {
+    if (targetDestroyed) allSay(reportsOf({kShoreAttacker, kShoreDefender}), killed, "the target's destruction");
+    return;
+  }
+  // The striker: every report of the strike names its loss; the report of
+  // the whole strike (or of its one part) gives the fall of its strength.
+  const std::wstring lost = air_common::lossLine(s.attackerName, s.attackerCountry,
+                                                 std::max(0.0f, s.attackerValue - strikerLeft), s.attackerShip);
+  allSay(reportsOf({kUnitStruck, kCityAttacker, kCityDefender, kPortOrSeaZone}),
+         lossLinePrefix(s.attackerName, s.attackerCountry, s.attackerShip), "the striker's loss");
+  // An air unit on the struck hex fights the striker in the air: that part
+  // is the air fight's reports', and the box's.
+  std::vector<const std::wstring*> whole = reportsOf({kUnitStruck});
+  if (whole.empty() && cityStruck != shipsStruck && !any(kAirFightAttacker))
+    whole = reportsOf(cityStruck ? std::initializer_list<int>{kCityAttacker, kCityDefender}
+                                 : std::initializer_list<int>{kPortOrSeaZone});
+  if (!result.attackerText.empty()) whole.push_back(&result.attackerText);
+  allSay(whole, lost, "\"" + vsk::toUtf8(lost.substr(0, lost.size() - 1)) + "\"");
+  if (strikerDestroyed) allSay(whole, killed, "the striker's destruction");
+
+  // The land unit struck: its fall, or its whole value and its end.
+  if (unitStruck && s.targetId >= 0) {
+    std::vector<const std::wstring*> texts = reportsOf({kUnitStruck});
+    texts.push_back(&result.defenderText);
+    const std::wstring line = air_common::lossLine(s.targetName, s.targetCountry,
+                                                   targetDestroyed ? s.targetValue : s.targetValue - targetNow, false);
+    allSay(texts, line, "\"" + vsk::toUtf8(line.substr(0, line.size() - 1)) + "\"");
+    if (targetDestroyed) allSay(texts, killed, "the target's destruction");
+  }
+  // The city: its production points lost.
+  if (cityStruck && s.cityX >= 0) {
+    cMap* map = currentMap();
+    const cHex* hex = map && map->isInside(s.cityX, s.cityY) ? map->getHex(s.cityX, s.cityY) : nullptr;
+    const float now = hex && hex->city ? hex->city->productionPoints : s.cityPoints;
+    const int points = vsk::truncateToInt(std::floor(static_cast<double>(s.cityPoints - now) + 0.5));
+    allSay(reportsOf({kCityAttacker, kCityDefender}), vsk::format("%i PP", points), "the city's loss");
+    allSay({&result.defenderText},
+           vsk::format(std::wstring_view(textBase().getText("report_city_loses_pp")), s.cityName,
+                       air_common::countryName(s.cityController), points),
+           "the city's loss");
+  }
+  // The ships struck: each one's hit points, and its sinking.
+  if (shipsStruck)
+    for (const Ship& ship : s.ships) {
+      const int now = shipHpNow(ship.id);
+      if (now >= ship.hp) continue;
+      const std::vector<const std::wstring*> texts = reportsOf({kPortOrSeaZone});
+      allSay(texts,
+             vsk::format(std::wstring_view(textBase().getText("report_bombardment_naval_unit_loses_hp")),
+                         ship.typeName, ship.name, ship.fleetName, air_common::countryName(ship.countryId),
+                         ship.hp - now),
+             "the loss of " + vsk::toUtf8(ship.name));
+      if (now == 0) allSay(texts, ship.name + L" destroyed!", "the sinking of " + vsk::toUtf8(ship.name));
+    }
 }

@@ -381,7 +381,7 @@ class cLandBattle {
     if (vsk::randomInt(1, 100) >= chance) {
       log(text("retreat_check_failed._defender_stands_fast."));
     } else if (def->hasEnterableNeighbourHex()) {
-      const std::wstring line = vsk::format("\n%s retreats!\n", d.name);
+      const std::wstring line = textf("combatresult_land_battle_def_retreats", d.name);
       log(line);
       attackerLines += line;
       defenderLines += line;
@@ -394,6 +394,11 @@ class cLandBattle {
     } else {
       log(textf("retreat_check_passed,_but_retreat_impossible._%s_surrenders!", d.name));
       combatFlyText(text("surrendered_!_"), nullptr, d.x, d.y);
+      // Said in words in the box and both reports, as a retreat is.
+      const std::wstring line = textf("combatresult_land_battle_def_surrenders", d.name);
+      attackerLines += line;
+      defenderLines += line;
+      result.defenceDetails += line;
       removeDefender();
       result.setFlag(sCombatResultInfo::kDefenderSurrendered);
     }
@@ -463,8 +468,9 @@ class cLandBattle {
     defenderRecord().lost = lost;
     defenderRecord().destroyed = destroyed;
     result.defenderLosses += lost;
-    result.defenderText += textf("combatresult_land_battle_strength_lost", lost);
     const std::wstring line = textf("combatresult_land_battle_losses_strength", d.name, lost);
+    result.defenderText += line;
+    result.defenderText += textf("combatresult_land_battle_strength_lost", lost);
     defenderLines += line;
     attackerLines += line;
   }
@@ -486,6 +492,7 @@ class cLandBattle {
       removeDefender();
       result.setFlag(sCombatResultInfo::kDefenderDestroyed);
       const std::wstring line = text("combatresult_land_battle_def_destroyed");
+      result.defenderText += line;
       defenderLines += line;
       attackerLines += line;
     }
@@ -514,6 +521,7 @@ class cLandBattle {
       combatFlyText(text("destroyed_!_"), nullptr, d.x, d.y);
       removeDefender();
       const std::wstring line = text("combatresult_land_battle_def_destroyed");
+      result.defenderText += line;
       defenderLines += line;
       attackerLines += line;
     }
@@ -582,12 +590,15 @@ class cLandBattle {
       record->lost = fall;
       record->destroyed = destroyed;
     }
+    // Each attacker's own loss stands in the box too, above the side's total.
     const std::wstring line = textf("combatresult_land_battle_losses_strength", c.name, fall);
+    result.attackerText += line;
     attackerLines += line;
     defenderLines += line;
     combatFlyText(vsk::format("-%.1f", fall), u, c.x, c.y);
     if (destroyed) {
       const std::wstring line2 = textf("combatresult_land_battle_unit_destroyed", c.name);
+      result.attackerText += line2;
       defenderLines += line2;
       attackerLines += line2;
       log(text("attacker_destroyed!"));

@@ -249,8 +249,9 @@ void sWezelGrafuMorz::bombard(sCombatResultInfo* result, cUnit* attacker, cHex* 
   const std::wstring actingName = acting ? acting->getLocalizedName() : std::wstring();
   const float totalLoss = attackHitShips(*this, hit, result, attacker, target, victims, useTexts, actingName);
 
+  const float attackerLoss = std::max(0.0f, standingBefore - air_common::standing(*attacker));
   if (!hit.empty()) {
-    const float loss = std::max(0.0f, standingBefore - air_common::standing(*attacker));
+    const float loss = attackerLoss;
     result->attackerLosses += loss;
     result->attackDetails +=
         vsk::format(text("report_bombardment_ships_fire_attacker"), attackerType, attackerName, static_cast<double>(loss)) +
@@ -275,8 +276,11 @@ void sWezelGrafuMorz::bombard(sCombatResultInfo* result, cUnit* attacker, cHex* 
   result->defenceDetails += L"\n\n";
   result->defenderText += vsk::format(text("report_looses_sea_zone_port_bombardment"), totalLoss) + L"\n";
 
-  const std::wstring body =
-      vsk::format("%s (%s) attacked %s\n\n", attacker->name, countryName(attackerCountry), name) + result->defenceDetails;
+  // The report gives the striker's loss to the ships' fire beside theirs.
+  std::wstring body = vsk::format("%s (%s) attacked %s\n\n", attacker->name, countryName(attackerCountry), name) +
+                      air_common::lossLine(*attacker, attackerLoss);
+  if (result->flag(sCombatResultInfo::kAttackerDestroyed)) body += text("report_unit_killed") + L"\n";
+  body += L"\n" + result->defenceDetails;
   report(kReportAirAttackOnNode, attackerCountry, body);
   for (int victim : victims) report(kReportAirAttackOnNode, victim, body);
   if (useTexts && host) host->waitForFlyingTexts(true);

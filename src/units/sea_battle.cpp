@@ -175,6 +175,12 @@ void cSeaBattle::run() {
       stageText += text("due_to_the_result_of_this_stage_of_the_battle,_regular_part_has_been_cancelled.");
     if (!stageRecords.empty()) vsk::presentation().showTextDialog(stageText, L"Fleet detected", kFleetDetectedLayout);
   }
+  // A battle that ends with its first stage is reported as one fought to the
+  // end is: what the carriers and submarines did, and who lost what.
+  if (regularPartCancelled && !stageRecords.empty()) {
+    battleLog += text("due_to_the_result_of_this_stage_of_the_battle,_regular_part_has_been_cancelled.");
+    reportOutcome();
+  }
 
   if (!side1->empty() && !side2->empty() && !regularPartCancelled) {
     auto fightAtOnce = [&] {
@@ -473,6 +479,7 @@ void cSeaBattle::fireShot() {
                              textDelay, target);
   } else {
     const int damage = shooter->rollSurpriseDamage();
+    const int hpBefore = target->hp;
     {
       target->hp = std::max(0, target->hp - damage);
     }
@@ -490,7 +497,8 @@ void cSeaBattle::fireShot() {
         addSeaBattleFlyingText(planes ? L"hit by planes" : L"hit", text(planes ? "hit_by_planes" : "hit"), textDelay,
                                target);
     } else {
-      line = vsk::format("%s sunk", target->name);
+      line = vsk::format(text(planes ? "seabattle_planes_shot_sinks" : "seabattle_shot_sinks"), shooter->name,
+                         target->name, hpBefore);
       addBattleReport(kBattleReportShipLost, target->fleet ? target->fleet->countryId : target->countryId,
                 vsk::format("%s\n%s;%s\n%s;%s\nRegular battle", target->name,
                             target->fleet ? target->fleet->name : std::wstring(), shooter->name,
@@ -576,6 +584,22 @@ void cSeaBattle::requestTurnEnd() {
 void cSeaBattle::endBattle() {
   turnsLeft = 0;
   vsk::logLine(L"Ending sea battle");
+  reportOutcome();
+  side1->clear();
+  side2->clear();
+  if (isPbem() && unitHost() && hasPbemRecord_) {
+    sSeaBattleReport record;
+    record.side1Names = pbemSide1_;
+    record.side2Names = pbemSide2_;
+    record.stageTexts = pbemStage_;
+    record.pbemCountries = pbemCountries_;
+    unitHost()->keepPbemSeaBattle(record);
+  }
+  finished = true;
+  if (screenShown()) vsk::presentation().enableSeaBattleCloseOnly();
+}
+
+void cSeaBattle::reportOutcome() {
   std::wstring report = battleLog;
   // In name order, ties by unit ID.
   std::vector<std::pair<int, const sStart*>> entries;
@@ -602,20 +626,8 @@ void cSeaBattle::endBattle() {
   }
   if (!destroyed.empty()) report += L"\n\nDestroyed ships:\n" + destroyed;
   if (!damaged1.empty() || !damaged2.empty()) report += L"\n\nDamaged ships:\n" + damaged2 + damaged1;
-  side1->clear();
-  side2->clear();
   for (int country : countries) addBattleReport(kReportBattle, country, report);
-  if (isPbem() && unitHost() && hasPbemRecord_) {
-    sSeaBattleReport record;
-    record.side1Names = pbemSide1_;
-    record.side2Names = pbemSide2_;
-    record.stageTexts = pbemStage_;
-    record.pbemCountries = pbemCountries_;
-    unitHost()->keepPbemSeaBattle(record);
-  }
-  finished = true;
   vsk::logLine(report);
-  if (screenShown()) vsk::presentation().enableSeaBattleCloseOnly();
 }
 
 // ---------------------------------------------------------------------------

@@ -67,6 +67,9 @@ class cSeaBattle {
   void nextBattleTurn();
   void removeSunkShips();
   void endBattle();
+  // The battle's report to every country in it: its log, then the ships
+  // destroyed and damaged.
+  void reportOutcome();
 
   // --- fields, in order ---------------------------------------------------
   std::wstring stageText;

@@ -1,6 +1,7 @@
 // The target's side of a shore bombardment: the battleships and cruisers of a
 // fleet fire at the land unit on a coastal hex.
 #include <cmath>
+#include <memory>
 
 #include "core/fatal.h"
 #include "core/format.h"
@@ -34,6 +35,11 @@ void cUnit::resolveShoreBombardment(cFleet* fleet, sCombatResultInfo* result, bo
   if (!unit || !fleet || !result) return;
   cUnitHost* host = unitHost();
   const int x = hexX, y = hexY;
+  // The fleet's first ship stands for it (the guns of its ships cost it
+  // nothing).
+  std::unique_ptr<air_common::StrikeWatch> watch;
+  if (!fleet->units.empty() && fleet->units.front())
+    watch = std::make_unique<air_common::StrikeWatch>(*fleet->units.front(), x, y, *result);
   if (host) host->addFlyingText(kAppearance, textBase().getText("shore_bombardment"), nullptr, x, y, 0);
   if (cMap* map = currentMap(); map && map->isInside(x, y)) map->getHex(x, y)->startCombatEffect(kShoreBombardmentEffect);
   result->kind = sCombatResultInfo::kShoreBombardment;
@@ -97,6 +103,7 @@ void cUnit::resolveShoreBombardment(cFleet* fleet, sCombatResultInfo* result, bo
   if (destroyed) {
     if (host) host->addFlyingText(kAppearance, textBase().getText("destroyed_!_"), nullptr, x, y, 1200);
     result->setFlag(sCombatResultInfo::kDefenderDestroyed);
+    result->defenceDetails += L"\n" + std::wstring(textBase().getText("report_unit_killed"));
   }
 
   if (host) {

@@ -26,6 +26,12 @@ class cLandBattleProbe {
   virtual ~cLandBattleProbe() = default;
   virtual void battleBegins(const sAttackPlan& plan) = 0;
   virtual void battleEnded(const sAttackPlan& plan, const sCombatResultInfo& result) = 0;
+  // A strike (from the air, a carrier's planes or a fleet's guns) on what
+  // stands on hex (x, y): as it starts, past any interception, and once its
+  // reports are kept. The parts of a strike on a hex (its unit, city and
+  // port) are told as strikes within it.
+  virtual void strikeBegins(cUnit& /*attacker*/, int /*x*/, int /*y*/) {}
+  virtual void strikeEnded(const sCombatResultInfo& /*result*/) {}
 };
 
 class cUnitHost : public cWorldHost {

@@ -1,6 +1,6 @@
-// What the land battles of seeded games say against what they did, battle
-// after battle (units/battle_check.h), with the game's English texts so that
-// the printed lines are read too. The whole games (seeds 1, 5 and 7 to
+// What the land battles and the strikes of seeded games say against what
+// they did, one after another (units/battle_check.h), with the game's
+// English texts so that the printed lines are read too. The whole games (seeds 1, 5 and 7 to
 // September 1945, some 5000 battles) are vsk-sim's --check-battles; here
 // each seed plays its first months, Poland and the winter war of 1939.
 #include <gtest/gtest.h>
@@ -37,6 +37,7 @@ TEST(BattleReports, EveryFigureOfEveryBattleIsWhatTheBattleDidInSeededGames) {
     EXPECT_GT(check.battles, 20) << "Poland is attacked";
     EXPECT_GT(check.overruns, 0);
     EXPECT_GT(check.destroyed, 0);
+    EXPECT_GT(check.unitStrikes, 0) << "Poland's armies are bombed";
     std::string faults;
     for (const std::string& f : check.faults) faults += f + "\n";
     EXPECT_EQ(check.faultCount, 0) << faults;

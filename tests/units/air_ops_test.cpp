@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/fatal.h"
+#include "support/english_texts.h"
 #include "units/air_fixture.h"
 #include "units/combat_result.h"
 #include "world/map.h"
@@ -225,6 +226,7 @@ TEST(ReconTest, SeaZoneReconSpendsAndSkipsNodeZero) {
 }
 
 TEST(NuclearTest, RadiusDestroysAllButTheBomberAndRaisesUnrestOnce) {
+  vsk::test::EnglishTexts english;
   // 1 (Axis) bombs 2; 3 is 2's ally and holds a hex in the radius; 4 is an
   // ally outside it.
   AirWorld w("p1 p2 p2 p3 p2 p4", {2, 1, 1, 1});
@@ -259,7 +261,9 @@ TEST(NuclearTest, RadiusDestroysAllButTheBomberAndRaisesUnrestOnce) {
   std::vector<sReport> all;
   w.game.getReports().copyFiltered(all, sReport::kEveryCountry, sReport::kNuclearBombardment);
   ASSERT_EQ(all.size(), 1u);
-  EXPECT_EQ(all[0].text, w.country(1).getLocalizedName() + L";" + w.country(2).getLocalizedName() + L";(2,0);0");
+  // Its row in the reports says what the strike destroyed.
+  EXPECT_EQ(all[0].text, w.country(1).getLocalizedName() + L";" + w.country(2).getLocalizedName() +
+                             L";(2,0);0;Units destroyed: 3, ships sunk: 0, PP lost for good: 4");
 }
 
 }  // namespace

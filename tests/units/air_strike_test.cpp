@@ -13,6 +13,7 @@
 #include "support/english_texts.h"
 #include "units/air_fixture.h"
 #include "units/air_rules.h"
+#include "units/battle_check.h"
 #include "units/combat_result.h"
 #include "units/fleet.h"
 #include "units/naval_rules.h"
@@ -216,6 +217,7 @@ struct Bombing : Strike {
 };
 
 TEST(AirStrikeTest, StrategicBombardmentTakesAtMostTheCitysPoints) {
+  vsk::test::EnglishTexts english;
   Bombing w;
   auto* bomber = w.air(1, 0, 0, unit_type::kStrategicBomber);
   cCity* city = w.city(1, 0, 3.5f);
@@ -235,8 +237,10 @@ TEST(AirStrikeTest, StrategicBombardmentTakesAtMostTheCitysPoints) {
   std::vector<sReport> out;
   w.game.getReports().copyFiltered(out, 2, 13);
   ASSERT_EQ(out.size(), 1u);
+  // The city's report gives the bomber's loss to the flak too.
   EXPECT_EQ(out[0].text, L"Strategic bombardment\n\nCity City1 (1, 0) was attacked by " + bomber->name + L" (" +
-                             w.country(1).getLocalizedName() + L") and lost 3 PP");
+                             w.country(1).getLocalizedName() + L") and lost 3 PP\n" + bomber->name + L" (" +
+                             w.country(1).getLocalizedName() + L") loses 2.00 combat value\n");
   EXPECT_EQ(w.reportsOfType(12, 1), 1);
 }
 
@@ -548,6 +552,132 @@ TEST(AirStrikeTest, EveryKindOfStrikeTellsItsLossesInTheBattlesWords) {
                                L"Strength left"})
       EXPECT_EQ((attacker + defender).find(old), std::wstring::npos) << vsk::toUtf8(old);
     EXPECT_TRUE(std::regex_search(r.attackDetails, std::wregex(L"has \\d+\\.\\d\\d left after the strike\n$")));
+  }
+}
+
+}  // namespace
+}  // namespace air_test
+
+namespace air_test {
+namespace {
+
+// Every kind of strike, checked as the whole-game check checks it: each
+// report the strike keeps gives the striker's loss and the target's (the
+// unit's combat value, the city's PP, each ship's HP) as the fall the units
+// took, and says who was destroyed; the box's lines give the same.
+TEST(AirStrikeTest, EveryStrikesReportsTellWhatHappenedToBothSides) {
+  vsk::test::EnglishTexts english;
+  struct Case {
+    const char* what;
+    std::function<void(sCombatResultInfo&, cLandBattleCheck&)> strike;
+    int unitStrikes, cityStrikes, shipStrikes, destroyed;
+  };
+  // A cruiser of country 2 in sea zone 1, hit for 1 HP.
+  const auto cruiser = [](Strike& w) {
+    for (cConsts* r : w.blocks()) {
+      r->setIntAt(naval_rules::kHitVisibleVessel, 100);
+      r->setIntAt(naval_rules::kChanceForDoubleLosses, 0);
+      r->setIntAt(naval_rules::kChanceForDestroyingShip, 0);
+    }
+    auto* ship = new cJednostkaMorska();
+    ship->countryId = 2;
+    ship->setType(unit_type::kCruiser);
+    ship->name = L"Wicher";
+    ship->hp = ship->maxHp = 10;
+    ship->visibility = 6;
+    auto* fleet = new cFleet();
+    fleet->countryId = 2;
+    fleet->seaNodeId = 1;
+    fleet->name = L"Baltic";
+    fleet->addUnit(ship);
+    w.game.navalUnits.push_back(ship);
+    w.game.fleets.push_back(fleet);
+  };
+  const Case cases[] = {
+      {"a land unit on its hex",
+       [](sCombatResultInfo& r, cLandBattleCheck& check) {
+         Strike w;
+         w.game.landBattleProbe = &check;
+         auto* bomber = w.air(1, 0, 0, unit_type::kTacticalBomber);
+         w.land(2, 1, 0);
+         Dice dice({{1, 1, 6}, {6, 1, 6}});
+         w.hex(1, 0).airStrike(&r, bomber);
+       },
+       1, 0, 0, 0},
+      {"a land unit destroyed by a bomber its fire destroys",
+       [](sCombatResultInfo& r, cLandBattleCheck& check) {
+         Strike w;
+         w.game.landBattleProbe = &check;
+         w.rule("AirStrike/MinLandUnitBaseStrengthAfterAirStrike", 0);
+         w.rule(el(kStrike + "AttackerLossesColumn1", 2), 10);
+         auto* bomber = w.air(1, 0, 0, unit_type::kTacticalBomber);
+         auto* d = w.land(2, 1, 0);
+         d->strength = 10;
+         Dice dice({{2, 1, 6}, {6, 1, 6}});
+         d->receiveAttack(&r, bomber, &w.hex(1, 0));
+       },
+       1, 0, 0, 2},
+      {"a city",
+       [](sCombatResultInfo& r, cLandBattleCheck& check) {
+         Bombing w;
+         w.game.landBattleProbe = &check;
+         auto* bomber = w.air(1, 0, 0, unit_type::kStrategicBomber);
+         cCity* city = w.city(1, 0, 3.5f);
+         Dice dice({{3, 1, 6}, {4, 1, 6}});
+         city->strategicBombardment(&r, bomber, &w.hex(1, 0));
+       },
+       0, 1, 0, 0},
+      {"a city and the unit on it",
+       [](sCombatResultInfo& r, cLandBattleCheck& check) {
+         Bombing w;
+         w.game.landBattleProbe = &check;
+         auto* bomber = w.air(1, 0, 0, unit_type::kStrategicBomber);
+         w.land(2, 1, 0);
+         w.city(1, 0, 20);
+         Dice dice({{2, 1, 6}, {6, 1, 6}, {3, 1, 6}, {4, 1, 6}});
+         w.hex(1, 0).airStrike(&r, bomber);
+       },
+       1, 1, 0, 0},
+      {"ships in a sea zone",
+       [&cruiser](sCombatResultInfo& r, cLandBattleCheck& check) {
+         Strike w("p1 ~#1");
+         w.game.landBattleProbe = &check;
+         w.seaZones(1);
+         cruiser(w);
+         auto* bomber = w.air(1, 0, 0, unit_type::kTacticalBomber);
+         // Hit; no double loss, not sunk; no fire back (no navy technology).
+         Dice dice({{1, 1, 100}, {100, 1, 100}, {100, 1, 100}, {50, 0, 100}});
+         w.hex(1, 0).airStrike(&r, bomber);
+       },
+       0, 0, 1, 0},
+      {"a carrier's planes on a land unit",
+       [](sCombatResultInfo& r, cLandBattleCheck& check) {
+         Strike w;
+         w.game.landBattleProbe = &check;
+         auto* fleet = new cFleet();
+         fleet->id = 1;
+         fleet->countryId = 1;
+         w.game.fleets.push_back(fleet);
+         cJednostkaMorska* carrier = w.carrier(1, 10, 10);
+         carrier->fleet = fleet;
+         fleet->units.push_back(carrier);
+         w.land(2, 1, 0);
+         Dice dice({{2, 1, 6}, {6, 1, 6}});
+         w.hex(1, 0).airStrike(&r, carrier);
+       },
+       1, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    cLandBattleCheck check;
+    sCombatResultInfo r;
+    c.strike(r, check);
+    EXPECT_EQ(check.strikes, 1);
+    EXPECT_EQ(check.faultCount, 0) << (check.faults.empty() ? "" : check.faults.front());
+    EXPECT_EQ(check.unitStrikes, c.unitStrikes);
+    EXPECT_EQ(check.cityStrikes, c.cityStrikes);
+    EXPECT_EQ(check.shipStrikes, c.shipStrikes);
+    EXPECT_EQ(check.strikersDestroyed + check.struckDestroyed, c.destroyed);
   }
 }
 

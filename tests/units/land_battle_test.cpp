@@ -15,6 +15,7 @@
 #include "units/combat_fixture.h"
 #include "units/combat_result.h"
 #include "units/unit_ops_fixture.h"
+#include "support/english_texts.h"
 #include "support/scoped_texts.h"
 #include "world/city.h"
 #include "world/country/commander.h"
@@ -245,6 +246,7 @@ TEST(LandBattle, OnlyABeatenWeakDefenderInTheOpenTriesToRetreat) {
 }
 
 TEST(LandBattle, RetreatChanceAndDirectionAwayFromTheAttackers) {
+  const vsk::test::EnglishTexts english;
   {
     Field g;
     g.d->strength = 40;
@@ -276,7 +278,10 @@ TEST(LandBattle, RetreatChanceAndDirectionAwayFromTheAttackers) {
   EXPECT_EQ(f.d->hexY, 3);
   EXPECT_EQ(f.w.hex(2, 3).controller, 3);
   EXPECT_TRUE(f.log.contains(L"Retreat direction 3: score 100"));
-  EXPECT_NE(f.result.defenceDetails.find(L"retreats!"), std::wstring::npos);
+  const std::wstring said = L"\n" + f.d->name + L" retreats!\n";
+  EXPECT_NE(f.result.defenceDetails.find(said), std::wstring::npos) << vsk::toUtf8(f.result.defenceDetails);
+  for (const sReport& r : f.w.game.reports->getReports())
+    EXPECT_NE(r.text.find(said), std::wstring::npos) << vsk::toUtf8(r.text);
 }
 
 TEST(LandBattle, RetreatWithNoWinningDirectionTakesTheFirstQualifyingOne) {
@@ -311,7 +316,10 @@ TEST(LandBattle, RetreatWithNoWinningDirectionTakesTheFirstQualifyingOne) {
   }
 }
 
+// A surrender is said in words in the box and both reports, as a retreat
+// is, beside the white flag.
 TEST(LandBattle, ADefenderWithNowhereToGoSurrenders) {
+  const vsk::test::EnglishTexts english;
   Field f(
       "~ p1 ~\n"
       "~ p2 ~\n"
@@ -325,7 +333,11 @@ TEST(LandBattle, ADefenderWithNowhereToGoSurrenders) {
   EXPECT_EQ(f.w.hex(1, 1).unit, nullptr);
   EXPECT_TRUE(f.flew(textBase().getText("surrendered_!_")));
   EXPECT_TRUE(f.log.contains(L"surrenders"));
-  EXPECT_EQ(f.w.game.reports->getCount(), 2);
+  ASSERT_EQ(f.w.game.reports->getCount(), 2);
+  const std::wstring said = L"\n" + f.result.landBattle.defence.units.front().name + L" surrenders!\n";
+  EXPECT_NE(f.result.defenceDetails.find(said), std::wstring::npos) << vsk::toUtf8(f.result.defenceDetails);
+  for (const sReport& r : f.w.game.reports->getReports())
+    EXPECT_NE(r.text.find(said), std::wstring::npos) << vsk::toUtf8(r.text);
 }
 
 TEST(LandBattle, AnAirborneAttackerAddsNoStrengthButSharesTheLosses) {
@@ -515,8 +527,10 @@ TEST(LandBattle, TextsOfTheResultAndTheReports) {
   const std::wstring defence = L"DI eff 100%, ter 100%, city 50%, wea 100%, tr 100%;\nDS 10.00 50% 5.00;";
   EXPECT_EQ(f.result.attackDetails, attack + L"ODDS 2.01 2;");
   EXPECT_EQ(f.result.defenceDetails, defence + L"SUP 1.00;");
-  EXPECT_EQ(f.result.defenderText, L"SL 5.00;");
-  EXPECT_EQ(f.result.attackerText, L"SL 7.50;");
+  // The box names each unit's own loss above its side's total, and the
+  // attacker it destroyed.
+  EXPECT_EQ(f.result.defenderText, L"LS Def 5.00;SL 5.00;");
+  EXPECT_EQ(f.result.attackerText, L"LS Att 7.40;LS Tank 0.10;UD Tank;SL 7.50;");
   EXPECT_NEAR(f.result.attackerLosses, 7.5f, 1e-5);
   const std::vector<sReport>& reports = f.w.game.reports->getReports();
   ASSERT_EQ(reports.size(), 2u);

@@ -7,6 +7,7 @@
 #include "core/text.h"
 #include "game/reports.h"
 #include "support/english_texts.h"
+#include "units/battle_check.h"
 #include "units/combat_result.h"
 #include "units/land_fixture.h"
 #include "units/naval_fixture.h"
@@ -128,7 +129,8 @@ TEST(SeaBattle, SubmarinesHalveTheirMultiplierOnlyAmongSubmarines) {
 }
 
 // The box of the first stage says where the fleets met, and that a stage
-// which ends the battle leaves no exchange of fire to follow.
+// which ends the battle ends it without an exchange of fire (a later search
+// in the zone is another battle); the battle's report says the same.
 TEST(SeaBattle, TheFirstStagesBoxSaysWhereAndThatNoFireFollows) {
   const vsk::test::EnglishTexts english;
   BattleWorld w;
@@ -152,8 +154,14 @@ TEST(SeaBattle, TheFirstStagesBoxSaysWhereAndThatNoFireFollows) {
   EXPECT_TRUE(screen.hasPrefix(box)) << vsk::toUtf8(screen.calls.empty() ? L"" : screen.calls.front());
   bool saysNoFire = false;
   for (const std::wstring& call : screen.calls)
-    saysNoFire = saysNoFire || call.ends_with(L"the exchange of fire that would follow does not take place.");
+    saysNoFire = saysNoFire || call.find(L"this battle ends without an exchange of fire.") != std::wstring::npos;
   EXPECT_TRUE(saysNoFire);
+  std::vector<sReport> reports;
+  w.game.getReports().copyFiltered(reports, 1, 20);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].text.find(L"this battle ends without an exchange of fire."), std::wstring::npos)
+      << vsk::toUtf8(reports[0].text);
+  EXPECT_NE(reports[0].text.find(L"torpedoes"), std::wstring::npos) << "the stage's hit";
   EXPECT_FALSE(battle.location.empty());
 }
 
@@ -208,6 +216,27 @@ TEST(SeaBattle, ShotChanceModifiers) {
       EXPECT_EQ(target->hp, 10) << c.what;
       EXPECT_FALSE(shooter->mayFire);
     }
+}
+
+// The log names who sank a ship, as it names who hit one.
+TEST(SeaBattle, TheShotThatSinksAShipNamesTheShooter) {
+  const vsk::test::EnglishTexts english;
+  BattleWorld w;
+  cJednostkaMorska* shooter = w.at(1, 41, 10);
+  cJednostkaMorska* target = w.at(2, 41, 1);
+  shooter->name = L"Warspite";
+  target->name = L"Deutschland";
+  cSeaBattle::tShips s1{shooter}, s2{target};
+  cSeaBattle battle(s1, s2);
+  battle.selected1 = shooter;
+  battle.selected2 = target;
+  battle.side1ToMove = true;
+  shooter->mayFire = true;
+  ScriptedDice dice({{1, 1, 100}, {0, 0, 100}});  // a hit of 1 HP
+  battle.fireShot();
+  ASSERT_EQ(target->hp, 0);
+  EXPECT_NE(battle.battleLog.find(L"Warspite sinks Deutschland: 1 HP lost"), std::wstring::npos)
+      << vsk::toUtf8(battle.battleLog);
 }
 
 TEST(SeaBattle, ComputerShipRetreatsAndTheEndReportListsByShip) {
@@ -394,8 +423,11 @@ TEST(SeaGen, ARaidIsShownToTheRaidersPlayerAndHisAlliesOnly) {
   vsk::settings() = saved;
 }
 
-// Bombardment of a port: the port's damage and the lowering chance chain.
+// Bombardment of a port: the port's damage and the lowering chance chain;
+// the reports give the carrier's loss and each ship's, and the sinking, as
+// the whole-game check reads them.
 TEST(SeaAttack, PortBombardmentChainAndFloor) {
+  const vsk::test::EnglishTexts english;
   for (int size : {3, 1}) {
     BattleWorld w;
     const int portNode = w.port(L"Kiel", 2, 1, size);
@@ -414,7 +446,12 @@ TEST(SeaAttack, PortBombardmentChainAndFloor) {
     // chance is 40 - 1 x 0.25 x 40 = 30, and 30 misses.
     // The sunk ship's return fire has no chance at 0 HP.
     ScriptedDice dice({{29, 1, 100}, {39, 1, 100}, {30, 1, 100}, {100, 0, 100}});
+    cLandBattleCheck check;
+    check.strikeBegins(*carrier, 2, 1);
     w.game.seaGraph.node(portNode).bombard(&result, carrier, w.game.map->getHex(2, 1));
+    check.strikeEnded(result);
+    EXPECT_EQ(check.shipStrikes, 1);
+    EXPECT_EQ(check.faultCount, 0) << (check.faults.empty() ? "" : check.faults.front());
     EXPECT_EQ(dice.used(), 4u);
     EXPECT_EQ(w.game.seaGraph.node(portNode).sizeCurrent, size == 3 ? 2 : 1);
     EXPECT_EQ(result.flag(sCombatResultInfo::kPortHit), size == 3);

@@ -54,7 +54,9 @@
 // (cLandBattleCheck, units/battle_check.h): each loss its record and
 // texts give is the fall of that unit's combat value, each side's factors
 // make its effective figure, the ratio and the column are the attack
-// panel's; it ends with the count of battles and of differences, each
+// panel's; and every strike: each of its reports gives both sides' losses
+// as the units', the city's or the ships' fall, and says who was destroyed;
+// it ends with the counts of battles and strikes and of differences, each
 // difference on a line (any is an error: exit code 5). Run it in a folder
 // with the game's texts (lang_ENG.db) to check the printed lines too.
 // --war prints, after every impulse, the figures of the war behind the
@@ -850,6 +852,11 @@ int main(int argc, char** argv) {
                 "rounded ratio %d  differences %d\n",
                 battleCheck.battles, battleCheck.overruns, battleCheck.surrenders, battleCheck.destroyed,
                 battleCheck.columnsFromRoundedRatio, battleCheck.faultCount);
+    std::printf("land battles retreats %d  strikes checked %d  on a land unit %d  on a city %d  on a port or sea "
+                "zone %d  shore bombardments %d  strikers destroyed %d  units struck destroyed %d\n",
+                battleCheck.retreats, battleCheck.strikes, battleCheck.unitStrikes, battleCheck.cityStrikes,
+                battleCheck.shipStrikes, battleCheck.shoreBombardments, battleCheck.strikersDestroyed,
+                battleCheck.struckDestroyed);
     for (const std::string& f : battleCheck.faults) std::printf("  %s\n", f.c_str());
   }
   if (switches.profile) printProfiles(stepTimes);
