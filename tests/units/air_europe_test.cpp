@@ -125,7 +125,7 @@ TEST(AirStrikeEuropeTest, TacticalStrikeNearWarsawThenStrategicBombardmentOfWars
   ASSERT_EQ(out.size(), 1u);
   EXPECT_EQ(out[0].text, L"Strategic bombardment\n\nCity Warsaw (" + std::to_wstring(warsaw->x) + L", " +
                              std::to_wstring(warsaw->y) + L") was attacked by Heinkel (" +
-                             game.getCountry(germany)->getLocalizedName() + L") and lost 2 PP");
+                             game.getCountry(germany)->getLocalizedName() + L") and lost 2.00 PP");
   game.getReports().copyFiltered(out, germany, 12);
   EXPECT_EQ(out.size(), 1u);
 }

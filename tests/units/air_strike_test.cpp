@@ -236,7 +236,7 @@ TEST(AirStrikeTest, StrategicBombardmentTakesAtMostTheCitysPoints) {
   w.game.getReports().copyFiltered(out, 2, 13);
   ASSERT_EQ(out.size(), 1u);
   EXPECT_EQ(out[0].text, L"Strategic bombardment\n\nCity City1 (1, 0) was attacked by " + bomber->name + L" (" +
-                             w.country(1).getLocalizedName() + L") and lost 3 PP");
+                             w.country(1).getLocalizedName() + L") and lost 3.00 PP");
   EXPECT_EQ(w.reportsOfType(12, 1), 1);
 }
 

@@ -370,6 +370,15 @@ TEST(AttackPlan, EachSidesFactorsTakeItsStrengthToItsEffectiveFigure) {
   EXPECT_EQ(find(g.defenceFactors(), sOddsFactor::kEffectiveness).value, -1.0f);
   EXPECT_FLOAT_EQ(g.defenderValue * product(g.defenceFactors()), g.defence);
   EXPECT_FLOAT_EQ(g.defence, 0.2f * 0.5f);
+
+  // The attack on it lists the air defender's own rule under its own name,
+  // and no armour factor: the attackers have no tank among them.
+  EXPECT_EQ(find(o.attackFactors(), sOddsFactor::kAttackOnAircraft).value, -1.0f) << "a land defender";
+  b.setAirNoPanzers(0.5f);
+  const sAttackOdds onAir = b.plan.weighOdds();
+  EXPECT_FLOAT_EQ(find(onAir.attackFactors(), sOddsFactor::kAttackOnAircraft).value, 0.5f);
+  EXPECT_EQ(find(onAir.attackFactors(), sOddsFactor::kArmour).value, -1.0f);
+  EXPECT_FLOAT_EQ(onAir.attackValue * product(onAir.attackFactors()), onAir.attack);
 }
 
 TEST(AttackPlan, SlotOperations) {
