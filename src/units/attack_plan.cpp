@@ -290,10 +290,6 @@ namespace {
 
 float quotientOf(double over, double under) { return under > 0.0 ? static_cast<float>(over / under) : 1.0f; }
 
-}  // namespace
-
-namespace {
-
 constexpr sOddsFactorNames kOddsFactorNames[] = {
     {"combatresult_factor_effectiveness", "mod_effectiveness"},
     {"combatresult_factor_armour", "mod_armour"},

@@ -45,8 +45,8 @@ struct sOddsFactor {
   float onUnits = 1.0f;
 };
 
-// The text keys of a factor's name: in the battle report ("armour %s") and
-// on the attack panel ("Armour").
+// The text keys of a factor's name: in the battle report ("terrain %s") and
+// on the attack panel ("Terrain").
 struct sOddsFactorNames {
   const char* report;
   const char* panel;

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
+#include <string>
 
 #include "game/game_fixture.h"
 #include "rules/const_names.h"
+#include "support/english_texts.h"
 #include "units/combat_fixture.h"
 #include "units/composition.h"
 #include "units/unit_ops_fixture.h"
@@ -379,6 +382,22 @@ TEST(AttackPlan, EachSidesFactorsTakeItsStrengthToItsEffectiveFigure) {
   EXPECT_FLOAT_EQ(find(onAir.attackFactors(), sOddsFactor::kAttackOnAircraft).value, 0.5f);
   EXPECT_EQ(find(onAir.attackFactors(), sOddsFactor::kArmour).value, -1.0f);
   EXPECT_FLOAT_EQ(onAir.attackValue * product(onAir.attackFactors()), onAir.attack);
+}
+
+// Every kind of factor has a name of its own in the report and on the
+// panel: no two rules read alike.
+TEST(AttackPlan, EachKindOfFactorHasItsOwnName) {
+  const vsk::test::EnglishTexts english;
+  std::set<std::wstring> report, panel;
+  for (int k = 0; k < sOddsFactor::kKinds; ++k) {
+    const sOddsFactorNames& names = oddsFactorNames(static_cast<sOddsFactor::Kind>(k));
+    SCOPED_TRACE(names.report);
+    const std::wstring r = textBase().getText(names.report), p = textBase().getText(names.panel);
+    EXPECT_NE(vsk::toUtf8(r), names.report) << "no text";
+    EXPECT_NE(vsk::toUtf8(p), names.panel) << "no text";
+    EXPECT_TRUE(report.insert(r).second) << vsk::toUtf8(r);
+    EXPECT_TRUE(panel.insert(p).second) << vsk::toUtf8(p);
+  }
 }
 
 TEST(AttackPlan, SlotOperations) {
