@@ -400,7 +400,7 @@ TEST(TextKeys, EveryFigureOfProductionPointsHasTwoDecimals) {
 TEST(TextKeys, EachQuantityHasOneName) {
   const auto texts = englishTextMap();
   const std::wregex retired(
-      LR"(effective strength|attack strength|defen[cs]e strength|strength value|of the attack\b|defence value of)",
+      LR"(effective strength|attack strength|defen[cs]e strength|strength value|units' strength|of the attack\b|defence value of)",
       std::regex::icase);
   for (const auto& [key, text] : texts) {
     std::wsmatch m;
