@@ -149,7 +149,8 @@ void cDialogKonwojow::refreshButtons() {
     if (!c)
       summary->setText(dialogText("convoys_summary_no_selection"));
     else if (c->type == cKonwoj::kProductionPoints)
-      summary->setText(vsk::format(dialogText("convoys_summary_pp_%.2f_%s_%s_%s"), c->value, ownerName, receiverName(*c), to));
+      summary->setText(
+          vsk::format(dialogText("convoys_summary_pp_%.2f_%s_%s_%s"), c->value, ownerName, receiverName(*c), to));
     else
       summary->setText(vsk::format(dialogText("convoys_summary_supplies_%s_%s"), to, ownerName));
   }

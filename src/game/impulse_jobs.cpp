@@ -136,7 +136,8 @@ void cGra::checkSieges() {
     for (int id = 1; id <= static_cast<int>(countries.size()); ++id) addReport(*this, 21, id, text);
     // The box is the besieged country's news: its player reads it at his
     // turn, not whoever plays next on the screen.
-    const bool hasPlayer = controller && controller->isActive && controller->isHumanControlled() && !controller->isDummy();
+    const bool hasPlayer =
+        controller && controller->isActive && controller->isHumanControlled() && !controller->isDummy();
     vsk::presentation().showCountryNews(hasPlayer ? controller->id : 0, outcome,
                                         vsk::format("Siege of %s (%s)", city->name, controllerName), kTextDialogLayout);
   }

@@ -234,7 +234,8 @@ TEST_F(HotseatTurns, ALostCountrysPlayerIsToldAtItsPlaceUnderHisCover) {
   EXPECT_EQ(statusUnderTheBox, L"[" + poland->getLocalizedName() + L"] Out of the game");
   const cCity* centre = nullptr;
   for (const cCity* city : gGra->cities)
-    if (static_cast<float>(city->x * cMap::kHexWidth) == viewX && static_cast<float>(city->y * cMap::kHexHeight) == viewY)
+    if (static_cast<float>(city->x * cMap::kHexWidth) == viewX &&
+        static_cast<float>(city->y * cMap::kHexHeight) == viewY)
       centre = city;
   ASSERT_NE(centre, nullptr) << "the map at " << viewX << ", " << viewY << ", over no city";
   EXPECT_EQ(centre->getOriginalOwnerId(), poland->id) << "the map over " << vsk::toUtf8(centre->name);

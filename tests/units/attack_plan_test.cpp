@@ -352,7 +352,7 @@ TEST(AttackPlan, EachSidesFactorsTakeItsStrengthToItsEffectiveFigure) {
   EXPECT_FLOAT_EQ(o.attack, 10.0f);  // 10 x 0.5 + 10 x 0.5
   const sOddsFactor city = find(o.attackFactors(), sOddsFactor::kArmourAgainstCity);
   EXPECT_FLOAT_EQ(city.onUnits, 0.5f) << "on the tanks";
-  EXPECT_FLOAT_EQ(city.value, 10.0f / 15.0f) << "of the attack";
+  EXPECT_FLOAT_EQ(city.value, 10.0f / 15.0f) << "on the whole attack";
   EXPECT_FLOAT_EQ(find(o.attackFactors(), sOddsFactor::kEffectiveness).value, 0.75f);  // 10 + 5 of 20
   EXPECT_FLOAT_EQ(o.attackValue * product(o.attackFactors()), o.attack);
   EXPECT_FLOAT_EQ(o.defence, 5.0f);  // 10 x 0.5
