@@ -37,12 +37,6 @@ constexpr AttackRow kAttackRows[] = {
     {472, 473, "attack_panel_def_column", "attack_panel_def_column_hint"},
 };
 
-// The panel's name of each factor (sOddsFactor::Kind order).
-constexpr const char* kPanelFactorKeys[] = {
-    "mod_effectiveness", "mod_armour",     "mod_directions", "mod_weather", "mod_fortifications", "mod_river",
-    "mod_armouredincity", "mod_on_the_ground", "mod_terrain", "mod_city",    "mod_entrenchement",
-};
-
 // A side's modifiers tooltip: one line a factor, the translated name and the
 // factor as a per cent; the product of the lines is the side's modifiers.
 std::wstring factorLines(const std::vector<sOddsFactor>& factors, const std::wstring& armouredUnits,
@@ -50,7 +44,7 @@ std::wstring factorLines(const std::vector<sOddsFactor>& factors, const std::wst
   std::wstring tip;
   for (const sOddsFactor& f : factors) {
     if (!tip.empty()) tip += L"\n";
-    const std::wstring name = dialogText(kPanelFactorKeys[f.kind]);
+    const std::wstring name = dialogText(oddsFactorNames(f.kind).panel);
     if (f.kind == sOddsFactor::kArmourAgainstCity)
       tip += vsk::format(std::wstring_view(dialogText("mod_armouredincity_on")), name, factorPercentText(f.onUnits),
                          armouredUnits, factorPercentText(f.value));

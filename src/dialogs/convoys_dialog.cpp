@@ -116,7 +116,7 @@ void cDialogKonwojow::fillList(int convoyId) {
 }
 
 std::wstring cDialogKonwojow::cargoEachTurn(const cKonwoj& convoy) const {
-  return convoy.type == cKonwoj::kProductionPoints ? vsk::format(dialogText("convoys_cargo_pp_%i"), convoy.value)
+  return convoy.type == cKonwoj::kProductionPoints ? vsk::format(dialogText("convoys_cargo_pp_%.2f"), convoy.value)
                                                    : vsk::format(dialogText("convoys_cargo_supplies_%i"), convoy.value);
 }
 
@@ -149,7 +149,8 @@ void cDialogKonwojow::refreshButtons() {
     if (!c)
       summary->setText(dialogText("convoys_summary_no_selection"));
     else if (c->type == cKonwoj::kProductionPoints)
-      summary->setText(vsk::format(dialogText("convoys_summary_pp_%i_%s_%s_%s"), c->value, ownerName, receiverName(*c), to));
+      summary->setText(
+          vsk::format(dialogText("convoys_summary_pp_%.2f_%s_%s_%s"), c->value, ownerName, receiverName(*c), to));
     else
       summary->setText(vsk::format(dialogText("convoys_summary_supplies_%s_%s"), to, ownerName));
   }

@@ -303,7 +303,7 @@ void cDialogFlot::setShipUnload(const std::vector<cJednostkaMorska*>& ships, con
     cJednostkaLadowa* u = first.carriedUnit;
     const std::wstring commander =
         u->commander ? vsk::format("commander: %s", u->commander->name) : std::wstring(L"no commander");
-    carried = vsk::format("%s (strength: %.2f, level %d, %s)", u->name, static_cast<double>(u->getStrengthValue()),
+    carried = vsk::format("%s (combat value: %.2f, level %d, %s)", u->name, static_cast<double>(u->getStrengthValue()),
                           u->level, commander);
     const sWezelGrafuMorz* here = node();
     const bool sea = here && here->isSeaZone();

@@ -134,7 +134,12 @@ void cGra::checkSieges() {
     // Every player sees every siege: one report for each country ID.
     const std::wstring text = vsk::format("Siege of %s (%s)\n\n%s", city->name, controllerName, outcome);
     for (int id = 1; id <= static_cast<int>(countries.size()); ++id) addReport(*this, 21, id, text);
-    showText(outcome, vsk::format("Siege of %s (%s)", city->name, controllerName));
+    // The box is the besieged country's news: its player reads it at his
+    // turn, not whoever plays next on the screen.
+    const bool hasPlayer =
+        controller && controller->isActive && controller->isHumanControlled() && !controller->isDummy();
+    vsk::presentation().showCountryNews(hasPlayer ? controller->id : 0, outcome,
+                                        vsk::format("Siege of %s (%s)", city->name, controllerName), kTextDialogLayout);
   }
   vsk::logLine(L"CHECKING FOR SIEGES FINISHED");
 }

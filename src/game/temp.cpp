@@ -55,6 +55,11 @@ void cTemp::setStatusText(std::wstring_view text) {
   p.setStatusLine(line);
 }
 
+std::wstring cTemp::statusText() {
+  const std::lock_guard lock(statusMutex_);
+  return statusText_;
+}
+
 void cTemp::showStatusAgain() {
   std::wstring text;
   {

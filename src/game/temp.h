@@ -79,6 +79,8 @@ class cTemp {
   // The last text of setStatusText again, with or without the notice as the
   // pause is pending now: when it is asked for, and when it opens.
   void showStatusAgain();
+  // setStatusText's last text, without the pause notice.
+  std::wstring statusText();
   void centerOnCountry(bool glide);
   // The changes of the drawn state below are made through their actions
   // (game/actions.h: deselect, planAttack, clearAttackPlan, resetFog,

@@ -86,6 +86,18 @@ int takerOfCities(const cGra& game, int countryId) {
   return *most > 0 ? static_cast<int>(most - held.begin()) : 0;
 }
 
+// Where a country's player finds his own country: its main city, or for a
+// country that holds none the first city it owned with the most production
+// (its capital, now another's).
+const cCity* homeCity(const cGra& game, const cCountry& country) {
+  if (const cCity* main = country.getMainCity()) return main;
+  const cCity* best = nullptr;
+  for (const cCity* city : game.cities)
+    if (city && city->getOriginalOwnerId() == country.id && (!best || city->productionPoints > best->productionPoints))
+      best = city;
+  return best;
+}
+
 std::wstring lostCountryText(const cGra& game, const cCountry& country, const sLostCountry& lost) {
   const std::wstring day = cGameDate::textOf(lost.day, lost.month, lost.year);
   const std::wstring name = country.getLocalizedName();
@@ -131,8 +143,21 @@ bool cGra::tellLostCountry(cCountry& country) {
     actions::rememberHumanCountry(temp, country);
     actions::showMapTo(temp, &country);
   }
-  vsk::presentation().showLostCountryNotice(country.id, lostCountryText(*this, country, lost),
-                                            textBase().getText("lost_country_title"), cover);
+  // The box stands over his own country, and the info bar and the status
+  // line name him, whoever acted last (the box may come at the impulse's
+  // end); the game's own country comes back once he has read it.
+  auto& screen = vsk::presentation();
+  if (const cCity* city = homeCity(*this, country)) screen.centerMapOnHex(city->x, city->y, true);
+  cCountry* const acting = temp.currentCountry;
+  const std::wstring status = temp.statusText();
+  temp.currentCountry = &country;
+  screen.refreshResources();
+  temp.setStatusText(vsk::format("[%s] %s", country.getLocalizedName(), textBase().getText("lost_country_title")));
+  screen.showLostCountryNotice(country.id, lostCountryText(*this, country, lost),
+                               textBase().getText("lost_country_title"), cover);
+  temp.currentCountry = acting;
+  screen.refreshResources();
+  temp.setStatusText(status);
   return true;
 }
 

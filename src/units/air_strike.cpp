@@ -692,12 +692,12 @@ void cCity::strategicBombardment(sCombatResultInfo* result, cUnit* attacker, cHe
   if (destroyed) bomberLine += text("report_unit_killed") + L"\n";
   if (c != 0)
     air_common::addReport(kReportCityBombedDefender, c,
-                          vsk::format("Strategic bombardment\n\nCity %s (%d, %d) was attacked by %s (%s) and lost %d PP",
+                          vsk::format("Strategic bombardment\n\nCity %s (%d, %d) was attacked by %s (%s) and lost %.2f PP",
                                       name, x, y, attacker->name, countryName(b), loss) +
                               bomberLine,
                           x, y);
   air_common::addReport(kReportCityBombedAttacker, b,
-                        vsk::format("Strategic bombardment\n\nAttacked city %s (%d, %d) controlled by %s with %s. City lost %d PP",
+                        vsk::format("Strategic bombardment\n\nAttacked city %s (%d, %d) controlled by %s with %s. City lost %.2f PP",
                                     name, x, y, countryName(c), attacker->name, loss) +
                             bomberLine,
                         x, y);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 
 #include "core/fatal.h"
 #include "core/format.h"
@@ -289,7 +290,27 @@ namespace {
 
 float quotientOf(double over, double under) { return under > 0.0 ? static_cast<float>(over / under) : 1.0f; }
 
+constexpr sOddsFactorNames kOddsFactorNames[] = {
+    {"combatresult_factor_effectiveness", "mod_effectiveness"},
+    {"combatresult_factor_armour", "mod_armour"},
+    {"combatresult_factor_attack_on_aircraft", "mod_attack_on_aircraft"},
+    {"combatresult_factor_directions", "mod_directions"},
+    {"combatresult_factor_weather", "mod_weather"},
+    {"combatresult_factor_fortification", "mod_fortifications"},
+    {"combatresult_factor_river", "mod_river"},
+    {"combatresult_factor_armour_against_city", "mod_armouredincity"},
+    {"combatresult_factor_on_the_ground", "mod_on_the_ground"},
+    {"combatresult_factor_terrain", "mod_terrain"},
+    {"combatresult_factor_city", "mod_city"},
+    {"combatresult_factor_trenches", "mod_entrenchement"},
+};
+static_assert(std::size(kOddsFactorNames) == sOddsFactor::kKinds, "a name for every kind of factor");
+
 }  // namespace
+
+const sOddsFactorNames& oddsFactorNames(sOddsFactor::Kind kind) {
+  return kOddsFactorNames[kind >= 0 && kind < sOddsFactor::kKinds ? kind : sOddsFactor::kEffectiveness];
+}
 
 float sAttackOdds::attackEffectiveness() const {
   return quotientOf(static_cast<double>(pairs[0]) + pairs[1] + pairs[2], attackValue);
@@ -307,8 +328,10 @@ float sAttackOdds::onTheGround() const { return airDefender ? quotientOf(defence
 
 std::vector<sOddsFactor> sAttackOdds::attackFactors() const {
   if (attackValue <= 0.0f) return {};
+  // The armour factor's rule for an air defender is a rule of its own: an
+  // attack on aircraft on the ground, whatever the attackers are.
   std::vector<sOddsFactor> f = {{sOddsFactor::kEffectiveness, attackEffectiveness()},
-                                {sOddsFactor::kArmour, armour},
+                                {airDefender ? sOddsFactor::kAttackOnAircraft : sOddsFactor::kArmour, armour},
                                 {sOddsFactor::kDirections, direction},
                                 {sOddsFactor::kWeather, attackerWeather},
                                 {sOddsFactor::kFortification, fort},

@@ -22,11 +22,13 @@ struct sCombatResultInfo;
 // One factor of a side of the odds: what it multiplies the side's strength
 // by. A factor on some units alone (armour against a city on the armoured
 // attackers) has its value on them in `onUnits`; `value` is what it makes of
-// the whole side.
+// the whole side. Each kind is one rule, and has one name on every screen
+// (oddsFactorNames).
 struct sOddsFactor {
   enum Kind {
     kEffectiveness,
-    kArmour,
+    kArmour,              // no armour among the attackers of an armoured defender
+    kAttackOnAircraft,    // land units attacking an air unit on the ground
     kDirections,
     kWeather,
     kFortification,
@@ -36,11 +38,20 @@ struct sOddsFactor {
     kTerrain,
     kCity,
     kTrenches,
+    kKinds
   };
   Kind kind;
   float value = 1.0f;
   float onUnits = 1.0f;
 };
+
+// The text keys of a factor's name: in the battle report ("terrain %s") and
+// on the attack panel ("Terrain").
+struct sOddsFactorNames {
+  const char* report;
+  const char* panel;
+};
+const sOddsFactorNames& oddsFactorNames(sOddsFactor::Kind kind);
 
 // The odds of a plan as the battle fights them, with every term that makes
 // them: the attack panel shows these figures, the computer plans with their

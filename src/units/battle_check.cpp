@@ -359,7 +359,7 @@ void cLandBattleCheck::checkStrike(const sCombatResultInfo& result) {
     const cHex* hex = map && map->isInside(s.cityX, s.cityY) ? map->getHex(s.cityX, s.cityY) : nullptr;
     const float now = hex && hex->city ? hex->city->productionPoints : s.cityPoints;
     const int points = vsk::truncateToInt(std::floor(static_cast<double>(s.cityPoints - now) + 0.5));
-    allSay(reportsOf({kCityAttacker, kCityDefender}), vsk::format("%i PP", points), "the city's loss");
+    allSay(reportsOf({kCityAttacker, kCityDefender}), vsk::format("%.2f PP", points), "the city's loss");
     allSay({&result.defenderText},
            vsk::format(std::wstring_view(textBase().getText("report_city_loses_pp")), s.cityName,
                        air_common::countryName(s.cityController), points),

@@ -372,7 +372,7 @@ namespace {
 // before the string base held it.
 std::wstring convoyReportHeading(const cKonwoj& convoy, const sConvoyResult& result) {
   const bool pp = convoy.type == cKonwoj::kProductionPoints;
-  if (const wchar_t* heading = vsk::knownText(pp ? "convoy_report_pp_%i_%s_%s" : "convoy_report_supplies_%i_%s_%s"))
+  if (const wchar_t* heading = vsk::knownText(pp ? "convoy_report_pp_%.2f_%s_%s" : "convoy_report_supplies_%i_%s_%s"))
     return vsk::format(heading, convoy.value, result.departureName, result.destinationName);
   return vsk::format("Convoy with %i of %s from %s to %s", convoy.value, pp ? "PP" : "supply", result.departureName,
                      result.destinationName);
@@ -423,7 +423,7 @@ void cConvoysManager::executeConvoys(int countryId, const std::vector<sTopograph
       if (cCountry* receiver = result.receiverId > 0 ? unitHost()->getCountry(result.receiverId) : nullptr) {
         sReport received = report;
         received.country = receiver->id;
-        received.text = vsk::format(text("convoy_of_%s_from_%s_to_%s_brings_%i_pp._%s_has_%.2f_pp."),
+        received.text = vsk::format(text("convoy_of_%s_from_%s_to_%s_brings_%.2f_pp._%s_has_%.2f_pp."),
                                     country->getLocalizedName(), result.departureName, result.destinationName,
                                     result.deliveredPP, receiver->getLocalizedName(), receiver->productionPoints);
         unitHost()->keepReport(received);
@@ -520,9 +520,9 @@ class cConvoyExecution {
         return refuse(fmt("convoy_not_executed:_%s_has_no_production_points!", ownerName));
       if (static_cast<double>(convoy.value) > owner.productionPoints) {
         const int lowered = vsk::saturateToInt(static_cast<long long>(owner.productionPoints));
-        note = fmt("note:_this_convoy_was_supposed_to_carry_resources_worth_%i_pp,_while_%s_has_only_%i_pp._amount_of_"
-                   "pp_carried_by_convoy_has_been_set_to_%i._",
-                   convoy.value, ownerName, lowered, lowered);
+        note = fmt("note:_this_convoy_was_supposed_to_carry_resources_worth_%.2f_pp,_while_%s_has_only_%.2f_pp._amount_of_"
+                   "pp_carried_by_convoy_has_been_set_to_%.2f._",
+                   convoy.value, ownerName, owner.productionPoints, lowered);
         convoy.value = lowered;
       }
     }
@@ -535,7 +535,7 @@ class cConvoyExecution {
   // The sea transport points the cargo needs.
   bool priceCargo(const std::vector<sTopographyGroup>& groups, const std::vector<sSupplySource>& sources) {
     if (resources) {
-      result.cargoText = fmt("resources_(%i_pp)", convoy.value);
+      result.cargoText = fmt("resources_(%.2f_pp)", convoy.value);
       needed = std::max(1LL, static_cast<long long>(vsk::truncateToInt(static_cast<double>(
                                  owner.rules.floatAt(naval_rules::kConvoyProductionPointCost) *
                                  static_cast<float>(convoy.value)))));
@@ -678,7 +678,7 @@ class cConvoyExecution {
                           static_cast<double>(delivered), convoyCountryName(receiver), static_cast<double>(delivered));
     // The owner's treasury after the whole cargo left it: the figure the
     // reports of the end of turn end with.
-    result.details += fmt("%s_pays_%i_pp_for_the_convoy_and_has_%.2f_pp_left._", ownerName, convoy.value,
+    result.details += fmt("%s_pays_%.2f_pp_for_the_convoy_and_has_%.2f_pp_left._", ownerName, convoy.value,
                           owner.productionPoints);
     if (receiver && receiver != &owner) {
       result.receiverId = receiver->id;
@@ -748,7 +748,7 @@ void cConvoysManager::executeConvoy(cKonwoj& convoy, sConvoyResult& result,
   result = sConvoyResult();
   result.departureName = convoy.from ? convoy.from->name : std::wstring();
   result.destinationName = convoy.to ? convoy.to->name : std::wstring();
-  result.cargoText = resources ? vsk::format(text("resources_(%i_pp)"), convoy.value) : text("supplies");
+  result.cargoText = resources ? vsk::format(text("resources_(%.2f_pp)"), convoy.value) : text("supplies");
   result.resultText = text("convoy_not_executed");
   convoy.group = nullptr;
   cCountry* owner = unitHost() ? unitHost()->getCountry(convoy.countryId) : nullptr;

@@ -54,20 +54,12 @@ std::wstring textf(std::string_view key, const A&... args) {
 
 void log(const std::wstring& line) { vsk::logLine(line); }
 
-// The report's name of each factor (sOddsFactor::Kind order).
-constexpr const char* kReportFactorKeys[] = {
-    "combatresult_factor_effectiveness", "combatresult_factor_armour",   "combatresult_factor_directions",
-    "combatresult_factor_weather",       "combatresult_factor_fortification", "combatresult_factor_river",
-    "combatresult_factor_armour_against_city", "combatresult_factor_on_the_ground", "combatresult_factor_terrain",
-    "combatresult_factor_city",          "combatresult_factor_trenches",
-};
-
 std::vector<sLandBattleRecord::Factor> recordFactors(const std::vector<sOddsFactor>& factors,
                                                      const std::wstring& armouredUnits) {
   std::vector<sLandBattleRecord::Factor> out;
   for (const sOddsFactor& f : factors) {
     sLandBattleRecord::Factor r;
-    r.key = kReportFactorKeys[f.kind];
+    r.key = oddsFactorNames(f.kind).report;
     r.value = f.value;
     r.onUnits = f.onUnits;
     if (f.kind == sOddsFactor::kArmourAgainstCity) r.units = armouredUnits;

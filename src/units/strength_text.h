@@ -12,14 +12,12 @@ namespace vsk {
 // takes one decimal, at least "0.1".
 std::wstring counterStrengthText(float value);
 
-// A strength value with one decimal; a value above 0 and below 0.05 takes two
-// significant digits ("0.024").
+// A combat value with one decimal, as every bracket and column reads it; a
+// value above 0 that would read 0.0 reads "0.1", as the counter does.
 std::wstring strengthValueText(float value);
 
-// Two strength values read side by side: each as strengthValueText reads
-// it, with the decimals fixed ("0.020", not "0.02"), and two values that both
-// take more than one decimal take the same ("0.020" beside "0.024"). A value
-// of one decimal keeps it beside a small one ("1.4" beside "0.014").
+// Two combat values read side by side ("5.9" and "[6.7]"), each as
+// strengthValueText reads it.
 std::pair<std::wstring, std::wstring> strengthValueTexts(float first, float second);
 
 // A share of full strength as a whole per cent, without the sign; a share

@@ -211,13 +211,34 @@ TEST_F(HotseatTurns, ALostCountrysPlayerIsToldAtItsPlaceUnderHisCover) {
   const int shownToGermany = landUnitsShown(germany);
   ASSERT_GT(shownToGermany, 0);
   int shownUnderTheBox = -1;
+  // Under the box the map stands over Poland, and the info bar and the
+  // status line name Poland, not the country that acted before.
+  std::wstring infoBarUnderTheBox, statusUnderTheBox;
+  float viewX = -1, viewY = -1;
   beforeAnswer = [&](const std::wstring& top) {
-    if (top.rfind(L"box Poland fell", 0) == 0) shownUnderTheBox = landUnitsShown(germany);
+    if (top.rfind(L"box Poland fell", 0) != 0) return;
+    ui->runFrames(2);
+    shownUnderTheBox = landUnitsShown(germany);
+    auto* name = dynamic_cast<CDXUTStatic*>(test::UiDriver::findControl(cInfoPanel::kCountryName));
+    infoBarUnderTheBox = name ? name->getText() : L"";
+    statusUnderTheBox = statusLine();
+    GameLockGuard lock;
+    viewX = gGra->map->targetX;
+    viewY = gGra->map->targetY;
   };
   endTurn();
   ASSERT_TRUE(playOnTo(germany));
   beforeAnswer = nullptr;
   EXPECT_EQ(shownUnderTheBox, 0) << "Germany's view under Poland's box (" << shownToGermany << " units)";
+  EXPECT_EQ(infoBarUnderTheBox, poland->getLocalizedName());
+  EXPECT_EQ(statusUnderTheBox, L"[" + poland->getLocalizedName() + L"] Out of the game");
+  const cCity* centre = nullptr;
+  for (const cCity* city : gGra->cities)
+    if (static_cast<float>(city->x * cMap::kHexWidth) == viewX &&
+        static_cast<float>(city->y * cMap::kHexHeight) == viewY)
+      centre = city;
+  ASSERT_NE(centre, nullptr) << "the map at " << viewX << ", " << viewY << ", over no city";
+  EXPECT_EQ(centre->getOriginalOwnerId(), poland->id) << "the map over " << vsk::toUtf8(centre->name);
   ASSERT_GE(met.size(), 3u) << metText();
   EXPECT_EQ(met[0], L"cover Poland (computer)") << metText();
   EXPECT_EQ(met[1].rfind(L"box Poland fell to Germany on ", 0), 0u) << metText();
@@ -359,6 +380,60 @@ sCombatResultInfo computerReport(int kind, const cCountry& attacker, const cCoun
   return r;
 }
 
+// A Polish city ringed by German units on every land side and held by a
+// Polish unit, as the impulse's end checks it; the units go back after.
+void besiegeAPolishCity(cGra& game, cCountry& germany) {
+  const int poland = 3;
+  cMap& map = *game.map;
+  std::vector<cUnit*> germans, poles;
+  for (cUnit* u : game.landUnits) (u->countryId == germany.id ? germans : poles).push_back(u);
+  for (const cCity* city : game.cities) {
+    if (city->getControllerId() != poland) continue;
+    cHex* target = map.getHex(city->x, city->y);
+    std::vector<cHex*> sides;
+    bool free = !target->unit || target->unit->countryId == poland;
+    for (int dir = 0; dir < 6 && free; ++dir) {
+      cHex* n = map.getNeighbour(city->x, city->y, dir);
+      if (!n) continue;
+      free = !n->unit;
+      if (n->isLand()) sides.push_back(n);
+    }
+    if (!free || sides.empty() || sides.size() > germans.size() || poles.empty()) continue;
+    struct Moved {
+      cUnit* unit;
+      int x, y;
+    };
+    std::vector<Moved> moved;
+    const auto move = [&](cUnit* u, int x, int y) {
+      moved.push_back({u, u->hexX, u->hexY});
+      if (cHex* from = map.getHex(u->hexX, u->hexY); from->unit == u) from->unit = nullptr;
+      u->hexX = x;
+      u->hexY = y;
+      map.getHex(x, y)->unit = u;
+    };
+    {
+      const GameAction action("besiege a city");
+      if (!target->unit) move(poles.front(), city->x, city->y);
+      for (std::size_t i = 0; i < sides.size(); ++i) move(germans[i], sides[i]->x, sides[i]->y);
+      game.relations.setWar(germany.id, poland, true);
+      game.relations.setWar(poland, germany.id, true);
+    }
+    ASSERT_TRUE(city->isBesieged());
+    game.checkSieges();
+    const GameAction action("lift the siege");
+    for (auto it = moved.rbegin(); it != moved.rend(); ++it) {
+      // A defender that surrendered is gone.
+      if (std::find(game.landUnits.begin(), game.landUnits.end(), it->unit) == game.landUnits.end()) continue;
+      if (cHex* at = map.getHex(it->unit->hexX, it->unit->hexY); at->unit == it->unit) at->unit = nullptr;
+      it->unit->hexX = it->x;
+      it->unit->hexY = it->y;
+      map.getHex(it->x, it->y)->unit = it->unit;
+    }
+    return;
+  }
+  FAIL() << "no Polish city to besiege";
+}
+
 std::vector<ComputerBox> computerBoxes() {
   auto report = [](int kind, int delayKey) {
     return [kind, delayKey](cGra& game, cCountry& germany) {
@@ -385,6 +460,8 @@ std::vector<ComputerBox> computerBoxes() {
       {"the other player's new doctrine", [](cGra& game, cCountry&) { reachNextDoctrine(*game.getCountry(3)); }, L"",
        L"box Poland reached level"},
       {"his new doctrine", [](cGra&, cCountry& germany) { reachNextDoctrine(germany); }, L"box Germany reached level"},
+      // The besieged country's box, for its player's turn.
+      {"a siege of Poland's city", besiegeAPolishCity, L"", L"box Siege check of"},
   };
 }
 

@@ -329,22 +329,115 @@ TEST(TextKeys, AHintEndsWithAFullStopOnlyWhenItHoldsSeveralSentences) {
   EXPECT_GT(hints, 300);
 }
 
-// Money reads one way on every screen: a text that names an amount of
-// production points rounds it as `vsk::shownPoints` does (two decimals), or
-// takes it whole ("%i PP") or already formatted ("%s").
-TEST(TextKeys, EveryTextOfProductionPointsRoundsThemAsTheInfoBarDoes) {
-  const auto texts = englishTextMap();
-  const std::wregex money(LR"(\bPP\b|production points)", std::regex::icase);
-  const std::wregex otherRounding(LR"(%[-+ #0]*[0-9]*(\.[013-9])?[fgeFGE])");
+// Money reads one way on every screen: every figure of production points,
+// in a text of the text base or in a text the sources put together, is
+// rounded as `vsk::shownPoints` rounds it (two decimals, "%.2f PP") or comes
+// already formatted ("%s PP"); a whole "%i PP" or another rounding is a
+// figure that reads otherwise than the info bar's.
+TEST(TextKeys, EveryFigureOfProductionPointsHasTwoDecimals) {
+  const std::wstring conversion = LR"((%[-+ #0-9.*]*(?:hh|h|ll|l|I64|z)?[a-zA-Z]))";
+  // The figure before the unit ("%.2f PP", "%i production points") or after
+  // the name ("Current PP: %.2f").
+  const std::wregex before(conversion + LR"(\s*(?:PP|production points)\b)", std::regex::icase);
+  const std::wregex after(LR"(\b(?:PP|production points):?\s*)" + conversion, std::regex::icase);
+  const auto wrongFigures = [&](const std::wstring& text) {
+    std::vector<std::wstring> wrong;
+    for (const std::wregex* re : {&before, &after})
+      for (std::wsregex_iterator it(text.begin(), text.end(), *re), last; it != last; ++it)
+        if ((*it)[1] != L"%.2f" && (*it)[1] != L"%s") wrong.push_back((*it)[1]);
+    return wrong;
+  };
+  const struct {
+    const wchar_t* text;
+    std::size_t wrong;
+  } cases[] = {{L"%s (%s): %.2f PP left, %i PP lost", 1}, {L"Current PP: %i", 1},  {L"worth %.0f production points", 1},
+               {L"%s holds %s PP", 0},                    {L"%.2f PP left", 0},    {L"%i%% of PP, %i units", 0}};
+  for (const auto& c : cases) EXPECT_EQ(wrongFigures(c.text).size(), c.wrong) << vsk::toUtf8(c.text);
+
   int checked = 0;
-  for (const auto& [key, text] : texts) {
-    if (!std::regex_search(text, money)) continue;
+  for (const auto& [key, text] : englishTextMap()) {
+    if (!std::regex_search(text, std::wregex(LR"(\bPP\b|production points)", std::regex::icase))) continue;
     ++checked;
-    const std::wstring conversions = std::regex_replace(text, std::wregex(L"%%"), L"");
-    std::wsmatch m;
-    EXPECT_FALSE(std::regex_search(conversions, m, otherRounding))
-        << key << ": \"" << vsk::toUtf8(text) << "\" rounds money as " << vsk::toUtf8(m.str());
+    for (const std::wstring& figure : wrongFigures(text))
+      ADD_FAILURE() << key << ": \"" << vsk::toUtf8(text) << "\" shows money as " << vsk::toUtf8(figure);
   }
   EXPECT_GT(checked, 20);
+
+  // The texts the sources format themselves (reports, log lines a player
+  // reads): each string literal of src/.
+  const std::regex literal(R"re(L?"((?:[^"\\\n]|\\.)*)")re");
+  int literals = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(fs::path(VSK_SOURCE_DIR) / "src")) {
+    const std::string ext = entry.path().extension().string();
+    if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+    std::string source;
+    if (!vsk::readWholeFile(entry.path(), source)) continue;
+    for (std::size_t start = 0, end = 0; start < source.size(); start = end + 1) {
+      end = std::min(source.find('\n', start), source.size());
+      const std::string line = source.substr(start, end - start);
+      if (line.find("PP") == std::string::npos) continue;
+      for (std::sregex_iterator it(line.begin(), line.end(), literal), last; it != last; ++it) {
+        const std::wstring text = vsk::fromUtf8((*it)[1].str());
+        if (text.find(L"PP") == std::wstring::npos) continue;
+        ++literals;
+        for (const std::wstring& figure : wrongFigures(text))
+          ADD_FAILURE() << entry.path().filename().string() << ": \"" << vsk::toUtf8(text)
+                        << "\" shows money as " << vsk::toUtf8(figure);
+      }
+    }
+  }
+  EXPECT_GT(literals, 3) << "the scan finds the sources' texts of money";
   EXPECT_EQ(vsk::shownPoints(219.5), L"219.50");
+  EXPECT_EQ(vsk::format(std::string("%.2f PP"), 2), L"2.00 PP") << "a whole amount reads with its decimals";
+}
+
+// One quantity, one name, on every screen. A unit's combat value (the value
+// its strength gives it now), its effective combat value (the combat value
+// times its effectiveness), its strength (a per cent of full strength) and a
+// battle's attack and defence (a side's combat value times the modifiers)
+// each have one name: the names they were once shown under are gone, and the
+// texts that show each quantity call it by its name.
+TEST(TextKeys, EachQuantityHasOneName) {
+  const auto texts = englishTextMap();
+  const std::wregex retired(
+      LR"(effective strength|attack strength|defen[cs]e strength|strength value|units' strength|of the attack\b|defence value of)",
+      std::regex::icase);
+  for (const auto& [key, text] : texts) {
+    std::wsmatch m;
+    EXPECT_FALSE(std::regex_search(text, m, retired)) << key << ": \"" << vsk::toUtf8(m.str()) << "\"";
+  }
+  const struct {
+    const char* key;
+    std::vector<const wchar_t*> names;  // in the order the text shows them
+  } shown[] = {
+      {"unitpanel_strength", {L"Combat value"}},
+      {"unitpanel_strength_hint", {L"Combat value", L"strength", L"effective combat value"}},
+      {"units_mgr_list_land_onmap_columns_hint", {L"Effective combat value", L"full combat value"}},
+      {"units_mgr_list_air_onmap_columns_hint", {L"Effective combat value", L"full combat value"}},
+      {"units_mgr_legend_land", {L"effective combat value", L"full combat value"}},
+      {"units_mgr_legend_air", {L"effective combat value", L"full combat value"}},
+      {"attack_panel_att_strength", {L"Combat value"}},
+      {"attack_panel_def_strength", {L"Combat value"}},
+      {"attack_panel_att_effective_strength", {L"Attack"}},
+      {"attack_panel_def_effective_strength", {L"Defence"}},
+      {"combatresult_land_battle_attacker", {L"combat value"}},
+      {"combatresult_land_battle_defender", {L"combat value"}},
+      {"combatresult_land_battle_att_strength", {L"combat value", L"= attack"}},
+      {"combatresult_land_battle_def_strength", {L"combat value", L"= defence"}},
+      {"combatresult_land_battle_strength_lost", {L"Combat value lost"}},
+      {"combatresult_land_battle_losses_strength", {L"combat value"}},
+      {"report_unit_loses_combat_value", {L"combat value"}},
+      {"combat_result_main", {L"Combat value lost"}},
+  };
+  for (const auto& s : shown) {
+    const auto it = texts.find(s.key);
+    ASSERT_NE(it, texts.end()) << s.key;
+    std::size_t at = 0;
+    for (const wchar_t* name : s.names) {
+      at = it->second.find(name, at);
+      EXPECT_NE(at, std::wstring::npos) << s.key << " names " << vsk::toUtf8(name) << ": \""
+                                        << vsk::toUtf8(it->second) << "\"";
+      if (at == std::wstring::npos) break;
+    }
+  }
 }

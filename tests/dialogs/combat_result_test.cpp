@@ -206,8 +206,8 @@ TEST_F(CombatResult, TheReportsOfATurnCountDownAndCloseByThemselves) {
                            t("composition_afv") + L"8";
   const std::wstring attack =
       format(t("combatresult_land_battle_att_info"),
-             L"effectiveness 100%, armour 120%, directions 100%, weather 100%, fortification 80%, river 100%, armour "
-             L"against a city 50% on 4th Panzer Division, 82% of the attack") +
+             L"effectiveness 100%, no armour against armour 120%, directions 100%, weather 100%, fortification 80%, "
+             L"river 100%, armour against a city 50% on 4th Panzer Division, 82% on the whole attack") +
       L"\n" + format(t("combatresult_land_battle_att_strength"), 12.46, L"79%", 9.84);
   const std::wstring defence =
       format(t("combatresult_land_battle_def_info"), L"effectiveness 100%, terrain 125%, city 100%, weather 105%") +

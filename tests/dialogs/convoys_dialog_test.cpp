@@ -191,9 +191,9 @@ TEST_F(ConvoysDialog, TheConvoyToAnAllysPortSaysWhoReceivesWhatEveryTurn) {
   EXPECT_EQ(list()->getItem(0)->texts.at(3), L"United Kingdom");
 
   click(cDialogKonwojow::kTypePP);  // port size 2 x 5 PP
-  EXPECT_EQ(summary(), L"Every turn this convoy takes 10 PP from United Kingdom and gives them to France, which holds "
+  EXPECT_EQ(summary(), L"Every turn this convoy takes 10.00 PP from United Kingdom and gives them to France, which holds "
                        L"Le Havre.");
-  const std::vector<std::wstring> row = {L"Plymouth", L"Le Havre", L"10 PP", L"France"};
+  const std::vector<std::wstring> row = {L"Plymouth", L"Le Havre", L"10.00 PP", L"France"};
   EXPECT_EQ(list()->getItem(0)->texts, row);
 }
 

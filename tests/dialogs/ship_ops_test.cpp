@@ -189,7 +189,7 @@ TEST_F(ShipOps, UnloadCasesAndTheCargoText) {
     EXPECT_EQ(button(cDialogFlot::kShipUnload), c.unload);
     const std::wstring cargo = static_cast<CDXUTStatic*>(control(cDialogFlot::kShipCargo))->getText();
     if (c.cargo.empty())
-      EXPECT_EQ(cargo.rfind(L"1st Marines (strength: ", 0), 0u) << cargo;
+      EXPECT_EQ(cargo.rfind(L"1st Marines (combat value: ", 0), 0u) << cargo;
     else
       EXPECT_EQ(cargo, c.cargo);
   }

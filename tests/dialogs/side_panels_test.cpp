@@ -295,9 +295,8 @@ TEST_F(SidePanels, UnitPanelSupplyAndFreezeRows) {
 }
 
 // A division worn down to a few per cent still stands: the strength row
-// never reads 0.0 or 0%, while ordinary strengths keep one decimal; two
-// small values beside each other take the same decimals, and an ordinary
-// strength keeps its one decimal beside a small effective strength.
+// never reads 0.0 or 0%, and each figure of it, the bracket too, has one
+// decimal, as the counter reads it.
 TEST_F(SidePanels, UnitPanelNeverShowsAStandingUnitAtZero) {
   struct Case {
     int strength, effectiveness;
@@ -305,10 +304,11 @@ TEST_F(SidePanels, UnitPanelNeverShowsAStandingUnitAtZero) {
   };
   setRule(1, "MaxStrengthOfLandUnitsOnLevels/UnitType0[1]", 2.4f);
   cJednostkaLadowa* u = addUnit(0, 1, 1);
-  for (const Case& c : {Case{1, 100, L"0.024 (1%) - [0.024]"}, Case{2, 50, L"0.048 (2%) - [0.024]"},
-                        Case{1, 125, L"0.024 (1%) - [0.030]"}, Case{4, 100, L"0.1 (4%) - [0.1]"},
-                        Case{1, 1, L"0.02400 (1%) - [0.00024]"}, Case{50, 100, L"1.2 (50%) - [1.2]"},
-                        Case{100, 75, L"2.4 (100%) - [1.8]"}, Case{60, 1, L"1.4 (60%) - [0.014]"}}) {
+  for (const Case& c : {Case{1, 100, L"0.1 (1%) - [0.1]"}, Case{2, 50, L"0.1 (2%) - [0.1]"},
+                        Case{4, 100, L"0.1 (4%) - [0.1]"}, Case{1, 1, L"0.1 (1%) - [0.1]"},
+                        Case{50, 100, L"1.2 (50%) - [1.2]"}, Case{100, 75, L"2.4 (100%) - [1.8]"},
+                        Case{60, 1, L"1.4 (60%) - [0.1]"}, Case{100, 2, L"2.4 (100%) - [0.1]"},
+                        Case{100, 3, L"2.4 (100%) - [0.1]"}}) {
     u->strength = c.strength;
     u->effectiveness = c.effectiveness;
     game.temp.selectHex(1, 1);
@@ -1828,11 +1828,11 @@ TEST_F(SidePanels, ThePanelTheComputerAndTheBattleReadOneColumn) {
        L"10.00", L"105%", L"4.62", L"2.16 : 1", 2, L"Neighbours' support: 0.47, not counted", nullptr,
        L"Neighbours' support 0.47, not counted", L"0.00"},
       {"armour against a city", 4, 100, false, false, 44, 100, false, L"10.00", L"50%", L"5.00", L"105%", L"4.62",
-       L"1.08 : 1", 1, L"Armour against a city: 50% on Unit 11, 50% of the attack", nullptr,
-       L"armour against a city 50% on Unit 11, 50% of the attack", L"0.00"},
+       L"1.08 : 1", 1, L"Armour against a city: 50% on Unit 11, 50% on the whole attack", nullptr,
+       L"armour against a city 50% on Unit 11, 50% on the whole attack", L"0.00"},
       {"armour and infantry against a city: the factor on the tanks", 4, 100, true, false, 44, 100, false, L"20.00",
-       L"75%", L"15.00", L"105%", L"4.62", L"3.25 : 1", 3, L"Armour against a city: 50% on Unit 11, 75% of the attack",
-       nullptr, L"armour against a city 50% on Unit 11, 75% of the attack", L"0.00"},
+       L"75%", L"15.00", L"105%", L"4.62", L"3.25 : 1", 3, L"Armour against a city: 50% on Unit 11, 75% on the whole attack",
+       nullptr, L"armour against a city 50% on Unit 11, 75% on the whole attack", L"0.00"},
       {"an air unit on the ground defends at its defence value", 0, 100, false, true, 0, 0, false, L"10.00", L"100%",
        L"10.00", nullptr, L"2.10", L"4.76 : 1", 4, nullptr, nullptr, L"on the ground", L"0.00"},
       {"weaker than 1 : 1", 0, 100, false, false, 100, 100, false, L"10.00", L"100%", L"10.00", L"105%", L"10.50",
@@ -1871,7 +1871,7 @@ TEST_F(SidePanels, ThePanelTheComputerAndTheBattleReadOneColumn) {
     const std::wstring defenceModifiers =
         c.defenceModifiers ? std::wstring(c.defenceModifiers) : factorPercentText(2.0f / defenderValue * 1.05f);
     const std::wstring groundLine =
-        format("On the ground: %s (a defence value of 2.00)", factorPercentText(2.0f / defenderValue));
+        format("On the ground: %s (it defends with a combat value of 2.00)", factorPercentText(2.0f / defenderValue));
 
     game.onMapClick(1, 1);
     game.onMapClick(1, 2);  // the plan
@@ -1915,9 +1915,9 @@ TEST_F(SidePanels, ThePanelTheComputerAndTheBattleReadOneColumn) {
     SCOPED_TRACE(toUtf8(attackerText + L"\n---\n" + defenderText + L"\n---\n" + kept[0].text + L"\n---\n" + kept[1].text));
     const std::wstring oddsLine = format("Odds %s, column %i", c.odds, c.column);
     const std::wstring attackLine =
-        format("Attack: strength %s x modifiers %s = effective strength %s", c.attackStrength, c.attackModifiers,
+        format("Attack: combat value %s x modifiers %s = attack %s", c.attackStrength, c.attackModifiers,
                c.attackEffective);
-    const std::wstring defenceLine = format("Defence: strength %s x modifiers %s = effective strength %s",
+    const std::wstring defenceLine = format("Defence: combat value %s x modifiers %s = defence %s",
                                             defenceStrength, defenceModifiers, c.defenceEffective);
     const std::wstring supportLine = format("Neighbours' support %.2f, not counted", c.neighbour ? 0.47 : 0.0);
     EXPECT_NE(attackerText.find(oddsLine), std::wstring::npos) << "the panel's ratio and the battle's column";
@@ -1937,7 +1937,7 @@ TEST_F(SidePanels, ThePanelTheComputerAndTheBattleReadOneColumn) {
       EXPECT_NE(defenderText.find(c.reported), std::wstring::npos) << "the box the player reads at once";
     }
     if (c.airDefender) {
-      EXPECT_NE(defenderText.find(format("on the ground %s (a defence value of 2.00)",
+      EXPECT_NE(defenderText.find(format("on the ground %s (it defends with a combat value of 2.00)",
                                          factorPercentText(2.0f / defenderValue))),
                 std::wstring::npos);
     }

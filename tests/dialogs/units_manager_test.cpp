@@ -393,8 +393,8 @@ TEST_F(UnitsManager, StrengthColumnOfAWeakDivision) {
   };
   const Case cases[] = {
       {"half", 50, 100, L"50% (1.0/2.0)"},
-      {"at 1 per cent", 1, 100, L"1% (0.02/2.0)"},
-      {"at 1 per cent and a fifth of its effectiveness", 1, 20, L"1% (0.004/2.0)"},
+      {"at 1 per cent", 1, 100, L"1% (0.1/2.0)"},
+      {"at 1 per cent and a fifth of its effectiveness", 1, 20, L"1% (0.1/2.0)"},
       {"nothing left", 0, 100, L"0% (0.0/2.0)"},
   };
   for (const Case& c : cases) {

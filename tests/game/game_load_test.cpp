@@ -308,15 +308,15 @@ TEST(GameLoad, AConvoyOfProductionPointsIsInTheReportsOfBothCountries) {
   const std::vector<sReport> sailed = reports(*uk, 24);
   ASSERT_FALSE(sailed.empty());
   const std::wstring left =
-      vsk::format("United Kingdom pays 29 PP for the convoy and has %.2f PP left.", uk->productionPoints);
-  EXPECT_TRUE(sailed.back().text.starts_with(L"Convoy of 29 PP from Plymouth to Le Havre\n\nResult: "))
+      vsk::format("United Kingdom pays 29.00 PP for the convoy and has %.2f PP left.", uk->productionPoints);
+  EXPECT_TRUE(sailed.back().text.starts_with(L"Convoy of 29.00 PP from Plymouth to Le Havre\n\nResult: "))
       << sailed.back().text;
   EXPECT_NE(sailed.back().text.find(L"France collects 29.00 PP."), std::wstring::npos) << sailed.back().text;
   EXPECT_NE(sailed.back().text.find(left), std::wstring::npos) << sailed.back().text << "\n" << left;
   const std::vector<sReport> received = reports(*france, 24);
   ASSERT_FALSE(received.empty());
   EXPECT_EQ(received.back().text,
-            vsk::format("The convoy sent by United Kingdom from Plymouth to Le Havre brings 29 PP. France has %.2f PP.",
+            vsk::format("The convoy sent by United Kingdom from Plymouth to Le Havre brings 29.00 PP. France has %.2f PP.",
                         france->productionPoints));
 }
 

@@ -126,7 +126,7 @@ TEST(AirStrikeEuropeTest, TacticalStrikeNearWarsawThenStrategicBombardmentOfWars
   // Then the bomber's own loss to the flak.
   EXPECT_TRUE(out[0].text.starts_with(L"Strategic bombardment\n\nCity Warsaw (" + std::to_wstring(warsaw->x) + L", " +
                                       std::to_wstring(warsaw->y) + L") was attacked by Heinkel (" +
-                                      game.getCountry(germany)->getLocalizedName() + L") and lost 2 PP\n"))
+                                      game.getCountry(germany)->getLocalizedName() + L") and lost 2.00 PP\n"))
       << vsk::toUtf8(out[0].text);
   game.getReports().copyFiltered(out, germany, 12);
   EXPECT_EQ(out.size(), 1u);

@@ -239,7 +239,7 @@ TEST(AirStrikeTest, StrategicBombardmentTakesAtMostTheCitysPoints) {
   ASSERT_EQ(out.size(), 1u);
   // The city's report gives the bomber's loss to the flak too.
   EXPECT_EQ(out[0].text, L"Strategic bombardment\n\nCity City1 (1, 0) was attacked by " + bomber->name + L" (" +
-                             w.country(1).getLocalizedName() + L") and lost 3 PP\n" + bomber->name + L" (" +
+                             w.country(1).getLocalizedName() + L") and lost 3.00 PP\n" + bomber->name + L" (" +
                              w.country(1).getLocalizedName() + L") loses 2.00 combat value\n");
   EXPECT_EQ(w.reportsOfType(12, 1), 1);
 }

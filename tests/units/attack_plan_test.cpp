@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
+#include <string>
 
 #include "game/game_fixture.h"
 #include "rules/const_names.h"
+#include "support/english_texts.h"
 #include "units/combat_fixture.h"
 #include "units/composition.h"
 #include "units/unit_ops_fixture.h"
@@ -349,7 +352,7 @@ TEST(AttackPlan, EachSidesFactorsTakeItsStrengthToItsEffectiveFigure) {
   EXPECT_FLOAT_EQ(o.attack, 10.0f);  // 10 x 0.5 + 10 x 0.5
   const sOddsFactor city = find(o.attackFactors(), sOddsFactor::kArmourAgainstCity);
   EXPECT_FLOAT_EQ(city.onUnits, 0.5f) << "on the tanks";
-  EXPECT_FLOAT_EQ(city.value, 10.0f / 15.0f) << "of the attack";
+  EXPECT_FLOAT_EQ(city.value, 10.0f / 15.0f) << "on the whole attack";
   EXPECT_FLOAT_EQ(find(o.attackFactors(), sOddsFactor::kEffectiveness).value, 0.75f);  // 10 + 5 of 20
   EXPECT_FLOAT_EQ(o.attackValue * product(o.attackFactors()), o.attack);
   EXPECT_FLOAT_EQ(o.defence, 5.0f);  // 10 x 0.5
@@ -370,6 +373,31 @@ TEST(AttackPlan, EachSidesFactorsTakeItsStrengthToItsEffectiveFigure) {
   EXPECT_EQ(find(g.defenceFactors(), sOddsFactor::kEffectiveness).value, -1.0f);
   EXPECT_FLOAT_EQ(g.defenderValue * product(g.defenceFactors()), g.defence);
   EXPECT_FLOAT_EQ(g.defence, 0.2f * 0.5f);
+
+  // The attack on it lists the air defender's own rule under its own name,
+  // and no armour factor: the attackers have no tank among them.
+  EXPECT_EQ(find(o.attackFactors(), sOddsFactor::kAttackOnAircraft).value, -1.0f) << "a land defender";
+  b.setAirNoPanzers(0.5f);
+  const sAttackOdds onAir = b.plan.weighOdds();
+  EXPECT_FLOAT_EQ(find(onAir.attackFactors(), sOddsFactor::kAttackOnAircraft).value, 0.5f);
+  EXPECT_EQ(find(onAir.attackFactors(), sOddsFactor::kArmour).value, -1.0f);
+  EXPECT_FLOAT_EQ(onAir.attackValue * product(onAir.attackFactors()), onAir.attack);
+}
+
+// Every kind of factor has a name of its own in the report and on the
+// panel: no two rules read alike.
+TEST(AttackPlan, EachKindOfFactorHasItsOwnName) {
+  const vsk::test::EnglishTexts english;
+  std::set<std::wstring> report, panel;
+  for (int k = 0; k < sOddsFactor::kKinds; ++k) {
+    const sOddsFactorNames& names = oddsFactorNames(static_cast<sOddsFactor::Kind>(k));
+    SCOPED_TRACE(names.report);
+    const std::wstring r = textBase().getText(names.report), p = textBase().getText(names.panel);
+    EXPECT_NE(vsk::toUtf8(r), names.report) << "no text";
+    EXPECT_NE(vsk::toUtf8(p), names.panel) << "no text";
+    EXPECT_TRUE(report.insert(r).second) << vsk::toUtf8(r);
+    EXPECT_TRUE(panel.insert(p).second) << vsk::toUtf8(p);
+  }
 }
 
 TEST(AttackPlan, SlotOperations) {

@@ -322,11 +322,12 @@ TEST(Convoy, ResourcesCutToThePointsInHandAndTheValueComesBack) {
   cKonwoj& c = w.convoy(1, 1, 30, w.portsmouth, w.gibraltar);
   const sConvoyResult r = w.run(c);
   EXPECT_EQ(r.resultText, L"success");
-  EXPECT_EQ(r.cargoText, L"resources_(12_pp)");
+  EXPECT_EQ(r.cargoText, L"resources_(12.00_pp)");
   EXPECT_EQ(r.stpNeeded, 18);  // trunc(1.5 x 12)
   EXPECT_EQ(r.stpUsed, 18);
-  EXPECT_EQ(r.details.rfind(L"note:_this_convoy_was_supposed_to_carry_resources_worth_30_pp,_while_C1_has_only_12_pp._"
-                            L"amount_of_pp_carried_by_convoy_has_been_set_to_12._convoy_route:_\n>>> Portsmouth port",
+  // The note gives the balance as it is, not cut to the whole points carried.
+  EXPECT_EQ(r.details.rfind(L"note:_this_convoy_was_supposed_to_carry_resources_worth_30.00_pp,_while_C1_has_only_12.70_pp._"
+                            L"amount_of_pp_carried_by_convoy_has_been_set_to_12.00._convoy_route:_\n>>> Portsmouth port",
                             0),
             0u);
   EXPECT_NE(r.details.find(L"convoy_arrives,_carrying_resources_worth_12.00_production_points._C2_collects_12.00_pp._"),

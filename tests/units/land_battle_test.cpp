@@ -423,6 +423,7 @@ vsk::test::ScopedTexts battleEchoTexts() {
       {"combatresult_land_battle_odds", "ODDS %.2f %i;"},
       {"combatresult_factor_effectiveness", "eff %s"},
       {"combatresult_factor_armour", "arm %s"},
+      {"combatresult_factor_attack_on_aircraft", "air %s"},
       {"combatresult_factor_directions", "dir %s"},
       {"combatresult_factor_weather", "wea %s"},
       {"combatresult_factor_fortification", "fort %s"},

@@ -119,7 +119,7 @@ TEST(NavalOpsAirAttack, HitPointChainAndReturnFire) {
   // A ship's loss in its own unit, as the side's heading counts it.
   EXPECT_NE(result.defenceDetails.find(L"Raiders"), std::wstring::npos) << result.defenceDetails;
   EXPECT_NE(result.defenceDetails.find(L"loses 2 HP"), std::wstring::npos) << result.defenceDetails;
-  EXPECT_NE(result.attackDetails.find(L"cost the attacker 1 strength point"), std::wstring::npos)
+  EXPECT_NE(result.attackDetails.find(L"Return fire of " + target->name), std::wstring::npos)
       << result.attackDetails;
   EXPECT_EQ(dice.used(), 3u);
 }

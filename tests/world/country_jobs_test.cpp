@@ -215,7 +215,7 @@ TEST(CountryJobsUpkeep, ArmyFactorOnlyForLandUnitsAndTheReport) {
     EXPECT_EQ(screen.refreshes, 3);
     EXPECT_EQ(r.title, L"Unit upkeep summary for C1");
     const std::wstring expected =
-        vsk::format("Total units' strength: 20.00\nTotal upkeep: %.2f\nPP after upkeep subtraction: %.2f\n"
+        vsk::format("Total combat value of the units: 20.00\nTotal upkeep: %.2f\nPP after upkeep subtraction: %.2f\n"
                     "Current PP: %.2f\n\nCurrent army size: 13\nCurrent army size level: %d\n"
                     "Army size of level 1: 10\nArmy size of level 2: 20\nArmy size of level 3: 30\n"
                     "Army size of level 4: 40\nArmy size of level 5: 50",

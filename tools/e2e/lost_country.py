@@ -6,7 +6,9 @@ at every hand-over the script reads the cover and the boxes under it before
 it clicks anything. Once Poland is out of the war (the autosave says so),
 Poland's player must have been called by the cover and told, in the box
 under it, who took Poland, when, and that his game as Poland is over; once,
-and Poland's turn is never offered again.
+and Poland's turn is never offered again. Under the box the map stands over
+Poland (Warsaw on the screen) and the info bar and the status line name
+Poland, whoever acted before.
 
     lost_country.py --game-dir build/release/game [--out out/e2e/lost-country]
                     [--rounds 12]
@@ -29,6 +31,8 @@ import ui  # noqa: E402
 POLAND, UNITED_KINGDOM = 3, 1
 HUMANS = ("Poland", "United Kingdom")
 COVER, COVER_PROMPT = main_road.NEW_TURN_BANNER, 734
+# The info bar's country name and status line.
+INFO_COUNTRY_NAME, INFO_STATUS = 332, 293
 TEXT_DIALOG, TEXT_MESSAGE = main_road.TEXT_BOX, 687
 LOST_WORDS = "Your game as Poland is over"
 # A cover answered while the computer plays stays up, saying so.
@@ -91,6 +95,28 @@ def cover_for(d):
     return prompt.text if prompt is not None and prompt.text else None
 
 
+def city_hex(game_dir, name):
+    """(column, row) of the bundled scenario's city `name`."""
+    cities = Path(game_dir) / "data" / "scenarios" / "Europe1939" / "cities.csv"
+    for line in cities.read_text(encoding="utf-8", errors="replace").splitlines():
+        fields = line.split(";")
+        if fields[0] == name:
+            return int(fields[1]), int(fields[2])
+    raise ui.StepFailed(f"{cities}: no city {name}")
+
+
+def check_under_lost_box(game, d, warsaw):
+    """The map over Poland, the info bar and the status line naming it."""
+    name = d.control(INFO_COUNTRY_NAME, "panel")
+    status = d.control(INFO_STATUS, "panel")
+    if name is None or name.text != "Poland":
+        raise ui.StepFailed(f"{game.name}: the info bar under Poland's box names {name.text if name else None}")
+    if status is None or not status.text.startswith("[Poland]"):
+        raise ui.StepFailed(f"{game.name}: the status line under Poland's box reads {status.text if status else None}")
+    if d.hex(*warsaw) is None:
+        raise ui.StepFailed(f"{game.name}: Warsaw {warsaw} is not on the screen under Poland's box")
+
+
 def box_on_top(d):
     """The text of the uppermost text box, or None."""
     if d.top_dialog() != TEXT_DIALOG:
@@ -121,6 +147,7 @@ def main():
             choose_humans(game, HUMANS)
             game.click("settings: start", main_road.SETTINGS_OK)
             told, hand_overs, lost_seen_at = [], 0, None
+            warsaw = city_hex(args.game_dir, "Warsaw")
             deadline = time.monotonic() + args.timeout * args.rounds * ui.TIMEOUT_SCALE
             while hand_overs < args.rounds * 2:
                 if time.monotonic() > deadline:
@@ -161,6 +188,7 @@ def main():
                         told.append(text)
                         time.sleep(2)
                         game.screenshot(f"lost-country-box-{len(told)}")
+                        check_under_lost_box(game, game.dump(), warsaw)
                     continue
                 report = d.top_dialog()
                 if report in main_road.REPORTS_CLOSED_BY:

@@ -14,8 +14,9 @@ answered at once with Enter: after one that comes while the computer plays
 (it stays up, saying the other countries are playing) no second box may
 begin that player's turn. Poland falls at
 the end of an impulse, behind the cover Denmark's turn left for Poland's
-player: he must read one box, that his game is over, and never be called
-again.
+player: he must read one box, that his game is over, over his own country
+(Warsaw on the screen) with the info bar and the status line naming Poland,
+and never be called again.
 
     one_screen.py --game-dir build/release/game [--out out/e2e/one-screen]
                   [--rounds 12]
@@ -186,6 +187,7 @@ def main():
             game.click("settings: start", main_road.SETTINGS_OK)
             events, hand_overs, pressed, seen_by_poland, seen_again = [], 0, None, False, False
             left_unanswered = tried = False
+            warsaw = lost_country.city_hex(args.game_dir, "Warsaw")
             deadline = time.monotonic() + args.timeout * args.rounds * ui.TIMEOUT_SCALE
             while hand_overs < args.rounds * 2:
                 if time.monotonic() > deadline:
@@ -253,6 +255,9 @@ def main():
                     events.append(("box", text))
                     if lost_country.LOST_WORDS in text:
                         game.screenshot("lost-country-box")
+                        # Told at the impulse's end: the map, the info bar and
+                        # the status line are Poland's, not the last mover's.
+                        lost_country.check_under_lost_box(game, d, warsaw)
                     game.click("a box closed", main_road.TEXT_BOX_OK, "dialog", lost_country.TEXT_DIALOG)
                     game.wait_for("box gone", lambda e: e.text != d.text, 20)
                     continue
