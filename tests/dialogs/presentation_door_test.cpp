@@ -48,7 +48,7 @@ std::set<std::string> overridesOf(const std::string& header) {
   return names;
 }
 
-TEST(WindowDoor, TheWalkReadsTheHeadersItWalks) {
+TEST(PresentationDoor, TheWalkReadsTheHeadersItWalks) {
   // The reading itself: a multi-line declaration, a const one, a commented
   // one that is not there.
   const std::string base =
@@ -61,7 +61,7 @@ TEST(WindowDoor, TheWalkReadsTheHeadersItWalks) {
   EXPECT_EQ(overridesOf(derived), (std::set<std::string>{"a", "b"}));
 }
 
-TEST(WindowDoor, TheRealWindowGivesEveryOperationOfThePresentation) {
+TEST(PresentationDoor, TheRealWindowGivesEveryOperationOfThePresentation) {
   const std::set<std::string> asked = virtualsOf(doorSource("src/platform/presentation.h"));
   // Far fewer would mean the header moved or its form changed under the walk.
   ASSERT_GE(asked.size(), 60u);
