@@ -15,6 +15,7 @@
 #include "framework/settings.h"
 #include "framework/sounds.h"
 #include "game/map_actions.h"
+#include "gui/gui_state.h"
 #include "game_fixture.h"
 #include "platform/recording_audio.h"
 #include "platform/sdl/sdl_app.h"
@@ -38,7 +39,9 @@ class WindowDoor : public ::testing::Test {
     savedResolution = {vsk::settings().resolutionX, vsk::settings().resolutionY};
     vsk::settings().resolutionX = 1024;
     vsk::settings().resolutionY = 768;
+    savedHooks = vsk::frameworkHooks();
     vsk::attachFramework(app);
+    vsk::installGuiFrameworkHooks();
     vsk::installGameCallbacks();
     vsk::setPresentation(&screen);
     vsk::audio::setAudio(&audio);
@@ -64,6 +67,8 @@ class WindowDoor : public ::testing::Test {
     vsk::audio::setAudio(nullptr);
     vsk::setPresentation(nullptr);
     vsk::detachFramework();
+    vsk::frameworkHooks() = savedHooks;
+    vsk::resetGuiState();
     vsk::settings().resolutionX = savedResolution.x;
     vsk::settings().resolutionY = savedResolution.y;
   }
@@ -140,6 +145,7 @@ class WindowDoor : public ::testing::Test {
   cGra game;
   cJednostkaLadowa *first = nullptr, *second = nullptr;
   ScreenPoint savedResolution{};
+  vsk::FrameworkHooks savedHooks;
 };
 
 TEST_F(WindowDoor, AShiftClickSwapsTheSelectedUnitWithItsNeighbour) {
@@ -185,6 +191,16 @@ TEST_F(WindowDoor, AMoveOrderedByClicksSoundsItsMarch) {
   EXPECT_NE(audio.calls[0].find(vsk::format(L" sample %d ", static_cast<int>(vsk::kSoundInfantryMarching))),
             std::wstring::npos)
       << audio.calls[0];
+}
+
+// A map action that is over ends a drag the GUI had under way.
+TEST_F(WindowDoor, AFinishedMapActionEndsTheGuisDrag) {
+  vsk::GuiState& g = vsk::guiState();
+  g.controlDragging = true;
+  g.dragStartX = g.dragStartY = 10;
+  clickHex(0, 4);  // an empty hex, nothing selected: the click is over
+  EXPECT_FALSE(g.controlDragging);
+  EXPECT_EQ(g.dragStartX, 0);
 }
 
 // Every file the game plays is an effect of the sound table, at the level
