@@ -70,9 +70,9 @@ std::wstring oddsWarning(const sAttackOdds& odds) {
 cAttackPanel::cAttackPanel() : cPanel(kId) {
   addLabel(463, "attack_panel_att_name");
   addLabel(kOddsWarning, "attack_below_one", false);
-  CDXUTMemo* memo = nullptr;
-  gui().addMemoAt(kAttackers, L"", &memo);
-  if (memo) memo->setEnabled(false);
+  // Up to six attackers, one a line: more than the box shows at once, so it
+  // takes the wheel and its scroll bar.
+  gui().addMemoAt(kAttackers, L"");
   addFlagImage(kAttackerFlag, nullptr);
   for (const AttackRow& row : kAttackRows) {
     addLabel(row.label, row.labelKey);

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "core/stop_request.h"
+#include "core/text.h"
 #include "framework/dialog_stack.h"
 #include "framework/game_lock.h"
 #include "framework/framework.h"
@@ -13,6 +14,7 @@
 #include "framework/skins.h"
 #include "framework/sounds.h"
 #include "platform/app.h"
+#include "platform/messages.h"
 
 namespace vsk {
 
@@ -26,6 +28,14 @@ void FramePresentation::installPausedInput() { installPausedCallbacks(); }
 bool FramePresentation::hasDialogs() const { return currentDialog() != nullptr; }
 void FramePresentation::closeAllDialogs() { popDialogs(-1); }
 void FramePresentation::playSound(int sound) { playSoundEffect(sound); }
+void FramePresentation::playSoundFile(std::wstring_view file, int volume) { playSoundEffectFile(file, volume); }
+void FramePresentation::playMusic(std::wstring_view track) {
+  if (MusicManager* m = musicManager()) m->playSpecificFile(toUtf8(track), false);
+}
+bool FramePresentation::shiftHeld() const { return app().isKeyDown(vk::Shift); }
+void FramePresentation::cancelGuiDrag() {
+  if (onMainThread() && frameworkHooks().cancelControlDrag) frameworkHooks().cancelControlDrag();
+}
 void FramePresentation::stopSpecificMusic() {
   if (MusicManager* m = musicManager()) m->stopSpecificFile();
 }

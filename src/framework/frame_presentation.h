@@ -19,6 +19,16 @@ class FramePresentation : public Presentation {
   void setHoverable(cHoverable* object) override;
   void screenChanged() override;
   void playSound(int sound) override;
+  // The effect of the sound table that the file names; a file outside the
+  // table plays nothing.
+  void playSoundFile(std::wstring_view file, int volume) override;
+  // The music manager's specific track, played once.
+  void playMusic(std::wstring_view track) override;
+  // The Shift key as the last key or mouse message left it: a click reads
+  // the modifier state it came with.
+  bool shiftHeld() const override;
+  // The GUI's control drag ends (main thread; elsewhere nothing is dragged).
+  void cancelGuiDrag() override;
   void stopSpecificMusic() override;
   bool switchToPlaylist(int playlistId) override;
   void centerMapOnHex(int column, int row, bool immediately) override;

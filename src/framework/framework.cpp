@@ -43,11 +43,43 @@ constexpr unsigned kEscKey = 27;
 constexpr unsigned kF1Key = 112;
 
 bool g_prevLeft = false;
-// The dialog that came up during the left button's press (a tutorial step
-// ended by the click shows the next step's text): the rest of that press is
-// not its input, so the same click cannot also press a button of the new
-// dialog. Its input starts with the next press.
-StackDialog* g_openedByPress = nullptr;
+// What a press began on: the rest of the press is not the input of what came
+// up or surfaced meanwhile.
+struct PressOrigins {
+  // The dialog that came up during the left button's press (a tutorial step
+  // ended by the click shows the next step's text): the same click cannot
+  // also press a button of the new dialog. Its input starts with the next
+  // press.
+  StackDialog* openedByPress = nullptr;
+  // The last key that went down in the game and the dialog it went down on
+  // (null: the map). Its message, its character and its release are that
+  // dialog's alone: the Enter that lifts a player's cover or closes a box
+  // never presses a button of the box that surfaces under it, and a key that
+  // opened a box is not that box's input.
+  bool keyTracked = false;
+  unsigned key = 0;
+  StackDialog* keyDialog = nullptr;
+};
+PressOrigins g_press;
+
+// The dialog that takes the keys: the one on top while it is shown.
+StackDialog* keyTakingDialog() {
+  StackDialog* d = currentDialog();
+  return d && d->isVisible() ? d : nullptr;
+}
+
+// A message of the tracked key (or the character it typed) that would reach
+// another dialog than the one it went down on, or the map when it went down
+// on a dialog. The key's release ends the tracking.
+bool restOfAKeyPressedElsewhere(const Message& m) {
+  const bool keyMessage = m.msg == msg::KeyDown || m.msg == msg::KeyUp || m.msg == msg::SysKeyDown ||
+                          m.msg == msg::SysKeyUp;
+  if (!g_press.keyTracked || !(keyMessage || m.msg == msg::Char)) return false;
+  if (keyMessage && (static_cast<unsigned>(m.wParam) & 0xFF) != g_press.key) return false;
+  const bool elsewhere = keyTakingDialog() != g_press.keyDialog;
+  if (m.msg == msg::KeyUp || m.msg == msg::SysKeyUp) g_press.keyTracked = false;
+  return elsewhere;
+}
 // The frame time of the map's last scroll step along each axis.
 double g_lastScrollX = -1, g_lastScrollY = -1;
 // No pointer position until the first mouse message: the map does not
@@ -370,13 +402,17 @@ long mainMsgProc(const Message& m, bool& noFurther) {
   }
   applyPendingPointerResets();
   StackDialog* d = currentDialog();
-  if (g_openedByPress && msg::isMouseMessage(m.msg)) {
-    if (d == g_openedByPress) {
-      if (m.msg == msg::LButtonUp || !(m.wParam & msg::MkLButton)) g_openedByPress = nullptr;
+  if (g_press.openedByPress && msg::isMouseMessage(m.msg)) {
+    if (d == g_press.openedByPress) {
+      if (m.msg == msg::LButtonUp || !(m.wParam & msg::MkLButton)) g_press.openedByPress = nullptr;
       noFurther = true;
       return 0;
     }
-    g_openedByPress = nullptr;
+    g_press.openedByPress = nullptr;
+  }
+  if (restOfAKeyPressedElsewhere(m)) {
+    noFurther = true;
+    return 0;
   }
   if (d && d->isVisible()) {
     noFurther = d->handleMessage(m);
@@ -411,6 +447,7 @@ void onMenuKeyboard(unsigned vk, bool down, bool alt) {
   // game (the save and the settings dialogs) gets the keys first, as it gets
   // the mouse: its Esc leads back.
   StackDialog* d = currentDialog();
+  if (down) g_press.keyTracked = false;  // the game's keys only
   if (d && d->isVisible()) {
     if (!keyOfAnOpenList(*d, vk)) d->onKey(vk, down, alt);
   } else if (g_menu) {
@@ -425,6 +462,17 @@ void onGameKeyboard(unsigned vk, bool down, bool alt) {
   // preferences it opens elsewhere have no place in a lesson).
   if (vk == kF1Key && tutorialActive(t)) {
     if (down) t->showInstructionAgain();
+    return;
+  }
+  constexpr unsigned kLeftKey = 37, kDownKey = 40;
+  if (down) {
+    g_press.keyTracked = true;
+    g_press.key = vk & 0xFF;
+    g_press.keyDialog = keyTakingDialog();
+  } else if (g_press.keyTracked && (vk & 0xFF) == g_press.key && keyTakingDialog() != g_press.keyDialog) {
+    // Let go over another dialog than it went down on: only the map hears of
+    // it (a key it had, an arrow it scrolls on).
+    if (g_game && (!g_press.keyDialog || (vk >= kLeftKey && vk <= kDownKey))) g_game->onKey(vk, false, alt);
     return;
   }
   if (d && d->isVisible()) {
@@ -443,7 +491,6 @@ void onGameKeyboard(unsigned vk, bool down, bool alt) {
     }
     // An arrow held as a dialog opened is let go in the game too: the map
     // does not scroll on by itself once the dialog closes.
-    constexpr unsigned kLeftKey = 37, kDownKey = 40;
     if (!down && vk >= kLeftKey && vk <= kDownKey && g_game) g_game->onKey(vk, false, alt);
   } else if (g_game) {
     g_game->onKey(vk, down, alt);
@@ -487,7 +534,7 @@ void onGameMouse(bool left, bool right, bool middle, bool side1, bool side2, int
     // map the lesson holds still.
     d->onMouse(click, right, middle, side1, side2, 0, x, y);
   }
-  if (click && currentDialog() != d) g_openedByPress = currentDialog();
+  if (click && currentDialog() != d) g_press.openedByPress = currentDialog();
 }
 
 void onMenuGuiEvent(int event, int controlId, void* control) {

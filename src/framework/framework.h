@@ -72,6 +72,8 @@ struct FrameworkHooks {
   // press, and the pointer's offset from where it was pressed.
   std::function<bool()> rightDragReleased;
   std::function<void(int& dx, int& dy)> rightDragOffset;
+  // presentation().cancelGuiDrag: the GUI's control drag ends.
+  std::function<void()> cancelControlDrag;
   // presentation().setHoverable: the hint box shows a map object's own box.
   std::function<void(cHoverable*)> setHoverable;
   // Runs once before the frame loop starts: puts up the first screen.

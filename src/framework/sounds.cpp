@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cwctype>
 #include <mutex>
 
 #include "core/fatal.h"
@@ -53,11 +54,18 @@ int effectLevelMb(float sfxVolume) {
   return static_cast<int>(std::lround(sfxVolume * 10000.0f - 10000.0f));
 }
 
-int effectMixerVolume(float sfxVolume) {
-  const int mb = effectLevelMb(sfxVolume);
-  if (mb <= -10000) return 0;
-  return static_cast<int>(std::lround(128.0 * std::pow(10.0, mb / 2000.0)));
+namespace {
+
+// The mixer volume (0..128) of a level in hundredths of a decibel.
+int mixerVolumeOfLevel(int levelMb) {
+  if (levelMb <= -10000) return 0;
+  if (levelMb >= 0) return 128;
+  return static_cast<int>(std::lround(128.0 * std::pow(10.0, levelMb / 2000.0)));
 }
+
+}  // namespace
+
+int effectMixerVolume(float sfxVolume) { return mixerVolumeOfLevel(effectLevelMb(sfxVolume)); }
 
 void releaseSounds() {
   Sounds& s = sounds();
@@ -105,8 +113,36 @@ void loadSounds() {
   }
 }
 
+namespace {
+
+void playEffectAt(int effect, int mixerVolume);
+
+}  // namespace
+
 void playSoundEffect(int effect) {
   if (effect < 0 || effect >= kSoundCount) return;
+  playEffectAt(effect, effectMixerVolume(settings().sfxVolume));
+}
+
+bool playSoundEffectFile(std::wstring_view file, int levelMb) {
+  const size_t slash = file.find_last_of(L"\\/");
+  const std::wstring_view name = slash == std::wstring_view::npos ? file : file.substr(slash + 1);
+  for (size_t i = 0; i < kSoundEffects.size(); ++i) {
+    const std::string_view known = kSoundEffects[i].file;
+    const bool same = known.size() == name.size() &&
+                      std::equal(known.begin(), known.end(), name.begin(), [](char a, wchar_t b) {
+                        return std::towlower(static_cast<unsigned char>(a)) == std::towlower(b);
+                      });
+    if (!same) continue;
+    playEffectAt(static_cast<int>(i), mixerVolumeOfLevel(levelMb));
+    return true;
+  }
+  return false;
+}
+
+namespace {
+
+void playEffectAt(int effect, int mixerVolume) {
   Sounds& s = sounds();
   std::lock_guard<std::mutex> g(s.lock);
   Slot& slot = s.slots[static_cast<size_t>(effect)];
@@ -122,8 +158,10 @@ void playSoundEffect(int effect) {
     a.stop(slot.firstChannel + voice);
   }
   slot.started[static_cast<size_t>(voice)] = ++s.plays;
-  a.play(slot.firstChannel + voice, slot.sample, effectMixerVolume(settings().sfxVolume));
+  a.play(slot.firstChannel + voice, slot.sample, mixerVolume);
 }
+
+}  // namespace
 
 void stopSoundEffect(int effect) {
   if (effect < 0 || effect >= kSoundCount) return;

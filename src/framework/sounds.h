@@ -4,6 +4,7 @@
 // every GUI event. Without a sound device the game runs silent.
 #include <array>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace vsk {
@@ -33,6 +34,11 @@ void loadSounds();
 // every copy restarts the one that started earliest. Nothing for a slot that
 // did not load or a number outside the table.
 void playSoundEffect(int effect);
+// Plays an effect named by its file ("data\sound\Buying.wav": the name
+// after the last '\' or '/', in any case) at a level in hundredths of a
+// decibel (0 full, -10000 silent). False for a file outside the table, which
+// plays nothing: every sound the game plays is loaded at start-up.
+bool playSoundEffectFile(std::wstring_view file, int levelMb);
 void stopSoundEffect(int effect);
 void rewindSoundEffect(int effect);
 // Forgets every effect (the end of the program; tests).

@@ -71,6 +71,7 @@ void installGuiFrameworkHooks() {
     dy = guiState().hintBox.rightDragY();
   };
   h.setHoverable = [](cHoverable* object) { guiState().hintBox.setHoverable(object); };
+  h.cancelControlDrag = [] { cancelControlDrag(); };
   // The skin's fonts follow the device; a hook set before keeps running.
   auto chain = [](std::function<void()> before, long (CDXUTGuiResources::*op)()) {
     return [before, op] {

@@ -183,6 +183,13 @@ void AppFramework::dispatch(const Message& m) {
     keys_[0x01] = w & msg::MkLButton;
     keys_[0x02] = w & msg::MkRButton;
     keys_[0x04] = w & msg::MkMButton;
+    // A mouse message carries the modifier state at its time: a Shift or Ctrl
+    // pressed or let go while another window had the focus sends this window
+    // no key, yet the click reads what the player holds.
+    keys_[vk::Shift] = w & msg::MkShift;
+    keys_[vk::Control] = w & msg::MkControl;
+    if (!keys_[vk::Shift]) keys_[vk::LShift] = keys_[vk::RShift] = false;
+    if (!keys_[vk::Control]) keys_[vk::LControl] = keys_[vk::RControl] = false;
     if (mouse_ && (m.msg != msg::MouseMove || mouseMoves_)) {
       int wheel = m.msg == msg::MouseWheel ? msg::wheelDelta(w) : 0;
       mouse_(w & msg::MkLButton, w & msg::MkRButton, w & msg::MkMButton, w & msg::MkXButton1, w & msg::MkXButton2,

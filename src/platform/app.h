@@ -154,7 +154,8 @@ class AppFramework {
   int height() const { return height_; }
 
   // Key and button states as the messages left them (virtual key codes;
-  // Shift, Control and Menu cover both sides).
+  // Shift, Control and Menu cover both sides; a mouse message sets Shift and
+  // Control from its modifier flags).
   bool isKeyDown(unsigned vkey) const { return vkey < keys_.size() && keys_[vkey]; }
 
   // System services.

@@ -1,5 +1,6 @@
 #include <chrono>
 #include <cstdio>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -7,12 +8,14 @@
 #include "dialogs/purchase_dialog.h"
 #include "core/text.h"
 #include "dialogs/panel.h"
+#include "framework/sounds.h"
 #include "game/purchase_rules.h"
 #include "framework/random.h"
 #include "gui/edit_box.h"
 #include "gui/list_box.h"
 #include "gui/tab_frame.h"
 #include "support/english_texts.h"
+#include "platform/recording_audio.h"
 #include "world/saved_counts.h"
 
 using namespace vsk;
@@ -20,10 +23,30 @@ using namespace vsk::test;
 
 namespace {
 
-// The game's presentation with the sound files it was asked to play.
+// The game's presentation over the recording audio layer: the effects it
+// played, by their files (the controls' own sounds left out).
 struct SoundPresentation : cGamePresentation {
-  void playSoundFile(std::wstring_view file, int) override { sounds.emplace_back(file); }
-  std::vector<std::wstring> sounds;
+  SoundPresentation() {
+    audio::setAudio(&speakers);
+    loadSounds();
+  }
+  ~SoundPresentation() override {
+    releaseSounds();
+    audio::setAudio(nullptr);
+  }
+  std::vector<std::wstring> played() const {
+    std::vector<std::wstring> files;
+    for (const std::wstring& call : speakers.calls) {
+      int channel = 0, sample = -1, volume = 0;
+      if (std::swscanf(call.c_str(), L"play %d sample %d volume %d", &channel, &sample, &volume) != 3) continue;
+      if (sample < 0 || sample >= kSoundCount || sample == kSoundButtonClick || sample == kSoundListboxSelection ||
+          sample == kSoundItemClick)
+        continue;
+      files.push_back(format(L"data\\sound\\%hs", kSoundEffects[static_cast<size_t>(sample)].file));
+    }
+    return files;
+  }
+  audio::RecordingAudio speakers;
 };
 
 // A small rules fixture: land type t has strength 10 + 2 (L - 1) at level L
@@ -215,8 +238,9 @@ TEST_F(PurchaseDialog, BuyingAppendsACopyWithANewIdPaysAndPlaysTheSound) {
   EXPECT_NE(first->id, game.reservePool[1]->id);
   EXPECT_GE(first->id, 40);
   EXPECT_NEAR(country().productionPoints, 1000.0 - 40.0, 1e-4);
-  ASSERT_EQ(sounds.sounds.size(), 2u);
-  EXPECT_EQ(sounds.sounds[0], L"data\\sound\\Buying.wav");
+  const std::vector<std::wstring> played = sounds.played();
+  ASSERT_EQ(played.size(), 2u) << ::testing::PrintToString(played);
+  EXPECT_EQ(played[0], L"data\\sound\\Buying.wav");
 
   tab(2);
   row(8);  // special kind 4: a battlecruiser on a battleship hull
@@ -285,7 +309,7 @@ TEST_F(PurchaseDialog, AFractionalPriceIsPaidWholeAndAStaleBuyBuysNothing) {
   EXPECT_DOUBLE_EQ(country().productionPoints, 26.3);
   EXPECT_FALSE(control(cDialogZakupow::kBuy)->getEnabled());
   EXPECT_EQ(control(cDialogZakupow::kBuy)->getTooltip(), L"purchase_buy_hint_not_enough_pp_26.40_26.30");
-  EXPECT_EQ(sounds.sounds.size(), 1u) << "no purchase sound for a refused purchase";
+  EXPECT_EQ(sounds.played().size(), 1u) << "no purchase sound for a refused purchase";
 }
 
 // What the player reads: the purchases of this turn under the list, kept

@@ -1784,6 +1784,52 @@ TEST_F(SidePanels, AttackPanelPreviewsThePlan) {
   EXPECT_EQ(text(p, cAttackPanel::kColumn), L"-");
 }
 
+// Text measured a line to each '\n', 14 pixels a line, as the window's
+// renderer measures the attackers' names (each fits its line).
+class AttackerLinesRenderer : public gfx::RecordingRenderer {
+ public:
+  gfx::Rect measureText(int, std::wstring_view text, const gfx::Rect& b, std::uint32_t) override {
+    const int lines = 1 + static_cast<int>(std::count(text.begin(), text.end(), L'\n'));
+    return gfx::Rect{b.left, b.top, b.right, b.top + 14 * lines};
+  }
+};
+
+// Every attacker of a full plan can be read in the box: the names it cannot
+// show at once scroll into view under the wheel.
+TEST_F(SidePanels, TheAttackersBoxScrollsToEveryAttacker) {
+  AttackerLinesRenderer lines;
+  gfx::Renderer& before = gfx::renderer();
+  gfx::setRenderer(&lines);
+  cJednostkaLadowa* target = addUnit(0, 1, 2, 3);
+  cJednostka* attackers[6] = {};
+  std::wstring names;
+  const int spots[6][2] = {{1, 1}, {1, 2}, {0, 0}, {0, 2}, {2, 1}, {2, 2}};
+  for (int i = 0; i < 6; ++i) {
+    attackers[i] = addUnit(0, spots[i][0], spots[i][1]);
+    names += (i ? L",\n" : L"") + attackers[i]->name;
+  }
+  game.temp.setAttackPlan(target, 1, 2, attackers);
+  attackPanel()->refresh();
+  driver.runFrames(1);
+  auto* memo = static_cast<CDXUTMemo*>(in(attackPanel(), cAttackPanel::kAttackers));
+  ASSERT_EQ(memo->getType(), DXUT_CONTROL_MEMO);
+  EXPECT_EQ(memo->getText(), names);
+  ASSERT_TRUE(memo->needsScrolling()) << "six names are more than the box shows";
+  CDXUTScrollBar& bar = memo->scrollBar();
+  ASSERT_EQ(bar.getTrackPos(), 0);
+  const GuiRect r = memo->dialog()->toScreen(memo->boundingBox());
+  const auto at = msg::makeLParam((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  setCurrentGame(&game);  // the window's messages reach the side panels
+  driver.post({msg::MouseMove, 0, at});
+  for (int notch = 0; notch < 6; ++notch)
+    driver.post({msg::MouseWheel, static_cast<std::uintptr_t>(0xFFFF & -msg::WheelDelta) << 16, at});
+  driver.runFrames(1);
+  setCurrentGame(nullptr);
+  EXPECT_GT(bar.getTrackPos(), 0) << "the wheel scrolls the box";
+  EXPECT_GE(bar.getTrackPos() + bar.getPageSize(), bar.trackEnd()) << "down to the last attacker";
+  gfx::setRenderer(&before);
+}
+
 // The odds the player reads on the panel are the computer's column and the
 // battle's, and the battle's box and its two Events reports print the same
 // figures: on each side strength x modifiers = effective, each factor listed

@@ -7,8 +7,10 @@
 #include "dialogs/dialog_state.h"
 #include "dialogs/game_over_dialog.h"
 #include "dialogs/small_dialogs.h"
+#include "dialogs/text_dialog.h"
 #include "framework/settings.h"
 #include "game/temp.h"
+#include "gui/dialog.h"
 #include "gui/edit_box.h"
 #include "gui/list_box.h"
 #include "support/english_texts.h"
@@ -252,6 +254,47 @@ TEST_F(SmallDialogs, ACoverItsPlayerAnsweredStepsAsideForTheSeaBattle) {
   EXPECT_FALSE(cover->isVisible()) << "the battle under the cover of a player at the screen";
   game.setGameState(game_state::kEndOfTurn);
   EXPECT_TRUE(cover->isVisible()) << "the map after the battle";
+}
+
+// The key that lifts a player's cover at the start of his turn is the
+// cover's alone: its press, its character and its release never reach the
+// boxes held under the cover (not even a button of theirs that holds the
+// keyboard's focus), which he then reads one by one.
+TEST_F(SmallDialogs, AKeyOnTheCoverNeverReachesTheBoxesUnderIt) {
+  const EnglishTexts english;
+  addCountries(game, {{.alliance = 1, .strength = 10, .human = true}, {.alliance = 5, .strength = 8, .human = true}});
+  gGra = &game;
+  struct Restore {
+    ~Restore() {
+      setCurrentGame(nullptr);
+      gGra = nullptr;
+    }
+  } restore;
+  game.temp.currentCountry = game.countries[0];
+  game.setGameState(game_state::kHumanInput);
+  setCurrentGame(&game);
+  for (unsigned k : {13u, 32u}) {
+    SCOPED_TRACE(k);
+    presentation.showHandOverScreen(1);
+    presentation.showTurnStartNotice(L"The convoys of the last impulse", L"Convoys");
+    presentation.showTurnStartNotice(L"War is declared", L"News");
+    ASSERT_NE(topAs<cDialogNowejTury>(), nullptr);
+    const std::vector<StackDialog*> stack = dialogStackCopy();
+    ASSERT_EQ(stack.size(), 3u);
+    auto* under = dynamic_cast<cDialogTekstowy*>(stack[1]);
+    ASSERT_NE(under, nullptr);
+    CDXUTDialog::requestFocus(under->gui().getControlById(under->okId()));
+    driver.post(Message{msg::KeyDown, k, 1});
+    driver.post(Message{msg::Char, k, 1});
+    driver.post(Message{msg::KeyUp, k, 1 | msg::KeyPreviousDownBit | msg::KeyTransitionBit});
+    step();
+    EXPECT_EQ(topAs<cDialogNowejTury>(), nullptr) << "the first key lifts the cover";
+    EXPECT_EQ(dialogStackCopy().size(), 2u) << "and closes nothing under it";
+    key(13);
+    EXPECT_EQ(dialogStackCopy().size(), 1u) << "the next Enter is the box's";
+    key(13);
+    EXPECT_EQ(currentDialog(), nullptr);
+  }
 }
 
 using GameOver = GameDialogFixture;

@@ -95,10 +95,14 @@ bool UiDriver::click(int controlId) {
 }
 
 void UiDriver::clickAt(int x, int y) {
+  // The modifiers held ride on the mouse messages, as a window sends them.
+  std::uintptr_t mods = 0;
+  if (app_.isKeyDown(vk::Shift)) mods |= msg::MkShift;
+  if (app_.isKeyDown(vk::Control)) mods |= msg::MkControl;
   const auto at = msg::makeLParam(x, y);
-  app_.post(Message{msg::MouseMove, 0, at});
-  app_.post(Message{msg::LButtonDown, msg::MkLButton, at});
-  app_.post(Message{msg::LButtonUp, 0, at});
+  app_.post(Message{msg::MouseMove, mods, at});
+  app_.post(Message{msg::LButtonDown, msg::MkLButton | mods, at});
+  app_.post(Message{msg::LButtonUp, mods, at});
   runFrames(1);
 }
 
