@@ -210,7 +210,7 @@ bool cCountryAI::fightPlannedBattle(sAIAttackPlan& plan, int tx, int ty, const c
       if (report.flag(sCombatResultInfo::kDefenderRetreated)) tallyAttack(defender, "retreated");
       if (report.flag(sCombatResultInfo::kAttackerDestroyed)) tallyAttack(defender, "attacker-destroyed");
     }
-    actions::clearAttackPlan(game_.temp, "ai2", __LINE__);
+    actions::clearAttackPlan(game_.temp, "ai2", "attack done");
     if (fought && shown) {
       showReport(report);
       if (getDelay(kDelayAICombatAfter) > 0.0f) screen.pause(attackDelayMs(kDelayAICombatAfter));

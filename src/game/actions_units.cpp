@@ -150,8 +150,8 @@ void planAttack(cTemp& temp, cUnit* defender, int x, int y, cJednostka* const at
   temp.setAttackPlan(defender, x, y, attackers);
 }
 
-void clearAttackPlan(cTemp& temp, const char* sourceFile, int sourceLine) {
-  const vsk::GameAction action("clear the attack plan", sourceFile, sourceLine);
+void clearAttackPlan(cTemp& temp, const char* sourceFile, const char* sourceStep) {
+  const vsk::GameAction action("clear the attack plan", sourceFile, sourceStep);
   temp.clearAttackPlan();
 }
 

@@ -67,7 +67,7 @@ bool attack(cTemp& temp, sCombatResultInfo& report);
 // (null where none), as the attack's arrows show it.
 void planAttack(cTemp& temp, cUnit* defender, int x, int y, cJednostka* const attackers[6]);
 // The plan's removal (after the battle, or an attack called off).
-void clearAttackPlan(cTemp& temp, const char* sourceFile = nullptr, int sourceLine = 0);
+void clearAttackPlan(cTemp& temp, const char* sourceFile = nullptr, const char* sourceStep = nullptr);
 // Whose aim a strike follows. The player's: a target his side sees in
 // reach (the hexes his icon or button marks). The computer's: the hex its
 // own search chose (its searches read units the other side has not seen
