@@ -141,10 +141,12 @@ namespace {
 // without a game to ask); the computer's when its unit, standing at the
 // target meanwhile, is seen by the viewed human country, and then shown (the
 // map centred on it) when the computer's actions are. The unit is left off
-// the map, shown.
+// the map, shown; the computer's as the viewed country sees it, the same
+// whether its landing was shown or not.
 bool landingSeen(cJednostkaLadowa& unit, int x, int y, bool computer) {
   unit.visibility = 6;
   bool visible = true;
+  int seen = 6;
   cUnitHost* host = unitHost();
   if (computer && host) {
     // The frame draws the unit at its place and as it is seen, so each
@@ -156,6 +158,7 @@ bool landingSeen(cJednostkaLadowa& unit, int x, int y, bool computer) {
       unit.hexY = y;
       if (const cCountry* viewer = host->getViewedHumanCountry()) unit.updateVisibility(viewer->id);
       visible = unit.visibility != 0;
+      seen = unit.visibility;
       if (visible && host->isShowingComputerActions()) unit.visibility = 0;
     }
     if (visible && host->isShowingComputerActions()) {
@@ -163,7 +166,7 @@ bool landingSeen(cJednostkaLadowa& unit, int x, int y, bool computer) {
       vsk::presentation().pause(landingDelayMs(kDelayAIMoveBefore));
       {
         const actions::UnitStepScope step(actions::UnitStep::kLanding);
-        unit.visibility = 6;
+        unit.visibility = seen;
       }
       vsk::presentation().pause(landingDelayMs(kDelayAIMoveAfter));
     }
