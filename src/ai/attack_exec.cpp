@@ -108,7 +108,7 @@ void cCountryAI::bombardBeforeAttack(const sAIAttackPlan& plan, cHex& targetHex,
   cFleet* fleet = game_.findFleetWithMostShipsOfTypes(country->id, targetHex.seaNodeId);
   if (!fleet) return;
   sCombatResultInfo report;
-  if (actions::bombardShore(game_, *fleet, &targetHex, &report, actions::Mode::kExecute, actions::Aim::kComputer)) {
+  if (actions::bombardShore(game_, *fleet, &targetHex, &report, actions::Mode::kExecute, actions::Actor::kComputer)) {
     if (shown) vsk::presentation().pause(attackDelayMs(kDelayAICombatAfter));
     showReport(report);
   }
