@@ -281,7 +281,7 @@ void cCountryAI::antiShipStrikes() {
     }
     const int pointsBefore = bomber->actionPoints;
     sCombatResultInfo strike;
-    actions::strikeHex(game_, *bomber, map->getHex(tx, ty), &strike, actions::Mode::kExecute, actions::Aim::kComputer);
+    actions::strikeHex(game_, *bomber, map->getHex(tx, ty), &strike, actions::Mode::kExecute, actions::Actor::kComputer);
     if (airUnitAlive(game_, bomber) && bomber->actionPoints >= pointsBefore) passedOver.insert(bomber);
     buildUnitLists();
     if (shown) airShowResult(strike);

@@ -54,6 +54,10 @@ bool cCountryAI::executeAttack(sAIAttackPlan& plan) {
   // The tally names the defender's country, read here: the target may be
   // destroyed, and freed, in the battle.
   const cCountry* defender = target->getCountry();
+  // The viewed country that sees the target sees who attacks it, whether
+  // the battle is shown or not: what the game becomes never depends on the
+  // setting or on who defends.
+  const bool seenByViewer = game_.temp.lastHumanCountry && (target->visibility == 5 || target->visibility == 6);
   const bool shown = showAttackTarget(*target, defender, *targetHex);
   bombardBeforeAttack(plan, *targetHex, shown);
   if (strikeBeforeAttack(plan, *targetHex, tx, ty, shown)) {
@@ -66,7 +70,7 @@ bool cCountryAI::executeAttack(sAIAttackPlan& plan) {
   moveAttackers(plan);
   // An attack without a battle still counts as carried out; its target is
   // not planned against again in this series.
-  if (!fightPlannedBattle(plan, tx, ty, defender, shown)) spentTargets.insert(target);
+  if (!fightPlannedBattle(plan, tx, ty, defender, shown, seenByViewer)) spentTargets.insert(target);
   clearMark();
   return true;
 }
@@ -104,7 +108,7 @@ void cCountryAI::bombardBeforeAttack(const sAIAttackPlan& plan, cHex& targetHex,
   cFleet* fleet = game_.findFleetWithMostShipsOfTypes(country->id, targetHex.seaNodeId);
   if (!fleet) return;
   sCombatResultInfo report;
-  if (actions::bombardShore(game_, *fleet, &targetHex, &report, actions::Mode::kExecute, actions::Aim::kComputer)) {
+  if (actions::bombardShore(game_, *fleet, &targetHex, &report, actions::Mode::kExecute, actions::Actor::kComputer)) {
     if (shown) vsk::presentation().pause(attackDelayMs(kDelayAICombatAfter));
     showReport(report);
   }
@@ -188,13 +192,14 @@ void cCountryAI::moveAttackers(sAIAttackPlan& plan) {
   }
 }
 
-bool cCountryAI::fightPlannedBattle(sAIAttackPlan& plan, int tx, int ty, const cCountry* defender, bool shown) {
+bool cCountryAI::fightPlannedBattle(sAIAttackPlan& plan, int tx, int ty, const cCountry* defender, bool shown,
+                                    bool seenByViewer) {
   cJednostka* attackers[6] = {};
   for (int d = 0; d < 6; ++d) {
     cJednostka* u = plan.approaches[d].unit;
     if (!u || !standsOnEntry(u, plan.approaches[d])) continue;
     attackers[d] = u;
-    if (shown && u->visibility != 5 && u->visibility != 6) u->visibility = 6;
+    if (seenByViewer && u->visibility != 5 && u->visibility != 6) u->visibility = 6;
   }
   actions::planAttack(game_.temp, plan.target, tx, ty, attackers);
   vsk::Presentation& screen = vsk::presentation();
@@ -210,7 +215,7 @@ bool cCountryAI::fightPlannedBattle(sAIAttackPlan& plan, int tx, int ty, const c
       if (report.flag(sCombatResultInfo::kDefenderRetreated)) tallyAttack(defender, "retreated");
       if (report.flag(sCombatResultInfo::kAttackerDestroyed)) tallyAttack(defender, "attacker-destroyed");
     }
-    actions::clearAttackPlan(game_.temp, "ai2", __LINE__);
+    actions::clearAttackPlan(game_.temp, "ai2", "attack done");
     if (fought && shown) {
       showReport(report);
       if (getDelay(kDelayAICombatAfter) > 0.0f) screen.pause(attackDelayMs(kDelayAICombatAfter));

@@ -264,7 +264,8 @@ class cCountryAI : public cAirRebaseAdvisor {
   void bombardBeforeAttack(const sAIAttackPlan& plan, cHex& targetHex, bool shown);
   bool strikeBeforeAttack(sAIAttackPlan& plan, cHex& targetHex, int tx, int ty, bool shown);
   void moveAttackers(sAIAttackPlan& plan);
-  bool fightPlannedBattle(sAIAttackPlan& plan, int tx, int ty, const cCountry* defender, bool shown);
+  bool fightPlannedBattle(sAIAttackPlan& plan, int tx, int ty, const cCountry* defender, bool shown,
+                          bool seenByViewer);
   // Shows a combat report when someone watches and the delay asks for it.
   void showReport(const sCombatResultInfo& report) const;
 

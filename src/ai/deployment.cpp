@@ -76,11 +76,13 @@ void cCountryAI::deployReserveUnits(bool air) {
     }
     actions::setVisibility(*unit, 0);
     if (const cCountry* viewer = game_.temp.lastHumanCountry) actions::updateVisibility(*unit, viewer->id);
-    if ((unit->visibility == 5 || unit->visibility == 6) && game_.temp.showActions) {
+    // Shown, the unit appears after the map is centred on it, and is then
+    // as the viewer sees it: the game goes on the same whoever watches.
+    if (const int seen = unit->visibility; (seen == 5 || seen == 6) && game_.temp.showActions) {
       actions::setVisibility(*unit, 0);
       screen.centerMapOnHex(unit->hexX, unit->hexY, true);
       screen.pause(deployDelayMs(kDelayAIDeployBefore));
-      actions::setVisibility(*unit, 6);
+      actions::setVisibility(*unit, seen);
       screen.pause(deployDelayMs(kDelayAIDeployAfter));
     }
   }

@@ -379,7 +379,7 @@ void cCountryAI::carrierStrikes() {
       if (!target) continue;
       const bool shown = isShownVisibility(target->unit);
       sCombatResultInfo record;
-      actions::strikeHex(game_, *carrier, target, &record, actions::Mode::kExecute, actions::Aim::kComputer);
+      actions::strikeHex(game_, *carrier, target, &record, actions::Mode::kExecute, actions::Actor::kComputer);
       showStrikeResult(record, target, shown);
       break;
     }

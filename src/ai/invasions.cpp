@@ -397,7 +397,7 @@ void cCountryAI::bombardLandingArea(const std::list<cFleet*>& fleets, int node, 
     const cCountry* aimCountry = aim->getCountry();
     const bool shown = aim->isVisible() && (game_.temp.showActions || (aimCountry && aimCountry->isHumanControlled()));
     sCombatResultInfo report;
-    if (actions::bombardShore(game_, *other, hex, &report, actions::Mode::kExecute, actions::Aim::kComputer) &&
+    if (actions::bombardShore(game_, *other, hex, &report, actions::Mode::kExecute, actions::Actor::kComputer) &&
         shown) {
       screen.centerMapOnHex(wx, wy, true);
       screen.pause(invasionDelayMs(kDelayAICombatBefore));

@@ -144,7 +144,7 @@ void cCountryAI::decidePurchase(sPurchaseDecision& decision) {
   const int area = chooseResearchArea();
   if (area != -1) {
     decision.researchArea = area;
-    decision.researchCost = purchase_rules::researchPrice(*country, area, actions::Buyer::kComputer);
+    decision.researchCost = purchase_rules::researchPrice(*country, area, actions::Actor::kComputer);
     queue.push_back(kPurchaseResearch);
     return;
   }
@@ -208,7 +208,7 @@ cCountryAI::ePurchaseOutcome cCountryAI::buyOperationalPoints(int kind, float po
   cCountry& c = *country;
   std::list<int>& queue = c.aiData.PurchaseQueue;
   const auto buy = [&](actions::BoughtPoints lot) {
-    return actions::purchase(game_, c, {.points = lot}, actions::Buyer::kComputer, {}).done();
+    return actions::purchase(game_, c, {.points = lot}, actions::Actor::kComputer, {}).done();
   };
   switch (kind) {
     case kPurchaseAmphibiousPoint: {
@@ -261,7 +261,7 @@ cCountryAI::ePurchaseOutcome cCountryAI::buyLevelOrResearch(int kind, sPurchaseD
     default:  // kPurchaseResearch
       if (decision.researchArea >= 0 && decision.researchArea <= 6) {
         if (!(points >= decision.researchCost) ||
-            !actions::investInResearch(game_, c, decision.researchArea, actions::Buyer::kComputer))
+            !actions::investInResearch(game_, c, decision.researchArea, actions::Actor::kComputer))
           return ePurchaseOutcome::kNextRequest;
       }
       break;
@@ -287,7 +287,7 @@ cCountryAI::ePurchaseOutcome cCountryAI::buyNewUnit(int kind, float points) {
     return ePurchaseOutcome::kNextRequest;
   }
   const actions::Result bought =
-      actions::purchase(game_, c, computerPurchase(c, choice.type), actions::Buyer::kComputer,
+      actions::purchase(game_, c, computerPurchase(c, choice.type), actions::Actor::kComputer,
                         [&] { return createPurchasedUnit(kind - kPurchaseLandUnit, choice.type); });
   if (bought.reason == vsk::Refusal::kUnitsAtLimit)
     return refusePurchase(kind, "the game holds as many units of the kind as a saved game keeps");

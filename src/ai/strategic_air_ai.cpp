@@ -178,7 +178,7 @@ void cCountryAI::nuclearStrike() {
   vsk::logLine(L" Bedzie atak");
   sCombatResultInfo report;
   actions::nuclearStrike(game_, *chosenBomber, map->getHex(target->hexX, target->hexY), &report,
-                         actions::Mode::kExecute, actions::Aim::kComputer);
+                         actions::Mode::kExecute, actions::Actor::kComputer);
   vsk::presentation().refreshPanel(vsk::Panel::Unit);
   vsk::logLine(L" Po ataku");
   strategicShowResult(report);

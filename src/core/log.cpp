@@ -489,17 +489,17 @@ std::recursive_mutex& networkLock() {
   return lock;
 }
 
-void logNetworkLock(const char* tag, const char* sourceFile, int sourceLine) {
+void logNetworkLock(const char* tag, const char* sourceFile, const char* sourceStep) {
   // The file name is widened character by character.
   std::wstring file;
   for (const char* p = sourceFile; *p; ++p) file.push_back(static_cast<wchar_t>(static_cast<unsigned char>(*p)));
-  vsk::logFormat("%s:%s:%d (network, thread: %d)", tag, file, sourceLine, vsk::currentThreadId());
+  vsk::logFormat("%s:%s:%hs (network, thread: %d)", tag, file, sourceStep ? sourceStep : "", vsk::currentThreadId());
 }
 
 }  // namespace
 
-void enterNetworkLock(const char* sourceFile, int sourceLine) {
-  if (sourceFile) logNetworkLock("ECS", sourceFile, sourceLine);
+void enterNetworkLock(const char* sourceFile, const char* sourceStep) {
+  if (sourceFile) logNetworkLock("ECS", sourceFile, sourceStep);
   if (!networkLock().try_lock()) {
     // About to wait: the log's lines reach its file first, so a hang shows who waits.
     vsk::flushLog();
@@ -507,7 +507,7 @@ void enterNetworkLock(const char* sourceFile, int sourceLine) {
   }
 }
 
-void leaveNetworkLock(const char* sourceFile, int sourceLine) {
-  if (sourceFile) logNetworkLock("LCS", sourceFile, sourceLine);
+void leaveNetworkLock(const char* sourceFile, const char* sourceStep) {
+  if (sourceFile) logNetworkLock("LCS", sourceFile, sourceStep);
   networkLock().unlock();
 }

@@ -160,11 +160,11 @@ class cConsoleLog {
 cConsoleLog& consoleLog();
 
 // The network lock (a recursive lock; taken after the game lock). With a
-// source file name, entering logs "ECS:<file>:<line> (network, thread: <tid>)"
+// source file name, entering logs "ECS:<file>:<step> (network, thread: <tid>)"
 // before it blocks, and leaving logs "LCS:..." before it releases; with a null
 // name nothing is logged.
-void enterNetworkLock(const char* sourceFile, int sourceLine);
-void leaveNetworkLock(const char* sourceFile, int sourceLine);
+void enterNetworkLock(const char* sourceFile, const char* sourceStep);
+void leaveNetworkLock(const char* sourceFile, const char* sourceStep);
 
 namespace vsk {
 // The operating system's id of the calling thread.

@@ -52,8 +52,8 @@ bool behindHandOverCover() { return gGra && gGra->temp.handOverCoverFor.load() !
 // The dialog stack and the dialogs' answers change under the game lock, from
 // either thread (the frame draws and reads them under it): its one take here.
 template <class F>
-auto underDialogLock(F&& body, const char* sourceFile = nullptr, int sourceLine = 0) {
-  vsk::GameLockGuard lock(sourceFile, sourceLine);
+auto underDialogLock(F&& body, const char* sourceFile = nullptr, const char* sourceStep = nullptr) {
+  vsk::GameLockGuard lock(sourceFile, sourceStep);
   return body();
 }
 
@@ -61,14 +61,14 @@ auto underDialogLock(F&& body, const char* sourceFile = nullptr, int sourceLine 
 // the worker shows while a hand-over cover is up goes under the cover: the
 // next player reads it once he has the screen.
 vsk::StackDialog* pushDialogLocked(const std::function<vsk::StackDialog*()>& make, const char* sourceFile = nullptr,
-                                   int sourceLine = 0) {
+                                   const char* sourceStep = nullptr) {
   return underDialogLock(
       [&] {
         vsk::StackDialog* dialog = make();
         vsk::pushDialog(dialog, onWorkerThread() && coverAwaitsItsPlayer() ? -1 : 0);
         return dialog;
       },
-      sourceFile, sourceLine);
+      sourceFile, sourceStep);
 }
 
 // The cover of a hand-over between players of one screen, for that
@@ -106,7 +106,7 @@ cGamePresentation::~cGamePresentation() {
 void cGamePresentation::pushAndMaybeWait(const std::function<vsk::StackDialog*()>& make, const char* sourceFile) {
   // Made under the lock too: a dialog fills its controls from the layout
   // and the skin, which the frame reads meanwhile.
-  vsk::StackDialog* dialog = pushDialogLocked(make, sourceFile, __LINE__);
+  vsk::StackDialog* dialog = pushDialogLocked(make, sourceFile, "push dialog");
   if (onWorker()) vsk::waitUntilDialogClosed(dialog, sourceFile);
 }
 
@@ -241,7 +241,7 @@ void cGamePresentation::showGameDialog(GameDialog kind, int id, std::wstring_vie
   switch (kind) {
     case GameDialog::GameOver: {
       // What the computer's turns told behind a cover comes first, over it.
-      vsk::StackDialog* box = pushDialogLocked([&] { return new cDialogGameOver(text); }, "impulse_jobs", __LINE__);
+      vsk::StackDialog* box = pushDialogLocked([&] { return new cDialogGameOver(text); }, "impulse_jobs", "game over box");
       underDialogLock([&] { pushHeldNews(0); });
       if (onWorker()) vsk::waitUntilDialogClosed(box, "impulse_jobs");
       return;
@@ -291,7 +291,7 @@ int cGamePresentation::runEventDialog(const cEvent& event) {
         state_.eventAnswer = 0;
         return new cDialogEventu(event);
       },
-      "theads", __LINE__);
+      "theads", "event dialog");
   vsk::waitUntilDialogClosed(dialog, "theads");
   // The answer is read under the lock the dialog's buttons wrote it under;
   // 0 (nothing chosen: the dialog was closed by the game) runs nothing.

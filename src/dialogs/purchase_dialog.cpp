@@ -125,7 +125,7 @@ actions::Purchase cDialogZakupow::purchaseOf(int item, int level) {
 }
 
 float cDialogZakupow::price(int item, int level) const {
-  return country_ ? purchase_rules::unitPrice(*country_, purchaseOf(item, level), actions::Buyer::kPlayer) : -1.0f;
+  return country_ ? purchase_rules::unitPrice(*country_, purchaseOf(item, level), actions::Actor::kPlayer) : -1.0f;
 }
 
 int cDialogZakupow::buildTime(int type) const {
@@ -261,7 +261,7 @@ void cDialogZakupow::refreshDetails() {
     setLevelButtons(-1);
   }
   // The cost and the Buy button are what the purchase would do.
-  const actions::Result test = gGra ? actions::purchase(*gGra, c, purchaseOf(item, level_), actions::Buyer::kPlayer,
+  const actions::Result test = gGra ? actions::purchase(*gGra, c, purchaseOf(item, level_), actions::Actor::kPlayer,
                                                         {}, actions::Mode::kTest)
                                     : actions::Result{vsk::Refusal::kPurchaseNoPrice};
   price_ = static_cast<float>(test.cost);
@@ -309,7 +309,7 @@ void cDialogZakupow::buy() {
   }
   // A purchase the points no longer cover (they changed while the dialog
   // was open) buys nothing: the dialog shows the greyed Buy and why.
-  if (!actions::purchase(*gGra, c, purchaseOf(item, level_), actions::Buyer::kPlayer, make)) {
+  if (!actions::purchase(*gGra, c, purchaseOf(item, level_), actions::Actor::kPlayer, make)) {
     refreshDetails();
     return;
   }

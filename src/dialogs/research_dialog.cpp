@@ -95,7 +95,7 @@ cDialogResearchu::cDialogResearchu()
 
 void cDialogResearchu::refresh() {
   if (!country) return;
-  for (int s = 0; s < 7; ++s) price[s] = purchase_rules::researchPrice(*country, s, actions::Buyer::kPlayer);
+  for (int s = 0; s < 7; ++s) price[s] = purchase_rules::researchPrice(*country, s, actions::Actor::kPlayer);
   float cheapest = -1.0f;  // of the investments the levels and this turn's count still allow
   for (int r = 0; r < kRows; ++r) {
     const int s = kRowSlot[r];
@@ -115,7 +115,7 @@ void cDialogResearchu::refresh() {
     CDXUTControl* invest = gui().getControlById(kFirstInvest + r);
     if (!invest || !gGra) continue;
     // The button is what the investment would do.
-    const actions::Result test = actions::investInResearch(*gGra, *country, s, actions::Buyer::kPlayer, actions::Mode::kTest);
+    const actions::Result test = actions::investInResearch(*gGra, *country, s, actions::Actor::kPlayer, actions::Mode::kTest);
     invest->setEnabled(test.done());
     invest->setTooltip(test ? dialogText("research_invest_hint") : vsk::format(dialogText(test.key()), test.cost));
     // The cheapest of the investments refused for the points alone.
@@ -138,7 +138,7 @@ void cDialogResearchu::onGUIEvent(int, int controlId, void*) {
   const int r = controlId - kFirstInvest;
   if (r < 0 || r >= kRows || !country || !gGra) return;
   const int s = kRowSlot[r];
-  actions::investInResearch(*gGra, *country, s, actions::Buyer::kPlayer);
+  actions::investInResearch(*gGra, *country, s, actions::Actor::kPlayer);
   refresh();
 }
 

@@ -448,7 +448,7 @@ void cDialogUstawien::onMapSkinChosen() {
   const int row = list ? list->getSelectedIndex() : -1;
   if (row < 0 || row >= static_cast<int>(mapSkins_.size())) return;
   const std::wstring& name = mapSkins_[static_cast<size_t>(row)];
-  vsk::GameLockGuard lock("dialog_ustawien", __LINE__);
+  vsk::GameLockGuard lock("dialog_ustawien", "settings");
   vsk::sSettings& s = vsk::settings();
   if (name == s.mapSkin) return;
   s.mapSkin = name;

@@ -76,12 +76,12 @@ sWezelGrafuMorz* cEffectCall::node(int index) const {
 }  // namespace effects
 
 void sEventEffect::execute(const cEvent* event) const {
-  if (gGra) actions::eventEffect(*this, event, "zdarzenia", __LINE__);
+  if (gGra) actions::eventEffect(*this, event, "zdarzenia", "event effect");
 }
 
-void actions::eventEffect(const sEventEffect& effect, const cEvent* event, const char* sourceFile, int sourceLine) {
+void actions::eventEffect(const sEventEffect& effect, const cEvent* event, const char* sourceFile, const char* sourceStep) {
   if (!gGra) return;
-  const vsk::GameAction action("event", sourceFile, sourceLine);
+  const vsk::GameAction action("event", sourceFile, sourceStep);
   const int index = effectMethodIndex(effect.method);
   if (index < 0) return;
   // A value set outside its field's range is held at the nearer end, so

@@ -196,9 +196,9 @@ void waitUntilDialogClosed(const StackDialog* dialog, const char*) {
       std::lock_guard lock(g_leftMutex);
       seen = g_leftCount;
     }
-    acquireGameLock("framework", __LINE__);
+    acquireGameLock("framework", "is the dialog open");
     bool found = std::find(g_stack.begin(), g_stack.end(), dialog) != g_stack.end();
-    releaseGameLock("framework", __LINE__);
+    releaseGameLock("framework", "is the dialog open");
     // A stopping worker leaves the dialog to the main thread.
     if (!found || workerStopRequested()) return;
     // 100 ms a look, or sooner when a dialog leaves the stack.
@@ -209,12 +209,12 @@ void waitUntilDialogClosed(const StackDialog* dialog, const char*) {
 
 void closeTopDialogLocked() {
   StackLock lock;
-  enterNetworkLock("PBEMThread", __LINE__);
+  enterNetworkLock("PBEMThread", "close the top dialog");
   if (g_current.load()) {
     removeTop();
     updateCurrent();
   }
-  leaveNetworkLock("PBEMThread", __LINE__);
+  leaveNetworkLock("PBEMThread", "close the top dialog");
 }
 
 void deleteRetiredDialogs() {

@@ -213,9 +213,10 @@ void endGameAndReleaseTextures() {
   if (g_hooks.releaseGameTextures) g_hooks.releaseGameTextures();
 }
 
-void sleepLogged(int milliseconds, const char* sourceFile, int line) {
+void sleepLogged(int milliseconds, const char* sourceFile, const char* step) {
   if (milliseconds > 11000)
-    logLine(format("WARNING: long sleep of %d ms (%hs:%d)", milliseconds, sourceFile ? sourceFile : "?", line));
+    logLine(format("WARNING: long sleep of %d ms (%hs:%hs)", milliseconds, sourceFile ? sourceFile : "?",
+                   step ? step : "?"));
   if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 

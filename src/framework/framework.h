@@ -125,7 +125,7 @@ void setCurrentGame(GameHooks* game);  // the frame loop deletes it when the gam
 
 // Destroys a running game, then releases texture slots 3 to 19.
 void endGameAndReleaseTextures();
-void sleepLogged(int milliseconds, const char* sourceFile, int line);
+void sleepLogged(int milliseconds, const char* sourceFile, const char* step);
 bool fileExists(const std::filesystem::path& path);
 void onPauseChanged(bool paused);
 void setTextBaseLanguage(std::wstring_view code);

@@ -33,8 +33,8 @@ RoundPart lockWaitPart() { return onWorkerThread() ? RoundPart::kWorkerLock : Ro
 
 }  // namespace
 
-bool acquireGameLock(const char* sourceFile, int sourceLine) {
-  if (sourceFile) logFormat("AC:%hs:%d (thread: %d)", sourceFile, sourceLine, currentThreadId());
+bool acquireGameLock(const char* sourceFile, const char* sourceStep) {
+  if (sourceFile) logFormat("AC:%hs:%hs (thread: %d)", sourceFile, sourceStep ? sourceStep : "", currentThreadId());
   if (!g_lockOn.load()) return false;  // off: nothing is taken, so nothing is given back
   if (!g_gameLock.try_lock()) {
     // About to wait: the log's lines reach its file first, so a hang shows who waits.
@@ -47,16 +47,16 @@ bool acquireGameLock(const char* sourceFile, int sourceLine) {
   return true;
 }
 
-void releaseGameLock(const char* sourceFile, int sourceLine) {
+void releaseGameLock(const char* sourceFile, const char* sourceStep) {
   if (!g_lockOn.load()) return;
-  giveBackGameLock(sourceFile, sourceLine);
+  giveBackGameLock(sourceFile, sourceStep);
 }
 
-void giveBackGameLock(const char* sourceFile, int sourceLine) {
+void giveBackGameLock(const char* sourceFile, const char* sourceStep) {
   // Only what this thread holds is given back: a release without a take
   // (the switch turned on in between) changes nothing.
   if (t_heldHere <= 0) return;
-  if (sourceFile) logFormat("RC:%hs:%d (thread: %d)", sourceFile, sourceLine, currentThreadId());
+  if (sourceFile) logFormat("RC:%hs:%hs (thread: %d)", sourceFile, sourceStep ? sourceStep : "", currentThreadId());
   if (g_lockCount.load() != 1) logLine(L"LCS przy C != 1");
   --t_heldHere;
   g_lockCount.fetch_sub(1);
@@ -84,21 +84,21 @@ GameLockSetAside::~GameLockSetAside() {
 
 WorkerWaitsFor::WorkerWaitsFor(RoundPart part) : timer_(app().roundTimes(), part) {}
 
-GameAction::GameAction(const char* name, const char* sourceFile, int sourceLine)
-    : outer_(t_action), sourceFile_(sourceFile), sourceLine_(sourceLine), took_(false) {
+GameAction::GameAction(const char* name, const char* sourceFile, const char* sourceStep)
+    : outer_(t_action), sourceFile_(sourceFile), sourceStep_(sourceStep), took_(false) {
   if (!outer_) t_action = name;
   // A take named by its source is logged, and taken even when nested, so
   // that its release logs the nested-release line as well.
-  if (sourceFile_ || t_heldHere == 0) took_ = acquireGameLock(sourceFile_, sourceLine_);
+  if (sourceFile_ || t_heldHere == 0) took_ = acquireGameLock(sourceFile_, sourceStep_);
 }
 
 GameAction::GameAction(const char* name, TakenByItsSteps)
-    : outer_(t_action), sourceFile_(nullptr), sourceLine_(0), took_(false) {
+    : outer_(t_action), sourceFile_(nullptr), sourceStep_(nullptr), took_(false) {
   if (!outer_) t_action = name;
 }
 
 GameAction::~GameAction() {
-  if (took_) giveBackGameLock(sourceFile_, sourceLine_);
+  if (took_) giveBackGameLock(sourceFile_, sourceStep_);
   t_action = outer_;
 }
 

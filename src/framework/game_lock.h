@@ -6,8 +6,10 @@
 // it once for each action (GameAction: each change the frame reads) and never
 // while it waits. The
 // network lock is always taken after it, never before. With a source file,
-// acquiring logs "AC:<file>:<line> (thread: <id>)" before it waits and
-// releasing logs "RC:..."; a release that is not the outermost one logs
+// acquiring logs "AC:<file>:<step> (thread: <id>)" before it waits and
+// releasing logs "RC:..." (the step is a fixed label of the place that
+// takes it, never a source line, so the game's log does not move with the
+// code around it); a release that is not the outermost one logs
 // "LCS przy C != 1". While the switch is off an acquire takes nothing (it
 // returns false) and a release returns at once. A thread gives back only what
 // it took.
@@ -38,11 +40,11 @@
 
 namespace vsk {
 
-bool acquireGameLock(const char* sourceFile, int sourceLine);
-void releaseGameLock(const char* sourceFile, int sourceLine);
+bool acquireGameLock(const char* sourceFile, const char* sourceStep);
+void releaseGameLock(const char* sourceFile, const char* sourceStep);
 // Gives back one take of this thread whatever the switch says now (a guard's
 // release: what was taken is given back even when the switch went off since).
-void giveBackGameLock(const char* sourceFile, int sourceLine);
+void giveBackGameLock(const char* sourceFile, const char* sourceStep);
 // On after start-up, off after the main loop.
 void setGameLockOn(bool on);
 bool gameLockOn();
@@ -84,10 +86,10 @@ class WorkerWaitsFor {
 // always gives it back.
 class GameLockGuard {
  public:
-  GameLockGuard(const char* file = nullptr, int line = 0)
-      : file_(file), line_(line), took_(acquireGameLock(file, line)) {}
+  GameLockGuard(const char* file = nullptr, const char* step = nullptr)
+      : file_(file), step_(step), took_(acquireGameLock(file, step)) {}
   ~GameLockGuard() {
-    if (took_) giveBackGameLock(file_, line_);
+    if (took_) giveBackGameLock(file_, step_);
   }
   GameLockGuard(const GameLockGuard&) = delete;
   GameLockGuard& operator=(const GameLockGuard&) = delete;
@@ -95,7 +97,7 @@ class GameLockGuard {
 
  private:
   const char* file_;
-  int line_;
+  const char* step_;
   bool took_;
 };
 
@@ -121,11 +123,11 @@ class GameLockUnlessHeld {
 // the worker writes what the frame draws. A wait inside an action sets the
 // lock aside (GameLockSetAside) and stays inside the action. An action given
 // a source file takes the lock as a named take does, nested or not: it logs
-// "AC:<file>:<line>" before it waits and "RC:..." (and the nested-release
+// "AC:<file>:<step>" before it waits and "RC:..." (and the nested-release
 // line) when it gives the lock back.
 class GameAction {
  public:
-  explicit GameAction(const char* name, const char* sourceFile = nullptr, int sourceLine = 0);
+  explicit GameAction(const char* name, const char* sourceFile = nullptr, const char* sourceStep = nullptr);
   // An action made wholly of steps that each take the lock under their own
   // source name: it marks the thread as inside the action and takes nothing
   // itself, so that each step's take is the outermost one and logs no
@@ -139,7 +141,7 @@ class GameAction {
  private:
   const char* outer_;
   const char* sourceFile_;
-  int sourceLine_;
+  const char* sourceStep_;
   bool took_;
 };
 // The action the calling thread is inside (its outermost), or null.

@@ -86,7 +86,7 @@ void playIntroVideoList(std::span<const wchar_t* const> files) {
     player.setVolume(static_cast<int>(std::lround(settings().musicVolume * 100.0f)));
     player.play();
     do {
-      sleepLogged(5, "prevmenu", __LINE__);
+      sleepLogged(5, "prevmenu", "intro movie");
       if (app().isKeyDown(kVkLButton) || app().isKeyDown(kVkEscape)) player.stop();
     } while (player.isPlaying() && !app().windowGone());
     if (app().windowGone()) {

@@ -234,10 +234,10 @@ float unitRulePrice(const cCountry& country, const actions::Purchase& what, bool
 
 }  // namespace
 
-float unitPrice(const cCountry& country, const actions::Purchase& what, actions::Buyer who) {
+float unitPrice(const cCountry& country, const actions::Purchase& what, actions::Actor who) {
   if (what.type < 0)
     return what.points == actions::BoughtPoints::kNone ? -1.0f : operationalPointsPrice(country, what.points);
-  if (who == actions::Buyer::kPlayer) return unitRulePrice(country, what, true);
+  if (who == actions::Actor::kPlayer) return unitRulePrice(country, what, true);
   // The computer pays the price its choice of the kind keeps.
   const int group = what.type <= 6 ? 0 : what.type < 40 ? 1 : 2;
   const sPurchaseChoice& choice = country.aiData.NewUnitPurchaseData[group];
@@ -255,13 +255,13 @@ float computerChoicePrice(const cCountry& country, int type) {
   return unitRulePrice(country, {.type = type, .level = computerUnitLevel(country, type)}, false);
 }
 
-float researchPrice(const cCountry& country, int slot, actions::Buyer who) {
+float researchPrice(const cCountry& country, int slot, actions::Actor who) {
   if (!researchTrack(slot)) return -1.0f;
   const PurchaseSlots& slots = purchaseSlots();
   const int needed = country.rules.intAt(slots.progressNeeded[slot]);
   if (needed <= 0) return -1.0f;  // nothing to research: no price, never a division by 0
   const float cost = country.rules.floatAt(slots.investmentCost[slot]);
-  if (who == actions::Buyer::kComputer) return cost;
+  if (who == actions::Actor::kComputer) return cost;
   // The player pays the share of the investment the track's progress still lacks.
   return static_cast<float>(needed - country.techProgress[slot]) * cost / static_cast<float>(needed);
 }
@@ -382,7 +382,7 @@ Result recallCommander(cUnit& unit, Mode mode) {
   return {};
 }
 
-Result investInResearch(const cGra& game, cCountry& country, int slot, Buyer who, Mode mode) {
+Result investInResearch(const cGra& game, cCountry& country, int slot, Actor who, Mode mode) {
   if (game.gameOver) return economyRefused(vsk::Refusal::kResearchGameOver);
   // A slot outside the tracks (the unused one too), a track with nothing to
   // research and a price that is not one buy nothing.
@@ -495,14 +495,14 @@ int* purchaseIdCounter(cGra& game, const cUnit& unit) {
 
 }  // namespace
 
-Result purchase(cGra& game, cCountry& country, const Purchase& what, Buyer who, const std::function<cUnit*()>& make,
+Result purchase(cGra& game, cCountry& country, const Purchase& what, Actor who, const std::function<cUnit*()>& make,
                 Mode mode) {
   const float price = purchase_rules::unitPrice(country, what, who);
   if (!vsk::Points{price}.isPrice()) return economyRefused(vsk::Refusal::kPurchaseNoPrice);
   // The player buys no level his research does not reach; the computer's new
   // units come at level 1 at least, research or none.
   const int cap = purchase_rules::levelCap(country, what.type);
-  if (what.level > (who == Buyer::kComputer ? std::max(cap, 1) : cap))
+  if (what.level > (who == Actor::kComputer ? std::max(cap, 1) : cap))
     return economyRefused(vsk::Refusal::kPurchaseNoTechnology, static_cast<double>(price));
   if (what.type >= 0 && !game.roomForUnit(unitKindOfType(what.type)))
     return economyRefused(vsk::Refusal::kUnitsAtLimit, static_cast<double>(price));

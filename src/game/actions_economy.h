@@ -7,6 +7,7 @@
 
 #include "core/points.h"
 #include "game/actions_shape.h"
+#include "game/computer_rules.h"
 
 class cCommander;
 class cCountry;
@@ -21,12 +22,11 @@ class cUnit;
 
 namespace actions {
 
-// Who pays (the prices: purchase_rules.h). The player pays the purchase
-// dialog's prices (a new unit's level surcharge included) and the research
-// dialog's share of an investment; the computer pays the rules' own prices,
-// without the surcharge (kept with its choice of a new unit while it saves
-// up for it) and the investment's full cost.
-enum class Buyer { kPlayer, kComputer };
+// Who pays (Actor, game/computer_rules.h; the prices: purchase_rules.h).
+// The player pays the purchase dialog's prices (a new unit's level surcharge
+// included) and the research dialog's share of an investment; the computer
+// pays the rules' own prices, without the surcharge (kept with its choice of
+// a new unit while it saves up for it) and the investment's full cost.
 // What a purchase buys: a land (types 0-6) or air (20-22) unit at a level
 // (1-5), a naval unit (40-43), a special naval kind (0-10, on its base type
 // 40-43; the player's alone), or one lot of operational points (type -1).
@@ -71,7 +71,7 @@ Result recallCommander(cUnit& unit, Mode mode = Mode::kExecute);
 // is unused), a track with nothing to research (its progress needed 0 or
 // less), a price that is not one, a track at its maximum level, the turn's
 // three investments made, and a price above what the country holds.
-Result investInResearch(const cGra& game, cCountry& country, int slot, Buyer who, Mode mode = Mode::kExecute);
+Result investInResearch(const cGra& game, cCountry& country, int slot, Actor who, Mode mode = Mode::kExecute);
 
 // ---- The player's orders (the main thread, in the player's turn)
 // The player's unit panel: a division of the country in turn upgraded to
@@ -103,7 +103,7 @@ Result repairShipForOneTurn(cGra& game, cJednostkaMorska& ship, Mode mode = Mode
 // research reaches (the computer's come at level 1 without research), a
 // price above what the country holds, and a unit the game has no room for
 // (as many of its kind as a saved game holds: `kUnitsAtLimit`).
-Result purchase(cGra& game, cCountry& country, const Purchase& what, Buyer who, const std::function<cUnit*()>& make,
+Result purchase(cGra& game, cCountry& country, const Purchase& what, Actor who, const std::function<cUnit*()>& make,
                 Mode mode = Mode::kExecute);
 // An artificial harbour built by the country `builder` on the hex (the
 // hex panel's and the computer's), at the price of the hex's controller

@@ -93,8 +93,8 @@ void showMapTo(cTemp& temp, cCountry* viewer) {
   if (viewer) viewer->recalculateUnitsVisibility();
 }
 
-void viewAfterTheEnd(cTemp& temp, cCountry& viewer, const char* sourceFile, int sourceLine) {
-  const vsk::GameAction action("hand over", sourceFile, sourceLine);
+void viewAfterTheEnd(cTemp& temp, cCountry& viewer, const char* sourceFile, const char* sourceStep) {
+  const vsk::GameAction action("hand over", sourceFile, sourceStep);
   temp.currentCountry = &viewer;
 }
 
@@ -103,8 +103,8 @@ void rememberHumanCountry(cTemp& temp, cCountry& country) {
   temp.lastHumanCountry = &country;
 }
 
-void tellTurnStartNews(cGra& game, cCountry& country, const char* sourceFile, int sourceLine) {
-  const vsk::GameAction action("hand over", sourceFile, sourceLine);
+void tellTurnStartNews(cGra& game, cCountry& country, const char* sourceFile, const char* sourceStep) {
+  const vsk::GameAction action("hand over", sourceFile, sourceStep);
   game.tellTurnStartNews(country);
 }
 

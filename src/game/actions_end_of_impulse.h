@@ -44,13 +44,13 @@ void discoverHexes(cTemp& temp, int x, int y, int range, int value);
 void showMapTo(cTemp& temp, cCountry* viewer);
 // The country the screen shows after the game's end (the info panel reads
 // the current country).
-void viewAfterTheEnd(cTemp& temp, cCountry& viewer, const char* sourceFile = nullptr, int sourceLine = 0);
+void viewAfterTheEnd(cTemp& temp, cCountry& viewer, const char* sourceFile = nullptr, const char* sourceStep = nullptr);
 // The human country whose view of the counters the frame draws.
 void rememberHumanCountry(cTemp& temp, cCountry& country);
 // What happened to a human country since its last turn, told as its turn
 // begins (a war declared on it, its convoys' report): the news it was told
 // are taken off the game's lists.
-void tellTurnStartNews(cGra& game, cCountry& country, const char* sourceFile = nullptr, int sourceLine = 0);
+void tellTurnStartNews(cGra& game, cCountry& country, const char* sourceFile = nullptr, const char* sourceStep = nullptr);
 
 // ---- The impulse's end
 // The computer's move under way (game state 10) walked or watched to its
@@ -133,7 +133,7 @@ void clearEventEffects(cGra& game);
 // ---- Events
 // An event's effect, one action as a whole (its method may change anything
 // an event can). Defined with the effects (events/event_effects.cpp), over
-// the game; the log names the take by `sourceFile` and `sourceLine`.
-void eventEffect(const sEventEffect& effect, const cEvent* event, const char* sourceFile, int sourceLine);
+// the game; the log names the take by `sourceFile` and `sourceStep`.
+void eventEffect(const sEventEffect& effect, const cEvent* event, const char* sourceFile, const char* sourceStep);
 
 }  // namespace actions

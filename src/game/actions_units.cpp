@@ -150,8 +150,8 @@ void planAttack(cTemp& temp, cUnit* defender, int x, int y, cJednostka* const at
   temp.setAttackPlan(defender, x, y, attackers);
 }
 
-void clearAttackPlan(cTemp& temp, const char* sourceFile, int sourceLine) {
-  const vsk::GameAction action("clear the attack plan", sourceFile, sourceLine);
+void clearAttackPlan(cTemp& temp, const char* sourceFile, const char* sourceStep) {
+  const vsk::GameAction action("clear the attack plan", sourceFile, sourceStep);
   temp.clearAttackPlan();
 }
 
@@ -183,8 +183,8 @@ Result strikeTarget(cHex* hex, Mode mode, IsTarget&& isTarget, CountTargets&& ta
 
 }  // namespace
 
-Result strikeHex(cGra& game, cUnit& attacker, cHex* hex, sCombatResultInfo* result, Mode mode, Aim aim) {
-  const bool computer = aim == Aim::kComputer;
+Result strikeHex(cGra& game, cUnit& attacker, cHex* hex, sCombatResultInfo* result, Mode mode, Actor aim) {
+  const bool computer = aim == Actor::kComputer;
   if (!ownedByCurrent(game, attacker.countryId)) return {vsk::Refusal::kNotOwnedUnit};
   auto* ship = dynamic_cast<cJednostkaMorska*>(&attacker);
   auto* air = dynamic_cast<cJednostkaLotnicza*>(&attacker);
@@ -236,16 +236,16 @@ void fightInTheAir(cJednostkaLotnicza& defender, cUnit& attacker, cHex* hex, sCo
 }
 
 Result nuclearStrike(cGra& game, cJednostkaLotnicza& bomber, cHex* hex, sCombatResultInfo* result, Mode mode,
-                     Aim aim) {
+                     Actor aim) {
   if (!ownedByCurrent(game, bomber.countryId)) return {vsk::Refusal::kNotOwnedUnit};
   // The computer's bomber strikes whatever its action points.
   if (const vsk::Refusal why = bomber.nuclearRefusal();
-      why != vsk::Refusal::kNone && !(aim == Aim::kComputer && why == vsk::Refusal::kNuclearNoActionPoints))
+      why != vsk::Refusal::kNone && !(aim == Actor::kComputer && why == vsk::Refusal::kNuclearNoActionPoints))
     return {why};
   const Result check = strikeTarget(
       hex, mode,
       [&](const cHex& h) {
-        return aim == Aim::kComputer ? h.isLand() && enemyThere(game, bomber.countryId, h) : bomber.isNuclearTarget(h);
+        return aim == Actor::kComputer ? h.isLand() && enemyThere(game, bomber.countryId, h) : bomber.isNuclearTarget(h);
       },
       [&] { return bomber.markNuclearTargets(false); }, vsk::Refusal::kNuclearNoTarget);
   if (!check || mode == Mode::kTest || !hex) return check;
@@ -513,8 +513,8 @@ Result landFromShip(cGra& game, cJednostkaLadowa& unit, int x, int y, Mode mode)
   return {};
 }
 
-Result bombardShore(cGra& game, cFleet& fleet, cHex* hex, sCombatResultInfo* result, Mode mode, Aim aim) {
-  const bool allShips = aim == Aim::kComputer;
+Result bombardShore(cGra& game, cFleet& fleet, cHex* hex, sCombatResultInfo* result, Mode mode, Actor aim) {
+  const bool allShips = aim == Actor::kComputer;
   if (!ownedByCurrent(game, fleet.countryId)) return {vsk::Refusal::kNotOwnedUnit};
   if (const vsk::Refusal why = fleet.shoreBombardmentRefusal(allShips); why != vsk::Refusal::kNone) return {why};
   const Result check = strikeTarget(

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/actions_shape.h"
+#include "game/computer_rules.h"
 #include "units/fleet_order.h"
 
 class cCity;
@@ -67,13 +68,12 @@ bool attack(cTemp& temp, sCombatResultInfo& report);
 // (null where none), as the attack's arrows show it.
 void planAttack(cTemp& temp, cUnit* defender, int x, int y, cJednostka* const attackers[6]);
 // The plan's removal (after the battle, or an attack called off).
-void clearAttackPlan(cTemp& temp, const char* sourceFile = nullptr, int sourceLine = 0);
-// Whose aim a strike follows. The player's: a target his side sees in
-// reach (the hexes his icon or button marks). The computer's: the hex its
-// own search chose (its searches read units the other side has not seen
-// and coasts beyond the guns' range, and stay as they are); the action
-// checks the unit and what the hex itself must hold.
-enum class Aim { kPlayer, kComputer };
+void clearAttackPlan(cTemp& temp, const char* sourceFile = nullptr, const char* sourceStep = nullptr);
+// Whose aim a strike follows (Actor, game/computer_rules.h). The player's:
+// a target his side sees in reach (the hexes his icon or button marks). The
+// computer's: the hex its own search chose (its searches read units the
+// other side has not seen and coasts beyond the guns' range, and stay as
+// they are); the action checks the unit and what the hex itself must hold.
 // An air strike on a hex, by an air unit or by a carrier (its planes), of
 // the country in turn: the player's map click on a marked hex, the
 // computer's strikes. Refused for another country's unit; for an air unit,
@@ -86,7 +86,7 @@ enum class Aim { kPlayer, kComputer };
 // it has any target (the icon, the button); executed, it is refused. A
 // carrier's strike of the turn is spent whatever the strike meets.
 Result strikeHex(cGra& game, cUnit& attacker, cHex* hex, sCombatResultInfo* result, Mode mode = Mode::kExecute,
-                 Aim aim = Aim::kPlayer);
+                 Actor aim = Actor::kPlayer);
 // An air unit's attack on a unit.
 void strikeUnit(cUnit& target, cUnit& attacker, cHex* hex, sCombatResultInfo& result);
 // An interception of the attacker by a fighter: true when it stopped the
@@ -105,7 +105,7 @@ void fightInTheAir(cJednostkaLotnicza& defender, cUnit& attacker, cHex* hex, sCo
 // without an enemy); a null hex as for
 // strikeHex.
 Result nuclearStrike(cGra& game, cJednostkaLotnicza& bomber, cHex* hex, sCombatResultInfo* result,
-                     Mode mode = Mode::kExecute, Aim aim = Aim::kPlayer);
+                     Mode mode = Mode::kExecute, Actor aim = Actor::kPlayer);
 // A paratroop drop of an airborne unit of the country in turn on (x, y)
 // (the unit panel's icon and the map's click, and the computer's): the
 // report's text (when given) says how it went; a unit lost in the drop is
@@ -209,7 +209,7 @@ Result landFromShip(cGra& game, cJednostkaLadowa& unit, int x, int y, Mode mode 
 // beyond the guns; the computer's: no enemy there, bombarded this turn); a
 // null hex as for strikeHex.
 Result bombardShore(cGra& game, cFleet& fleet, cHex* hex, sCombatResultInfo* result, Mode mode = Mode::kExecute,
-                    Aim aim = Aim::kPlayer);
+                    Actor aim = Actor::kPlayer);
 // The player's last move taken back (the unit panel's icon): the unit back
 // on its hex with its action points, the hexes it took given back. Refused
 // for a unit of another country, no move to take back, a unit that is not

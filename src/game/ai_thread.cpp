@@ -77,12 +77,12 @@ void handOverAfterGameOver(cGra& game) {
   }
   cCountry* viewer = gameOverViewer(game);
   if (viewer) {
-    actions::viewAfterTheEnd(temp, *viewer, "theads", __LINE__);
+    actions::viewAfterTheEnd(temp, *viewer, "theads", "view after the end");
     actions::showMapTo(temp, viewer);
   }
   actions::deselect(temp);
-  hand_over_screen::restoreSidePanels(temp, "theads", __LINE__);
-  hand_over_screen::showTheEnd(game, "theads", __LINE__);
+  hand_over_screen::restoreSidePanels(temp, "theads", "side panels after the end");
+  hand_over_screen::showTheEnd(game, "theads", "the end");
   game.setGameState(game_state::kHumanInput);
   temp.setStatusText(L"");  // the game-over line
 }
@@ -105,7 +105,7 @@ void handOver(cGra& game) {
   const bool coveredAhead = current && temp.handOverCoverFor.load() == current->id;
   const bool betweenPlayers =
       current && !coveredAhead && handsOverBetweenPlayers(game, temp.lastHumanCountry, *current);
-  if (betweenPlayers) hand_over_screen::coverForNextPlayer(current->id, "theads", __LINE__);
+  if (betweenPlayers) hand_over_screen::coverForNextPlayer(current->id, "theads", "cover for the next player");
   vsk::logLine(L"rekalkuluje fog of war");
   actions::showMapTo(temp, current);
   const bool human = current && current->isHumanControlled();
@@ -115,11 +115,11 @@ void handOver(cGra& game) {
   } else if (human) {
     temp.firstHumanTurnPending = false;
     temp.centerOnCountry(true);
-    hand_over_screen::showHumanTurn(game, *current, !betweenPlayers && !coveredAhead, "theads", __LINE__);
-    actions::tellTurnStartNews(game, *current, "theads", __LINE__);
+    hand_over_screen::showHumanTurn(game, *current, !betweenPlayers && !coveredAhead, "theads", "human turn");
+    actions::tellTurnStartNews(game, *current, "theads", "turn start news");
   }
   actions::deselect(temp);
-  hand_over_screen::restoreSidePanels(temp, "theads", __LINE__);
+  hand_over_screen::restoreSidePanels(temp, "theads", "side panels");
   // The player's input state comes last: from it on the main thread may end
   // the turn at once, and the hand-over must no longer touch the selection.
   // A pause asked for during the computer turns opens at the main thread's
@@ -136,7 +136,7 @@ void holdWhilePaused(cGra& game) {
   cTemp& temp = game.temp;
   if (!temp.pauseRequested.load() || game.hasHumanCountry()) return;
   temp.pauseHoldsWorker.store(true);
-  while (temp.pauseHoldsWorker.load() && !stopping()) vsk::sleepLogged(50, "theads", __LINE__);
+  while (temp.pauseHoldsWorker.load() && !stopping()) vsk::sleepLogged(50, "theads", "pause");
   temp.pauseHoldsWorker.store(false);
 }
 
@@ -180,7 +180,7 @@ void runComputerTurns(cGra& game, const sComputerTurnsOptions& options) {
     // first turn reads as every other.
     temp.beginCountryTurn(first);
     vsk::logLine(L"Updatuje minimape po koncu impulsu");
-    hand_over_screen::showDate("theads", __LINE__);
+    hand_over_screen::showDate("theads", "date");
     game.setGameState(game_state::kComputerTurn);
     if (stopping()) return;
     holdWhilePaused(game);
@@ -221,7 +221,7 @@ void workerLoop() {
     }
     if (game->getGameState() != game_state::kComputerTurn) {
       if (gEventCheckRequested.exchange(false)) game->checkEventsOfDummyTurn();
-      vsk::sleepLogged(16, "theads", __LINE__);
+      vsk::sleepLogged(16, "theads", "idle");
       continue;
     }
     runComputerTurns(*game);
@@ -232,12 +232,19 @@ void workerLoop() {
 
 // A fatal error ends the process: the worker is stopped when it leaves within
 // two seconds (it may wait for a lock the failing thread holds), else
-// detached; on the worker itself it is detached.
+// detached; on the worker itself it is detached. The thread object is taken
+// out under the mutex, which nobody holds for longer than that (never through
+// a join or a log line): whichever thread fails, the thread left behind for
+// the exit is never joinable.
 void stopOrDetachWorkerForExit() {
-  std::unique_lock lock(g_threadMutex, std::try_to_lock);
-  if (!lock.owns_lock() || !g_thread.joinable()) return;
-  if (g_thread.get_id() == std::this_thread::get_id()) {
-    g_thread.detach();
+  std::thread worker;
+  {
+    std::lock_guard lock(g_threadMutex);
+    worker = std::move(g_thread);
+  }
+  if (!worker.joinable()) return;
+  if (worker.get_id() == std::this_thread::get_id()) {
+    worker.detach();
     return;
   }
   vsk::setWorkerStopRequested(true);
@@ -245,35 +252,44 @@ void stopOrDetachWorkerForExit() {
   for (int waited = 0; waited < 2000 && !g_workerLeft.load(); waited += 10)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   if (g_workerLeft.load())
-    g_thread.join();
+    worker.join();
   else
-    g_thread.detach();
+    worker.detach();
 }
 
 }  // namespace
 
 void startAIThread() {
-  std::lock_guard lock(g_threadMutex);
-  if (g_thread.joinable()) return;
-  vsk::setWorkerStopRequested(false);
-  g_run.store(true);
-  g_workerLeft.store(false);
-  vsk::setFatalThreadsHook(&stopOrDetachWorkerForExit);
-  g_thread = std::thread(workerLoop);
-  const auto id = static_cast<int>(std::hash<std::thread::id>{}(g_thread.get_id()) & 0x7FFFFFFF);
+  int id = 0;
+  {
+    std::lock_guard lock(g_threadMutex);
+    if (g_thread.joinable()) return;
+    vsk::setWorkerStopRequested(false);
+    g_run.store(true);
+    g_workerLeft.store(false);
+    vsk::setFatalThreadsHook(&stopOrDetachWorkerForExit);
+    g_thread = std::thread(workerLoop);
+    id = static_cast<int>(std::hash<std::thread::id>{}(g_thread.get_id()) & 0x7FFFFFFF);
+  }
   vsk::logFormat("CreateThread: %s [%d]\n", "TheadAIProc", id);
 }
 
 int stopAIThread() {
-  std::lock_guard lock(g_threadMutex);
-  if (!g_thread.joinable()) return 0;
+  // The worker is joined outside the mutex: a fatal error on it meanwhile
+  // finds no thread to let go and ends the process at once.
+  std::thread worker;
+  {
+    std::lock_guard lock(g_threadMutex);
+    if (!g_thread.joinable()) return 0;
+    worker = std::move(g_thread);
+  }
   // Every wait of the worker on the main thread ends on the request, and the
   // turn script returns between its steps: the worker leaves soon. A thread
   // is never killed; one that takes over 5000 ms is reported.
   vsk::setWorkerStopRequested(true);
   g_run.store(false);
   const auto started = std::chrono::steady_clock::now();
-  g_thread.join();
+  worker.join();
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
   vsk::setWorkerStopRequested(false);
   if (ms > 5000) {

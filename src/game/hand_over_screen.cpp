@@ -8,30 +8,30 @@
 
 namespace hand_over_screen {
 
-void restoreSidePanels(cTemp& temp, const char* sourceFile, int sourceLine) {
-  const vsk::GameLockGuard lock(sourceFile, sourceLine);
+void restoreSidePanels(cTemp& temp, const char* sourceFile, const char* sourceStep) {
+  const vsk::GameLockGuard lock(sourceFile, sourceStep);
   temp.restoreSidePanels();
 }
 
-void coverForNextPlayer(int countryId, const char* sourceFile, int sourceLine) {
-  const vsk::GameLockGuard lock(sourceFile, sourceLine);
+void coverForNextPlayer(int countryId, const char* sourceFile, const char* sourceStep) {
+  const vsk::GameLockGuard lock(sourceFile, sourceStep);
   vsk::presentation().showHandOverScreen(countryId);
 }
 
-void showHumanTurn(cGra& game, const cCountry& country, bool banner, const char* sourceFile, int sourceLine) {
-  const vsk::GameLockGuard lock(sourceFile, sourceLine);
+void showHumanTurn(cGra& game, const cCountry& country, bool banner, const char* sourceFile, const char* sourceStep) {
+  const vsk::GameLockGuard lock(sourceFile, sourceStep);
   game.showUnitsReadyIndicator(game.countryHasReadyUnits(country.id));
   if (banner) vsk::presentation().showNewTurnBanner(country.id);
 }
 
-void showTheEnd(cGra& game, const char* sourceFile, int sourceLine) {
-  const vsk::GameLockGuard lock(sourceFile, sourceLine);
+void showTheEnd(cGra& game, const char* sourceFile, const char* sourceStep) {
+  const vsk::GameLockGuard lock(sourceFile, sourceStep);
   game.showUnitsReadyIndicator(false);
   vsk::presentation().refreshResources();
 }
 
-void showDate(const char* sourceFile, int sourceLine) {
-  const vsk::GameLockGuard lock(sourceFile, sourceLine);
+void showDate(const char* sourceFile, const char* sourceStep) {
+  const vsk::GameLockGuard lock(sourceFile, sourceStep);
   vsk::presentation().refreshDateLabel();
 }
 

@@ -11,17 +11,17 @@ class cTemp;
 namespace hand_over_screen {
 
 // The side panels the computer turns hid shown again as they were.
-void restoreSidePanels(cTemp& temp, const char* sourceFile = nullptr, int sourceLine = 0);
+void restoreSidePanels(cTemp& temp, const char* sourceFile = nullptr, const char* sourceStep = nullptr);
 // The cover between two players of one screen, for the next one.
-void coverForNextPlayer(int countryId, const char* sourceFile = nullptr, int sourceLine = 0);
+void coverForNextPlayer(int countryId, const char* sourceFile = nullptr, const char* sourceStep = nullptr);
 // The info bar of a human turn: the ready units' mark of `country` and,
 // with `banner`, the new turn's banner.
 void showHumanTurn(cGra& game, const cCountry& country, bool banner, const char* sourceFile = nullptr,
-                   int sourceLine = 0);
+                   const char* sourceStep = nullptr);
 // The info bar after the game's end: no ready units' mark, the resources
 // shown again.
-void showTheEnd(cGra& game, const char* sourceFile = nullptr, int sourceLine = 0);
+void showTheEnd(cGra& game, const char* sourceFile = nullptr, const char* sourceStep = nullptr);
 // The date label after the impulse's end.
-void showDate(const char* sourceFile = nullptr, int sourceLine = 0);
+void showDate(const char* sourceFile = nullptr, const char* sourceStep = nullptr);
 
 }  // namespace hand_over_screen

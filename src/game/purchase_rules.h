@@ -28,7 +28,7 @@ int specialKindBase(int kind);
 // of that kind (sCountryAIData::NewUnitPurchaseData, computerChoicePrice
 // when it chose it), which it saves up for across turns. -1 for an item that
 // is none and for a computer's unit of a type it has not chosen.
-float unitPrice(const cCountry& country, const actions::Purchase& what, actions::Buyer who);
+float unitPrice(const cCountry& country, const actions::Purchase& what, actions::Actor who);
 // The level of the computer's new unit of the type: a land unit's research
 // level (tanks for types 4 and 5, artillery otherwise), 1 at least and 5 at
 // most; 1 for air and naval units.
@@ -41,7 +41,7 @@ float computerChoicePrice(const cCountry& country, int type);
 // investment's cost the track's progress still lacks ((needed - progress) /
 // needed), the computer its full cost. -1 for a slot that is no track or a
 // track with nothing to research.
-float researchPrice(const cCountry& country, int slot, actions::Buyer who);
+float researchPrice(const cCountry& country, int slot, actions::Actor who);
 // What disbanding the unit gives back to its country: its strength value x
 // half the country's repair price of one strength point of its type (0 for a
 // type without one).

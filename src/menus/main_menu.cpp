@@ -131,9 +131,9 @@ void cMainMenu::playCredits() {
       }
       player.setVolume(static_cast<int>(std::lround(vsk::settings().musicVolume * 100.0f)));
       player.play();
-      vsk::sleepLogged(100, "mainmenu", __LINE__);
+      vsk::sleepLogged(100, "mainmenu", "credits music");
       do {
-        vsk::sleepLogged(5, "mainmenu", __LINE__);
+        vsk::sleepLogged(5, "mainmenu", "credits music");
         if (a.isKeyDown(kVkEscape)) {
           player.stop();
           if (music()) music()->stopSpecificFile();

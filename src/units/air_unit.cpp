@@ -538,7 +538,7 @@ void cJednostkaLotnicza::computeEffectiveness() { effectiveness = 100; }
 void cJednostkaLotnicza::kill() {
   // The map drawing reads the hex pointers and the lists: the whole removal
   // happens inside one action.
-  const actions::UnitStepScope step(actions::UnitStep::kAirUnitRemoval, __LINE__);
+  const actions::UnitStepScope step(actions::UnitStep::kAirUnitRemoval, "removal");
   cUnitHost* host = unitHost();
   if (host)
     for (cCountry* c : host->getCountries())
@@ -573,7 +573,7 @@ void cJednostkaLotnicza::rebaseAI(int x, int y) {
   if (!map || !map->isInside(x, y)) return;
   const bool shown = shownToViewer(*this);
   const auto clearOld = [&] {
-    const actions::UnitStepScope step(actions::UnitStep::kRebase, __LINE__);
+    const actions::UnitStepScope step(actions::UnitStep::kRebase, "rebase from");
     if (map->isInside(hexX, hexY) && map->getHex(hexX, hexY)->unit == this) map->getHex(hexX, hexY)->setUnit(nullptr);
   };
   if (shown) {
@@ -588,7 +588,7 @@ void cJednostkaLotnicza::rebaseAI(int x, int y) {
     clearOld();
   }
   {
-    const actions::UnitStepScope step(actions::UnitStep::kRebase, __LINE__);
+    const actions::UnitStepScope step(actions::UnitStep::kRebase, "rebase to");
     map->getHex(x, y)->setUnit(this);
     hexX = x;
     hexY = y;

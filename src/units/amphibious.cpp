@@ -77,7 +77,7 @@ void fly(bool show, const char* appearance, std::wstring_view text, sHexCoord at
 // The unit leaves its ship: back in the list of land units on the map, and
 // the ship (with a fleet of its own) is removed.
 void disembark(cJednostkaLadowa& unit) {
-  const actions::UnitStepScope step(actions::UnitStep::kLanding, __LINE__);  // the lists and the ship are drawn
+  const actions::UnitStepScope step(actions::UnitStep::kLanding, "disembark");  // the lists and the ship are drawn
   cJednostkaMorska* ship = unit.transporter;
   if (cUnitHost* host = unitHost()) host->landCarriedUnit(&unit);
   if (ship) ship->kill(false);
@@ -92,7 +92,7 @@ void settleOnHex(cJednostkaLadowa& unit, int x, int y) {
   unit.transporter = nullptr;
   cMap* map = currentMap();
   {
-    const actions::UnitStepScope step(actions::UnitStep::kLanding, __LINE__);
+    const actions::UnitStepScope step(actions::UnitStep::kLanding, "off the ship");
     unit.placeOnHex(x, y);
     if (map && map->isInside(x, y)) map->getHex(x, y)->setController(unit.countryId);
   }
@@ -141,10 +141,12 @@ namespace {
 // without a game to ask); the computer's when its unit, standing at the
 // target meanwhile, is seen by the viewed human country, and then shown (the
 // map centred on it) when the computer's actions are. The unit is left off
-// the map, shown.
+// the map, shown; the computer's as the viewed country sees it, the same
+// whether its landing was shown or not.
 bool landingSeen(cJednostkaLadowa& unit, int x, int y, bool computer) {
   unit.visibility = 6;
   bool visible = true;
+  int seen = 6;
   cUnitHost* host = unitHost();
   if (computer && host) {
     // The frame draws the unit at its place and as it is seen, so each
@@ -156,6 +158,7 @@ bool landingSeen(cJednostkaLadowa& unit, int x, int y, bool computer) {
       unit.hexY = y;
       if (const cCountry* viewer = host->getViewedHumanCountry()) unit.updateVisibility(viewer->id);
       visible = unit.visibility != 0;
+      seen = unit.visibility;
       if (visible && host->isShowingComputerActions()) unit.visibility = 0;
     }
     if (visible && host->isShowingComputerActions()) {
@@ -163,7 +166,7 @@ bool landingSeen(cJednostkaLadowa& unit, int x, int y, bool computer) {
       vsk::presentation().pause(landingDelayMs(kDelayAIMoveBefore));
       {
         const actions::UnitStepScope step(actions::UnitStep::kLanding);
-        unit.visibility = 6;
+        unit.visibility = seen;
       }
       vsk::presentation().pause(landingDelayMs(kDelayAIMoveAfter));
     }
@@ -203,7 +206,7 @@ bool assaultOccupiedHex(cJednostkaLadowa& unit, cHex& hex, sHexCoord target, sHe
   plan.targetY = target.y;
   plan.setAttacker(0, &unit);
   {
-    const actions::UnitStepScope step(actions::UnitStep::kLanding, __LINE__);
+    const actions::UnitStepScope step(actions::UnitStep::kLanding, "landing plan");
     plan.resolveLandBattle(result);
   }
   // The battle may have removed the defender: it is read only through
@@ -230,7 +233,7 @@ bool landOnEmptyHex(cJednostkaLadowa& unit, cHex& hex, sHexCoord target, sHexCoo
   if (computer || !hex.isHeldByFriendOf(unit.countryId)) {
     const int d = vsk::randomInt(1, 6);
     loss = land_common::rulesOf(unit).intAt(rules().landingLoss[d - 1]);
-    const actions::UnitStepScope step(actions::UnitStep::kLanding, __LINE__);  // the counters show the strength
+    const actions::UnitStepScope step(actions::UnitStep::kLanding, "landing loss");  // the counters show the strength
     unit.addStrength(-loss);
   }
   const float after = std::max(0.0f, unit.getStrengthValue());
@@ -244,7 +247,7 @@ bool landOnEmptyHex(cJednostkaLadowa& unit, cHex& hex, sHexCoord target, sHexCoo
       fly(visible, kAppearanceLanding, vsk::format("%.1f", static_cast<double>(after - before)), target, kTextDelay);
     // The computer's landing loss is shown, then given back.
     if (computer) {
-      const actions::UnitStepScope step(actions::UnitStep::kLanding, __LINE__);
+      const actions::UnitStepScope step(actions::UnitStep::kLanding, "loss given back");
       unit.addStrength(loss);
     }
     landed = true;

@@ -643,7 +643,7 @@ void cJednostkaLadowa::kill() {
 void cJednostkaLadowa::removeAndDelete() {
   // The whole removal is one step of an action: the frame never meets
   // the unit half gone from its hex, its lists or the countries' sight.
-  const actions::UnitStepScope step(actions::UnitStep::kLandUnitRemoval, __LINE__);
+  const actions::UnitStepScope step(actions::UnitStep::kLandUnitRemoval, "removal");
   cUnitHost* host = unitHost();
   for (cCountry* c : host ? host->getCountries() : std::vector<cCountry*>{})
     if (c) c->temporarilyVisibleUnits.erase(this);

@@ -144,7 +144,7 @@ void killUnit(cJednostka*& slot) {
 // Moves the retreating defender to (x, y) and takes the hex when its
 // controller is at war with the defender's country.
 void retreatTo(cJednostka& unit, cMap& map, int x, int y) {
-  const actions::UnitStepScope step(actions::UnitStep::kRetreat, __LINE__);
+  const actions::UnitStepScope step(actions::UnitStep::kRetreat, "retreat");
   cHex* from = map.getHex(unit.hexX, unit.hexY);
   cHex* to = map.getHex(x, y);
   if (from->unit == &unit) from->setUnit(nullptr);

@@ -209,7 +209,7 @@ void cSeaBattle::run() {
       if (opened) {
         const vsk::WorkerWaitsFor wait(vsk::RoundPart::kSeaBattles);  // the main thread fights the battle
         while (vsk::presentation().isSeaBattleScreenOpen() && !vsk::workerStopRequested())
-          vsk::sleepLogged(200, "seabattle", __LINE__);
+          vsk::sleepLogged(200, "seabattle", "sea battle screen");
         onScreen_ = false;
       } else {
         // No screen to show: fought as with automatic sea battles on.

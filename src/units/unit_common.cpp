@@ -236,13 +236,13 @@ void formatCompositionCsv(const sComposition& c, std::vector<std::wstring>& out,
 // The main thread draws the hexes: on the worker the change of hex is part of
 // the strategic move's action.
 void cUnit::leaveHexForStrategicMove() {
-  const actions::UnitStepScope step(actions::UnitStep::kStrategicMove, __LINE__);
+  const actions::UnitStepScope step(actions::UnitStep::kStrategicMove, "strategic move from");
   cMap* map = currentMap();
   if (map && map->isInside(hexX, hexY) && map->getHex(hexX, hexY)->unit == this) map->getHex(hexX, hexY)->setUnit(nullptr);
 }
 
 void cUnit::enterHexForStrategicMove(int x, int y) {
-  const actions::UnitStepScope step(actions::UnitStep::kStrategicMove, __LINE__);
+  const actions::UnitStepScope step(actions::UnitStep::kStrategicMove, "strategic move to");
   cMap* map = currentMap();
   hexX = x;
   hexY = y;
@@ -292,7 +292,7 @@ const cCity* cJednostka::deployCityNear(int x, int y) const {
 }
 
 bool cJednostka::deployNearCity(int x, int y) {
-  const actions::UnitStepScope step(actions::UnitStep::kDeployment, __LINE__);
+  const actions::UnitStepScope step(actions::UnitStep::kDeployment, "deployment");
   cMap* map = currentMap();
   const cCity* city = deployCityNear(x, y);
   if (!city) {

@@ -23,7 +23,8 @@ sUnitStepName nameOf(UnitStep step) {
 
 }  // namespace
 
-UnitStepScope::UnitStepScope(UnitStep step, int line) : action_(nameOf(step).action, nameOf(step).source, line) {}
+UnitStepScope::UnitStepScope(UnitStep step, const char* label)
+    : action_(nameOf(step).action, nameOf(step).source, label) {}
 
 UnitStepScope::UnitStepScope(UnitStep step) : action_(nameOf(step).action) {}
 

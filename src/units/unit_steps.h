@@ -7,10 +7,10 @@
 // of these steps. The units sit below the game: this is the actions'
 // home they reach, and game/actions.h includes it.
 //
-// A step logged by its line takes the game lock as a named take does, under
-// the name the game's log has always given it ("AC:jednostka_ladowa.cpp:
-// <line>"), even when nested; a quiet step takes it only when the thread
-// holds none (vsk::GameAction).
+// A logged step takes the game lock as a named take does, under the name the
+// game's log has always given it and the label of its place in the step
+// ("AC:jednostka_ladowa.cpp:<label>"), even when nested; a quiet step takes
+// it only when the thread holds none (vsk::GameAction).
 #include "framework/game_lock.h"
 
 namespace actions {
@@ -28,8 +28,9 @@ enum class UnitStep {
 // One step for its scope.
 class UnitStepScope {
  public:
-  // Logged under the step's source name and `line`.
-  UnitStepScope(UnitStep step, int line);
+  // Logged under the step's source name and `label` (a fixed text naming
+  // the place of the take, never a source line).
+  UnitStepScope(UnitStep step, const char* label);
   // Quiet: no line in the log.
   explicit UnitStepScope(UnitStep step);
   UnitStepScope(const UnitStepScope&) = delete;

@@ -237,6 +237,42 @@ TEST(AiAttackExec, WhatTheViewerSees) {
   }
 }
 
+// The viewed country that sees the target sees its attackers after the
+// battle, whether the battle was shown to it (the setting, a human defender)
+// or not: the game the computer plays never depends on who watches. Without
+// a viewed country, or with the target out of its sight, nothing is revealed.
+TEST(AiAttackExec, TheAttackersAreRevealedAlikeWhoeverWatches) {
+  struct Case {
+    const char* what;
+    bool viewer;
+    bool alliesShown;
+    bool humanDefender;
+    int targetVisibility;
+    int attackerAfter;
+  } cases[] = {
+      {"shown by the setting", true, true, false, 6, 6},
+      {"not shown: the setting off", true, false, false, 6, 6},
+      {"shown to a human defender", true, false, true, 5, 6},
+      {"a target out of the viewer's sight", true, true, false, 2, 0},
+      {"nobody viewing", false, true, false, 6, 0},
+  };
+  for (const Case& c : cases) {
+    ExecWorld w;
+    w.game.temp.showActions = c.alliesShown;
+    w.game.temp.lastHumanCountry = c.viewer ? &w.country(2) : nullptr;
+    w.country(2).humanControlled = c.humanDefender;
+    w.target = w.scriptedTarget(3, 3, 20);
+    w.target->visibility = c.targetVisibility;
+    cJednostkaLadowa* attacker = w.next(1, w.target, 0);
+    attacker->visibility = 0;
+    cCountryAI& ai = w.current(1);
+    sAIAttackPlan p = w.adjacentPlan(ai);
+    ASSERT_TRUE(ai.executeAttack(p)) << c.what;
+    ASSERT_TRUE(w.log.contains(L"===BATTLE END===")) << c.what;
+    EXPECT_EQ(attacker->visibility, c.attackerAfter) << c.what;
+  }
+}
+
 // The pause between the attackers' moves and the battle lasts a second, or
 // the player's "before a computer attack" where that is shorter; the battle
 // is fought whatever its length.

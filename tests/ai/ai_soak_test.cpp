@@ -7,9 +7,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "ai/ai_world.h"
 #include "core/delays.h"
@@ -17,6 +19,7 @@
 #include "core/test_files.h"
 #include "core/text.h"
 #include "framework/music.h"
+#include "framework/settings.h"
 #include "game/gra.h"
 #include "game/sim.h"
 #include "game/temp.h"
@@ -161,6 +164,32 @@ TEST(AiSoak, AWatchedHumanCountryTakesTheGameAcrossTheThreads) {
   const sSimResult unknown = runSimulation(options);
   EXPECT_FALSE(unknown.ok);
   EXPECT_NE(unknown.error.find(L"Atlantis"), std::wstring::npos);
+}
+
+// The game does not depend on who watches: with a human viewer whose allies
+// are attacked, the computer's turns play the same game whether the "show
+// allies' actions" setting shows them or not (the battles' attackers are
+// revealed to the viewer either way).
+TEST(AiSoak, TheSettingOfTheAlliesActionsShownChangesNothingOfTheGame) {
+  vsk::test::LogCapture log;
+  vsk::test::InSourceTree here;
+  installComputerPlayers();
+  const bool setting = vsk::settings().showAlliesActions;
+  sSimOptions options;
+  options.scenario = vsk::test::europe1939Folder();
+  options.impulses = 3;
+  options.seed = 7;
+  options.humanCountry = L"France";
+  options.threaded = true;
+  std::vector<std::uint64_t> digests[2];
+  for (const bool shown : {false, true}) {
+    vsk::settings().showAlliesActions = shown;
+    const sSimResult r = runSimulation(options);
+    ASSERT_TRUE(r.ok) << vsk::toUtf8(r.error);
+    for (const sSimImpulse& impulse : r.impulses) digests[shown].push_back(impulse.digest);
+  }
+  vsk::settings().showAlliesActions = setting;
+  EXPECT_EQ(digests[0], digests[1]);
 }
 
 // The watchdog of a threaded run ends a worker that makes no progress with

@@ -265,23 +265,23 @@ TEST(ConsoleLog, ProcessLogIsTheLogLineSinkAndLogsNetworkLock) {
   log.restart();
   logLine(L"through logLine");
   logLine(std::wstring(L"a NUL\0 inside", 13));
-  enterNetworkLock(nullptr, 1);
-  leaveNetworkLock(nullptr, 2);
+  enterNetworkLock(nullptr, "quiet");
+  leaveNetworkLock(nullptr, "quiet");
 
   // The "ECS:" line is written before the thread blocks on the lock.
   std::atomic<bool> entered{false};
-  enterNetworkLock("render.cpp", 10);
+  enterNetworkLock("render.cpp", "frame");
   std::thread waiter([&] {
-    enterNetworkLock("dialog.cpp", 20);
+    enterNetworkLock("dialog.cpp", "push");
     entered = true;
-    leaveNetworkLock("dialog.cpp", 21);
+    leaveNetworkLock("dialog.cpp", "pushed");
   });
-  const std::string waitLine = toUtf16le(format(L"ECS:dialog.cpp:20 (network, thread: "));
+  const std::string waitLine = toUtf16le(format(L"ECS:dialog.cpp:push (network, thread: "));
   for (int i = 0; i < 500 && readFile(log.path()).find(waitLine) == std::string::npos; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   EXPECT_NE(readFile(log.path()).find(waitLine), std::string::npos);
   EXPECT_FALSE(entered);
-  leaveNetworkLock("render.cpp", 11);
+  leaveNetworkLock("render.cpp", "framed");
   waiter.join();
   EXPECT_TRUE(entered);
 
@@ -290,10 +290,10 @@ TEST(ConsoleLog, ProcessLogIsTheLogLineSinkAndLogsNetworkLock) {
   const std::wstring tid = format(L"thread: %d)", currentThreadId());
   EXPECT_NE(text.find(L"]   through logLine\r\n"), std::wstring::npos);
   EXPECT_NE(text.find(L"]   a NUL\\0 inside\r\n"), std::wstring::npos);
-  EXPECT_NE(text.find(L"]   ECS:render.cpp:10 (network, " + tid + L"\r\n"), std::wstring::npos);
-  EXPECT_NE(text.find(L"]   LCS:render.cpp:11 (network, " + tid + L"\r\n"), std::wstring::npos);
-  EXPECT_NE(text.find(L"]   LCS:dialog.cpp:21 (network, thread: "), std::wstring::npos);
-  EXPECT_EQ(text.find(L":1 ("), std::wstring::npos);
+  EXPECT_NE(text.find(L"]   ECS:render.cpp:frame (network, " + tid + L"\r\n"), std::wstring::npos);
+  EXPECT_NE(text.find(L"]   LCS:render.cpp:framed (network, " + tid + L"\r\n"), std::wstring::npos);
+  EXPECT_NE(text.find(L"]   LCS:dialog.cpp:pushed (network, thread: "), std::wstring::npos);
+  EXPECT_EQ(text.find(L":quiet ("), std::wstring::npos);
 
   stopCoreServices();
   EXPECT_FALSE(coreServicesRunning());

@@ -187,7 +187,7 @@ TEST_F(PurchaseDialog, PriceEqualToPPBuysAndOneLessDisablesTheButton) {
     EXPECT_EQ(control(cDialogZakupow::kBuy)->getEnabled(), c.buys);
     expectButtonIsTheTest(control(cDialogZakupow::kBuy),
                           actions::purchase(game, country(), cDialogZakupow::purchaseOf(0, 1),
-                                            actions::Buyer::kPlayer, {}, actions::Mode::kTest));
+                                            actions::Actor::kPlayer, {}, actions::Mode::kTest));
     key(13);
     EXPECT_EQ(game.reservePool.size(), c.buys ? 1u : 0u);
     EXPECT_DOUBLE_EQ(country().productionPoints, c.buys ? 0.0 : c.pp);
@@ -381,7 +381,7 @@ TEST_F(PurchaseDialog, OperationalPointsRiseWithEachLotBought) {
 // cost both the same. The expected figures are the old screens' and the old
 // computer's own arithmetic, so that a slip in the shared rule shows.
 TEST_F(PurchaseDialog, ThePlayersAndTheComputersPrices) {
-  using B = actions::Buyer;
+  using B = actions::Actor;
   const float landStep = 10.0f, airStep = 20.0f;
   // Research: artillery 3, tanks 5, aircraft 2.
   struct Case {
@@ -434,7 +434,7 @@ TEST_F(PurchaseDialog, ThePlayersAndTheComputersPrices) {
 // come at level 1 without research, where the player's wait for it.
 TEST_F(PurchaseDialog, EachRefusalForThePlayerAndTheComputer) {
   using R = vsk::Refusal;
-  using B = actions::Buyer;
+  using B = actions::Actor;
   struct Case {
     const char* what;
     int item, level;  // the dialog's item; -1: none the list offers

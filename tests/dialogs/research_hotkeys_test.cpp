@@ -75,14 +75,14 @@ TEST_F(ResearchDialog, PriceAndTheInvestButtonRulesInOrder) {
     EXPECT_EQ(invest(1)->getEnabled(), c.enabled);
     EXPECT_EQ(invest(1)->getTooltip(), c.tooltip);
     const actions::Result test =
-        actions::investInResearch(game, country(), 1, actions::Buyer::kPlayer, actions::Mode::kTest);
+        actions::investInResearch(game, country(), 1, actions::Actor::kPlayer, actions::Mode::kTest);
     EXPECT_EQ(test.reason, c.reason);
     expectButtonIsTheTest(invest(1), test);
     if (!c.enabled) {
       click(cDialogResearchu::kFirstInvest + 1);  // a click on a disabled button pays nothing
       EXPECT_EQ(country().productionPoints, c.pp);
       // Nor does the investment called for itself (a key, the computer).
-      EXPECT_FALSE(actions::investInResearch(game, country(), 1, actions::Buyer::kPlayer));
+      EXPECT_FALSE(actions::investInResearch(game, country(), 1, actions::Actor::kPlayer));
       EXPECT_EQ(country().productionPoints, c.pp);
       EXPECT_EQ(country().techInvestment[1], c.investment);
     }
@@ -97,7 +97,7 @@ TEST_F(ResearchDialog, PriceAndTheInvestButtonRulesInOrder) {
 // its own reason too; nothing refused is paid.
 TEST_F(ResearchDialog, EachRefusalForThePlayerAndTheComputer) {
   using R = vsk::Refusal;
-  using B = actions::Buyer;
+  using B = actions::Actor;
   struct Case {
     const char* what;
     int slot;

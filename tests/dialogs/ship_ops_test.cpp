@@ -625,7 +625,7 @@ TEST_F(ShipOps, TheStrikeBombardAndReconButtonsAreTheirActionsTests) {
     c.set(game, *ship);
     open(2);
     selectShipRows({0});
-    const auto test = [&](actions::Aim aim) {
+    const auto test = [&](actions::Actor aim) {
       switch (c.button) {
         case kStrike: return actions::strikeHex(game, *ship, nullptr, nullptr, actions::Mode::kTest, aim);
         case kBombard: return actions::bombardShore(game, *f, nullptr, nullptr, actions::Mode::kTest, aim);
@@ -633,11 +633,11 @@ TEST_F(ShipOps, TheStrikeBombardAndReconButtonsAreTheirActionsTests) {
       }
       return actions::reconByShip(game, *f, nullptr, actions::Mode::kTest);
     };
-    const actions::Result player = test(actions::Aim::kPlayer);
+    const actions::Result player = test(actions::Actor::kPlayer);
     EXPECT_EQ(player.reason, c.reason);
     if (c.button != kRecon) {
       ship->selected = false;  // the computer's ships fire unselected
-      EXPECT_EQ(test(actions::Aim::kComputer).reason, c.reason);
+      EXPECT_EQ(test(actions::Actor::kComputer).reason, c.reason);
       ship->selected = true;
     }
     const int ids[] = {cDialogFlot::kShipStrike, cDialogFlot::kShipBombard, cDialogFlot::kShipRecon};
@@ -664,7 +664,7 @@ TEST_F(ShipOps, TheStrikeBombardAndReconButtonsAreTheirActionsTests) {
   cJednostkaMorska* carrier = addShip(theirs, 40);
   carrier->countryId = 2;
   carrier->selected = true;
-  for (const actions::Aim aim : {actions::Aim::kPlayer, actions::Aim::kComputer}) {
+  for (const actions::Actor aim : {actions::Actor::kPlayer, actions::Actor::kComputer}) {
     EXPECT_EQ(actions::strikeHex(game, *carrier, nullptr, nullptr, actions::Mode::kTest, aim).reason,
               Refusal::kNotOwnedUnit);
     EXPECT_EQ(actions::bombardShore(game, *theirs, nullptr, nullptr, actions::Mode::kTest, aim).reason,

@@ -1235,17 +1235,17 @@ TEST_F(SidePanels, TheReconAndNuclearIconsAreTheirActionsTests) {
     select(1, 1);
     const bool recon = c.icon == P::kRecon;
     cHex& target = *game.map->getHex(3, 1);
-    const auto test = [&](actions::Aim aim) {
-      return recon ? actions::reconByAir(game, *u, aim == actions::Aim::kPlayer ? nullptr : &target, nullptr,
+    const auto test = [&](actions::Actor aim) {
+      return recon ? actions::reconByAir(game, *u, aim == actions::Actor::kPlayer ? nullptr : &target, nullptr,
                                          actions::Mode::kTest)
-                   : actions::nuclearStrike(game, *u, aim == actions::Aim::kPlayer ? nullptr : &target, nullptr,
+                   : actions::nuclearStrike(game, *u, aim == actions::Actor::kPlayer ? nullptr : &target, nullptr,
                                             actions::Mode::kTest, aim);
     };
-    const actions::Result player = test(actions::Aim::kPlayer);
+    const actions::Result player = test(actions::Actor::kPlayer);
     EXPECT_EQ(player.reason, c.player);
     expectButtonIsTheTest(unitPanel()->gui().getControlById(c.icon), player);
     if (!recon) {
-      EXPECT_EQ(test(actions::Aim::kComputer).reason, c.computer);
+      EXPECT_EQ(test(actions::Actor::kComputer).reason, c.computer);
     }
 
     unitPanel()->onGUIEvent(0, c.icon, nullptr);

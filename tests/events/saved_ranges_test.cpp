@@ -341,7 +341,7 @@ TEST(SavedRanges, WhatTheGameMakesFromItsRulesSavesAndLoadsBack) {
     uk.productionPoints = 1000;
     // Bought as the purchase dialog and the computer player make a ship.
     const actions::Result bought = actions::purchase(
-        *game, uk, actions::Purchase{.type = 41}, actions::Buyer::kPlayer,
+        *game, uk, actions::Purchase{.type = 41}, actions::Actor::kPlayer,
         [&]() -> cUnit* {
           auto* ship = new cJednostkaMorska();
           ship->countryId = kUk;

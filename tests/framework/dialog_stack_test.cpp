@@ -178,22 +178,22 @@ TEST_F(DialogStack, NegativeIdTopGetsAPlaceholderAndIsNeverDeleted) {
 
 TEST_F(DialogStack, GameLockLogsNestedReleasesAndIgnoresReleasesWhenOff) {
   LogCapture log;
-  acquireGameLock("outer", 1);
-  acquireGameLock("inner", 2);
+  acquireGameLock("outer", "open");
+  acquireGameLock("inner", "open");
   EXPECT_EQ(gameLockCount(), 2);
-  releaseGameLock("inner", 3);
-  releaseGameLock("outer", 4);
+  releaseGameLock("inner", "close");
+  releaseGameLock("outer", "close");
   EXPECT_EQ(gameLockCount(), 0);
   auto lines = log.take();
   ASSERT_EQ(lines.size(), 5u);
-  EXPECT_EQ(lines[0].rfind("AC:outer:1 (thread: ", 0), 0u);
-  EXPECT_EQ(lines[2].rfind("RC:inner:3 (thread: ", 0), 0u);
+  EXPECT_EQ(lines[0].rfind("AC:outer:open (thread: ", 0), 0u);
+  EXPECT_EQ(lines[2].rfind("RC:inner:close (thread: ", 0), 0u);
   EXPECT_EQ(lines[3], "LCS przy C != 1");
-  EXPECT_EQ(lines[4].rfind("RC:outer:4 ", 0), 0u);
+  EXPECT_EQ(lines[4].rfind("RC:outer:close ", 0), 0u);
 
   acquireGameLock(nullptr, 0);
   setGameLockOn(false);
-  releaseGameLock("file", 5);  // off: nothing logged, nothing changed
+  releaseGameLock("file", "off");  // off: nothing logged, nothing changed
   EXPECT_EQ(gameLockCount(), 1);
   EXPECT_TRUE(log.take().empty());
   setGameLockOn(true);
@@ -211,7 +211,7 @@ TEST_F(DialogStack, AnActionWithASourceLogsItsTakeEvenWhenNested) {
     {
       GameAction plain("plain");
       EXPECT_EQ(gameLockCount(), 1);  // nested without a source: nothing more
-      GameAction named("named", "src", 7);
+      GameAction named("named", "src", "named step");
       EXPECT_EQ(gameLockCount(), 2);
       EXPECT_STREQ(currentGameAction(), "outer");
     }
@@ -219,27 +219,27 @@ TEST_F(DialogStack, AnActionWithASourceLogsItsTakeEvenWhenNested) {
   }
   EXPECT_EQ(gameLockCount(), 0);
   {
-    GameAction alone("alone", "top", 9);
+    GameAction alone("alone", "top", "alone");
     EXPECT_EQ(gameLockHeldHere(), 1);
   }
   EXPECT_EQ(currentGameAction(), nullptr);
   auto lines = log.take();
   ASSERT_EQ(lines.size(), 5u);
-  EXPECT_EQ(lines[0].rfind("AC:src:7 (thread: ", 0), 0u);
-  EXPECT_EQ(lines[1].rfind("RC:src:7 (thread: ", 0), 0u);
+  EXPECT_EQ(lines[0].rfind("AC:src:named step (thread: ", 0), 0u);
+  EXPECT_EQ(lines[1].rfind("RC:src:named step (thread: ", 0), 0u);
   EXPECT_EQ(lines[2], "LCS przy C != 1");
-  EXPECT_EQ(lines[3].rfind("AC:top:9 ", 0), 0u);
-  EXPECT_EQ(lines[4].rfind("RC:top:9 ", 0), 0u);
+  EXPECT_EQ(lines[3].rfind("AC:top:alone ", 0), 0u);
+  EXPECT_EQ(lines[4].rfind("RC:top:alone ", 0), 0u);
 
   setGameLockOn(false);  // off: the take is logged, nothing is held or given back
   {
-    GameAction off("off", "file", 3);
+    GameAction off("off", "file", "off");
     EXPECT_EQ(gameLockCount(), 0);
   }
   setGameLockOn(true);
   lines = log.take();
   ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0].rfind("AC:file:3 ", 0), 0u);
+  EXPECT_EQ(lines[0].rfind("AC:file:off ", 0), 0u);
 }
 
 // Taking and giving back stay paired whatever the switch says in between.

@@ -210,7 +210,7 @@ TEST(Actions, AFleetSplitsOnlyWhenTheZoneHoldsShips) {
 
 // What the steps are for: an action made of steps (a landing, a rebase, a
 // removal...) takes nothing itself, and each of its steps is then the
-// outermost take of the lock, logged as a named take ("AC:<file>.cpp:<line>"
+// outermost take of the lock, logged as a named take ("AC:<file>.cpp:<label>"
 // on the way in, "RC:..." on the way out, no nested release), with the
 // thread inside its action meanwhile; a quiet step inside an action that
 // holds the lock takes nothing more and logs nothing.
@@ -225,7 +225,7 @@ TEST(Actions, EachUnitStepIsTheOutermostNamedTakeInsideItsAction) {
       const vsk::GameAction action("an action of steps", vsk::GameAction::TakenByItsSteps{});
       EXPECT_EQ(vsk::gameLockHeldHere(), 0);
       {
-        const actions::UnitStepScope scope(step, 7);
+        const actions::UnitStepScope scope(step, "a step");
         EXPECT_EQ(vsk::gameLockHeldHere(), 1);
         EXPECT_STREQ(vsk::currentGameAction(), "an action of steps");
       }
@@ -234,7 +234,7 @@ TEST(Actions, EachUnitStepIsTheOutermostNamedTakeInsideItsAction) {
     const std::vector<std::wstring> lines = LogCapture::lines();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].rfind(L"AC:", 0), 0u) << lines[0];
-    EXPECT_NE(lines[0].find(L".cpp:7 "), std::wstring::npos) << lines[0];
+    EXPECT_NE(lines[0].find(L".cpp:a step "), std::wstring::npos) << lines[0];
     EXPECT_EQ(lines[1].rfind(L"RC:", 0), 0u) << lines[1];
 
     LogCapture quietLog;

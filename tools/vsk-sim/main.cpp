@@ -90,6 +90,9 @@
 // Every delay is 0 (--delays <ms> sets them all for a threaded run, which
 // then sleeps them as the window does, the pause before each battle the
 // human country sees included): the tool reads no "Settings.ini".
+// --allies-actions 0|1 sets the "show allies' actions" setting (on by
+// default): what the viewer is shown of the computer's turns, never what
+// they do, so the digests are the same either way.
 // A threaded run ends with the worker's wall time split into its computing,
 // the delays it slept and its other waits.
 #include <algorithm>
@@ -112,6 +115,7 @@
 #include "core/text.h"
 #include "core/textbase.h"
 #include "events/events.h"
+#include "framework/settings.h"
 #include "game/game_digest.h"
 #include "game/game_fields.h"
 #include "game/gra.h"
@@ -131,7 +135,7 @@ int usage() {
   std::fprintf(stderr,
                "usage: vsk-sim [-v] [--game-log <file>] [--scenario <folder>] [--impulses N] [--seed S] [--reload-every K] [--save <dir>] "
                "[--differences 1] [--profile] [--consecutive] [--fields-at N] [--threaded] [--human <country>] "
-               "[--check-caches] [--check-battles] [--delays <ms>] [--war]\n");
+               "[--check-caches] [--check-battles] [--delays <ms>] [--war] [--allies-actions 0|1]\n");
   return 2;
 }
 
@@ -638,6 +642,8 @@ bool readOptions(int argc, char** argv, sSimOptions& options, sToolSwitches& swi
     } else if (arg == "--human" && value[0] != '\0') {
       options.humanCountry = vsk::fromUtf8(value);
       options.threaded = true;
+    } else if (arg == "--allies-actions" && number(value, 0, 1, n)) {
+      vsk::settings().showAlliesActions = n != 0;
     } else if (arg == "--delays" && number(value, 0, 20000, n)) {
       options.delayMs = static_cast<float>(n);
       options.threaded = true;
