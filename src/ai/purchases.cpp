@@ -305,7 +305,7 @@ cUnit* cCountryAI::createPurchasedUnit(int group, int type) {
     auto* ship = new cJednostkaMorska();
     ship->countryId = c.id;
     ship->setType(type);
-    ship->name = purchaseUnitName(c, type);
+    ship->setName(purchaseUnitName(c, type));
     ship->hexX = ship->hexY = -1;
     ship->commander = nullptr;
     ship->availableInTurns = rules.intAt(ai_rules::buildTime(type));
@@ -333,7 +333,7 @@ cUnit* cCountryAI::createPurchasedUnit(int group, int type) {
     unit = air;
   }
   unit->countryId = c.id;
-  unit->name = purchaseUnitName(c, type);
+  unit->setName(purchaseUnitName(c, type));
   unit->hexX = unit->hexY = -1;
   unit->commander = nullptr;
   unit->setCommanderInRange(-1);

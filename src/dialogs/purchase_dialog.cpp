@@ -287,7 +287,7 @@ void cDialogZakupow::buy() {
   if (item <= 6) {
     make = [&]() -> cUnit* {
       auto* u = new cJednostkaLadowa(landPreview_);
-      u->name = boughtUnitName(c, u->type);
+      u->setName(boughtUnitName(c, u->type));
       u->supplyLevel = purchaseInt(c, "SupplyLevels/MaximumSupply");
       u->computeEffectiveness();
       return u;
@@ -295,7 +295,7 @@ void cDialogZakupow::buy() {
   } else if (item <= 9) {
     make = [&]() -> cUnit* {
       auto* u = new cJednostkaLotnicza(airPreview_);
-      u->name = boughtUnitName(c, u->type);
+      u->setName(boughtUnitName(c, u->type));
       u->supplyLevel = purchaseInt(c, "SupplyLevels/MaximumSupply");
       u->computeEffectiveness();
       return u;
@@ -303,7 +303,7 @@ void cDialogZakupow::buy() {
   } else if (item <= 13 || item >= kFirstSpecial) {
     make = [&]() -> cUnit* {
       auto* s = new cJednostkaMorska(navalPreview_);
-      s->name = boughtUnitName(c, s->type);
+      s->setName(boughtUnitName(c, s->type));
       return s;
     };
   }

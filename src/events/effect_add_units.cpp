@@ -64,7 +64,7 @@ bool roomFor(const cEffectCall& call, int kind) {
 
 // Fills a new land or air unit from the template (not yet in any list).
 void fill(const cEffectCall& call, cJednostka& u, const sTemplate& t) {
-  u.name = call.effect.paramStrings[0];
+  u.setName(call.name(0, saved_range::kUnitName));
   u.countryId = t.country->id;
   u.setType(t.type);
   u.level = t.level;
@@ -226,7 +226,7 @@ cJednostkaMorska* newShip(const cEffectCall& call, cCountry& c, int type, int hp
   auto* ship = new cJednostkaMorska();
   ship->id = call.game.takeNextId(call.game.navalUnitIdCounter);
   ship->countryId = c.id;
-  ship->name = call.effect.paramStrings[0];
+  ship->setName(call.name(0, saved_range::kUnitName));
   ship->setType(type);
   ship->hp = ship->maxHp = hp;
   ship->carriedUnit = nullptr;
@@ -390,12 +390,17 @@ void addMulberry(const cEffectCall& call) {
   }
   auto* harbour = new cMulberry();
   harbour->countryId = c->id;
-  harbour->name = call.effect.paramStrings[0];
+  harbour->setName(call.name(0, saved_range::kUnitName));
   harbour->setType(60);
   harbour->hexX = hex->x;
   harbour->hexY = hex->y;
   harbour->setStrength(100);
-  harbour->remainingMonths = vsk::truncateToInt(ruleValue(*c, "Mulberry/MonthsRunning"));
+  const int months = vsk::truncateToInt(ruleValue(*c, "Mulberry/MonthsRunning"));
+  harbour->remainingMonths = saved_range::kMulberryMonthsLeft.heldInt(months);
+  if (harbour->remainingMonths != months)
+    call.warn(vsk::format(L"makes a harbour of %d months (Mulberry/MonthsRunning), outside %lld..%lld; %d used", months,
+                          saved_range::kMulberryMonthsLeft.lowest(), saved_range::kMulberryMonthsLeft.highest(),
+                          harbour->remainingMonths));
   harbour->commander = nullptr;
   harbour->setSupplyLevel(call.game.maximumSupplyOf(c->id));
   harbour->updateEffectiveness();

@@ -263,11 +263,12 @@ void doctrineMonths(const cEffectCall& call) {
   cCountry* c = call.country(0);
   int months = 0;
   if (!c || !call.integer(1, months)) return;
+  const sSavedRange& range = saved_range::kDoctrineMonths;
   for (int& counter : c->monthsToDoctrineLevel) {
     if (months < 0)
       counter = std::max(0, saturatingSum(counter, months));
     else if (counter >= 1)
-      counter = saturatingSum(counter, months);
+      counter = changeIntWithinSave(call, range, "months to a doctrine level", counter, months);
   }
   // Raising the doctrine level when its months are reached belongs to the
   // monthly research of the turn jobs, which runs it at the month's end.
@@ -626,7 +627,7 @@ void addCommander(const cEffectCall& call) {
   commander->skill = setIntWithinSave(call, saved_range::kCommanderSkill, "the skill", skill);
   commander->experience = setIntWithinSave(call, saved_range::kCommanderExperience, "the experience", experience);
   commander->state = cCommander::kNotAssigned;
-  commander->name = call.effect.paramStrings[0].substr(0, 99);
+  commander->setName(call.name(0, saved_range::kCommanderName));
   call.game.commanders.push_back(commander);
 }
 
@@ -731,8 +732,12 @@ void aiParameter(const cEffectCall& call, int method) {
       break;
     }
     case kAI_AddInvasionTarget: {
+      // One target a hex: a hex listed already keeps its value.
       cHex* hex = call.hex(1, 2);
-      if (hex && call.integer(3, v3)) ai.CurrentTargets.push_back({hex->x, hex->y, v3});
+      if (!hex || !call.integer(3, v3)) return;
+      const bool listed = std::any_of(ai.CurrentTargets.begin(), ai.CurrentTargets.end(),
+                                      [&](const sAITarget& t) { return t.column == hex->x && t.row == hex->y; });
+      if (!listed) ai.CurrentTargets.push_back({hex->x, hex->y, v3});
       break;
     }
     case kAI_RemoveInvasionTarget:
@@ -749,11 +754,19 @@ void aiParameter(const cEffectCall& call, int method) {
     case kAI_RemoveDoNotAttackCity:
       if (cHex* hex = call.hex(1, 2)) c->removeDoNotAttackCity(hex->x, hex->y);
       break;
-    case kAI_AddCountryToPress:
-      if (call.integer(1, v1)) ai.CountriesToPress.push_back(v1);
+    case kAI_AddCountryToPress: {
+      const cCountry* pressed = call.country(1);
+      if (!pressed) return;
+      auto& list = ai.CountriesToPress;
+      if (std::find(list.begin(), list.end(), pressed->id) == list.end()) list.push_back(pressed->id);
       break;
+    }
     case kAI_AddSeaZoneToPatrolList: {
+      // A node of the sea graph, as ai_data.csv's reader takes (a world
+      // without one takes any).
       if (!call.integer(1, v1) || !call.integer(2, v2)) return;
+      if (call.game.seaGraph.size() > 0 && !call.game.seaGraph.isValidId(v1))
+        return call.fail(vsk::format("param1 = %i is no sea node", v1).c_str());
       const bool listed = std::any_of(ai.SeaZonesToPatrol.begin(), ai.SeaZonesToPatrol.end(),
                                       [&](const auto& e) { return e.first == v1; });
       if (!listed) ai.SeaZonesToPatrol.emplace_back(v1, v2);
@@ -771,8 +784,12 @@ void aiParameter(const cEffectCall& call, int method) {
       if (!city)
         return call.fail(L"Error in event method: AI.AddPortForObligatoryInvasion [there is no city or invalid hex "
                          L"coordinates]");
-      if (call.boolean(3)) ai.ObligatorySeaInvasionTargets.push_front(city);
-      else ai.ObligatorySeaInvasionTargets.push_back(city);
+      if (!city->isPort())
+        return call.fail(vsk::format("the city at (%i, %i) is no port", city->x, city->y).c_str());
+      auto& list = ai.ObligatorySeaInvasionTargets;
+      if (std::find(list.begin(), list.end(), city) != list.end()) return;
+      if (call.boolean(3)) list.push_front(city);
+      else list.push_back(city);
       break;
     }
     case kAI_RemovePortForObligatoryInvasion:

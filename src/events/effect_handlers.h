@@ -2,6 +2,7 @@
 // The effect handlers of the events library and the parameter helpers they
 // share (not for other code).
 #include "events/events.h"
+#include "world/country/saved_ranges.h"
 
 class cCountry;
 class cHex;
@@ -164,6 +165,9 @@ struct cEffectCall {
   cHex* hex(int column, int row) const;
   // The sea-graph node with the ID in param(index); null (logged) otherwise.
   sWezelGrafuMorz* node(int index) const;
+  // paramString(index) as a name the record keeps: a longer one is cut at
+  // the record's length, with a warning.
+  std::wstring name(int index, const sSavedName& bound) const;
   // A boolean parameter: true when it differs from 0 (an absent one too).
   bool boolean(int index) const { return effect.params[index] != 0; }
 };

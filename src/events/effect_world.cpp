@@ -17,6 +17,7 @@
 #include "units/unit.h"
 #include "world/country/commander.h"
 #include "world/country/country.h"
+#include "world/country/saved_ranges.h"
 #include "world/country/diplomacy.h"
 #include "world/hex.h"
 #include "world/city.h"
@@ -142,7 +143,8 @@ void annex(const cEffectCall& call) {
   winner->addDiplomaticPoints(vsk::saturateToInt(static_cast<long long>(winner->diplomaticPoints) +
                                                  loser->diplomaticPoints) -
                               winner->diplomaticPoints);
-  winner->nuclearBombs = vsk::saturateToInt(static_cast<long long>(winner->nuclearBombs) + loser->nuclearBombs);
+  winner->nuclearBombs =
+      saved_range::kNuclearBombs.heldInt(static_cast<long long>(winner->nuclearBombs) + loser->nuclearBombs);
 
   // The railroads stay as they were: a change of controller between
   // enemies would break them (and redraw the neighbours' tracks).

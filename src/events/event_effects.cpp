@@ -73,6 +73,14 @@ sWezelGrafuMorz* cEffectCall::node(int index) const {
   return &game.seaGraph.node(id);
 }
 
+std::wstring cEffectCall::name(int index, const sSavedName& bound) const {
+  const std::wstring& text = effect.paramStrings[index];
+  if (bound.holds(text)) return text;
+  warn(vsk::format(L"gives a name of %zu characters, more than %zu; the first %zu kept", text.size(), bound.most,
+                   bound.most));
+  return bound.held(text);
+}
+
 }  // namespace effects
 
 void sEventEffect::execute(const cEvent* event) const {
@@ -90,7 +98,7 @@ void actions::eventEffect(const sEventEffect& effect, const cEvent* event, const
   sEventEffect held;
   const sEventEffect* run = &effect;
   for (const sEventParamFault& fault : effectParamFaults(effect)) {
-    if (fault.change) continue;
+    if (fault.change || fault.name) continue;
     effects::cEffectCall{effect, *gGra, event}.warn(fault.text());
     if (run == &effect) {
       held = effect;

@@ -412,6 +412,18 @@ void cEventsManager::loadEventsFromDom() {
   vsk::logLine(L"*****************************");
 }
 
+std::vector<std::wstring> cEventsManager::referenceFaults(const cGra& game) const {
+  std::vector<std::wstring> out;
+  for (const cEvent& event : events_)
+    for (const sEventOption& option : event.options)
+      for (const sEventEffect& effect : option.effects)
+        for (const std::wstring& fault : effectReferenceFaults(effect, game))
+          out.push_back(vsk::format(L"%s: event %i (%s): effect \"%s\" at line %i: %s", event.file, event.eventID,
+                                    vsk::escapedText(event.title), vsk::escapedText(effect.method), effect.line,
+                                    fault));
+  return out;
+}
+
 void cEventsManager::loadScenarioEvents(std::string_view scenarioName) {
   loadEventFiles(scenarioName);
   validateEvents();

@@ -2,6 +2,7 @@
 // every expression and effect of the event documents.
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_map>
 
@@ -10,15 +11,23 @@
 #include "core/text.h"
 #include "events/events.h"
 #include "events/events_internal.h"
+#include "game/gra.h"
 #include "units/saved_unit_ranges.h"
+#include "world/city.h"
 #include "world/country/saved_ranges.h"
+#include "world/hex.h"
+#include "world/map.h"
+#include "world/sea_graph.h"
 
 using namespace events_detail;
 
+namespace {
+
 // Each entry: the method's name, how many number parameters and texts it
 // takes, the parameters that set or change a saved field with that field's
-// range, and a sample call (see sEventMethodInfo).
-const std::vector<sEventMethodInfo>& effectMethodTable() {
+// range, and a sample call (see sEventMethodInfo); effectKinds adds what the
+// parameters name.
+std::vector<sEventMethodInfo> effectMethods() {
   namespace r = saved_range;
   // A new unit's level and strength; three attack weights; nine priorities.
   static const std::vector<sEventParamRange> unit = {{4, &r::kUnitLevel}, {5, &r::kNewUnitStrength}};
@@ -28,7 +37,7 @@ const std::vector<sEventMethodInfo>& effectMethodTable() {
     for (int p = 0; p < 9; ++p) out.push_back({p, &r::kAiWeight});
     return out;
   }();
-  static const std::vector<sEventMethodInfo> table = {
+  std::vector<sEventMethodInfo> table = {
       {L"Country.AnnexOtherCountry", 2, 0},
       {L"Country.MoveAllUnitsOfKindToReserve", 2, 0},
       {L"Unit.KillRandomNavalUnitOfKind", 1, 0},
@@ -172,8 +181,118 @@ const std::vector<sEventMethodInfo>& effectMethodTable() {
   return table;
 }
 
+// What the effects' parameters name, and the effects whose text is the name
+// of a unit or a commander they make. Every parameter named here is one the
+// effect refuses when it names nothing.
+void addEffectKinds(std::vector<sEventMethodInfo>& table) {
+  using enum eSavedRef;
+  namespace r = saved_range;
+  struct sKinds {
+    const wchar_t* method;
+    std::vector<sEventParamRef> refs;
+    const sSavedName* name = nullptr;
+  };
+  // The effects whose param0 is a country and that name nothing else.
+  static const wchar_t* const countryFirst[] = {
+      L"Country.ChangeDiplomaticPoints", L"Country.ChangeProductionPoints", L"Country.ChangePoliticalStrength",
+      L"Country.ChangeAllianceEntry", L"Country.SetAllianceEntry", L"Country.SetAlliance",
+      L"Country.ChangeSocialUnrest", L"Country.ChangeWarEconomy", L"Country.SetDiplomaticPoints",
+      L"Country.SetProductionPoints", L"Country.SetPoliticalStrength", L"Country.SetSocialUnrest",
+      L"Country.SetWarEconomy", L"Country.UnFreezeAllUnits", L"Country.SetFreezeLevelForAllFreezedUnits",
+      L"Country.KillAllLandUnits", L"Country.KillAllAirUnits", L"Country.KillAllNavalUnits",
+      L"Country.KillAllUnitsInReserve", L"Country.SetActive", L"Country.ChangeEffectivityOfAllUnits",
+      L"Country.RemoveConvoy", L"Country.NewUnitPurchasePreferences", L"Country.SetTechLevel",
+      L"Country.ChangeTechLevel", L"Country.SetTechResearchProgress", L"Country.SetTechInvestment",
+      L"Country.ChangeSTP", L"Country.ChangeAIP", L"Country.SetWinterBattle", L"Country.SetWinterMove",
+      L"Country.SetMudBattle", L"Country.SetMudMove", L"Country.MakePeace", L"Country.SetZoneOfInfluence",
+      L"Country.SetOrientation", L"Country.ChangeSMP", L"Country.ChangeUpkeepCost", L"Country.SetUpkeepCost",
+      L"Country.SetMaxSafeMoveCost", L"Country.SetDesiredLandForcesStructure", L"Country.SetMinRatioToPatchFront",
+      L"Country.SetOverrideNavalSupremacy", L"Country.SetMaxUnitCountOnFront", L"Country.SetMaxCoveringUnitDistance",
+      L"Country.ChangeMonthsToReachWarfareDoctrineLevel", L"Country.ChangeTechInvestment",
+      L"Country.ChangeTechResearchProgress", L"Country.ChangeAICarrierTargetsPriorities", L"Country.SetConst",
+      L"Country.ChangeConst", L"AI.SetMakesSeaInvasionsParameter", L"AI.SetDesiredStrategicMovementPoints",
+      L"AI.SetDesiredTechLevel", L"AI.SetSeaZoneToPatrolEnemyBomberMaxValue",
+      L"AI.SetMaxNumberOfFrontsForSeaInvasion", L"AI.RemoveInvasionTarget", L"AI.RemoveSeaZoneFromPatrolList",
+      L"AI.TransportUnitsToFrontsBySea", L"AI.SetMultipleSideAttackPreferences", L"AI.SetOneSideAttackPreferences",
+      L"AI.SetFortLevelToHoldAtAllCost"};
+  // Two countries, a country and what it names, or what names no country.
+  static const std::vector<sKinds> kinds = {
+      {L"Country.AnnexOtherCountry", {{0, kCountry}, {1, kCountry}}},
+      {L"Country.DeclareWarOnCountry", {{0, kCountry}, {1, kCountry}}},
+      {L"Country.ChangeTerritoryControllerOwnerAndOriginalOwner", {{0, kCountry}, {1, kCountry}}},
+      {L"Country.ChangeTerritoryController", {{0, kCountry}, {1, kCountry}}},
+      {L"Country.ChangeOwnershipOfAllNavalUnits", {{0, kCountry}, {1, kCountry}}},
+      {L"Country.ChangeOwnershipOfAllAirUnits", {{0, kCountry}, {1, kCountry}}},
+      {L"Country.AddConvoy", {{0, kCountry}, {3, kHex}, {5, kHex}}},
+      {L"Country.DamageRandomShipsInSeaZone", {{1, kSeaNode}}},
+      {L"AI.AddCountryToPress", {{0, kCountry}, {1, r::kAiCountriesToPress.entry}}},
+      {L"AI.AddSeaZoneToPatrolList", {{0, kCountry}, {1, r::kAiSeaZonesToPatrol.entry}}},
+      {L"AI.AddPortForObligatoryInvasion", {{0, kCountry}, {1, r::kAiObligatorySeaInvasionTargets.entry}}},
+      {L"AI.RemovePortForObligatoryInvasion", {{0, kCountry}, {1, kCity}}},
+      {L"AI.AddInvasionTarget", {{0, kCountry}, {1, r::kAiCurrentTargets.entry}}},
+      {L"AI.AddDoNotAttackCity", {{0, kCountry}, {1, r::kAiDoNotAttackCities.entry}}},
+      {L"AI.AddExtraCityToGarrison", {{0, kCountry}, {1, r::kAiExtraCitiesToGarrison.entry}}},
+      {L"AI.RemoveDoNotAttackCity", {{0, kCountry}, {1, kHex}}},
+      {L"Hex.SetFortLevel", {{0, kHex}}},
+      {L"Hex.ChangeFortLevel", {{0, kHex}}},
+      {L"Hex.AddRailroads", {{0, kHex}}},
+      {L"Hex.RemoveRailroads", {{0, kHex}}},
+      {L"Hex.KillUnit", {{0, kHex}}},
+      {L"View.CenterAt", {{0, kHex}}},
+      {L"Unit.Teleport", {{0, kHex}, {2, kHex}}},
+      {L"Unit.Freeze", {{0, kHex}}},
+      {L"Unit.Unfreeze", {{0, kHex}}},
+      {L"Unit.FreezeIfOwnedByCountry", {{0, kHex}}},
+      {L"City.SetProductionPoints", {{0, kCity}}},
+      {L"City.ChangeProductionPoints", {{0, kCity}}},
+      {L"City.SetOwnSupply", {{0, kCity}}},
+      {L"City.ChangeOwnSupply", {{0, kCity}}},
+      {L"City.SetType", {{0, kCity}}},
+      {L"Port.SetSize", {{0, kSeaNode}}},
+      {L"Port.ChangeSize", {{0, kSeaNode}}},
+      {L"Commander.AddNew", {{0, kCountry}}, &r::kCommanderName},
+      {L"Hex.AddNavalUnit", {{0, kCountry}}, &r::kUnitName},
+      {L"Hex.AddMulberry", {{0, kCountry}, {1, kHex}}, &r::kUnitName},
+      {L"Hex.AddLandUnit", {}, &r::kUnitName},
+      {L"Hex.AddLandUnitWithExp", {}, &r::kUnitName},
+      {L"Hex.AddAirUnit", {}, &r::kUnitName},
+      {L"City.FirePartisans", {}, &r::kUnitName},
+      {L"Hex.AddUnitAndPassControlOverHexIfEmpty", {}, &r::kUnitName},
+      {L"Hex.AddLandUnitAndPassControlOverHexIfEmpty", {}, &r::kUnitName},
+      {L"SeaNode.AddLandUnit", {{0, kSeaNode}}, &r::kUnitName},
+      {L"SeaNode.AddLandUnitWithDest", {{0, kSeaNode}}, &r::kUnitName},
+      {L"SeaNode.AddLandingLandUnit", {{0, kSeaNode}}, &r::kUnitName},
+      {L"SeaNode.AddNavalUnit", {{0, kSeaNode}, {1, kCountry}}, &r::kUnitName},
+  };
+  const auto entry = [&](std::wstring_view method) -> sEventMethodInfo& {
+    const auto it = std::find_if(table.begin(), table.end(), [&](const auto& e) { return method == e.name; });
+    if (it == table.end()) vsk::fatalError(L"the effect kinds name an effect the table lacks", 1);
+    return *it;
+  };
+  for (const wchar_t* method : countryFirst) entry(method).refs = {{0, kCountry}};
+  for (const sKinds& k : kinds) {
+    sEventMethodInfo& e = entry(k.method);
+    e.refs = k.refs;
+    e.madeName = k.name;
+  }
+}
+
+}  // namespace
+
+const std::vector<sEventMethodInfo>& effectMethodTable() {
+  static const std::vector<sEventMethodInfo> table = [] {
+    std::vector<sEventMethodInfo> out = effectMethods();
+    addEffectKinds(out);
+    return out;
+  }();
+  return table;
+}
+
 std::wstring sEventParamFault::text() const {
   using saved_range::shownValue;
+  if (name)
+    return vsk::format(L"paramString%i (%hs) has %hs characters, more than %zu; the first %zu used", param, name->field,
+                       shownValue(value), name->most, name->most);
   if (change)
     return vsk::format(L"param%i changes %hs by %hs, more than the width of %hs..%hs", param, range->field,
                        shownValue(value), shownValue(range->lo), shownValue(range->hi));
@@ -192,6 +311,48 @@ std::vector<sEventParamFault> effectParamFaults(const sEventEffect& effect) {
     const sSavedRange& range = *p.range;
     if (p.change ? std::fabs(v) <= range.hi - range.lo : range.holds(v)) continue;
     out.push_back({p.param, v, p.range, p.change, p.change ? v : range.held(v)});
+  }
+  if (info->madeName && !info->madeName->holds(effect.paramStrings[0]))
+    out.push_back({0, static_cast<double>(effect.paramStrings[0].size()), nullptr, false, 0.0, info->madeName});
+  return out;
+}
+
+std::vector<std::wstring> effectReferenceFaults(const sEventEffect& effect, const cGra& game) {
+  std::vector<std::wstring> out;
+  const sEventMethodInfo* info = findEffectMethod(effect.method);
+  if (!info) return out;
+  for (const sEventParamRef& ref : info->refs) {
+    int id = 0, row = 0;
+    // Not given, or no usable integer: the effect's own checks refuse it.
+    if (!events_detail::toInt(effect.params[ref.param], id)) continue;
+    const bool pair = ref.kind == eSavedRef::kHex || ref.kind == eSavedRef::kCity || ref.kind == eSavedRef::kPort;
+    if (pair && !events_detail::toInt(effect.params[ref.param + 1], row)) continue;
+    const cMap* map = game.map;
+    const cHex* hex = pair && map && map->isInside(id, row) ? map->getHex(id, row) : nullptr;
+    switch (ref.kind) {
+      case eSavedRef::kCountry:
+        if (!game.countries.empty() && (id < 1 || id > static_cast<int>(game.countries.size())))
+          out.push_back(vsk::format(L"param%i = %i names no country (1..%zu)", ref.param, id, game.countries.size()));
+        break;
+      case eSavedRef::kSeaNode:
+        if (game.seaGraph.size() > 0 && !game.seaGraph.isValidId(id))
+          out.push_back(vsk::format(L"param%i = %i names no sea node", ref.param, id));
+        break;
+      case eSavedRef::kHex:
+      case eSavedRef::kCity:
+      case eSavedRef::kPort:
+        if (!map) break;
+        if (!hex)
+          out.push_back(vsk::format(L"param%i, param%i: the hex (%i, %i) lies outside the map", ref.param,
+                                    ref.param + 1, id, row));
+        else if (ref.kind != eSavedRef::kHex && !hex->city)
+          out.push_back(vsk::format(L"param%i, param%i: there is no city at (%i, %i)", ref.param, ref.param + 1, id,
+                                    row));
+        else if (ref.kind == eSavedRef::kPort && !hex->city->isPort())
+          out.push_back(vsk::format(L"param%i, param%i: the city at (%i, %i) is no port", ref.param, ref.param + 1,
+                                    id, row));
+        break;
+    }
   }
   return out;
 }

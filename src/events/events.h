@@ -212,6 +212,11 @@ class cEventsManager {
   // logs them as warnings: the game holds such a value at the nearer end;
   // the scenario check refuses them).
   const std::vector<std::wstring>& getParamRangeFaults() const { return paramRangeFaults_; }
+  // Every effect parameter of the loaded events that names nothing in the
+  // game's world (a country, a hex, a city, a port, a sea node), in the same
+  // form; what the game has not loaded (a tool's world without a map) is not
+  // checked.
+  std::vector<std::wstring> referenceFaults(const cGra& game) const;
 
   cEvent currentEvent;
   std::vector<std::wstring> effectMessages;
@@ -281,6 +286,8 @@ int countUnitsOfTypeInList(const List& units, int countryId, int type) {
 
 // --- tables ---------------------------------------------------------------------
 struct sSavedRange;
+struct sSavedName;
+enum class eSavedRef;
 // A number parameter of an effect that sets or changes a saved field, with
 // the field's range (world/country/saved_ranges.h, units/saved_unit_ranges.h).
 // A value set outside it is held at its nearer end with a warning when the
@@ -292,6 +299,15 @@ struct sEventParamRange {
   const sSavedRange* range;
   bool change = false;  // the parameter is an amount added to the field
 };
+// A number parameter of an effect that names a thing of the game
+// (world/country/saved_ranges.h): a country or a sea node by its ID, a hex,
+// a city or a port by the hex (column, row) in `param` and `param + 1`. The
+// effect skips a call that names nothing, with a warning naming the event;
+// the scenario check refuses it.
+struct sEventParamRef {
+  int param;
+  eSavedRef kind;
+};
 struct sEventMethodInfo {
   const wchar_t* name;
   int params;
@@ -301,19 +317,30 @@ struct sEventMethodInfo {
   // parameter the method takes, and its text), for the test that plays each
   // ranged parameter at its edges through a save and a load.
   std::vector<double> sample = {};
+  std::vector<sEventParamRef> refs = {};
+  // paramString0 is the name of what the effect makes, which its record
+  // keeps at this length: a longer one is cut with a warning.
+  const sSavedName* madeName = nullptr;
 };
 // A parameter of an effect outside its field's range.
+// A parameter of an effect outside its field's range, or a name longer
+// than its record keeps (`name` set, `value` its length).
 struct sEventParamFault {
   int param;
   double value;
   const sSavedRange* range;
   bool change;
-  double held;  // where a set value is held; a change is held by its effect
-  // "param2 (Type) 5 is outside 0..4; 4 used" or "param1 changes Alliance
-  // entry by 500, more than the width of 0..100".
+  double held;  // where a set value is held; a change and a name are held by their effect
+  const sSavedName* name = nullptr;
+  // "param2 (Type) 5 is outside 0..4; 4 used", "param1 changes Alliance
+  // entry by 500, more than the width of 0..100" or "paramString0 (Name)
+  // has 120 characters, more than 99; the first 99 used".
   std::wstring text() const;
 };
 std::vector<sEventParamFault> effectParamFaults(const sEventEffect& effect);
+// What the effect's parameters name and the game's world lacks: "param1 = 99
+// names no country", one text each.
+std::vector<std::wstring> effectReferenceFaults(const sEventEffect& effect, const cGra& game);
 // The 61 condition methods by number (event_condition.cpp); texts is 1 for the one that needs paramString0.
 const std::vector<sEventMethodInfo>& conditionMethodTable();
 // The effect methods in dispatch order, then the three the validator accepts

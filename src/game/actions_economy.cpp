@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/log.h"
+#include "core/numbers.h"
 #include "core/textbase.h"
 #include "framework/game_lock.h"
 #include "framework/random.h"
@@ -575,7 +576,9 @@ Result buildHarbour(cGra& game, cHex& hex, cCountry& builder, Mode mode) {
   harbour->level = 1;
   harbour->setStrength(100);
   harbour->setCommanderInRange(static_cast<const cCommander*>(nullptr));
-  harbour->remainingMonths = static_cast<int>(controller->rules.floatAt(unit_rules::kMulberryMonthsRunning));
+  // The rule may hold any number (an event's Country.SetConst).
+  harbour->remainingMonths = saved_range::kMulberryMonthsLeft.heldInt(
+      vsk::truncateToInt(controller->rules.floatAt(unit_rules::kMulberryMonthsRunning)));
   harbour->setSupplyLevel(land_rules::maximumSupply(controller->rules));
   harbour->updateEffectiveness();
   harbour->setSupplySourceX(-1);

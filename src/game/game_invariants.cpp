@@ -87,23 +87,27 @@ void checkValues(Problems& p, const char* file, const cJednostka& u) {
   checkRange(p, file, u, saved_range::kUnitId, u.id);
   checkRange(p, file, u, saved_range::kUnitLevel, u.level);
   checkRange(p, file, u, saved_range::kUnitStrength, u.strength);
-  checkRange(p, file, u, "Action points", u.actionPoints, -kMaxActionPoints, kMaxActionPoints);
-  checkRange(p, file, u, "Starting action points", u.startingActionPoints, -kMaxActionPoints, kMaxActionPoints);
+  checkRange(p, file, u, saved_range::kUnitActionPoints, u.actionPoints);
+  checkRange(p, file, u, saved_range::kUnitStartingActionPoints, u.startingActionPoints);
   checkRange(p, file, u, saved_range::kUnitExperience, u.experience);
   checkRange(p, file, u, saved_range::kUnitSupplyLevel, u.supplyLevel);
-  checkRange(p, file, u, "Effectiveness", u.effectiveness, -kMaxCounter, kMaxCounter);
+  checkRange(p, file, u, saved_range::kUnitEffectiveness, u.effectiveness);
   checkRange(p, file, u, saved_range::kUnitAvailableInTurns, u.availableInTurns);
-  checkRange(p, file, u, "Turns without supply", u.turnsWithoutSupply, -kMaxCounter, kMaxCounter);
+  checkRange(p, file, u, saved_range::kUnitTurnsWithoutSupply, u.turnsWithoutSupply);
+  checkRange(p, file, u, saved_range::kUnitVisibility, u.visibility);
+  checkRange(p, file, u, saved_range::kUnitReservePosition, u.reservePosition);
+  checkRange(p, file, u, saved_range::kUnitCommanderInRange, u.commanderInRangeId);
   checkEffect(p, file, u, "Shore bombardment effect", u.shoreBombardmentEffect);
   checkEffect(p, file, u, "Air strike effect", u.airStrikeEffect);
   if (const auto* land = dynamic_cast<const cJednostkaLadowa*>(&u)) {
     checkRange(p, file, u, saved_range::kUnitFreezeTime, land->freezeTime);
-    checkRange(p, file, u, "Turns since paradrop", land->turnsSinceParadrop, -kMaxCounter, kMaxCounter);
-    checkRange(p, file, u, "Trench bonus", land->trenchBonusMultiplier, -kMaxCounter, kMaxCounter);
+    checkRange(p, file, u, saved_range::kUnitTurnsSinceParadrop, land->turnsSinceParadrop);
+    checkRange(p, file, u, saved_range::kUnitTrenchBonus, land->trenchBonusMultiplier);
     checkRange(p, file, u, saved_range::kUnitEventsEffect, land->eventsEffect);
+    checkRange(p, file, u, saved_range::kLandUnitAiOrder, land->aiOrder);
   }
   if (const auto* harbour = dynamic_cast<const cMulberry*>(&u))
-    checkRange(p, file, u, "Months left", harbour->remainingMonths, -kMaxCounter, kMaxCounter);
+    checkRange(p, file, u, saved_range::kMulberryMonthsLeft, harbour->remainingMonths);
 }
 
 // IDs unique within one kind: the second holder of an ID is named.
@@ -213,6 +217,9 @@ void checkShip(Problems& p, const cGra& g, const tCommanders& commanders, IdSet&
   checkRange(p, "naval_units.csv", *s, r::kShipHp.field, s->hp, r::kShipHp.lowest(), s->maxHp);
   checkRange(p, "naval_units.csv", *s, r::kUnitExperience, s->experience);
   checkRange(p, "naval_units.csv", *s, r::kUnitAvailableInTurns, s->availableInTurns);
+  // The file gives the kind plus 1 (0 none).
+  checkRange(p, "naval_units.csv", *s, r::kShipSpecialKind,
+             s->specialKind == kNavalSpecialKindNone ? 0 : static_cast<long long>(s->specialKind) + 1);
   checkRange(p, "naval_units.csv", *s, r::kShipLastTurnInPort, s->lastTurnInPort);
   if (s->carriedUnit && s->carriedUnit->transporter != s)
     p.add("naval_units.csv: unit %d (%s): the land unit it carries names another transporter", s->id, s->name);

@@ -225,6 +225,8 @@ void readPbemSetUp(cGra& game, cInfoIniReader& in) {
   if (const sSavedRange& fog = saved_range::kInfoFogOfWar; !fog.holds(range))
     in.numbers.fail(vsk::format("Save/PBEMFOW is %i, outside %lld..%lld", range, fog.lowest(), fog.highest()));
   if (data) data->fogOfWarRange = range;
+  static_assert(cGra::kMaxPbemPlayers == static_cast<int>(saved_range::kPbemPlayer.hi),
+                "a country's PBEM player is one of the game's");
   for (int i = 1; i <= cGra::kMaxPbemPlayers; ++i) {
     const std::string nameKey = "Save/PBEMPlayer" + std::to_string(i) + "Name";
     const std::string mailKey = "Save/PBEMPlayer" + std::to_string(i) + "Email";

@@ -62,21 +62,21 @@ class Row {
   // The optional trailing visibility column (0..6; saves of older versions
   // lack it): the fallback when absent, held in range when not.
   int visibility(std::size_t col, int fallback) const {
-    return col < f_.size() ? clamped(col, "Visibility", 0, 6) : fallback;
+    return col < f_.size() ? within(col, saved_range::kUnitVisibility) : fallback;
   }
   // The optional trailing effectiveness column: what the unit held when it
-  // was saved (the fallback, computed now, when absent; never below 0).
+  // was saved (the fallback, computed now, when absent).
   int effectiveness(std::size_t col, int fallback) const {
-    return col < f_.size() ? clamped(col, "Effectiveness", 0, unit_limits::kMaxCounter) : fallback;
+    return col < f_.size() ? within(col, saved_range::kUnitEffectiveness) : fallback;
   }
   // The optional trailing reserve-position column; -1 when absent.
   int reservePosition(std::size_t col) const {
-    return col < f_.size() ? clamped(col, "Reserve position", -1, INT_MAX) : -1;
+    return col < f_.size() ? within(col, saved_range::kUnitReservePosition) : -1;
   }
   // The optional trailing commander-in-range column (an ID; -1 none, as
   // when absent).
   int commanderInRange(std::size_t col) const {
-    return col < f_.size() ? clamped(col, "Commander in range", -1, INT_MAX) : -1;
+    return col < f_.size() ? within(col, saved_range::kUnitCommanderInRange) : -1;
   }
   // An optional trailing flag; false when absent.
   bool optionalFlag(std::size_t col) const { return col < f_.size() && flag(col); }
@@ -241,11 +241,11 @@ void readLandUnit(const Row& r, cGra& game, cJednostkaLadowa& unit, int id, int 
   unit.setType(r.i(5));
   unit.level = r.i(6);
   unit.strength = strength;
-  unit.actionPoints = r.clamped(8, "Action points", -kMaxActionPoints, kMaxActionPoints);
+  unit.actionPoints = r.within(8, saved_range::kUnitActionPoints);
   unit.attacked = r.flag(9);
   unit.wasAttacked = r.flag(10);
   r.hexOrNone(11, "Supply source", game, unit.supplySourceX, unit.supplySourceY);
-  unit.startingActionPoints = r.clamped(13, "Starting action points", -kMaxActionPoints, kMaxActionPoints);
+  unit.startingActionPoints = r.within(13, saved_range::kUnitStartingActionPoints);
   unit.transporterId = transporterId;
   unit.commander = r.commander(15, game);
   unit.inReserve = r.flag(16);
@@ -275,14 +275,14 @@ void readLandUnit(const Row& r, cGra& game, cJednostkaLadowa& unit, int id, int 
   }
   unit.shoreBombardmentEffect = r.effect(17, "Shore bombardment effect");
   unit.freezeTime = r.within(18, saved_range::kUnitFreezeTime);
-  unit.aiOrder = r.i(19);
+  unit.aiOrder = r.within(19, saved_range::kLandUnitAiOrder);
   r.hexOrNone(20, "AI target", game, unit.aiTargetX, unit.aiTargetY);
   r.hexOrNone(22, "AI ultimate target", game, unit.aiUltimateTargetX, unit.aiUltimateTargetY);
   unit.supplyLevel = r.supplyLevel(24);
   unit.eventsEffect = r.within(25, saved_range::kUnitEventsEffect);
-  unit.turnsSinceParadrop = r.counter(26, "Turns since paradrop");
-  unit.turnsWithoutSupply = r.counter(28, "Turns without supply");
-  unit.trenchBonusMultiplier = r.counter(29, "Trench bonus multiplier");
+  unit.turnsSinceParadrop = r.within(26, saved_range::kUnitTurnsSinceParadrop);
+  unit.turnsWithoutSupply = r.within(28, saved_range::kUnitTurnsWithoutSupply);
+  unit.trenchBonusMultiplier = r.within(29, saved_range::kUnitTrenchBonus);
   r.hexOrNone(30, "Last position", game, unit.lastX, unit.lastY);
   unit.availableInTurns = r.availableInTurns(32);
   unit.specialMoveUsed = r.flag(33);
@@ -316,28 +316,29 @@ std::unique_ptr<cMulberry> readHarbour(const Row& r, cGra& game, int id, int str
   harbour->shoreBombardmentEffect = r.effect(17, "Shore bombardment effect");
   harbour->airStrikeEffect = r.effect(35, "Air strike effect");
   harbour->freezeTime = r.within(18, saved_range::kUnitFreezeTime);
-  harbour->aiOrder = r.i(19);
+  harbour->aiOrder = r.within(19, saved_range::kLandUnitAiOrder);
   int ignoredY = -1;
   r.hexOrNone(20, "AI target", game, harbour->aiTargetX, harbour->aiTargetY);
   r.hexOrNone(22, "AI ultimate target", game, harbour->aiUltimateTargetX, ignoredY);
   harbour->eventsEffect = r.within(25, saved_range::kUnitEventsEffect);
-  harbour->turnsSinceParadrop = r.counter(26, "Turns since paradrop");
-  const int months = r.counter(27, "Months left");
+  harbour->turnsSinceParadrop = r.within(26, saved_range::kUnitTurnsSinceParadrop);
+  const int months = r.within(27, saved_range::kMulberryMonthsLeft);
   if (months == -1) {
     const cCountry* owner = game.getCountry(harbour->countryId);
-    harbour->remainingMonths = vsk::truncateToInt(owner->rules.floatAt(unit_rules::kMulberryMonthsRunning));
+    harbour->remainingMonths =
+        saved_range::kMulberryMonthsLeft.heldInt(vsk::truncateToInt(owner->rules.floatAt(unit_rules::kMulberryMonthsRunning)));
   } else {
     harbour->remainingMonths = months;
   }
   harbour->setSupplySourceX(-1);
   harbour->setSupplySourceY(-1);
   harbour->setSupplyLevel(r.supplyLevel(24));
-  harbour->setStartingActionPoints(r.clamped(13, "Starting action points", -kMaxActionPoints, kMaxActionPoints));
+  harbour->setStartingActionPoints(r.within(13, saved_range::kUnitStartingActionPoints));
   harbour->resetActionPoints();
   // What the harbour's play changes comes back as it was saved.
   harbour->attacked = r.flag(9);
-  harbour->turnsWithoutSupply = r.counter(28, "Turns without supply");
-  harbour->trenchBonusMultiplier = r.counter(29, "Trench bonus multiplier");
+  harbour->turnsWithoutSupply = r.within(28, saved_range::kUnitTurnsWithoutSupply);
+  harbour->trenchBonusMultiplier = r.within(29, saved_range::kUnitTrenchBonus);
   r.hexOrNone(30, "Last position", game, harbour->lastX, harbour->lastY);
   harbour->specialMoveUsed = r.flag(33);
   harbour->experience = r.within(34, saved_range::kUnitExperience);
@@ -448,8 +449,8 @@ void cGra::loadAirUnits(const std::filesystem::path& folder, vsk::GameList<cJedn
     tmpl.attacked = r.flag(9);
     tmpl.wasAttacked = r.flag(10);
     r.hexOrNone(11, "Supply source", *this, tmpl.supplySourceX, tmpl.supplySourceY);
-    tmpl.actionPoints = r.clamped(13, "Action points", -kMaxActionPoints, kMaxActionPoints);
-    tmpl.startingActionPoints = r.clamped(14, "Starting action points", -kMaxActionPoints, kMaxActionPoints);
+    tmpl.actionPoints = r.within(13, saved_range::kUnitActionPoints);
+    tmpl.startingActionPoints = r.within(14, saved_range::kUnitStartingActionPoints);
     tmpl.inReserve = r.flag(15);
     tmpl.supplyLevel = r.supplyLevel(16);
     tmpl.reconDone = r.i(17) == 1;
@@ -542,16 +543,16 @@ void cGra::loadNavalUnits(const std::filesystem::path& folder, vsk::GameList<cJe
     tmpl.experience = r.within(14, saved_range::kUnitExperience);
     const int fileKind = r.i(15);
     int kind = kNavalSpecialKindNone;
+    const sSavedRange& kinds = saved_range::kShipSpecialKind;
     if (fileKind != 0) {
       // In 64 bits: the file value may lie at the bottom of the int range.
       const long long wanted = static_cast<long long>(fileKind) - 1;
-      if ((wanted < 0 || wanted > 10) && r.admit("a special kind out of range")) {
+      if (!kinds.holds(static_cast<double>(fileKind)) && r.admit("a special kind out of range")) {
         vsk::logFormat("ERROR: invalid naval unit kind %d (%d in file) of naval unit %s (ID=%d)", wanted,
                                  fileKind, tmpl.name, tmpl.id);
-        vsk::logLine(
-            vsk::format("WARNING: naval_units.csv line %i: Special kind is %d, outside 0..11; read as 0 (none)",
-                        r.line(), fileKind));
-      } else if (wanted >= 0 && wanted <= 10) {
+        vsk::logLine(vsk::format("WARNING: naval_units.csv line %i: %hs is %d, outside %lld..%lld; read as 0 (none)",
+                                 r.line(), kinds.field, fileKind, kinds.lowest(), kinds.highest()));
+      } else if (kinds.holds(static_cast<double>(fileKind))) {
         kind = static_cast<int>(wanted);
       }
     }

@@ -117,7 +117,7 @@ cFleet* cJednostkaLadowa::boardShip(const sBoarding& how) {
     fleet->aiOrder = how.aiOrder;
     // A fleet made by boarding never searches for battles.
     fleet->isActive = false;
-    if (how.fleetName) fleet->name = how.fleetName(fleet->id);
+    if (how.fleetName) fleet->name = saved_range::kFleetName.held(how.fleetName(fleet->id));
     host->addFleet(fleet);
   }
   fleet->units.push_back(ship);

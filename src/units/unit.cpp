@@ -93,16 +93,17 @@ void cUnit::setCommanderInRange(int commanderId) { commanderInRangeId = commande
 void cUnit::setCommanderInRange(const cCommander* inRange) { commanderInRangeId = inRange ? inRange->id : -1; }
 
 int cUnit::addExperience(int amount) {
-  experience = static_cast<int>(std::clamp(static_cast<long long>(experience) + amount, 0LL, 100LL));
+  experience = saved_range::kUnitExperience.heldInt(static_cast<long long>(experience) + amount);
   return experience;
 }
 
 void cUnit::addLevel(int delta) {
   auto* unit = dynamic_cast<cJednostka*>(this);
   if (!unit) return;
-  const long long next = static_cast<long long>(unit->level) + delta;
-  if (next <= 0 || next > std::numeric_limits<int>::max()) return;
-  unit->level = static_cast<int>(next);
+  // The level stays in its record's range: a unit at the top gains no more.
+  const int next = saved_range::kUnitLevel.heldInt(static_cast<long long>(unit->level) + delta);
+  if (next == unit->level) return;
+  unit->level = next;
   updateEffectiveness();
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "world/country/saved_ranges.h"
+
 class cCountry;
 class cHex;
 class cMap;
@@ -20,7 +22,7 @@ class cCity {
   std::int32_t x = 0;
   std::int32_t y = 0;
   // Longer names are cut when read.
-  static constexpr std::size_t kMaxNameLength = 99;
+  static constexpr std::size_t kMaxNameLength = saved_range::kCityName.most;
   std::wstring name;
   std::int32_t type = kNormal;
   std::int32_t victoryPoints = 0;

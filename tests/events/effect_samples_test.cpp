@@ -21,6 +21,7 @@
 #include "game/game_fixture.h"
 #include "game/saver.h"
 #include "support/europe1939.h"
+#include "world/country/saved_ranges.h"
 
 namespace {
 
@@ -203,6 +204,128 @@ TEST(EffectSamples, EveryEffectPlayedOnceSavesAndLoadsBackTwice) {
     const auto other = last.find(name);
     ASSERT_NE(other, last.end()) << name;
     EXPECT_TRUE(bytes == other->second) << name << " differs after its second load";
+  }
+}
+
+// A name longer than a record keeps is cut where the reader cuts it, with a
+// warning naming the effect, so the game saved, loaded and saved again
+// gives the same bytes; a harbour's months from a rule set past any game's
+// are held where its file takes them.
+TEST(EffectSamples, LongNamesAndRulesAreHeldWhereTheFilesKeepThem) {
+  vsk::test::EditableScenario s;
+  LogCapture log;
+  vsk::test::RecordingPresentation screen;
+  vsk::FatalErrorsThrow throws;
+  const std::wstring name = std::wstring(140, L'N') + L"tail";
+  const wchar_t* const named[] = {L"Hex.AddNavalUnit", L"Hex.AddAirUnit", L"Hex.AddLandUnit", L"Hex.AddMulberry",
+                                  L"Commander.AddNew"};
+  const fs::path first = s.dir.path() / "A", second = s.dir.path() / "B";
+  {
+    auto game = std::unique_ptr<cGra>(loadGame({s.scenario, load_mode::kNewGame}));
+    ASSERT_TRUE(game);
+    sEventEffect rule;
+    rule.method = L"Country.SetConst";
+    rule.params[0] = 1;
+    rule.paramStrings[0] = L"Mulberry/MonthsRunning";
+    rule.paramStrings[1] = L"2147483647";
+    rule.execute();
+    for (const wchar_t* method : named) {
+      SCOPED_TRACE(vsk::toUtf8(method));
+      std::unique_ptr<sEventEffect> e = sampleCall(*findEffectMethod(method));
+      e->paramStrings[0] = name;
+      e->execute();
+      EXPECT_TRUE(log.contains(vsk::format(L"effect \"%s\" at line 1 gives a name of 144 characters, more than 99; "
+                                           L"the first 99 kept",
+                                           method)));
+    }
+    EXPECT_TRUE(log.contains(L"makes a harbour of 2147483647 months (Mulberry/MonthsRunning), outside "
+                             L"-1000000000..1000000000; 1000000000 used"));
+    game->saver->clock = saveClock;
+    ASSERT_TRUE(game->saver->saveAll(first));
+  }
+  auto game = std::unique_ptr<cGra>(loadGame({first, load_mode::kSavedGame}));
+  ASSERT_TRUE(game);
+  game->saver->clock = saveClock;
+  ASSERT_TRUE(game->saver->saveAll(second));
+  const auto before = savedFiles(first), after = savedFiles(second);
+  ASSERT_EQ(before.size(), after.size());
+  for (const auto& [file, bytes] : before) EXPECT_TRUE(bytes == after.at(file)) << file << " differs after a load";
+  for (const char* file : {"naval_units.csv", "air_units.csv", "land_units.csv", "commanders.csv"}) {
+    const std::string& text = before.at(file);
+    EXPECT_NE(text.find(std::string(99, 'N') + ";"), std::string::npos) << file << " lacks the name cut at 99";
+    EXPECT_EQ(text.find(std::string(100, 'N')), std::string::npos) << file;
+  }
+}
+
+// The hostile calls of an effect: its sample call with each parameter in
+// turn at the values of its kind (a ranged field's edges and beyond, an ID
+// or a hex that names nothing, a city that is no port, the int range's
+// ends), each text 100,000 characters long, and the sample itself 300 times.
+std::vector<std::unique_ptr<sEventEffect>> hostileCalls(const sEventMethodInfo& info) {
+  std::vector<std::unique_ptr<sEventEffect>> out;
+  const auto variant = [&](int param, double value, int rowParam = -1, double row = 0) {
+    auto e = sampleCall(info);
+    e->params[param] = value;
+    if (rowParam >= 0) e->params[rowParam] = row;
+    out.push_back(std::move(e));
+  };
+  for (int p = 0; p < info.params; ++p)
+    for (const double v : {-2147483648.0, 2147483647.0}) variant(p, v);
+  for (const sEventParamRange& r : info.ranged)
+    for (const double v : {r.range->lo, r.range->hi, r.range->lo - 1, r.range->hi + 1, -1e12, 1e12}) variant(r.param, v);
+  for (const sEventParamRef& r : info.refs) {
+    switch (r.kind) {
+      case eSavedRef::kCountry:
+        for (const double v : {0.0, 99.0}) variant(r.param, v);
+        break;
+      case eSavedRef::kSeaNode:
+        for (const double v : {0.0, 9999.0}) variant(r.param, v);
+        break;
+      default:
+        // Outside the map; Berlin, a city that is no port; open land.
+        for (const auto& [x, y] : {std::pair{-1.0, -1.0}, {9999.0, 9999.0}, {42.0, 34.0}, {40.0, 30.0}})
+          variant(r.param, x, r.param + 1, y);
+        break;
+    }
+  }
+  if (info.texts > 0) {
+    auto e = sampleCall(info);
+    for (int t = 0; t < info.texts; ++t) e->paramStrings[t] = std::wstring(100000, L'W');
+    out.push_back(std::move(e));
+  }
+  for (int k = 0; k < 300; ++k) out.push_back(sampleCall(info));
+  return out;
+}
+
+// Each effect of the table played with hostile values of every kind its
+// parameters have, with a save after each effect that the game's own
+// loader must take back (the next effect plays on the game loaded): no path
+// of an effect makes a save the game cannot load.
+TEST(EffectSamples, EveryEffectWithHostileValuesLeavesALoadableSave) {
+  vsk::test::EditableScenario s;
+  LogCapture log;
+  vsk::test::RecordingPresentation screen;
+  vsk::FatalErrorsThrow throws;
+  auto game = std::unique_ptr<cGra>(loadGame({s.scenario, load_mode::kNewGame}));
+  ASSERT_TRUE(game);
+  int n = 0;
+  for (const sEventMethodInfo& info : effectMethodTable()) {
+    SCOPED_TRACE(vsk::toUtf8(info.name));
+    for (const std::unique_ptr<sEventEffect>& e : hostileCalls(info)) e->execute();
+    {
+      const std::lock_guard lock(LogCapture::mutex());
+      LogCapture::lines().clear();
+    }
+    const fs::path folder = s.dir.path() / ("save" + std::to_string(n++ % 2));
+    fs::remove_all(folder);
+    ASSERT_TRUE(game->saver->saveAll(folder));
+    game.reset();
+    try {
+      game.reset(loadGame({folder, load_mode::kSavedGame}));
+    } catch (const vsk::FatalError& e) {
+      FAIL() << "the save after it was refused: " << vsk::toUtf8(e.message());
+    }
+    ASSERT_TRUE(game);
   }
 }
 

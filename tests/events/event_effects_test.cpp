@@ -373,7 +373,7 @@ TEST(EventEffects, ComputerOpponentTable) {
   EXPECT_TRUE(g.log.contains(L"param1(44) invalid. Valid value ranges [0-6,20-22,40-43]"));
   run(L"AI.AddCountryToPress", {1, 3});
   run(L"AI.AddCountryToPress", {1, 3});
-  EXPECT_EQ(ai.CountriesToPress, (std::list<int>{3, 3}));
+  EXPECT_EQ(ai.CountriesToPress, (std::list<int>{3}));
   ai.SeaZonesToPatrol.clear();
   run(L"AI.AddSeaZoneToPatrolList", {1, 4, 10});
   run(L"AI.AddSeaZoneToPatrolList", {1, 4, 20});
@@ -398,8 +398,46 @@ TEST(EventEffects, ComputerOpponentTable) {
   EXPECT_TRUE(ai.DoNotAttackCities.empty());
   run(L"AI.AddInvasionTarget", {1, 2, 2, 30});
   run(L"AI.AddInvasionTarget", {1, 2, 2, 40});
+  EXPECT_EQ(ai.CurrentTargets, (std::list<sAITarget>{{2, 2, 30}})) << "one target a hex";
   run(L"AI.RemoveInvasionTarget", {1, 2, 2});
   EXPECT_TRUE(ai.CurrentTargets.empty());
+}
+
+// The computer player's lists take only what ai_data.csv's reader takes back:
+// a call that names nothing is skipped with a warning naming the event, and
+// a repeat adds nothing, however often the event fires.
+TEST(EventEffects, ComputerOpponentListsHoldWhatTheirFileTakes) {
+  EventsGame g;
+  sCountryAIData& ai = g.game.getCountry(1)->aiData;
+  addCity(g.game, 2, 2, cCity::kPort, 0, 0);
+  addCity(g.game, 3, 2, cCity::kNormal, 0, 0);
+  struct Case {
+    const wchar_t* method;
+    std::vector<double> params;
+    const wchar_t* logged;
+  };
+  const Case refused[] = {
+      {L"AI.AddCountryToPress", {1, 99}, L"param1 = 99 is no country"},
+      {L"AI.AddCountryToPress", {1, 0}, L"param1 = 0 is no country"},
+      {L"AI.AddCountryToPress", {1, -2147483648.0}, L"param1 = -2147483648 is no country"},
+      {L"AI.AddPortForObligatoryInvasion", {1, 3, 2, 0}, L"the city at (3, 2) is no port"},
+      {L"AI.AddInvasionTarget", {1, 60, 2, 5}, L"hex (60, 2) lies outside the map"},
+  };
+  for (const Case& c : refused) {
+    run(c.method, c.params);
+    EXPECT_TRUE(g.log.contains(c.logged)) << vsk::toUtf8(c.method) << ": " << vsk::toUtf8(c.logged);
+  }
+  EXPECT_TRUE(ai.CountriesToPress.empty());
+  EXPECT_TRUE(ai.ObligatorySeaInvasionTargets.empty());
+  EXPECT_TRUE(ai.CurrentTargets.empty());
+  for (int k = 0; k < 300; ++k) {
+    run(L"AI.AddCountryToPress", {1, 2});
+    run(L"AI.AddPortForObligatoryInvasion", {1, 2, 2, static_cast<double>(k % 2)});
+    run(L"AI.AddInvasionTarget", {1, 1, 1, static_cast<double>(k)});
+  }
+  EXPECT_EQ(ai.CountriesToPress, (std::list<int>{2}));
+  EXPECT_EQ(ai.ObligatorySeaInvasionTargets.size(), 1u);
+  EXPECT_EQ(ai.CurrentTargets, (std::list<sAITarget>{{1, 1, 0}}));
 }
 
 // --- alliances, wars, peace and annexation -----------------------------------------

@@ -10,6 +10,8 @@ set_tests_properties(e2e_air_clicks PROPERTIES COST 150)
 set_tests_properties(e2e_desktop PROPERTIES COST 40)
 set_tests_properties(ReloadIdentity.ReloadingAfterEveryImpulsePlaysTheSameGame PROPERTIES COST 96)
 set_tests_properties(SupplySources.SearchesFromTheCitiesGiveEveryUnitTheWalksSourceInSeededGames PROPERTIES COST 72)
+# 134 s on a quiet core: 124 saves of a whole game, each loaded back.
+set_tests_properties(EffectSamples.EveryEffectWithHostileValuesLeavesALoadableSave PROPERTIES COST 130)
 set_tests_properties(AttackSeriesCache.KeptRangesEqualFreshOnesAfterEveryAttackOfSeededGames PROPERTIES COST 59)
 # 28 s in that run, 170 s in another on a busier machine: it starts early.
 set_tests_properties(CampaignHistory.FranceFallsBy1941Apr PROPERTIES COST 100)

@@ -28,3 +28,45 @@ foreach(type 5 4)
     message(FATAL_ERROR "a type outside its range was not refused by name (exit code ${code}): ${err}")
   endif()
 endforeach()
+
+# A parameter that names nothing on the scenario's map (a country, a sea node,
+# a city that is no port) and a name longer than a unit keeps are refused by
+# name; the same calls naming what exists pass.
+file(COPY ${SCENARIO}/map.ksx ${SCENARIO}/cities.csv ${SCENARIO}/sea_nodes.csv DESTINATION ${folder})
+set(good_effects "<effect method=\"AI.AddCountryToPress\" param0=\"4\" param1=\"17\"/>\n"
+  "<effect method=\"AI.AddSeaZoneToPatrolList\" param0=\"1\" param1=\"3\" param2=\"1\"/>\n"
+  "<effect method=\"AI.AddPortForObligatoryInvasion\" param0=\"4\" param1=\"25\" param2=\"34\" param3=\"0\"/>\n"
+  "<effect method=\"Hex.AddNavalUnit\" param0=\"1\" param1=\"43\" paramString0=\"Town Class Escorts\"/>\n")
+string(REPEAT "x" 100 long)
+set(bad_effects "<effect method=\"AI.AddCountryToPress\" param0=\"4\" param1=\"99\"/>\n"
+  "<effect method=\"AI.AddSeaZoneToPatrolList\" param0=\"1\" param1=\"9999\" param2=\"1\"/>\n"
+  "<effect method=\"AI.AddPortForObligatoryInvasion\" param0=\"4\" param1=\"42\" param2=\"34\" param3=\"0\"/>\n"
+  "<effect method=\"Hex.AddNavalUnit\" param0=\"1\" param1=\"43\" paramString0=\"${long}\"/>\n")
+foreach(case good bad)
+  string(CONCAT effects ${${case}_effects})
+  file(WRITE ${folder}/events/edge.xml "<events>\n"
+    "<event eventID=\"3\" countryID=\"1\" visibleByPlayer=\"0\" oneTimeChecking=\"0\"><options><option optionID=\"1\">"
+    "<effects>\n${effects}</effects></option></options></event>\n</events>\n")
+  execute_process(
+    COMMAND ${CMAKE_COMMAND} -E env XDG_DATA_HOME=${WORK}/home ${TOOL} check ${folder}
+    WORKING_DIRECTORY ${WORK}
+    RESULT_VARIABLE code
+    ERROR_VARIABLE err
+    OUTPUT_QUIET
+    TIMEOUT 60)
+  if(case STREQUAL good)
+    if(NOT code EQUAL 0)
+      message(FATAL_ERROR "calls naming what exists were refused (exit code ${code}): ${err}")
+    endif()
+  else()
+    foreach(expected
+        "line 3: param1 = 99 names no country"
+        "line 4: param1 = 9999 names no sea node"
+        "line 5: param1, param2: the city at \\(42, 34\\) is no port"
+        "line 6: paramString0 \\(Name\\) has 100 characters, more than 99")
+      if(NOT code EQUAL 1 OR NOT err MATCHES "edge\\.xml: event 3 \\(\\): effect \"[A-Za-z.]+\" at ${expected}")
+        message(FATAL_ERROR "not refused by name: ${expected} (exit code ${code}): ${err}")
+      endif()
+    endforeach()
+  endif()
+endforeach()

@@ -185,15 +185,19 @@ TEST(UnitFields, ExperienceAndLevelStayInRange) {
   u.addLevel(2);
   EXPECT_EQ(u.level, 3);
 
-  // Amounts at the ends of the int range clamp; a level beyond it is refused.
+  // Amounts at the ends of the int range clamp; a level stops at the ends
+  // of the range its file takes back (1..5).
   u.experience = 50;
   EXPECT_EQ(u.addExperience(std::numeric_limits<int>::max()), 100);
   u.experience = -1;
   EXPECT_EQ(u.addExperience(std::numeric_limits<int>::min()), 0);
+  u.addLevel(2);
+  u.addLevel(1);
+  EXPECT_EQ(u.level, 5);
   u.addLevel(std::numeric_limits<int>::max());
-  EXPECT_EQ(u.level, 3);
+  EXPECT_EQ(u.level, 5);
   u.addLevel(std::numeric_limits<int>::min());
-  EXPECT_EQ(u.level, 3);
+  EXPECT_EQ(u.level, 1);
 }
 
 TEST(UnitSlots, HarbourAndAirOverrides) {

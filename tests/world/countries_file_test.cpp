@@ -238,6 +238,8 @@ TEST(CountriesFile, DamagedRecordsAreRefusedOrClamped) {
       {"production past a billion", withField(22, "1000000101.2"),
        L"(country 1): PPs is 1000000101.2, outside -1000000000..1000000000"},
       {"war economy of two million", withField(49, "2e6"), L"WarEconomy(%) is 2000000, outside -1000000..1000000"},
+      {"PBEM player 99", withField(63, "99"), L"(country 1): PBEM Player ID is 99, outside 0..8"},
+      {"special flags 5", withField(69, "5"), L"(country 1): Country type special flags is 5, outside 0..1"},
       {"difficulty 9", withField(52, "9"), L""},
   };
   for (const Case& c : cases) {
@@ -322,6 +324,13 @@ TEST(DamagedInput, CountryValuesBeyondTheirRangesAreReadAsTheNearerEnd) {
        L"Social unrest is 100.00001, outside 0..100; read as 100"},
       {64, "-1e300", [](const cCountry& c) { return c.unitUpkeepModifier; }, -1e6,
        L"Unit upkeep cost modifier is -1e300, outside -1000000..1000000; read as -1000000"},
+      {42, "2147483647", [](const cCountry& c) { return c.capitalX; }, 1e6,
+       L"the capital's position is 2147483647, outside 0..1000000; read as 1000000"},
+      {50, "9", [](const cCountry& c) { return c.power; }, 3, L"Power is 9, outside 0..3; read as 3"},
+      {51, "-4", [](const cCountry& c) { return c.region; }, 0, L"Region is -4, outside 0..5; read as 0"},
+      {53, "-1", [](const cCountry& c) { return c.nuclearBombs; }, 0, L"Nuclear bombs is -1, outside 0..1000000000"},
+      {57, "-2147483648", [](const cCountry& c) { return c.monthsToDoctrineLevel[2]; }, -1e9,
+       L"a doctrine level's months is -2147483648, outside -1000000000..1000000000; read as -1000000000"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.warning);

@@ -5,7 +5,10 @@
 //     validates them and builds the events as the game does, and prints
 //     "<n> events in <m> files, highest ID <k>". Exit code 0 when all is
 //     well, 1 with the log's reason otherwise (-v prints the whole log). An
-//     effect's parameter outside the range of the saved field it sets is
+//     effect's parameter outside the range of the saved field it sets, a
+//     name longer than its record keeps, and a parameter that names no
+//     country, hex, city, port or sea node of the scenario (the map, the
+//     cities and the sea nodes are read where the folder has them) are
 //     refused, each named by its file, event and line.
 //   vsk-events export <scenario folder>
 //     The same load, then a description file next to each listed XML file.
@@ -23,7 +26,10 @@
 #include "core/text.h"
 #include "events/events.h"
 #include "game/gra.h"
+#include "world/city.h"
 #include "world/country/countries_file.h"
+#include "world/map.h"
+#include "world/sea_graph.h"
 
 namespace {
 
@@ -38,6 +44,18 @@ void sink(std::wstring_view line) {
 int usage() {
   std::fprintf(stderr, "usage: vsk-events check|export <scenario folder> [-v]\n");
   return 2;
+}
+
+// The map, its cities and its sea nodes, where the folder has them: what the
+// effects name on them is checked against them.
+void loadWorld(cGra& game, const std::filesystem::path& folder) {
+  if (!std::filesystem::exists(folder / "map.ksx")) return;
+  game.setMap(new cMap(folder));
+  if (!std::filesystem::exists(folder / "cities.csv")) return;
+  vsk::readCitiesFile(folder / "cities.csv", *game.map, game.cities);
+  if (!std::filesystem::exists(folder / "sea_nodes.csv")) return;
+  game.seaGraph.setMap(game.map);
+  game.seaGraph.readSeaNodesFile(folder / "sea_nodes.csv", *game.map, game.cities);
 }
 
 int run(const std::string& command, std::filesystem::path folder) {
@@ -61,15 +79,20 @@ int run(const std::string& command, std::filesystem::path folder) {
     sCountriesFileOptions options;
     options.scenarioName = vsk::fromUtf8(scenario);
     loadCountries(folder, options, game.countries);
+    loadWorld(game, folder);
     installEvents(game);
     game.events->loadScenarioEvents(scenario);
     if (command == "export") game.events->exportEventDescriptions();
     // A value the game would have to hold at its field's end (and say so in
     // every game that meets it) is the scenario's fault.
     const std::vector<std::wstring>& faults = game.events->getParamRangeFaults();
-    if (command == "check" && !faults.empty()) {
+    const std::vector<std::wstring> references = game.events->referenceFaults(game);
+    if (command == "check" && (!faults.empty() || !references.empty())) {
       for (const std::wstring& fault : faults) std::fprintf(stderr, "ERROR: %s\n", vsk::toUtf8(fault).c_str());
-      std::fprintf(stderr, "%zu effect parameters outside their fields' ranges\n", faults.size());
+      for (const std::wstring& fault : references) std::fprintf(stderr, "ERROR: %s\n", vsk::toUtf8(fault).c_str());
+      if (!faults.empty()) std::fprintf(stderr, "%zu effect parameters outside their fields' ranges\n", faults.size());
+      if (!references.empty())
+        std::fprintf(stderr, "%zu effect parameters that name nothing\n", references.size());
       return 1;
     }
     std::printf("%zu events in %d files, highest ID %d\n", game.events->getEvents().size(),

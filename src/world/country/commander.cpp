@@ -40,7 +40,7 @@ void cCommander::assignUnit(cUnit* newUnit) {
   }
 }
 
-void cCommander::setName(std::wstring_view text) { name.assign(text.substr(0, std::min<std::size_t>(text.size(), 99))); }
+void cCommander::setName(std::wstring_view text) { name = saved_range::kCommanderName.held(text); }
 
 float cCommander::getBonus(int distance) const {
   const cCountry* country = countryById(countryId);
@@ -89,7 +89,7 @@ void readAll(cCsvReader& csv, std::vector<cCommander*>& commanders) {
     const vsk::NumberReader numbers("commanders.csv", csv.linesRead, &lines);
     cCommander c;
     c.id = static_cast<int>(numbers.integer(f[0], "ID", 1, unit_limits::kMaxId));
-    c.name = vsk::nameWithin(f[1], 99, csv.linesRead, lines);
+    c.name = vsk::nameWithin(f[1], saved_range::kCommanderName.most, csv.linesRead, lines);
     c.countryId = numbers.anyInt(f[2], "Country ID");
     c.kind = numbers.anyInt(f[3], "Type");
     // Beyond their ranges they would take the effectiveness of every unit

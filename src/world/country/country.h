@@ -74,7 +74,7 @@ enum eTech : int {
 
 class cCountry {
  public:
-  static constexpr int kNameLength = 99;  // characters kept of a name
+  static constexpr int kNameLength = static_cast<int>(saved_range::kCountryName.most);  // characters kept of a name
   static constexpr int kUnitTypeSlots = 17;
   static constexpr int kSpecialDummy = 1;  // the specialFlags value of the dummy country
 
@@ -318,4 +318,12 @@ void forEachRangedField(Country& c, Visit&& visit) {
   visit(r::kWeatherModifier, c.mudBattleModifier);
   visit(r::kWeatherModifier, c.mudMoveModifier);
   visit(r::kArmySizeLevel, c.armySizeLevel);
+  visit(r::kCapitalPosition, c.capitalX);
+  visit(r::kCapitalPosition, c.capitalY);
+  visit(r::kPower, c.power);
+  visit(r::kRegion, c.region);
+  visit(r::kNuclearBombs, c.nuclearBombs);
+  for (auto& m : c.monthsToDoctrineLevel) visit(r::kDoctrineMonths, m);
+  visit(r::kPbemPlayer, c.pbemPlayerId);
+  visit(r::kSpecialFlags, c.specialFlags);
 }

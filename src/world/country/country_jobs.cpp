@@ -398,7 +398,7 @@ std::wstring cCountry::doMonthlyResearch(sReportTexts& report) {
 
 void cCountry::advanceLandDoctrine() {
   for (int i = 0; i <= 4; ++i) {
-    if (monthsToDoctrineLevel[i] > INT_MIN) --monthsToDoctrineLevel[i];
+    if (monthsToDoctrineLevel[i] > saved_range::kDoctrineMonths.lowest()) --monthsToDoctrineLevel[i];
     const int level = techLevel[kTechDoctrine];
     // A level outside 0..4 (a damaged saved game) has no counter to read.
     if (level < 0 || level > 4 || monthsToDoctrineLevel[level] > 0) continue;

@@ -16,6 +16,7 @@
 #include <climits>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 #include "core/numbers.h"
@@ -35,6 +36,37 @@ struct sSavedRange {
   }
   long long lowest() const { return static_cast<long long>(lo); }
   long long highest() const { return static_cast<long long>(hi); }
+};
+
+// What a field or a list entry of a saved record names. The reader refuses
+// a reference that names nothing, or a thing of another kind (a city that
+// is no port); a scripted event skips it with a warning naming the event,
+// and the scenario check refuses it.
+enum class eSavedRef {
+  kCountry,  // a country ID, 1..the number of countries
+  kSeaNode,  // a sea node ID of the sea graph
+  kHex,      // a hex (column, row) inside the map
+  kCity,     // the hex of a city
+  kPort,     // the hex of a city that is a port or a supply port
+};
+
+// A list of a saved record and what its entries name. A list holds each
+// thing once: a repeat adds nothing, so the list never holds more entries
+// than there are things of its kind, the bound its reader keeps.
+struct sSavedList {
+  const char* field;
+  eSavedRef entry;
+};
+
+// The longest name a saved record keeps, in characters: the reader cuts a
+// longer one there with a warning, and every writer (a scripted event, the
+// player's renaming, a purchase) cuts at the same length, so a name saved
+// and loaded comes back the same.
+struct sSavedName {
+  const char* field;
+  std::size_t most;
+  bool holds(std::wstring_view name) const { return name.size() <= most; }
+  std::wstring held(std::wstring_view name) const { return std::wstring(name.substr(0, most)); }
 };
 
 namespace saved_range {
@@ -93,6 +125,20 @@ inline constexpr sSavedRange kDifficulty{"Difficulty level", 0, 4, false};
 inline constexpr sSavedRange kUpkeepModifier{"Unit upkeep cost modifier", -1e6, 1e6, false};
 inline constexpr sSavedRange kWeatherModifier{"a weather modifier", -1e6, 1e6, false};
 inline constexpr sSavedRange kArmySizeLevel{"the army size level", 0, 5, false};
+// Where the capital's marker stands on the map picture, in pixels.
+inline constexpr sSavedRange kCapitalPosition{"the capital's position", 0, 1e6, false};
+// 1 major, 2 minor, 3 other; 1 Africa .. 5 South America (0 none given).
+inline constexpr sSavedRange kPower{"Power", 0, 3, false};
+inline constexpr sSavedRange kRegion{"Region", 0, 5, false};
+inline constexpr sSavedRange kNuclearBombs{"Nuclear bombs", 0, kMostCounted, false};
+// Months until a doctrine level is reached: they count down each month
+// past 0, and an event adds to them.
+inline constexpr sSavedRange kDoctrineMonths{"a doctrine level's months", -kMostCounted, kMostCounted, false};
+// The PBEM player who plays the country (0 none; a game has at most eight):
+// another would hand the country to nobody or to another's turn.
+inline constexpr sSavedRange kPbemPlayer{"PBEM Player ID", 0, 8, true};
+// 1 marks the dummy country: another value would make or unmake one.
+inline constexpr sSavedRange kSpecialFlags{"Country type special flags", 0, 1, true};
 
 // --- commanders.csv --------------------------------------------------------------
 // A commander's skill and experience give his units' effectiveness; a
@@ -117,6 +163,21 @@ inline constexpr sSavedRange kAiDesiredStrategicMovePoints{"DesiredStrategicMove
 // Two chances of the computer player's shore bombardments, held as
 // fractions; the file gives them in per cent (0..100).
 inline constexpr sSavedRange kAiShoreBombardmentSingleUse{"ShoreBombardmentSingleUse", 0, 1, false};
+
+// --- ai_data.csv lists -----------------------------------------------------------
+inline constexpr sSavedList kAiCountriesToPress{"CountriesToPress", eSavedRef::kCountry};
+inline constexpr sSavedList kAiSeaZonesToPatrol{"SeaZonesToPatrol", eSavedRef::kSeaNode};
+inline constexpr sSavedList kAiObligatorySeaInvasionTargets{"ObligatorySeaInvasionTargets", eSavedRef::kPort};
+// One target a hex: another value for a listed hex adds nothing.
+inline constexpr sSavedList kAiCurrentTargets{"CurrentTargets", eSavedRef::kHex};
+inline constexpr sSavedList kAiDoNotAttackCities{"DoNotAttackCities", eSavedRef::kCity};
+inline constexpr sSavedList kAiExtraCitiesToGarrison{"ExtraCitiesToGarrison", eSavedRef::kCity};
+
+// A country's, a commander's and a city's names (countries.csv,
+// commanders.csv, cities.csv).
+inline constexpr sSavedName kCountryName{"Name", 99};
+inline constexpr sSavedName kCommanderName{"Name", 99};
+inline constexpr sSavedName kCityName{"Name", 99};
 
 // --- map.ksx ---------------------------------------------------------------------
 // A fort's level gives the combat and air strike penalties per level and
