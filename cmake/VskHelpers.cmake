@@ -67,6 +67,10 @@ function(vsk_library name)
   endif()
   vsk_unity(${name})
   vsk_check_alone(${name} ${ARG_DEPS})
+  # The sanitized build optimises the game's libraries a little (CMakeLists.txt).
+  if(VSK_SANITIZE)
+    target_compile_options(${name} PRIVATE -O1)
+  endif()
   set_property(GLOBAL APPEND PROPERTY VSK_LOGIC_LIBRARIES ${name})
 endfunction()
 
