@@ -19,6 +19,7 @@
 #include "game_fixture.h"
 #include "platform/recording_audio.h"
 #include "platform/sdl/sdl_app.h"
+#include "units/unit.h"
 #include "world/hex.h"
 
 namespace {
