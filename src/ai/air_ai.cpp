@@ -161,7 +161,7 @@ bool cCountryAI::fighterSweep(const std::list<cUnit*>& ownAir, int enemyType) {
     }
     if (!intercepted) {
       sCombatResultInfo fight;
-      actions::fightInTheAir(*target, *fighter, hex, fight);
+      actions::fightInTheAir(game_, *target, *fighter, hex, fight, actions::Mode::kExecute, actions::Actor::kComputer);
       if (fight.flag(sCombatResultInfo::kAttackerDestroyed) || fight.flag(sCombatResultInfo::kDefenderDestroyed))
         changed = true;
       airShowResult(fight);

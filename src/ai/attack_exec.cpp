@@ -207,7 +207,7 @@ bool cCountryAI::fightPlannedBattle(sAIAttackPlan& plan, int tx, int ty, const c
   bool fought = false;
   if (game_.temp.getAttackPlan()) {
     sCombatResultInfo report;
-    fought = actions::attack(game_.temp, report);
+    fought = actions::attack(game_, report).done();
     if (fought && attackTally) {
       tallyAttack(defender, "fought");
       if (report.flag(sCombatResultInfo::kDefenderDestroyed)) tallyAttack(defender, "destroyed");

@@ -44,7 +44,7 @@ void sailToDestination(cGra& game, cFleet& f) {
   std::vector<int> path;
   if (game.seaGraph.isValidId(f.seaNodeId) &&
       game.seaGraph.findPath(f.seaNodeId, f.aiDestinationNode, f.countryId, true, path)) {
-    actions::sail(f, f.aiDestinationNode);
+    actions::sail(game, f, f.aiDestinationNode, actions::Mode::kExecute, actions::Actor::kComputer);
     return;
   }
   if (f.aiOrder == fleet_order::kPatrol || f.aiOrder == fleet_order::kEscort) {
@@ -148,7 +148,8 @@ void cCountryAI::doFleetActions() {
       if (!game_.seaGraph.findPath(f->seaNodeId, invasionDestination, country->id, true, path)) continue;
       f->aiOrder = fleet_order::kEscort;
       f->aiDestinationNode = invasionDestination;
-      if (f->seaNodeId != invasionDestination) actions::sail(*f, invasionDestination);
+      if (f->seaNodeId != invasionDestination)
+        actions::sail(game_, *f, invasionDestination, actions::Mode::kExecute, actions::Actor::kComputer);
     }
   }
 

@@ -341,7 +341,6 @@ cUnit* cCountryAI::createPurchasedUnit(int group, int type) {
   unit->actionPoints = unit->startingActionPoints = 0;
   unit->supplySourceX = unit->supplySourceY = -1;
   unit->inReserve = true;
-  unit->visibility = 0;
   unit->setSupplyLevel(maximumSupply);
   unit->updateEffectiveness();
   return unit;

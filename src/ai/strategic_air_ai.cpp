@@ -112,16 +112,16 @@ void cCountryAI::paratroopDrops() {
       const bool watching = strategicWatching(game_.getCountry(holder));
       std::wstring report;
       bool landed = false;
+      // Read before the drop, which removes a division it loses.
+      const std::wstring name = unit->name;
+      const int id = unit->id;
       actions::drop(game_, *unit, city->x, city->y, actions::Mode::kExecute, &report, &landed);
-      vsk::logFormat("[AI] %s: paradrop of %s (ID=%i) on %s, %s", countryName(), unit->name, unit->id,
+      vsk::logFormat("[AI] %s: paradrop of %s (ID=%i) on %s, %s", countryName(), name, id,
                                city->getName(), landed ? "landed" : "lost");
       const std::wstring title = vsk::format("Paratroop drop - %.150s", city->getName());
       if (watching)
         vsk::presentation().showCountryNews(holder, report, title, kParadropTextLayout);
-      if (!landed) {
-        actions::removeAndDelete(*unit);
-        anyLost = true;
-      }
+      if (!landed) anyLost = true;
       continue;
     }
     // Not dropping (not ready, or no free enemy city in reach): a turn nearer

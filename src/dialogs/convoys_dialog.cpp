@@ -208,6 +208,24 @@ void cDialogKonwojow::addConvoyToPickedNode() {
   showRefusal(from && to ? vsk::format(dialogText(added.key()), from->name, to->name) : dialogText(added.key()));
 }
 
+// A refused cargo in the player's words: the ports and the countries its
+// reason names.
+static std::wstring cargoRefusalText(const cKonwoj& convoy, vsk::Refusal why) {
+  const std::wstring from = convoy.from ? convoy.from->name : std::wstring();
+  const std::wstring to = convoy.to ? convoy.to->name : std::wstring();
+  const std::wstring text = dialogText(vsk::refusalKey(why));
+  const auto countryName = [](int id) {
+    const cCountry* country = gGra ? gGra->getCountry(id) : nullptr;
+    return country ? country->getLocalizedName() : std::wstring();
+  };
+  switch (why) {
+    case vsk::Refusal::kConvoyPpFromPortNotHeld: return vsk::format(text, from, countryName(convoy.countryId));
+    case vsk::Refusal::kConvoyPpWithinOneCountry:
+      return vsk::format(text, from, to, countryName(convoy.from ? convoy.from->getControllerId() : 0));
+    default: return vsk::format(text, from, to);
+  }
+}
+
 void cDialogKonwojow::showRefusal(const std::wstring& why) {
   vsk::presentation().showTextDialog(why, dialogText("convoys_refused_title"), cDialogTekstowy::kDefaultBase);
 }
@@ -278,16 +296,14 @@ void cDialogKonwojow::onGUIEvent(int, int controlId, void*) {
       if (!c) return;
       if (controlId == kValue) {
         if (auto* slider = gui().get<CDXUTSlider>(kValue, DXUT_CONTROL_SLIDER))
-          actions::loadConvoy(*c, c->type, slider->getValue());
+          actions::loadConvoy(*gGra, *c, c->type, slider->getValue());
       } else {
         const int type = controlId == kTypePP ? cKonwoj::kProductionPoints : cKonwoj::kSupply;
-        if (const std::wstring why = manager && type != c->type ? manager->cargoRefusal(*c, type) : std::wstring();
-            !why.empty()) {
+        if (const actions::Result cargo = actions::loadConvoy(*gGra, *c, type, capacityFor(*c, type)); !cargo) {
           refreshButtons();  // the cargo shown stays the convoy's own
-          showRefusal(why);
+          showRefusal(cargoRefusalText(*c, cargo.reason));
           return;
         }
-        actions::loadConvoy(*c, type, capacityFor(*c, type));
       }
       fillList(c->id);
       refreshButtons();

@@ -348,12 +348,7 @@ void cDialogFlot::onTopAgain() {
         if (gGra && gGra->temp.currentCountry) gGra->seaGraph.calcNavalVisibility(currentCountryId(), true);
       }
       break;
-    case kCommander:
-      if (!ships.empty() && gGra) {
-        cJednostkaMorska* ship = ships.front();
-        if (ship->fleet && ship->fleet->getSeaNode()) ship->fleet->getSeaNode()->shareBestAdmiral(ship->countryId);
-      }
-      break;
+    case kCommander: break;  // the commander's action shared the admiral
     default: break;
   }
   pendingAction = kNothing;

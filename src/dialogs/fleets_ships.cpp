@@ -307,7 +307,12 @@ void cDialogFlot::setShipUnload(const std::vector<cJednostkaMorska*>& ships, con
                           u->level, commander);
     const sWezelGrafuMorz* here = node();
     const bool sea = here && here->isSeaZone();
-    if (first.type == 45 && shipRule(first, "AmphibiousInvasion/AmphibiousAssaultAfterMovement") == 0 && fleet &&
+    const actions::Result landing =
+        gGra ? actions::landFromShip(*gGra, *u, actions::kAnyHex, actions::kAnyHex, actions::Mode::kTest)
+             : actions::Result{};
+    if (landing.reason == vsk::Refusal::kLandingFailedThisTurn)
+      shipSet(unload, false, dialogText(landing.key()));
+    else if (first.type == 45 && shipRule(first, "AmphibiousInvasion/AmphibiousAssaultAfterMovement") == 0 && fleet &&
         fleet->hasMoved)
       shipSet(unload, false, dialogText("fleets_unload_hint_already_moved"));
     else if (first.markLandingHexes(false) > 0)

@@ -300,6 +300,9 @@ Result deployNear(cGra& game, cJednostka& unit, int x, int y, Mode mode) {
   if (!map || !map->isInside(x, y) || map->getHex(x, y)->unit || !unit.deployCityNear(x, y))
     return economyRefused(vsk::Refusal::kDeployNotADestination);
   if (mode == Mode::kTest) return {};
+  // The player's unit comes onto the map in sight; the computer's keeps the
+  // visibility it had in the reserve (its own rule).
+  if (game.temp.currentCountry->isHumanControlled()) setVisibility(unit, 6);
   const vsk::GameAction action("deploy", vsk::GameAction::TakenByItsSteps{});  // the deployment takes it
   unit.deployNearCity(x, y);
   return {};
@@ -355,6 +358,21 @@ void repairShip(cJednostkaMorska& ship, int points) {
   ship.hp = std::min<int>(ship.maxHp, ship.hp + points);
 }
 
+namespace {
+
+// A player's ship's admiral, new or recalled, is shared among the fleets of
+// its node at once (the commander in range of each ship there); the
+// computer's waits for the end of the impulse, its own rule.
+void shareAdmiralOfPlayersShip(const cUnit& unit) {
+  const auto* ship = dynamic_cast<const cJednostkaMorska*>(&unit);
+  if (!ship || !ship->fleet) return;
+  const cCountry* owner = countryById(ship->countryId);
+  if (!owner || !owner->isHumanControlled()) return;
+  if (sWezelGrafuMorz* node = ship->fleet->getSeaNode()) node->shareBestAdmiral(ship->countryId);
+}
+
+}  // namespace
+
 Result assignCommander(cUnit& unit, cCommander& commander, Mode mode) {
   if (unit.commander) return economyRefused(vsk::Refusal::kCommanderUnitLed);
   if (commander.state != cCommander::kNotAssigned) return economyRefused(vsk::Refusal::kCommanderNotFree);
@@ -367,6 +385,7 @@ Result assignCommander(cUnit& unit, cCommander& commander, Mode mode) {
   commander.assignUnit(&unit);
   commander.state = cCommander::kAssigned;
   unit.updateEffectiveness();
+  shareAdmiralOfPlayersShip(unit);
   return {};
 }
 
@@ -380,6 +399,7 @@ Result recallCommander(cUnit& unit, Mode mode) {
   unit.commander = nullptr;
   unit.setCommanderInRange(-1);
   unit.updateEffectiveness();
+  shareAdmiralOfPlayersShip(unit);
   return {};
 }
 
@@ -524,6 +544,9 @@ Result purchase(cGra& game, cCountry& country, const Purchase& what, Actor who, 
       return economyRefused(vsk::Refusal::kPurchaseNoPrice);
     }
     unit->id = game.takeNextId(*counter);
+    // The player's new land or air unit waits in the reserve shown; the
+    // computer's hidden, its own rule.
+    if (auto* j = dynamic_cast<cJednostka*>(unit)) j->visibility = who == Buyer::kPlayer ? 6 : 0;
     if (auto* ship = dynamic_cast<cJednostkaMorska*>(unit))
       game.navalReservePool.push_back(ship);
     else if (auto* reserve = dynamic_cast<cJednostka*>(unit))
@@ -639,10 +662,14 @@ Result deleteConvoy(cGra& game, int countryId, int convoyId, Mode mode) {
   return {};
 }
 
-void loadConvoy(cKonwoj& convoy, int type, int value) {
+Result loadConvoy(cGra& game, cKonwoj& convoy, int type, int value, Mode mode) {
+  if (type != convoy.type && game.convoys)
+    if (const vsk::Refusal why = game.convoys->cargoRefusal(convoy, type); why != vsk::Refusal::kNone) return {why};
+  if (mode == Mode::kTest) return {};
   const vsk::GameAction action("transfer");
   convoy.type = type;
   convoy.value = value;
+  return {};
 }
 
 }  // namespace actions

@@ -56,6 +56,8 @@ Result levelUp(cGra& game, cJednostka& unit, Mode mode = Mode::kExecute, std::ws
 // with no city to supply it; a node that is no port of the ship's country
 // or too small for it. At kAnyHex (tested only) whether the unit has a
 // destination at all (markAttackableHexes).
+// The player's land or air unit is shown (visibility 6) as it deploys; the
+// computer's keeps the visibility it had.
 Result deployNear(cGra& game, cJednostka& unit, int x, int y, Mode mode = Mode::kExecute);
 Result deployShip(cGra& game, cJednostkaMorska& ship, int nodeId, Mode mode = Mode::kExecute);
 // A ship's hull repaired by `points`, never beyond its maximum.
@@ -64,6 +66,8 @@ void repairShip(cJednostkaMorska& ship, int points);
 // command of a unit without one; refused with the reason otherwise.
 Result assignCommander(cUnit& unit, cCommander& commander, Mode mode = Mode::kExecute);
 // The unit's commander sent back to headquarters; refused when it has none.
+// A player's ship shares its new or recalled admiral with the fleets of
+// its node at once; the computer's at the end of the impulse.
 Result recallCommander(cUnit& unit, Mode mode = Mode::kExecute);
 // One investment in the research `slot` (0..6) bought by `who`, its price
 // (the cost: purchase_rules.h, the player's share or the computer's full
@@ -95,7 +99,8 @@ Result repairShipForOneTurn(cGra& game, cJednostkaMorska& ship, Mode mode = Mode
 // `who` at its buyer's price (the cost: purchase_rules.h), paid whole
 // (production points are never rounded). A unit is made by `make` without
 // an ID (the caller's template of the new unit: its name, its supply), takes
-// the next ID of its kind here and goes into its reserve pool; a lot of
+// the next ID of its kind here and goes into its reserve pool (the player's
+// land or air unit shown, the computer's hidden); a lot of
 // operational points is added to the country. Refused, nothing made, taken
 // or paid, for an item that is no item of the list or has a price that is
 // not one ("purchase_buy_hint_no_price"; for the computer, a unit of a type
@@ -138,7 +143,10 @@ Result addConvoy(cGra& game, int fromNode, int toNode, int countryId, Mode mode 
 // or the last place.
 Result moveConvoy(cGra& game, int countryId, int convoyId, int step, Mode mode = Mode::kExecute);
 Result deleteConvoy(cGra& game, int countryId, int convoyId, Mode mode = Mode::kExecute);
-// A convoy's cargo: its type and how much of it it carries.
-void loadConvoy(cKonwoj& convoy, int type, int value);
+// A convoy's cargo: its type and how much of it it carries. A new type is
+// refused where cConvoysManager::cargoRefusal refuses it (the same convoy
+// again, production points from a port the country does not hold or within
+// one country).
+Result loadConvoy(cGra& game, cKonwoj& convoy, int type, int value, Mode mode = Mode::kExecute);
 
 }  // namespace actions

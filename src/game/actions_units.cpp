@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cwctype>
+#include <list>
 
 #include "core/format.h"
 #include "core/log.h"
@@ -12,6 +13,7 @@
 #include "framework/random.h"
 #include "framework/sounds.h"
 #include "game/gra.h"
+#include "game/map_actions.h"
 #include "game/split_rules.h"
 #include "game/temp.h"
 #include "platform/presentation.h"
@@ -117,9 +119,23 @@ Result moveStrategically(cGra& game, cJednostka& unit, int x, int y, Mode mode,
   return done;
 }
 
-void sail(cFleet& fleet, int nodeId) {
+Result sail(cGra& game, cFleet& fleet, int nodeId, Mode mode, Actor aim) {
+  const cCountry* current = game.temp.currentCountry;
+  if (!current || fleet.countryId != current->id) return {vsk::Refusal::kFleetNotOwned};
+  if (fleet.hasMoved) return {vsk::Refusal::kFleetAlreadyMoved};
+  if (nodeId == kAnyHex && mode == Mode::kTest) return {};
+  std::vector<int> path;
+  if (!game.seaGraph.isValidId(fleet.seaNodeId) || !game.seaGraph.isValidId(nodeId) ||
+      (nodeId != fleet.seaNodeId && !game.seaGraph.findPath(fleet.seaNodeId, nodeId, fleet.countryId, true, path)))
+    return {vsk::Refusal::kFleetNoPath};
+  // The player's fleet sails for a node in its reach, which the map marks;
+  // the computer's heads for any node it has a path to and goes as far as
+  // it reaches.
+  if (aim == Actor::kPlayer && !fleet.canReach(nodeId)) return {vsk::Refusal::kFleetOutOfReach};
+  if (mode == Mode::kTest) return {};
   const vsk::GameAction action("sail");
   fleet.moveTo(nodeId);
+  return {};
 }
 
 void rebase(cJednostkaLotnicza& unit, int x, int y) {
@@ -138,11 +154,65 @@ void land(cJednostkaLadowa& unit, int x, int y) {
   unit.amphibiousAssaultAI(x, y);
 }
 
-bool attack(cTemp& temp, sCombatResultInfo& report) {
-  sAttackPlan* plan = temp.getAttackPlan();
-  if (!plan) return false;
+Result attack(cGra& game, sCombatResultInfo& report, Mode mode) {
+  sAttackPlan* plan = game.temp.getAttackPlan();
+  if (!plan) return {vsk::Refusal::kAttackNoPlan};
+  if (!plan->getDefendingUnit()) return {vsk::Refusal::kAttackNoDefender};
+  if (plan->countAttackers() == 0) return {vsk::Refusal::kAttackNoAttacker};
+  if (mode == Mode::kTest) return {};
   const vsk::GameAction action("attack");
-  return plan->resolveLandBattle(report);
+  // The attackers checked above paid nothing when no battle was fought.
+  if (!plan->resolveLandBattle(report)) return {vsk::Refusal::kAttackNoAttacker};
+  return {};
+}
+
+Result joinAttack(cGra& game, const cUnit& unit, const cUnit& defender, int x, int y) {
+  const cCountry* current = game.temp.currentCountry;
+  const auto* land = dynamic_cast<const cJednostkaLadowa*>(&unit);
+  if (!current || unit.countryId != current->id) return {vsk::Refusal::kNotOwnedUnit};
+  if (!land) return {vsk::Refusal::kAttackNotLandUnit};
+  if (land->actionPoints <= 0) return {vsk::Refusal::kAttackNoActionPoints};
+  if (land->attacked) return {vsk::Refusal::kAttackAttackedThisTurn};
+  if (!current->isAtWarWith(defender.countryId)) return {vsk::Refusal::kAttackNotAtWar};
+  if (cMap::getAdjacentDirection(x, y, land->hexX, land->hexY) == 0) return {vsk::Refusal::kAttackNotAdjacent};
+  return {};
+}
+
+Result openAttack(cGra& game, cUnit& defender, int x, int y, cJednostka& attacker, Mode mode) {
+  if (const Result join = joinAttack(game, attacker, defender, x, y); !join) return join;
+  if (game.temp.getAttackPlan()) return {vsk::Refusal::kAttackPlanOpen};
+  if (mode == Mode::kTest) return {};
+  cJednostka* attackers[sAttackPlan::kSlots] = {};
+  attackers[cMap::getAdjacentDirection(x, y, attacker.hexX, attacker.hexY) - 1] = &attacker;
+  planAttack(game.temp, &defender, x, y, attackers);
+  return {};
+}
+
+Result toggleAttacker(cGra& game, cJednostka& unit, Mode mode, bool* planEnded) {
+  if (planEnded) *planEnded = false;
+  sAttackPlan* plan = game.temp.getAttackPlan();
+  if (!plan || !plan->getDefendingUnit()) return {vsk::Refusal::kAttackNoPlan};
+  const bool held = std::find(std::begin(plan->attackers), std::end(plan->attackers), &unit) !=
+                    std::end(plan->attackers);
+  // A unit in the plan may always leave it.
+  if (!held)
+    if (const Result join = joinAttack(game, unit, *plan->getDefendingUnit(), plan->targetX, plan->targetY); !join)
+      return join;
+  if (mode == Mode::kTest) return {};
+  const vsk::GameAction action("plan an attack");
+  if (held) {
+    for (cJednostka*& a : plan->attackers)
+      if (a == &unit) a = nullptr;
+  } else {
+    plan->attackers[cMap::getAdjacentDirection(plan->targetX, plan->targetY, unit.hexX, unit.hexY) - 1] = &unit;
+  }
+  if (plan->countAttackers() == 0) {
+    game.temp.clearAttackPlan();
+    if (planEnded) *planEnded = true;
+    return {};
+  }
+  game.temp.checkAttackPlan();
+  return {};
 }
 
 void planAttack(cTemp& temp, cUnit* defender, int x, int y, cJednostka* const attackers[6]) {
@@ -230,9 +300,21 @@ void bombCity(cCity& city, cUnit& bomber, cHex& hex, sCombatResultInfo& result) 
   city.strategicBombardment(&result, &bomber, &hex);
 }
 
-void fightInTheAir(cJednostkaLotnicza& defender, cUnit& attacker, cHex* hex, sCombatResultInfo& result) {
+Result fightInTheAir(cGra& game, cJednostkaLotnicza& defender, cUnit& attacker, cHex* hex, sCombatResultInfo& result,
+                     Mode mode, Actor aim) {
+  if (!ownedByCurrent(game, attacker.countryId)) return {vsk::Refusal::kNotOwnedUnit};
+  const cCountry* current = game.temp.currentCountry;
+  if (!current->isAtWarWith(defender.countryId)) return {vsk::Refusal::kAirFightNoTarget};
+  if (aim == Actor::kPlayer) {
+    auto* fighter = dynamic_cast<cJednostkaLotnicza*>(&attacker);
+    if (!fighter) return {vsk::Refusal::kAirFightNotFighter};
+    if (const vsk::Refusal why = fighter->airFightRefusal(); why != vsk::Refusal::kNone) return {why};
+    if (!hex || hex->unit != &defender || !fighter->isAirFightTarget(*hex)) return {vsk::Refusal::kAirFightNoTarget};
+  }
+  if (mode == Mode::kTest) return {};
   const vsk::GameAction action("air battle");
   defender.airFight(&result, &attacker, hex);
+  return {};
 }
 
 Result nuclearStrike(cGra& game, cJednostkaLotnicza& bomber, cHex* hex, sCombatResultInfo* result, Mode mode,
@@ -276,9 +358,13 @@ Result drop(cGra& game, cJednostkaLadowa& unit, int x, int y, Mode mode, std::ws
   const vsk::GameAction action("drop");
   bool down = false;
   unit.airborneAssault(x, y, report, &down);
-  // The turns to the next drop count from this one.
-  if (down) unit.turnsSinceParadrop = 0;
   if (landed) *landed = down;
+  // The turns to the next drop count from this one; a division lost in the
+  // drop leaves the game here.
+  if (down)
+    unit.turnsSinceParadrop = 0;
+  else
+    unit.removeAndDelete();
   return {};
 }
 
@@ -499,17 +585,62 @@ Result unloadOnto(cGra& game, cJednostkaMorska& ship, int x, int y, Mode mode) {
   return {};
 }
 
-Result landFromShip(cGra& game, cJednostkaLadowa& unit, int x, int y, Mode mode) {
+namespace {
+
+// The landing's roll against the ships of both sides at the node; true when
+// it failed, with the report written and the ship's landings ended for the
+// turn (its cargo stays aboard).
+bool landingFails(cGra& game, const cCountry& current, cJednostkaMorska& ship, cJednostkaLadowa& unit, int x, int y,
+                  std::wstring& report) {
+  cFleet* fleet = ship.fleet;
+  const sWezelGrafuMorz* node = fleet ? fleet->getSeaNode() : nullptr;
+  if (!node) return false;
+  std::list<cJednostkaMorska*> ships;
+  int transports = 0;
+  const float allied = game.collectAlliedShipsAtNode(current.id, node->id, ships, transports);
+  ships.clear();
+  const float enemy = game.collectEnemyShipsAtNode(current.id, node->id, ships);
+  const int chance = landingFailureChance(allied, enemy, current.rules);
+  if (vsk::randomInt(1, 100) >= chance) return false;
+  const vsk::GameAction action("land");
+  ship.landingFailed = true;
+  fleet->hasMoved = true;
+  // The player learns why: the ships of both sides at the node and the
+  // chance of failure they gave.
+  report = vsk::format(textBase().getText("failed_disembark_report"), unit.name, node->name, x, y) +
+           vsk::format(textBase().getText("failed_disembark_reason_%.1f_%.1f_%i"), static_cast<double>(allied),
+                       static_cast<double>(enemy), chance);
+  game.waitForFlyingTexts(false);
+  game.addFlyingText(L"disembark failed", textBase().getText("disembark_failed"), nullptr, x, y, 0);
+  game.waitForFlyingTexts(false);
+  game.addTurnReport(28, ship.countryId, report, x, y);
+  return true;
+}
+
+}  // namespace
+
+Result landFromShip(cGra& game, cJednostkaLadowa& unit, int x, int y, Mode mode, std::wstring* report,
+                    bool* landed) {
+  if (landed) *landed = false;
   const cCountry* current = game.temp.currentCountry;
   if (!current || unit.countryId != current->id) return {vsk::Refusal::kNotOwnedUnit};
-  if (!unit.transporter) return {vsk::Refusal::kUnloadNothingAboard};
-  if (!isTransportShip(*unit.transporter)) return {vsk::Refusal::kUnloadNotATransport};
+  cJednostkaMorska* ship = unit.transporter;
+  if (!ship) return {vsk::Refusal::kUnloadNothingAboard};
+  if (!isTransportShip(*ship)) return {vsk::Refusal::kUnloadNotATransport};
+  if (ship->landingFailed) return {vsk::Refusal::kLandingFailedThisTurn};
+  if (x == kAnyHex && y == kAnyHex && mode == Mode::kTest) return {};
   const cMap* map = game.map;
   if (!map || !map->isInside(x, y) || !map->getHex(x, y)->isLand()) return {vsk::Refusal::kUnloadNotADestination};
   if (mode == Mode::kTest) return {};
+  std::wstring failure;
+  if (landingFails(game, *current, *ship, unit, x, y, failure)) {
+    if (report) *report = failure;
+    return {};
+  }
   // The landing takes the lock for each of its steps.
   const vsk::GameAction action("land", vsk::GameAction::TakenByItsSteps{});
   unit.amphibiousAssault(x, y);
+  if (landed) *landed = true;
   return {};
 }
 

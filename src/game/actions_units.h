@@ -52,20 +52,37 @@ bool moveLandAlongPath(cJednostkaLadowa& unit, int x, int y);
 // unit panel's hint.
 Result moveStrategically(cGra& game, cJednostka& unit, int x, int y, Mode mode = Mode::kExecute,
                          const std::function<void()>& between = {}, std::wstring* hint = nullptr);
-// A fleet's voyage towards a sea node.
-void sail(cFleet& fleet, int nodeId);
 // An air unit's rebase onto (x, y).
 void rebase(cJednostkaLotnicza& unit, int x, int y);
 
 // ---- Battles and strikes
-// A land unit's landing from its ship onto the coastal hex (x, y). A landing
-// that takes the unit's last strength deletes it.
+// The computer's landing of a land unit from its ship onto the coastal hex
+// (x, y), which never fails: the computer's own rule (the player's landing,
+// landFromShip, rolls against a failure). A landing that takes the unit's
+// last strength deletes it.
 void land(cJednostkaLadowa& unit, int x, int y);
-// The land battle of the game's attack plan (the caller clears the plan
-// after it); false when no battle was fought (no plan, no defender).
-bool attack(cTemp& temp, sCombatResultInfo& report);
+// The land battle of the game's attack plan (the player's assault and the
+// computer's; the caller clears the plan after it). Refused without a plan,
+// without a defender, and without an attacker (the battle found no
+// attacker to pay for it).
+Result attack(cGra& game, sCombatResultInfo& report, Mode mode = Mode::kExecute);
+// Who may join the player's attack on the defender at (x, y): a land unit of
+// the country in turn beside the target, with action points left, that has
+// not attacked this turn, against a unit of a country at war with it. The
+// rule of openAttack and toggleAttacker, asked alone (tested only).
+Result joinAttack(cGra& game, const cUnit& unit, const cUnit& defender, int x, int y);
+// The player's new attack plan on the defender at (x, y) with its first
+// attacker (the map's click): what joinAttack refuses, and a plan already
+// open.
+Result openAttack(cGra& game, cUnit& defender, int x, int y, cJednostka& attacker, Mode mode = Mode::kExecute);
+// A unit joins the open plan, or leaves it when it is in already (a unit in
+// the plan may always leave); the plan ends with its last attacker
+// (`planEnded`, when given). Refused without a plan and what joinAttack
+// refuses a unit that joins.
+Result toggleAttacker(cGra& game, cJednostka& unit, Mode mode = Mode::kExecute, bool* planEnded = nullptr);
 // The battle planned: the defender, its hex and the attackers by direction
-// (null where none), as the attack's arrows show it.
+// (null where none), as the attack's arrows show it (the computer's plans,
+// which its own search built).
 void planAttack(cTemp& temp, cUnit* defender, int x, int y, cJednostka* const attackers[6]);
 // The plan's removal (after the battle, or an attack called off).
 void clearAttackPlan(cTemp& temp, const char* sourceFile = nullptr, const char* sourceStep = nullptr);
@@ -74,6 +91,13 @@ void clearAttackPlan(cTemp& temp, const char* sourceFile = nullptr, const char* 
 // computer's: the hex its own search chose (its searches read units the
 // other side has not seen and coasts beyond the guns' range, and stay as
 // they are); the action checks the unit and what the hex itself must hold.
+// A fleet's voyage towards a sea node, the fleet of the country in turn
+// (the player's pick on the map, the computer's orders). Refused for a
+// fleet of another country, one that has moved this turn, a node it has no
+// path to, and for the player's aim a node beyond its reach this turn (the
+// marks show the reach; the computer's fleet goes as far along its path as
+// it reaches). At kAnyHex (tested only) the fleet alone.
+Result sail(cGra& game, cFleet& fleet, int nodeId, Mode mode = Mode::kExecute, Actor aim = Actor::kPlayer);
 // An air strike on a hex, by an air unit or by a carrier (its planes), of
 // the country in turn: the player's map click on a marked hex, the
 // computer's strikes. Refused for another country's unit; for an air unit,
@@ -94,8 +118,16 @@ void strikeUnit(cUnit& target, cUnit& attacker, cHex* hex, sCombatResultInfo& re
 bool intercept(cUnit& attacker, cUnit& interceptor, sCombatResultInfo& result);
 // A strategic bombing of a city on its hex.
 void bombCity(cCity& city, cUnit& bomber, cHex& hex, sCombatResultInfo& result);
-// An air battle: the attacking air unit against the defending one over a hex.
-void fightInTheAir(cJednostkaLotnicza& defender, cUnit& attacker, cHex* hex, sCombatResultInfo& result);
+
+// An air battle over the hex: the attacker of the country in turn against
+// the defending air unit there. Refused for an attacker of another country
+// and a defender of a country not at war with it; the player's aim also
+// refuses what the air-fight icon refuses (no fighter, no action points:
+// airFightRefusal) and a hex that is no target of the fighter
+// (isAirFightTarget: an enemy air unit seen, in range). The computer's aim
+// is the defender its own search chose.
+Result fightInTheAir(cGra& game, cJednostkaLotnicza& defender, cUnit& attacker, cHex* hex, sCombatResultInfo& result,
+                     Mode mode = Mode::kExecute, Actor aim = Actor::kPlayer);
 // A nuclear bombardment of a hex by a strategic bomber of the country in
 // turn (the player's icon and click, the computer's). Refused for another
 // country's unit, what the nuclear icon refuses (nuclearRefusal: no
@@ -109,7 +141,7 @@ Result nuclearStrike(cGra& game, cJednostkaLotnicza& bomber, cHex* hex, sCombatR
 // A paratroop drop of an airborne unit of the country in turn on (x, y)
 // (the unit panel's icon and the map's click, and the computer's): the
 // report's text (when given) says how it went; a unit lost in the drop is
-// left to the caller to remove. Refused for a unit of another country,
+// removed from the game (it is gone when the action returns). Refused for a unit of another country,
 // what the unit's rule refuses (airborneAssaultRefusal: no airborne unit,
 // the action points and freeze, the supply, the turns between drops), a
 // target off the map or beyond the drop range, and one a unit holds. At
@@ -196,10 +228,18 @@ Result merge(cGra& game, cJednostka& unit, cJednostka* other, Mode mode = Mode::
 // country nor an ally, or a ship at no node).
 Result unloadOnto(cGra& game, cJednostkaMorska& ship, int x, int y, Mode mode = Mode::kExecute);
 // The player's landing of a ship's cargo of the country in turn on the land
-// hex (x, y); the ship goes, the cargo may fall. Refused for a unit of
-// another country, one no transport carries, and a hex off the map or at
-// sea.
-Result landFromShip(cGra& game, cJednostkaLadowa& unit, int x, int y, Mode mode = Mode::kExecute);
+// hex (x, y): a roll against the chance the ships of both sides at the node
+// give (landingFailureChance) decides it. Landed, the ship goes and the
+// cargo may fall in the assault; failed, the cargo stays aboard, the fleet
+// counts as moved, the ship lands nothing more this turn, and the turn's
+// reports and `report` (when given) say why. `landed` (when given) says
+// which. Refused for a unit of another country, one no transport carries,
+// a ship whose landing failed this turn, and a hex off the map or at sea;
+// at kAnyHex (tested only) the unit and its ship alone (the Land button).
+// The computer's rule differs: its landings (actions::land) roll no
+// failure, and they do not come here.
+Result landFromShip(cGra& game, cJednostkaLadowa& unit, int x, int y, Mode mode = Mode::kExecute,
+                    std::wstring* report = nullptr, bool* landed = nullptr);
 // A fleet's guns fired at the unit on a land hex (the player's: its
 // selected ships; the computer's: all of them), the fleet of the country in
 // turn. Refused for another country's fleet, what the fleets dialog's

@@ -115,7 +115,7 @@ void cGra::refreshUnitsForNextImpulse() {
   // 21.
   vsk::logLine(L"Refreshuje wspolczynniki dla jednostek morskich");
   for (cJednostkaMorska* u : navalUnits) {
-    u->shoreBombardmentDone = u->airstrikeDone = u->reconDone = false;
+    u->shoreBombardmentDone = u->airstrikeDone = u->reconDone = u->landingFailed = false;
     u->canBeRepaired = true;
     if (u->fleet && seaGraph.isValidId(u->fleet->seaNodeId) && seaGraph.node(u->fleet->seaNodeId).isPort())
       u->lastTurnInPort = turnCounter + 1;

@@ -119,6 +119,7 @@ void addShip(Lines& l, const cJednostkaMorska& u, const char* where) {
   l.add("airstrikeDone", u.airstrikeDone);
   l.add("reconDone", u.reconDone);
   l.add("canBeRepaired", u.canBeRepaired);
+  l.add("landingFailed", u.landingFailed);
   l.add("assignedSeaZone", u.assignedSeaZone);
   l.add("lastTurnInPort", u.lastTurnInPort);
   l.add("specialKind", u.specialKind);

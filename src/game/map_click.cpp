@@ -207,11 +207,13 @@ bool airStrikeAction(Click& c) {
 bool airFightAction(Click& c) {
   auto* defender = dynamic_cast<cJednostkaLotnicza*>(c.hex->unit);
   cUnit* attacker = c.airAttacker();
-  if (!defender || !attacker) return false;
+  sCombatResultInfo result;
+  if (!defender || !attacker ||
+      !actions::fightInTheAir(c.game, *defender, *attacker, c.hex, result, actions::Mode::kTest))
+    return false;
   const bool byShip = attacker->isNaval();
   c.map.clearMarks(kAllButSelection, true);
-  sCombatResultInfo result;
-  actions::fightInTheAir(*defender, *attacker, c.hex, result);
+  actions::fightInTheAir(c.game, *defender, *attacker, c.hex, result);
   vsk::presentation().holdMapClicks(kDoubleClickSeconds);  // as for a strike
   c.showCombatResult(result, byShip);
   if (!byShip) c.reselectUnitHex();
@@ -221,6 +223,55 @@ bool airFightAction(Click& c) {
       air->markAirFightTargets(true);
       c.keepMode = true;
     }
+  return true;
+}
+
+// The drop of mode 6 by the selected airborne unit; true when the click is
+// over.
+bool airborneAction(Click& c) {
+  auto* land = dynamic_cast<cJednostkaLadowa*>(c.selectedUnit);
+  if (!land || !actions::drop(c.game, *land, c.column, c.row, actions::Mode::kTest)) return false;
+  // Read before the drop, which may cost the unit its life.
+  const std::wstring name = land->name;
+  playerAction(vsk::format("Airborne assault / %s on (%i, %i)", name, c.column, c.row));
+  std::wstring message;
+  bool landed = false;
+  actions::drop(c.game, *land, c.column, c.row, actions::Mode::kExecute, &message, &landed);
+  c.refreshUnitPanel();
+  vsk::presentation().showTextDialog(message, vsk::format(clickText("airborne_assault_title_unit%s"), name),
+                                     kTextBoxLayout);
+  c.map.clearMarks(kAllButSelection, true);
+  if (landed) c.followUnit(*land);
+  return true;
+}
+
+// The nuclear strike of mode 10 on the clicked hex; true when the click is
+// over.
+bool nuclearAction(Click& c, cJednostkaLotnicza& bomber) {
+  if (!actions::nuclearStrike(c.game, bomber, c.hex, nullptr, actions::Mode::kTest)) return false;
+  playerAction(vsk::format("Nuclear bombardment / %s on (%i, %i)", bomber.name, c.column, c.row));
+  sCombatResultInfo result;
+  actions::nuclearStrike(c.game, bomber, c.hex, &result);
+  c.refreshUnitPanel();
+  const float delay = getDelay(kDelayHumanCombatResult);
+  if (delay != 0.0f) vsk::presentation().showCombatResult(result, delay);
+  c.map.clearMarks(kAllButSelection, true);
+  c.reselectUnitHex();
+  c.refreshUnitPanel();
+  return true;
+}
+
+// The rebase of mode 12 onto the clicked hex; true when the click is over.
+bool rebaseAction(Click& c, cJednostkaLotnicza& air) {
+  if (!actions::rebaseAtOnce(c.game, air, c.column, c.row, actions::Mode::kTest)) return false;
+  playerAction(vsk::format("Rebase / %s from (%i, %i) to (%i, %i)", air.name,
+                           c.selectedHex ? c.selectedHex->x : c.unitX, c.selectedHex ? c.selectedHex->y : c.unitY,
+                           c.column, c.row));
+  recordRebase(c.temp, air);
+  actions::rebaseAtOnce(c.game, air, c.column, c.row);
+  c.map.clearMarks(kAllButSelection, true);
+  c.followUnit(air);
+  c.refreshUnitPanel();
   return true;
 }
 
@@ -234,55 +285,18 @@ bool markedHexAction(Click& c) {
       if (!c.selectedUnit && !c.oneFleet) return false;
       reconAction(c);
       return false;
-    case kAirborne: {
-      auto* land = dynamic_cast<cJednostkaLadowa*>(c.selectedUnit);
-      if (!land || !actions::drop(c.game, *land, c.column, c.row, actions::Mode::kTest)) return false;
-      const std::wstring name = land->name;
-      playerAction(vsk::format("Airborne assault / %s on (%i, %i)", name, c.column, c.row));
-      std::wstring message;
-      bool landed = false;
-      actions::drop(c.game, *land, c.column, c.row, actions::Mode::kExecute, &message, &landed);
-      c.refreshUnitPanel();
-      vsk::presentation().showTextDialog(message, vsk::format(clickText("airborne_assault_title_unit%s"), name),
-                                         kTextBoxLayout);
-      c.map.clearMarks(kAllButSelection, true);
-      if (!landed) actions::kill(*land);  // eliminated on landing: never read again
-      else c.followUnit(*land);
-      return true;
-    }
+    case kAirborne:
+      return airborneAction(c);
     case kAirStrike:
       if (!c.selectedUnit && !c.oneFleet) return false;
       return airStrikeAction(c);
     case kAirFight:
       if (!c.selectedUnit) return false;
       return airFightAction(c);
-    case kNuclear: {
-      if (!selectedAir || !actions::nuclearStrike(c.game, *selectedAir, c.hex, nullptr, actions::Mode::kTest))
-        return false;
-      playerAction(vsk::format("Nuclear bombardment / %s on (%i, %i)", selectedAir->name, c.column, c.row));
-      sCombatResultInfo result;
-      actions::nuclearStrike(c.game, *selectedAir, c.hex, &result);
-      c.refreshUnitPanel();
-      const float delay = getDelay(kDelayHumanCombatResult);
-      if (delay != 0.0f) vsk::presentation().showCombatResult(result, delay);
-      c.map.clearMarks(kAllButSelection, true);
-      c.reselectUnitHex();
-      c.refreshUnitPanel();
-      return true;
-    }
-    case kRebase: {
-      if (!selectedAir || !actions::rebaseAtOnce(c.game, *selectedAir, c.column, c.row, actions::Mode::kTest))
-        return false;
-      playerAction(vsk::format("Rebase / %s from (%i, %i) to (%i, %i)", selectedAir->name,
-                               c.selectedHex ? c.selectedHex->x : c.unitX, c.selectedHex ? c.selectedHex->y : c.unitY,
-                               c.column, c.row));
-      recordRebase(t, *selectedAir);
-      actions::rebaseAtOnce(c.game, *selectedAir, c.column, c.row);
-      c.map.clearMarks(kAllButSelection, true);
-      c.followUnit(*selectedAir);
-      c.refreshUnitPanel();
-      return true;
-    }
+    case kNuclear:
+      return selectedAir && nuclearAction(c, *selectedAir);
+    case kRebase:
+      return selectedAir && rebaseAction(c, *selectedAir);
     case kRebasePreview:
       if (!unit) return false;
       c.map.clearMarks(kAllButSelection, true);
@@ -334,101 +348,74 @@ bool markedHexAction(Click& c) {
   }
 }
 
-// A click on the open assault plan's defender fires the assault.
+// A click on the open assault plan's defender fires the assault; a plan the
+// battle refuses ends, the status line saying why.
 bool fireAssault(Click& c) {
-  cTemp& t = c.temp;
   playerAction(L"Executing assault ");
   sCombatResultInfo result;
-  if (!actions::attack(t, result))
-    vsk::fatalError(L"ERROR: while executing assault! no pointer to att. or_def.?", 1);
+  const actions::Result fired = actions::attack(c.game, result);
   c.endPlan();
+  if (!fired) {
+    c.temp.setStatusText(clickText(fired.key()));
+    return true;
+  }
   const float delay = getDelay(kDelayHumanCombatResult);
   if (delay != 0.0f) vsk::presentation().showCombatResult(result, delay);
   return true;
 }
 
-// An own land unit beside the target joins the assault in direction d, or
-// leaves it when it is in already; the plan is cancelled when its last unit
-// leaves.
-bool toggleAssaultAttacker(Click& c, sAttackPlan& plan, cJednostkaLadowa& own, int d) {
-  cTemp& t = c.temp;
-  cJednostka*& slot = plan.attackers[d - 1];
-  bool held = false;
-  for (cJednostka* a : plan.attackers) held = held || a == &own;
-  if (held) {
-    for (cJednostka*& a : plan.attackers)
-      if (a == &own) a = nullptr;
-    bool anyLeft = false;
-    for (const cJednostka* a : plan.attackers) anyLeft = anyLeft || a != nullptr;
-    if (!anyLeft) {
+// A click while an assault plan is open: on its defender it fires, on an own
+// land unit the plan takes or lets go it joins or leaves, anywhere else it
+// cancels the plan.
+bool assaultPlanClick(Click& c, sAttackPlan& plan) {
+  if (c.hex->unit && c.hex->unit == plan.defender) return fireAssault(c);
+  auto* own = dynamic_cast<cJednostkaLadowa*>(c.hex->unit);
+  if (own && actions::toggleAttacker(c.game, *own, actions::Mode::kTest)) {
+    bool held = false;
+    for (const cJednostka* a : plan.attackers) held = held || a == own;
+    bool ended = false;
+    actions::toggleAttacker(c.game, *own, actions::Mode::kExecute, &ended);
+    if (ended) {
       playerAction(L"Last unit removed from assault plan / assault plan canceled");
       c.endPlan();
       return true;
     }
-    playerAction(L"Unit removed from assault");
-  } else {
-    slot = &own;
-    playerAction(L"Unit added to assault plan");
+    playerAction(held ? L"Unit removed from assault" : L"Unit added to assault plan");
+    c.refreshAttackPanel();
+    c.keepMode = true;
+    return true;
   }
-  t.checkAttackPlan();
-  c.refreshAttackPanel();
-  c.keepMode = true;
-  return true;
-}
-
-// A click while an assault plan is open: on its defender it fires, on an own
-// land unit beside the target it adds or takes out that unit, anywhere else
-// it cancels the plan.
-bool assaultPlanClick(Click& c, sAttackPlan& plan) {
-  if (c.hex->unit && c.hex->unit == plan.defender) return fireAssault(c);
-  const int d = cMap::getAdjacentDirection(plan.targetX, plan.targetY, c.column, c.row);
-  auto* own = dynamic_cast<cJednostkaLadowa*>(c.hex->unit);
-  if (d != 0 && own && c.country && own->countryId == c.country->id && own->actionPoints > 0 && !own->attacked)
-    return toggleAssaultAttacker(c, plan, *own, d);
   playerAction(L"assault plan canceled");
   c.endPlan();
   return true;
 }
 
-// Opens an assault plan against the defender at (x, y) with its one attacker
-// in direction d.
-void openAssaultPlan(Click& c, cJednostka* defender, int x, int y, cJednostka* attacker, int d) {
-  cTemp& t = c.temp;
+// Opens an assault plan against the defender at (x, y) with its one
+// attacker; false (nothing done) when the attacker may not join.
+bool openAssaultPlan(Click& c, cUnit& defender, int x, int y, cJednostka& attacker) {
+  if (!actions::openAttack(c.game, defender, x, y, attacker, actions::Mode::kTest)) return false;
   playerAction(L"new assault plan created");
-  cJednostka* attackers[sAttackPlan::kSlots] = {};
-  attackers[d - 1] = attacker;
-  actions::planAttack(t, defender, x, y, attackers);
+  actions::openAttack(c.game, defender, x, y, attacker);
   c.showNewPlan();
-  t.mapActionMode = kPlan;
+  c.temp.mapActionMode = kPlan;
   c.keepMode = true;
+  return true;
 }
 
 // With a unit selected and no plan open, a new assault plan: an enemy
-// selected, then an own land unit beside it clicked; or an own land unit
-// selected, then an enemy beside it clicked.
+// selected (not yet attacked this turn), then an own land unit beside it
+// clicked; or an own land unit selected, then an enemy beside it clicked.
+// The attack's own test says who may join.
 bool newAssaultPlanClick(Click& c) {
   auto* selected = dynamic_cast<cJednostka*>(c.selectedUnit);
   if (!selected || c.temp.attackPlan || !c.selectedHex || !c.country) return false;
-  auto* clicked = dynamic_cast<cJednostkaLadowa*>(c.hex->unit);
   // Enemy first, then an own neighbour.
+  auto* clicked = dynamic_cast<cJednostkaLadowa*>(c.hex->unit);
   if (atWar(selected->countryId, c.country->id) && !selected->wasAttacked && clicked &&
-      clicked->countryId == c.country->id && clicked->actionPoints > 0 && !clicked->attacked) {
-    const int d = cMap::getAdjacentDirection(selected->hexX, selected->hexY, c.column, c.row);
-    if (d != 0) {
-      openAssaultPlan(c, selected, selected->hexX, selected->hexY, clicked, d);
-      return true;
-    }
-  }
+      openAssaultPlan(c, *selected, selected->hexX, selected->hexY, *clicked))
+    return true;
   // Own first, then an adjacent enemy.
-  auto* enemy = dynamic_cast<cJednostka*>(c.hex->unit);
-  if (selected->isLand() && selected->countryId == c.country->id && selected->actionPoints > 0 && enemy &&
-      atWar(enemy->countryId, selected->countryId)) {
-    const int d = cMap::getAdjacentDirection(c.column, c.row, selected->hexX, selected->hexY);
-    if (d != 0) {
-      openAssaultPlan(c, enemy, c.column, c.row, selected, d);
-      return true;
-    }
-  }
+  if (c.hex->unit && openAssaultPlan(c, *c.hex->unit, c.column, c.row, *selected)) return true;
   return false;
 }
 
@@ -483,42 +470,23 @@ void unloadAction(Click& c) {
     return;
   }
   const int nodeId = node->id;
-  const int shipCountry = ship->countryId;
   const bool nodeIsPort = c.map.isInside(node->mainX, node->mainY) && c.map.getHex(node->mainX, node->mainY)->city;
   const bool landingHex = c.hex->seaNodeId != 0 && c.hex->coastal != 0;
   std::wstring failure;
-  if (c.hex->isControlledByFriendOf(shipCountry) && (nodeIsPort || !landingHex)) {
+  actions::Result landing;
+  if (c.hex->isControlledByFriendOf(ship->countryId) && (nodeIsPort || !landingHex)) {
     actions::unloadOnto(c.game, *ship, c.column, c.row);
-  } else if (landingHex && actions::landFromShip(c.game, *cargo, c.column, c.row, actions::Mode::kTest)) {
-    const int current = c.country ? c.country->id : shipCountry;
-    std::list<cJednostkaMorska*> ships;
-    int transports = 0;
-    const float allied = c.game.collectAlliedShipsAtNode(current, nodeId, ships, transports);
-    ships.clear();
-    const float enemy = c.game.collectEnemyShipsAtNode(current, nodeId, ships);
-    const cCountry* rulesOwner = c.country ? c.country : c.game.getCountry(shipCountry);
-    const int chance = rulesOwner ? landingFailureChance(allied, enemy, rulesOwner->rules) : 0;
-    if (vsk::randomInt(1, 100) < chance) {
-      // The player learns why: the ships of both sides at the node and the
-      // chance of failure they gave.
-      failure = vsk::format(clickText("failed_disembark_report"), cargo->name, node->name, c.column, c.row) +
-                vsk::format(clickText("failed_disembark_reason_%.1f_%.1f_%i"), static_cast<double>(allied),
-                            static_cast<double>(enemy), chance);
-      fleet->hasMoved = true;
-      c.game.waitForFlyingTexts(false);
-      c.game.addFlyingText(L"disembark failed", clickText("disembark_failed"), nullptr, c.column, c.row, 0);
-      c.game.waitForFlyingTexts(false);
-      c.game.addTurnReport(28, shipCountry, failure, c.column, c.row);
-    } else {
-      // The ship goes whatever the outcome, and the cargo may fall in the
-      // assault: neither is read again.
-      actions::landFromShip(c.game, *cargo, c.column, c.row);
-    }
+  } else if (landingHex) {
+    // The ship goes whatever the outcome, and the cargo may fall in the
+    // assault: neither is read again. A failed landing says why, and the
+    // ship lands nothing more this turn.
+    landing = actions::landFromShip(c.game, *cargo, c.column, c.row, actions::Mode::kExecute, &failure);
   }
   if (c.country) actions::seeShipsAt(c.game, nodeId, c.country->id, false);
   p.refreshDialog(kFleetsDialog);
   if (!failure.empty()) p.showTextDialog(failure, clickText("disembark_failed"), kTextBoxLayout);
   actions::deselect(c.temp);
+  if (!landing) c.temp.setStatusText(clickText(landing.key()));
 }
 
 // Mode 17: the selected fleet's guns fire at the unit on a marked land hex.
@@ -582,9 +550,7 @@ void remainingAction(Click& c) {
       if (t.mapActionMode == kDeployNaval) {
         if (auto* ship = dynamic_cast<cJednostkaMorska*>(c.dialog.unitToDeploy))
           actions::deployShip(c.game, *ship, c.hex->seaNodeId);
-      } else if (auto* unit = dynamic_cast<cJednostka*>(c.dialog.unitToDeploy);
-                 unit && actions::deployNear(c.game, *unit, c.column, c.row, actions::Mode::kTest)) {
-        actions::setVisibility(*unit, 6);
+      } else if (auto* unit = dynamic_cast<cJednostka*>(c.dialog.unitToDeploy)) {
         actions::deployNear(c.game, *unit, c.column, c.row);
       }
       t.clearUndo();
@@ -592,16 +558,23 @@ void remainingAction(Click& c) {
       if (c.country) c.game.showUnitsReadyIndicator(c.game.countryHasReadyUnits(c.country->id));
       return;
     }
-    case kFleetMove:
+    case kFleetMove: {
       if (c.dialog.fleets.empty()) return;
-      if (c.marked && c.game.seaGraph.isValidId(c.hex->seaNodeId)) {
+      // Each selected fleet sails by its own test; the status line says why
+      // one stayed.
+      actions::Result refused;
+      if (c.marked) {
         for (cFleet* f : c.dialog.fleets)
-          if (f) actions::sail(*f, c.hex->seaNodeId);
-        c.map.clearMarks(0x8000, false);
+          if (const actions::Result voyage = f ? actions::sail(c.game, *f, c.hex->seaNodeId) : actions::Result{};
+              !voyage && refused)
+            refused = voyage;
+        c.map.clearMarks(kSeaNodeMark, false);
       }
       p.refreshDialog(kFleetsDialog);
       actions::deselect(t);
+      if (!refused) t.setStatusText(clickText(refused.key()));
       return;
+    }
     case kConvoyDeparture: {
       if (c.dialog.dialogId == 0) return;
       // The port's hex or its ships' water hex picks it; a click beside

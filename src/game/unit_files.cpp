@@ -569,6 +569,8 @@ void cGra::loadNavalUnits(const std::filesystem::path& folder, vsk::GameList<cJe
     // The place in its fleet (older saves lack it: the fleet keeps the ships
     // in file order).
     tmpl.fleetPosition = r.size() > 20 ? std::max(-1, r.i(20)) : -1;
+    // Whether its landing failed this turn (older saves lack it: none did).
+    tmpl.landingFailed = r.optionalFlag(21);
     tmpl.carriedUnit = nullptr;
     tmpl.fleet = nullptr;
     tmpl.selected = false;

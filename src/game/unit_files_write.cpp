@@ -95,6 +95,9 @@ void appendNavalRow(std::wstring& out, const cJednostkaMorska& u, bool reserve) 
                      static_cast<int>(u.reconDone), static_cast<int>(u.canBeRepaired), u.experience, kind,
                      u.lastTurnInPort, u.visibility, u.commanderInRangeId, u.assignedSeaZone,
                      reserve ? -1 : fleetPositionOf(u));
+  // A failed landing of this turn, in a column of its own only then: the
+  // rows of every other save stay as they were.
+  if (u.landingFailed) out += L"1;";
 }
 
 }  // namespace

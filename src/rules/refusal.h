@@ -118,10 +118,23 @@ namespace vsk {
   X(kDeployNotReady, "units_mgr_deploy_hint_not_ready_to_deploy")                                              \
   X(kDeployNoDestination, "units_mgr_deploy_hint_no_destination_hexes")                                        \
   X(kDeployNotADestination, "units_mgr_deploy_hint_not_a_destination")                                         \
+  X(kAttackNoPlan, "attack_refused_no_plan")                                                                   \
+  X(kAttackNoDefender, "attack_refused_no_defender")                                                           \
+  X(kAttackNoAttacker, "attack_refused_no_attacker")                                                           \
+  X(kAttackNotLandUnit, "attack_refused_not_land_unit")                                                        \
+  X(kAttackNoActionPoints, "attack_refused_no_action_points")                                                  \
+  X(kAttackAttackedThisTurn, "attack_refused_attacked_this_turn")                                              \
+  X(kAttackNotAtWar, "attack_refused_not_at_war")                                                              \
+  X(kAttackNotAdjacent, "attack_refused_not_adjacent")                                                         \
+  X(kAttackPlanOpen, "attack_refused_plan_open")                                                               \
   X(kUnloadNotATransport, "fleets_unload_hint_not_a_transport_unit")                                           \
   X(kUnloadNothingAboard, "fleets_unload_hint_nothing_aboard")                                                 \
   X(kUnloadNotADestination, "fleets_unload_hint_not_a_destination")                                            \
+  X(kLandingFailedThisTurn, "fleets_unload_hint_landing_failed_this_turn")                                     \
   /* Strikes and reconnaissance */                                                                             \
+  X(kAirFightNotFighter, "unitpanel_airfight_icon_hint_not_airfighter_unit")                                   \
+  X(kAirFightNoActionPoints, "unitpanel_airfight_icon_hint_not_enough_ap_or_frozen")                           \
+  X(kAirFightNoTarget, "unitpanel_airfight_icon_hint_no_target")                                               \
   X(kStrikeNotBomber, "unitpanel_bombardment_icon_hint_not_bomber_unit")                                       \
   X(kStrikeNoActionPoints, "unitpanel_bombardment_icon_hint_not_enough_ap_or_frozen")                          \
   X(kStrikeNoTarget, "unitpanel_bombardment_icon_hint_no_target")                                              \
@@ -143,12 +156,18 @@ namespace vsk {
   X(kShipReconDone, "fleets_recon_hint_all_selected_aircraft_carriers_already_used_recon")                     \
   X(kShipReconNoTarget, "fleets_recon_hint_no_target_hexes_in_range")                                          \
   /* Fleets and convoys */                                                                                     \
+  X(kFleetAlreadyMoved, "fleets_move_fleet_hint_already_moved")                                               \
+  X(kFleetNoPath, "fleets_move_refused_no_path")                                                               \
+  X(kFleetOutOfReach, "fleets_move_refused_out_of_reach")                                                      \
   X(kShipsNoneSelected, "fleets_no_unit_selected")                                                             \
   X(kShipsFleetMoved, "fleets_move_group_hint_fleet_already_moved")                                            \
   X(kShipsNoDestination, "fleets_move_group_hint_no_possible_destination_fleets")                              \
   X(kShipsWholeFleet, "fleets_create_fleet_hint_whole_fleet")                                                  \
   X(kConvoyNoRoute, "convoys_refused_no_route")                                                                \
   X(kConvoySameSupplyConvoy, "convoys_refused_same_supply_convoy_%s_%s")                                       \
+  X(kConvoySamePpConvoy, "convoys_refused_same_pp_convoy_%s_%s")                                               \
+  X(kConvoyPpFromPortNotHeld, "convoys_refused_pp_from_port_not_held_%s_%s")                                   \
+  X(kConvoyPpWithinOneCountry, "convoys_refused_pp_within_one_country_%s_%s_%s")                               \
   X(kConvoyMissing, "convoys_moveup_hint_no_selection")                                                        \
   X(kConvoyFirst, "convoys_moveup_hint_is_topmost")                                                            \
   X(kConvoyLast, "convoys_movedown_hint_is_bottommost")                                                        \

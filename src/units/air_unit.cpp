@@ -146,9 +146,33 @@ bool cJednostkaLotnicza::isReconTarget(const cHex& target) {
   return found;
 }
 
-bool cJednostkaLotnicza::isNuclearTarget(const cHex& target) {
+// The hexes the strikes take, each rule once for the marks and the click's
+// test of a hex: what the hex must hold, and the reach.
+
+bool cJednostkaLotnicza::nuclearStrikesHex(const cHex& h) const {
+  return h.isLand() && h.controller != 0 && atWar(countryId, h.controller);
+}
+
+bool cJednostkaLotnicza::bombsLandHex(const cHex& h) const {
+  if (!h.isLand()) return false;
+  const cUnit* u = h.unit;
+  return (u && u->isLand() && u->visibility >= 3 && u->visibility <= 6 && atWar(countryId, u->countryId)) ||
+         (h.city && h.controller != 0 && atWar(countryId, h.controller));
+}
+
+// A sea zone where the side sees an enemy ship; a port's ships are struck
+// through their city's hex, not from the water beside it.
+bool cJednostkaLotnicza::bombsSeaHex(const cHex& h) const {
+  cUnitHost* host = unitHost();
+  const cSeaGraph* graph = host ? host->getSeaGraph() : nullptr;
+  if (!h.isSea() || h.seaNodeId == 0 || !graph || !graph->isValidId(h.seaNodeId)) return false;
+  const sWezelGrafuMorz& node = graph->node(h.seaNodeId);
+  return node.isSeaZone() && node.countEnemyShipsSeen() >= 1;
+}
+
+bool cJednostkaLotnicza::isInReach(const cHex& target) {
   cMap* map = currentMap();
-  if (!map || !target.isLand() || target.controller == 0 || !atWar(countryId, target.controller)) return false;
+  if (!map) return false;
   bool found = false;
   air_common::forEachHexInRange(*map, hexX, hexY, getRange(), [&](cHex& h) {
     found = &h == &target;
@@ -157,26 +181,13 @@ bool cJednostkaLotnicza::isNuclearTarget(const cHex& target) {
   return found;
 }
 
+bool cJednostkaLotnicza::isNuclearTarget(const cHex& target) { return nuclearStrikesHex(target) && isInReach(target); }
+
 bool cJednostkaLotnicza::isBombardmentTarget(const cHex& target) {
+  if (target.isLand()) return bombsLandHex(target) && isInReach(target);
   cMap* map = currentMap();
-  if (!map) return false;
+  if (!map || !bombsSeaHex(target)) return false;
   bool found = false;
-  if (target.isLand()) {
-    const cUnit* u = target.unit;
-    const bool enemy = (u && u->isLand() && u->visibility >= 3 && u->visibility <= 6 && atWar(countryId, u->countryId)) ||
-                       (target.city && target.controller != 0 && atWar(countryId, target.controller));
-    if (!enemy) return false;
-    air_common::forEachHexInRange(*map, hexX, hexY, getRange(), [&](cHex& h) {
-      found = &h == &target;
-      return !found;
-    });
-    return found;
-  }
-  cUnitHost* host = unitHost();
-  const cSeaGraph* graph = host ? host->getSeaGraph() : nullptr;
-  if (!target.isSea() || target.seaNodeId == 0 || !graph || !graph->isValidId(target.seaNodeId) ||
-      graph->node(target.seaNodeId).countEnemyShipsSeen() < 1)
-    return false;
   air_common::forEachHexInRange(*map, hexX, hexY, air_rules::shipsAirAttackRange(rulesOf(*this)), [&](cHex& h) {
     found = h.isSea() && h.seaNodeId == target.seaNodeId;
     return !found;
@@ -184,13 +195,19 @@ bool cJednostkaLotnicza::isBombardmentTarget(const cHex& target) {
   return found;
 }
 
+bool cJednostkaLotnicza::fightsOverHex(const cHex& h) const {
+  const cUnit* u = h.unit;
+  return h.isLand() && u && u->isAir() && u->visibility >= 3 && u->visibility <= 6 && atWar(countryId, u->countryId);
+}
+
+bool cJednostkaLotnicza::isAirFightTarget(const cHex& target) { return fightsOverHex(target) && isInReach(target); }
+
 int cJednostkaLotnicza::markAirFightTargets(bool mark) {
   cMap* map = currentMap();
   if (!map || actionPoints < 1) return 0;
   int count = 0;
   air_common::forEachHexInRange(*map, hexX, hexY, getRange(), [&](cHex& h) {
-    const cUnit* u = h.unit;
-    if (h.isLand() && u && u->isAir() && u->visibility >= 3 && u->visibility <= 6 && atWar(countryId, u->countryId)) {
+    if (fightsOverHex(h)) {
       ++count;
       if (mark) h.addMark(mark::kAirFight, -1);
     }
@@ -206,7 +223,7 @@ int cJednostkaLotnicza::markNuclearTargets(bool mark) {
   if (actionPoints <= 0) return 0;
   int count = 0;
   air_common::forEachHexInRange(*map, hexX, hexY, getRange(), [&](cHex& h) {
-    if (h.isLand() && h.controller != 0 && atWar(countryId, h.controller)) {
+    if (nuclearStrikesHex(h)) {
       ++count;
       if (mark) h.addMark(mark::kNuclear, -1);
     }
@@ -222,25 +239,14 @@ int cJednostkaLotnicza::markBombardmentTargets(bool mark) {
   if (actionPoints < 1) return 0;
   int count = 0;
   air_common::forEachHexInRange(*map, hexX, hexY, getRange(), [&](cHex& h) {
-    if (!h.isLand()) return true;
-    const cUnit* u = h.unit;
-    bool target = false;
-    if (u && u->isLand() && u->visibility >= 3 && u->visibility <= 6 && atWar(countryId, u->countryId))
-      target = true;
-    else if (h.city && h.controller != 0 && atWar(countryId, h.controller))
-      target = true;
-    if (target) {
+    if (bombsLandHex(h)) {
       ++count;
       if (mark) h.addMark(mark::kBombardment, -1);
     }
     return true;
   });
-  cUnitHost* host = unitHost();
-  const cSeaGraph* graph = host ? host->getSeaGraph() : nullptr;
-  if (!graph) return count;
   air_common::forEachHexInRange(*map, hexX, hexY, air_rules::shipsAirAttackRange(rulesOf(*this)), [&](cHex& h) {
-    if (!h.isSea() || h.seaNodeId == 0 || (h.marks & mark::kSeaZone) || !graph->isValidId(h.seaNodeId)) return true;
-    if (graph->node(h.seaNodeId).countEnemyShipsSeen() < 1) return true;
+    if ((h.marks & mark::kSeaZone) || !bombsSeaHex(h)) return true;
     ++count;
     if (mark) map->markSeaZone(h.seaNodeId, mark::kBombardedZone, false);
     return true;
@@ -404,10 +410,17 @@ bool cJednostkaLotnicza::canAmphibiousTransport(std::wstring* hint) {
   return answer(hint, false, "unitpanel_amph_transport_icon_hint_not_land_unit");
 }
 
+vsk::Refusal cJednostkaLotnicza::airFightRefusal() {
+  using vsk::Refusal;
+  if (type != unit_type::kFighter) return Refusal::kAirFightNotFighter;
+  if (actionPoints == 0) return Refusal::kAirFightNoActionPoints;
+  return Refusal::kNone;
+}
+
 bool cJednostkaLotnicza::canAirFight(std::wstring* hint) {
-  if (type != unit_type::kFighter) return answer(hint, false, "unitpanel_airfight_icon_hint_not_airfighter_unit");
-  if (actionPoints == 0) return answer(hint, false, "unitpanel_airfight_icon_hint_not_enough_ap_or_frozen");
-  if (markAirFightTargets(false) == 0) return answer(hint, false, "unitpanel_airfight_icon_hint_no_target");
+  vsk::Refusal why = airFightRefusal();
+  if (why == vsk::Refusal::kNone && markAirFightTargets(false) == 0) why = vsk::Refusal::kAirFightNoTarget;
+  if (why != vsk::Refusal::kNone) return answer(hint, false, vsk::refusalKey(why));
   return answer(hint, true, "unitpanel_airfight_icon_hint");
 }
 

@@ -187,27 +187,18 @@ const cKonwoj* cConvoysManager::identicalConvoy(int countryId, const cCity* from
   return nullptr;
 }
 
-std::wstring cConvoysManager::cargoRefusal(const cKonwoj& convoy, int type) const {
-  if (!convoy.from || !convoy.to) return {};
+vsk::Refusal cConvoysManager::cargoRefusal(const cKonwoj& convoy, int type) const {
+  if (!convoy.from || !convoy.to) return vsk::Refusal::kNone;
   if (identicalConvoy(convoy.countryId, convoy.from, convoy.to, type, &convoy))
-    return vsk::format(text(type == cKonwoj::kProductionPoints ? "convoys_refused_same_pp_convoy_%s_%s"
-                                                                : "convoys_refused_same_supply_convoy_%s_%s"),
-                       convoy.from->name, convoy.to->name);
+    return type == cKonwoj::kProductionPoints ? vsk::Refusal::kConvoySamePpConvoy
+                                              : vsk::Refusal::kConvoySameSupplyConvoy;
   // Production points go from the owner to the destination's controller:
   // from a port the owner does not hold they never sail.
-  if (type == cKonwoj::kProductionPoints && convoy.from->getControllerId() != convoy.countryId) {
-    const cUnitHost* host = unitHost();
-    const cCountry* owner = host ? host->getCountry(convoy.countryId) : nullptr;
-    return vsk::format(text("convoys_refused_pp_from_port_not_held_%s_%s"), convoy.from->name,
-                       owner ? owner->getLocalizedName() : std::wstring());
-  }
-  if (type == cKonwoj::kProductionPoints && shipsResourcesWithinOneCountry(*convoy.from, *convoy.to)) {
-    const cUnitHost* host = unitHost();
-    const cCountry* controller = host ? host->getCountry(convoy.from->getControllerId()) : nullptr;
-    return vsk::format(text("convoys_refused_pp_within_one_country_%s_%s_%s"), convoy.from->name, convoy.to->name,
-                       controller ? controller->getLocalizedName() : std::wstring());
-  }
-  return {};
+  if (type == cKonwoj::kProductionPoints && convoy.from->getControllerId() != convoy.countryId)
+    return vsk::Refusal::kConvoyPpFromPortNotHeld;
+  if (type == cKonwoj::kProductionPoints && shipsResourcesWithinOneCountry(*convoy.from, *convoy.to))
+    return vsk::Refusal::kConvoyPpWithinOneCountry;
+  return vsk::Refusal::kNone;
 }
 
 vsk::Refusal cConvoysManager::newConvoyRefusal(int departureNode, int destinationNode, int countryId, cCity** from,

@@ -107,9 +107,8 @@ class cConvoysManager {
                                  const cKonwoj* except = nullptr) const;
   // Why the player may not give the convoy the cargo `type` (already a
   // convoy of the country, production points from a port the country does
-  // not hold or within one country), in the player's words; empty when it
-  // may.
-  std::wstring cargoRefusal(const cKonwoj& convoy, int type) const;
+  // not hold or within one country); kNone when it may.
+  vsk::Refusal cargoRefusal(const cKonwoj& convoy, int type) const;
 
   // Mark 0x8000 on the port's own hex (the one the player clicks) of the
   // ports a convoy may leave from (held by the country or an ally), or, for

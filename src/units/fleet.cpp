@@ -354,24 +354,43 @@ void clearTargetMarks(cMap* map) {
 }
 }  // namespace
 
+// What the carriers' strike takes on a land hex: an enemy's unit seen.
+bool cFleet::carrierStrikesHex(const cHex& hex) const {
+  const cUnit* u = hex.unit;
+  if (!hex.isLand() || !u || u->visibility < 3 || u->visibility > 6) return false;
+  // Only what it may strike counts: a friend's unit seen is no target.
+  cWorldHost* host = worldHost();
+  return host && host->getRelations().isAtWar(u->countryId, countryId);
+}
+
+// A sea zone the carriers' strike takes: its own or one next to it where
+// enemy ships are seen. A port's ships are struck through their city, not
+// from the water beside it.
+bool cFleet::carrierStrikesZone(int zone) {
+  cSeaGraph* graph = currentSeaGraph();
+  const sWezelGrafuMorz* own = getSeaNode();
+  if (!own || !graph || zone == 0 || !graph->isValidId(zone)) return false;
+  const sWezelGrafuMorz& node = graph->node(zone);
+  if (!node.isSeaZone() || node.countEnemyShipsSeen() <= 0) return false;
+  if (zone == seaNodeId) return true;
+  for (const sSeaEdge& e : own->edges)
+    if (e.to == zone) return true;
+  return false;
+}
+
 int cFleet::markCarrierStrikeTargets(bool mark) {
   cMap* map = currentMap();
   if (mark) clearTargetMarks(map);
   int count = 0;
-  cWorldHost* host = worldHost();
   visitTargetHexes(targetRange(countryId, naval_rules::kCarrierStrikeRange), [&](cHex& hex) {
-    if ((hex.marks & mark::kCarrierStrike) || !hex.unit) return;
-    if (hex.unit->visibility < 3 || hex.unit->visibility > 6) return;
-    // Only what it may strike counts: a friend's unit seen is no target.
-    if (!host || !host->getRelations().isAtWar(hex.unit->countryId, countryId)) return;
+    if ((hex.marks & mark::kCarrierStrike) || !carrierStrikesHex(hex)) return;
     ++count;
     if (mark) hex.addMark(mark::kCarrierStrike, -1);
   });
-  sWezelGrafuMorz* own = getSeaNode();
-  cSeaGraph* graph = currentSeaGraph();
-  if (!own || !graph) return count;
+  const sWezelGrafuMorz* own = getSeaNode();
+  if (!own) return count;
   const auto zone = [&](int id) {
-    if (!graph->isValidId(id) || graph->node(id).countEnemyShipsSeen() <= 0) return;
+    if (!carrierStrikesZone(id)) return;
     ++count;
     if (mark && map) map->markSeaZone(id, mark::kSeaZone, false);
   };
@@ -384,10 +403,7 @@ int cFleet::markShoreBombardmentTargets(bool mark) {
   if (mark) clearTargetMarks(currentMap());
   int count = 0;
   visitTargetHexes(targetRange(countryId, naval_rules::kShoreBombardmentRange), [&](cHex& hex) {
-    if ((hex.marks & mark::kCarrierStrike) || !hex.unit || hex.unit->visibility == 0) return;
-    const auto* unit = dynamic_cast<const cJednostka*>(hex.unit);
-    if (!unit || static_cast<long long>(unit->shoreBombardmentEffect * 100.0f) != 0) return;
-    if (!countryAtWar(unit->countryId, countryId)) return;
+    if ((hex.marks & mark::kCarrierStrike) || !shellsHex(hex)) return;
     ++count;
     if (mark) hex.addMark(mark::kCarrierStrike, -1);
   });
@@ -433,33 +449,24 @@ bool cFleet::isReconTarget(const cHex& target) {
 }
 
 bool cFleet::isCarrierStrikeTarget(const cHex& target) {
-  cWorldHost* host = worldHost();
-  if (!host) return false;
-  if (target.isLand()) {
-    const cUnit* u = target.unit;
-    if (!u || u->visibility < 3 || u->visibility > 6 || !host->getRelations().isAtWar(u->countryId, countryId))
-      return false;
-    bool found = false;
-    visitTargetHexes(targetRange(countryId, naval_rules::kCarrierStrikeRange),
-                     [&](cHex& hex) { found = found || &hex == &target; });
-    return found;
-  }
-  cSeaGraph* graph = currentSeaGraph();
-  const sWezelGrafuMorz* own = getSeaNode();
-  const int zone = target.seaNodeId;
-  if (!own || !graph || zone == 0 || !graph->isValidId(zone) || graph->node(zone).countEnemyShipsSeen() <= 0)
-    return false;
-  if (zone == seaNodeId) return true;
-  for (const sSeaEdge& e : own->edges)
-    if (e.to == zone) return true;
-  return false;
+  if (!target.isLand()) return carrierStrikesZone(target.seaNodeId);
+  if (!carrierStrikesHex(target)) return false;
+  bool found = false;
+  visitTargetHexes(targetRange(countryId, naval_rules::kCarrierStrikeRange),
+                   [&](cHex& hex) { found = found || &hex == &target; });
+  return found;
+}
+
+// What the guns take on a land hex: an enemy's unit seen that no fleet has
+// bombarded this turn.
+bool cFleet::shellsHex(const cHex& hex) const {
+  const auto* unit = dynamic_cast<const cJednostka*>(hex.unit);
+  return hex.isLand() && unit && unit->visibility != 0 &&
+         static_cast<long long>(unit->shoreBombardmentEffect * 100.0f) == 0 && countryAtWar(unit->countryId, countryId);
 }
 
 bool cFleet::isShoreBombardmentTarget(const cHex& target) {
-  const auto* unit = dynamic_cast<const cJednostka*>(target.unit);
-  if (!target.isLand() || !unit || unit->visibility == 0 ||
-      static_cast<long long>(unit->shoreBombardmentEffect * 100.0f) != 0 || !countryAtWar(unit->countryId, countryId))
-    return false;
+  if (!shellsHex(target)) return false;
   bool found = false;
   visitTargetHexes(targetRange(countryId, naval_rules::kShoreBombardmentRange),
                    [&](cHex& hex) { found = found || &hex == &target; });

@@ -77,6 +77,12 @@ class cFleet {
   // an enemy's unit seen that no fleet has bombarded this turn).
   bool isCarrierStrikeTarget(const cHex& hex);
   bool isShoreBombardmentTarget(const cHex& hex);
+  // What a target must be, the one rule of the marks and of the tests
+  // above: a land hex the carriers strike, a sea zone they strike, a land
+  // hex the guns fire at (the reach aside).
+  bool carrierStrikesHex(const cHex& hex) const;
+  bool carrierStrikesZone(int zone);
+  bool shellsHex(const cHex& hex) const;
   // What the carrier's strike refuses of its ship (no carrier, its strength
   // below the rules' minimum, its strike of the turn made), what the
   // fleet's shore bombardment refuses of its ships (no battleship or cruiser

@@ -743,6 +743,23 @@ class cJednostkaLotnicza : public cJednostka {
   // within the ships' strike range where enemy ships are seen).
   bool isNuclearTarget(const cHex& hex);
   bool isBombardmentTarget(const cHex& hex);
+  // What a target hex must hold, the one rule of the marks and of the tests
+  // above: an enemy's land hex (the nuclear strike); a land hex with an
+  // enemy's land unit seen or an enemy's city, and a hex of a sea zone (not
+  // a port: its ships are struck through their city) where enemy ships are
+  // seen (the strike).
+  bool nuclearStrikesHex(const cHex& hex) const;
+  bool bombsLandHex(const cHex& hex) const;
+  bool bombsSeaHex(const cHex& hex) const;
+  // Whether the hex lies within the unit's range.
+  bool isInReach(const cHex& hex);
+  // An enemy's air unit seen on a land hex (the air fight's target, its
+  // marks and its test), and the hex in range as well.
+  bool fightsOverHex(const cHex& hex) const;
+  bool isAirFightTarget(const cHex& hex);
+  // What the air-fight icon refuses of the unit itself (no fighter, no
+  // action points), or kNone; the icon adds "no target at all".
+  vsk::Refusal airFightRefusal();
   // What the strike, nuclear and recon icons refuse of the unit itself (the
   // unit's type, its action points, the bombs, the recon of the turn), or
   // kNone; the icons (canBombard...) add "no target at all", the actions
@@ -874,6 +891,9 @@ class cJednostkaMorska : public cUnit {
   bool airstrikeDone = false;
   bool reconDone = false;
   bool canBeRepaired = false;
+  // The landing of its cargo failed this turn: it lands nothing more until
+  // the next.
+  bool landingFailed = false;
   int assignedSeaZone = -1;
   int lastTurnInPort = 0;
   int specialKind = kNavalSpecialKindNone;

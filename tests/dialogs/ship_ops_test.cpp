@@ -193,6 +193,12 @@ TEST_F(ShipOps, UnloadCasesAndTheCargoText) {
     else
       EXPECT_EQ(cargo, c.cargo);
   }
+  // After a failed landing the reason is the landing's own test.
+  loaded->landingFailed = true;
+  selectShipRows({2});
+  EXPECT_EQ(button(cDialogFlot::kShipUnload), (State{false, L"fleets_unload_hint_landing_failed_this_turn"}));
+  expectButtonIsTheTest(control(cDialogFlot::kShipUnload),
+                        actions::landFromShip(game, *unit, actions::kAnyHex, actions::kAnyHex, actions::Mode::kTest));
   (void)cruiser;
   (void)emptyCargo;
 }
@@ -588,6 +594,9 @@ TEST_F(ShipOps, TheStrikeBombardAndReconButtonsAreTheirActionsTests) {
   game.relations.setWar(1, 2, true);
   game.relations.setWar(2, 1, true);
   game.seaGraph.node(2).edges.push_back(sSeaEdge{1});
+  // The next node is a sea zone here: a port's ships are no carrier's
+  // sea-zone target.
+  game.seaGraph.node(1).kind = sWezelGrafuMorz::kSeaZone;
   for (int y = 0; y < 4; ++y) game.map->getHex(4, y)->seaNodeId = y < 2 ? 1 : 2;
   game.setGameState(game_state::kHumanInput);
   enum Button { kStrike, kBombard, kRecon };

@@ -119,6 +119,7 @@ TEST(MapClick, LandingFailureBands) {
 
 
 #include "framework/settings.h"
+#include "game/actions.h"
 #include "game/game_fixture.h"
 #include "support/scoped_texts.h"
 #include "units/attack_plan.h"
@@ -217,6 +218,36 @@ TEST_F(MapClickGame, PlanFromTheOwnSideAndACancellingClick) {
   EXPECT_TRUE(log.contains(L"Player action: assault plan canceled"));
   EXPECT_EQ(plan(), nullptr);
   EXPECT_EQ(mode(), 0);
+}
+
+// Who may join an attack is the attack's own rule, whichever side the
+// player clicks first: a unit without action points or that attacked this
+// turn opens no plan.
+TEST_F(MapClickGame, TheAttacksOwnTestSaysWhoMayOpenAPlan) {
+  struct Case {
+    const char* what;
+    int actionPoints;
+    bool attacked;
+    vsk::Refusal reason;
+  };
+  const Case cases[] = {
+      {"ready", 4, false, vsk::Refusal::kNone},
+      {"no action points", 0, false, vsk::Refusal::kAttackNoActionPoints},
+      {"attacked this turn", 4, true, vsk::Refusal::kAttackAttackedThisTurn},
+  };
+  for (const Case& c : cases)
+    for (const bool ownFirst : {true, false}) {
+      SCOPED_TRACE(std::string(c.what) + (ownFirst ? ", own unit first" : ", enemy first"));
+      actions::clearAttackPlan(game.temp);
+      actions::deselect(game.temp);
+      game.temp.mapActionMode = 0;
+      northWest->actionPoints = c.actionPoints;
+      northWest->attacked = c.attacked;
+      EXPECT_EQ(actions::joinAttack(game, *northWest, *enemy, 2, 2).reason, c.reason);
+      game.onMapClick(ownFirst ? 1 : 2, 2);
+      game.onMapClick(ownFirst ? 2 : 1, 2);
+      EXPECT_EQ(plan() != nullptr, c.reason == vsk::Refusal::kNone);
+    }
 }
 
 // A defender already hit by a combined assault: the second attacker deletes

@@ -468,6 +468,26 @@ TEST(UnitFiles, NavalSpecialKinds) {
   EXPECT_TRUE(w.log.contains(L"Naval unit Kent (ID=4 CountryID=3) added"));
 }
 
+// A ship whose landing failed this turn keeps it through a save: the column
+// is written only then, and a row without it reads as no failure.
+TEST(UnitFiles, AFailedLandingOfTheTurnIsKeptInTheShipsRow) {
+  for (const bool failed : {false, true}) {
+    SCOPED_TRACE(failed);
+    UnitWorld w;
+    w.fleet(3, 1);
+    vsk::FatalErrorsThrow throws;
+    TempDir in, out;
+    writeFile(in.path() / "naval_units.csv", "#Naval units\r\n#On map\r\n" + navalRow("0") + "6;-1;-1;0;" +
+                                                 (failed ? "1;" : ""));
+    w.game->loadNavalUnits(in.path(), w.game->navalUnits);
+    ASSERT_EQ(w.game->navalUnits.size(), 1u);
+    EXPECT_EQ(w.game->navalUnits.front()->landingFailed, failed);
+    ASSERT_TRUE(w.game->saver->writeNavalUnits(out.path()));
+    const std::string written = readFile(out.path() / "naval_units.csv");
+    EXPECT_EQ(written.find(";-1;1;\r\n") != std::string::npos, failed) << written;
+  }
+}
+
 TEST(UnitFiles, DamagedRowsAreFatalWithTheLine) {
   struct Case {
     const char* file;

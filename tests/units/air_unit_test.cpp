@@ -138,6 +138,41 @@ TEST(AirMarksTest, SeaZonesAreBombardedWithinTheShipRangeWithoutTechnologyFactor
   EXPECT_EQ(zones, (std::set<int>{1, 2}));
 }
 
+// The marks and the click's test of a hex are one rule: on every hex of the
+// map a strike's test accepts what its marks show and nothing else. The
+// water beside a port is no sea-zone target (its ships are struck through
+// the city); an empty enemy city is one.
+TEST(AirMarksTest, EveryHexIsMarkedExactlyWhenTheStrikesTestTakesIt) {
+  Front w;
+  w.game.seaGraph.node(2).kind = sWezelGrafuMorz::kPort;
+  for (int node : {1, 2}) w.game.seaGraph.node(node).shipCounts[sWezelGrafuMorz::kRowEnemy][1] = 1;
+  w.city(2, 0);
+  auto* bomber = w.air(1, 1, 1, unit_type::kStrategicBomber);
+  struct Mission {
+    const char* what;
+    std::uint32_t marks;
+    std::function<int()> mark;
+    std::function<bool(const cHex&)> test;
+  };
+  const Mission missions[] = {
+      {"strike", mark::kBombardment | mark::kBombardedZone, [&] { return bomber->markBombardmentTargets(true); },
+       [&](const cHex& h) { return bomber->isBombardmentTarget(h); }},
+      {"nuclear", mark::kNuclear, [&] { return bomber->markNuclearTargets(true); },
+       [&](const cHex& h) { return bomber->isNuclearTarget(h); }},
+  };
+  for (const Mission& m : missions) {
+    SCOPED_TRACE(m.what);
+    EXPECT_GT(m.mark(), 0);
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 4; ++x)
+        EXPECT_EQ((w.hex(x, y).marks & m.marks) != 0, m.test(w.hex(x, y))) << x << "," << y;
+  }
+  bomber->markBombardmentTargets(true);
+  EXPECT_TRUE(w.hex(2, 0).marks & mark::kBombardment) << "the empty enemy city";
+  EXPECT_TRUE(w.hex(3, 0).marks & mark::kBombardedZone) << "the sea zone with an enemy ship";
+  EXPECT_FALSE(w.hex(3, 2).marks & mark::kBombardedZone) << "the port's water";
+}
+
 TEST(AirMarksTest, DeployHexesCountAHexNextToTwoCitiesTwice) {
   AirWorld w("p1 p1 p1", {1, 2});
   auto* u = new cJednostkaLotnicza();

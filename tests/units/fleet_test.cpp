@@ -1,5 +1,7 @@
 // Fleets: reach over the sea graph, movement, ship selection and sums,
 // target marking and deletion.
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "units/naval_fixture.h"
@@ -279,6 +281,44 @@ TEST(FleetTargets, CarrierStrikeCountsVisibleUnitsAndMarksEnemies) {
   w.game.seaGraph.node(w.b).shipCounts[sWezelGrafuMorz::kRowEnemy][1] = 2;
   EXPECT_EQ(f->markCarrierStrikeTargets(true), 2);
   EXPECT_TRUE(w.game.map->getHex(5, 0)->marks & mark::kSeaZone);
+}
+
+// The marks and the click's test of a hex are one rule: on every hex of the
+// map the carriers' and the guns' tests take what their marks show. The
+// water beside a port next to the fleet is no sea-zone target.
+TEST(FleetTargets, EveryHexIsMarkedExactlyWhenTheTargetTestTakesIt) {
+  TargetWorld w;
+  const int port = w.port(L"P", 4, 1, 2);
+  w.link(w.a, port);
+  w.game.map->getHex(4, 0)->seaNodeId = static_cast<std::uint16_t>(port);  // the port's ship marker
+  for (int node : {w.b, port}) w.game.seaGraph.node(node).shipCounts[sWezelGrafuMorz::kRowEnemy][1] = 1;
+  cFleet* f = w.fleetOf(1, w.a, {40, 41});
+  w.landUnit(3, 3, 1);
+  w.landUnit(3, 4, 3);
+  w.landUnit(2, 2, 2);  // a friend
+  struct Mission {
+    const char* what;
+    std::uint32_t marks;
+    std::function<int()> mark;
+    std::function<bool(const cHex&)> test;
+  };
+  const Mission missions[] = {
+      {"carrier strike", mark::kCarrierStrike | mark::kSeaZone, [&] { return f->markCarrierStrikeTargets(true); },
+       [&](const cHex& h) { return f->isCarrierStrikeTarget(h); }},
+      {"shore bombardment", mark::kCarrierStrike, [&] { return f->markShoreBombardmentTargets(true); },
+       [&](const cHex& h) { return f->isShoreBombardmentTarget(h); }},
+  };
+  cMap& map = *w.game.map;
+  for (const Mission& m : missions) {
+    SCOPED_TRACE(m.what);
+    EXPECT_GT(m.mark(), 0);
+    for (int y = 0; y < map.getHeight(); ++y)
+      for (int x = 0; x < map.getWidth(); ++x)
+        EXPECT_EQ((map.getHex(x, y)->marks & m.marks) != 0, m.test(*map.getHex(x, y))) << x << "," << y;
+  }
+  f->markCarrierStrikeTargets(true);
+  EXPECT_TRUE(map.getHex(5, 0)->marks & mark::kSeaZone) << "the zone next to it with an enemy ship";
+  EXPECT_FALSE(map.getHex(4, 0)->marks & mark::kSeaZone) << "the port's water";
 }
 
 TEST(FleetTargets, ShoreBombardmentSkipsBombardedAndPeacefulUnits) {

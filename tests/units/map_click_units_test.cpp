@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "support/scoped_texts.h"
+#include "game/actions.h"
 #include "units/air_fixture.h"
 #include "units/combat_result.h"
 #include "units/fleet.h"
@@ -229,6 +230,107 @@ TEST(MapClickUnits, UnloadLandOrFailTheLanding) {
       EXPECT_EQ(w.hex(c.x, c.y).unit, cargo);
       EXPECT_EQ(w.reportsOfType(28, 1), 0);
     }
+  }
+}
+
+// A failed landing ends the ship's landings for the turn: Land again is
+// refused on the status line without a roll and the cargo stays aboard, the
+// Land button gives the same reason; the next turn it lands.
+TEST(MapClickUnits, AFailedLandingEndsTheShipsLandingsForTheTurn) {
+  vsk::test::ScopedTexts texts({{"fleets_unload_hint_landing_failed_this_turn", L"failed this turn"}});
+  AirWorld w("~#1 p1\n~#1 p2", {1, 2});
+  w.war(1, 2);
+  w.seaZones(1);
+  w.game.setGameState(game_state::kHumanInput);
+  w.rule("ChanceForFailedDisembark/AttackerStrength200", 40);
+  w.country(1).rules.setIntAt(unit_rules::kAttackingShipJoinChance, 100);
+  w.country(1).rules.setIntAt(naval_rules::minimalDamageSlot(unit_type::kAmphibiousShip), 10);
+  w.country(1).rules.setIntAt(naval_rules::maximalDamageSlot(unit_type::kAmphibiousShip), 10);
+  w.country(1).techLevel[kTechNavy] = 1;
+  w.hex(1, 1).seaNodeId = 1;
+  w.hex(1, 1).coastal = 1;
+  cJednostkaLadowa* cargo = w.land(1, 1, 0);
+  w.game.turnCounter = 180;
+  cFleet* fleet = cargo->loadOntoNewFleet(unit_type::kAmphibiousShip, 1, 0);
+  ASSERT_NE(fleet, nullptr);
+  cJednostkaMorska* ship = cargo->transporter;
+  const auto landClick = [&](std::vector<Dice::Roll> rolls) {
+    w.screen.selection.dialogId = 550;
+    w.screen.selection.fleets = {fleet};
+    w.screen.selection.ships = {ship};
+    w.game.temp.mapActionMode = 16;
+    w.hex(1, 1).addMark(mark::kAttack, -1);
+    const std::size_t scripted = rolls.size();
+    for (int i = 0; i < 8; ++i) rolls.push_back({100, 1, 100});  // the node's sight
+    Dice dice(rolls);
+    w.game.onMapClick(1, 1);
+    return dice.used() >= scripted ? scripted : dice.used();
+  };
+  const auto landTest = [&] {
+    return actions::landFromShip(w.game, *cargo, actions::kAnyHex, actions::kAnyHex, actions::Mode::kTest).reason;
+  };
+  struct Step {
+    const char* what;
+    bool nextTurn;
+    std::vector<Dice::Roll> rolls;
+    std::size_t rolled;
+    int reports;
+    bool aboard;
+    vsk::Refusal buttonAfter;
+  };
+  const Step steps[] = {
+      {"the landing fails on the roll", false, {{1, 1, 100}, {39, 1, 100}}, 2, 1, true,
+       vsk::Refusal::kLandingFailedThisTurn},
+      {"Land again: refused, no roll", false, {}, 0, 1, true, vsk::Refusal::kLandingFailedThisTurn},
+      {"the next turn: it lands", true, {{1, 1, 100}, {40, 1, 100}, {1, 1, 6}}, 3, 1, false,
+       vsk::Refusal::kUnloadNothingAboard},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    if (s.nextTurn) {
+      w.game.refreshUnitsForNextImpulse();
+      EXPECT_EQ(landTest(), vsk::Refusal::kNone) << "the Land button is lit again";
+    }
+    w.screen.calls.clear();
+    EXPECT_EQ(landClick(s.rolls), s.rolled);
+    EXPECT_EQ(w.reportsOfType(28, 1), s.reports);
+    EXPECT_EQ(cargo->transporter == ship, s.aboard);
+    EXPECT_EQ(w.hex(1, 1).unit == cargo, !s.aboard);
+    if (s.aboard) {
+      EXPECT_EQ(landTest(), s.buttonAfter);
+      EXPECT_EQ(w.screen.statusLine() == L"failed this turn", s.rolled == 0) << "the status line says why";
+    }
+  }
+}
+
+// Mode 13: the fleet sails to the marked zone by the voyage's own test; a
+// fleet that has moved stays, and the status line says why.
+TEST(MapClickUnits, AFleetSailsByItsOwnTestAndARefusalIsSaid) {
+  vsk::test::ScopedTexts texts({{"fleets_move_fleet_hint_already_moved", L"moved already"}});
+  for (const bool moved : {false, true}) {
+    SCOPED_TRACE(moved ? "moved this turn" : "ready");
+    AirWorld w("~#1 ~#2", {1, 2});
+    w.seaZones(2);
+    w.game.seaGraph.addEdge(1, {2, -1, -1});
+    w.game.seaGraph.addEdge(2, {1, -1, -1});
+    w.game.rules.setIntAt(naval_rules::kFleetMovementPoints, 2);
+    w.game.setGameState(game_state::kHumanInput);
+    auto* fleet = new cFleet();
+    fleet->id = 1;
+    fleet->countryId = 1;
+    fleet->seaNodeId = 1;
+    fleet->hasMoved = moved;
+    w.game.fleets.push_back(fleet);
+    auto* ship = w.carrier(1, 10, 10);
+    fleet->addUnit(ship);
+    w.screen.selection.dialogId = 550;
+    w.screen.selection.fleets = {fleet};
+    w.game.temp.mapActionMode = 13;
+    w.hex(1, 0).addMark(0x8000, -1);
+    w.game.onMapClick(1, 0);
+    EXPECT_EQ(fleet->seaNodeId, moved ? 1 : 2);
+    EXPECT_EQ(w.screen.statusLine() == L"moved already", moved);
+    EXPECT_EQ(w.game.temp.mapActionMode, 0);
   }
 }
 
