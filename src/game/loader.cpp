@@ -64,8 +64,8 @@ void refuseLinksInSave(const std::filesystem::path& folder) {
 
 // Info.ini, and in a PBEM game the players it names and the chat of the
 // save folder.
-void loadGameInfo(cGra& game, const std::filesystem::path& folder) {
-  game.loadInfoIni(folder);
+void loadGameInfo(cGra& game, const std::filesystem::path& folder, const std::filesystem::path& namedAs) {
+  game.loadInfoIni(folder, namedAs);
   if (sPBEMGameData* data = vsk::presentation().pbemGameData(); data && game.pbemGame) {
     // The players come from Info.ini; the chat arrives in the save folder.
     game.sharePbemPlayers(*data);
@@ -151,7 +151,7 @@ cGra::cGra(const sLoadRequest& request) : cGra(request.mode) {
   gameOver = false;
   lastMonthProcessed = -666;
 
-  loadGameInfo(*this, folder);
+  loadGameInfo(*this, folder, request.namedAs);
   checkScenarioFolder(*this);
 
   p.progress(10);
@@ -319,6 +319,7 @@ cGra* loadGame(const sLoadRequest& request, void (*installEvents)(cGra&)) {
   std::unique_ptr<cGra> owner = std::make_unique<cGra>(request);
   cGra* game = owner.get();
   if (installEvents) installEvents(*game);
+  game->saver->readBackEvents = installEvents;
   p.progress(80);
   vsk::logFormat(" WATEK WCZYTYWANIA GRY. TRYB : %i", request.mode);
   game->afterLoad(request);

@@ -363,6 +363,8 @@ TEST(HandOverHeadless, AWholeImpulseOfHumanTurnsRunsWithoutAWindow) {
   LogCapture log;
   vsk::FatalErrorsThrow fatal;
   cGra game;  // the headless presentation answers every request at once
+  // A world made in the test, of no scenario: no loader could read its save.
+  game.saver->readBackEachSave = false;
   game.setMap(makeMap(5, 5, 1, {4}));
   addCountries(game, {{.alliance = 5, .strength = 9, .human = true}, {.alliance = 4, .strength = 9, .human = true},
                       {.alliance = 0, .strength = -1, .special = 1}});
