@@ -20,18 +20,21 @@ class cLineReader {
     line.clear();
     cut_ = false;
     if (pos_ >= bytes_.size()) return false;
-    while (pos_ < bytes_.size()) {
-      const char c = bytes_[pos_++];
-      if (c == '\r' && pos_ < bytes_.size() && bytes_[pos_] == '\n') continue;  // CR LF -> "\n"
-      if (c == '\n') {
-        line.push_back(c);
-        break;
-      }
-      if (line.size() < max_)
-        line.push_back(c);
-      else
-        cut_ = true;
+    std::size_t end = bytes_.find('\n', pos_);
+    const bool ended = end != std::string_view::npos;
+    if (!ended) end = bytes_.size();
+    std::string_view text = bytes_.substr(pos_, end - pos_);
+    pos_ = ended ? end + 1 : end;
+    if (ended && !text.empty() && text.back() == '\r') text.remove_suffix(1);  // CR LF -> "\n"
+    if (text.size() > max_) {
+      text = text.substr(0, max_);
+      cut_ = true;
     }
+    // One block of the line's own size: a line as long as its file costs
+    // the file's size once more, never twice that.
+    line.reserve(text.size() + 1);
+    line.assign(text);
+    if (ended) line.push_back('\n');
     ++lineNumber_;
     return true;
   }

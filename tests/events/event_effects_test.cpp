@@ -599,6 +599,7 @@ TEST(EventEffects, TerritoryStripesAndTransfers) {
   }
   run(L"HexStripe.ChangeControllerAndOwner", {2, 3, 2, 3});  // past the last row: reported, nothing
   EXPECT_EQ(map.getHex(2, 3)->controller, 1);
+  EXPECT_TRUE(g.log.contains(L"the stripe leaves the map or names no country that holds territory"));
   run(L"Country.ChangeTerritoryControllerOwnerAndOriginalOwner", {2, 3});
   EXPECT_EQ(map.getHex(3, 0)->controller, 3);
   EXPECT_EQ(map.getHex(3, 0)->originalOwner, 3);

@@ -295,6 +295,7 @@ TEST(SavedCounts, EffectsAtTheBoundAddNothingAndSaySo) {
       {L"SeaNode.AddLandUnitWithDest", sample(L"SeaNode.AddLandUnitWithDest"), "20,000 land units"},
       {L"SeaNode.AddLandingLandUnit", sample(L"SeaNode.AddLandingLandUnit"), "20,000 land units"},
       {L"Commander.AddNew", sample(L"Commander.AddNew"), "2,000 commanders"},
+      {L"Country.AddConvoy", {2, 0, 10, 29, 49, 23, 60}, "5,000 convoys"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(vsk::toUtf8(c.method));

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 
 #include "core/ini.h"
 #include "core/paths.h"
@@ -15,6 +16,7 @@
 #include "support/peak_heap.h"
 #include "units/unit_ops_fixture.h"
 #include "world/city.h"
+#include "world/strategic_moves.h"
 
 namespace {
 
@@ -503,6 +505,9 @@ TEST(DamagedInput, GameFilesRefusedClampedOrHarmless) {
       {"flags.txt", "# f\r\n5;3000000000;", L"WARNING: flags.txt line 2: flag 5 is 3000000000, outside", false},
       {"flags.txt", "# f\r\n5;\r\n6;1;", L"WARNING: flags.txt line 2 has no flag;value; skipped", false},
       {"flags.txt", "# f\r\n99999;1;", L"WARNING: flags.txt line 2: flag number 99999 outside", false},
+      {"PlayerDefinedPlaces.txt", "#p" + repeatedText("\r\n1;1", 11),
+       L"WARNING: PlayerDefinedPlaces.txt line 12: a place past the 10 the game keeps; it takes the last one's slot",
+       false},
       {"flags.txt", "# f\r\n5;1;\r\n6;1;\r\n5;2;",
        L"WARNING: flags.txt line 4: flag 5 is given again (first at line 2); the later value holds", false},
       {"temporary_visible.csv", "#t\r\nCountry;1;\r\n2;3;", L"temporary_visible.csv line 3 has 2 fields, 3 expected",
@@ -712,6 +717,49 @@ TEST(SavedFileBounds, EachFileAtItsBoundCostsAFewTimesItsSize) {
       std::printf("%s at its bound of %zu bytes: %lld bytes held at once (%.2f times)\n", c.file, size, peak,
                   static_cast<double>(peak) / static_cast<double>(size));
     }
+  }
+}
+
+// One line of a million fields, the whole file at its bound: the readers of
+// the city tables and the topography walk the fields one at a time and keep
+// no list of them, nor a copy of the file.
+TEST(SavedFileBounds, ALineOfAMillionFieldsCostsAboutItsFile) {
+  struct Case {
+    const char* file;
+    std::string_view first, field;
+    std::function<void(cGra&, const fs::path&)> load;
+  };
+  const auto tables = [](cGra& g, const fs::path& folder) { g.loadCitiesSupplyInfo(folder); };
+  const auto topography = [](cGra& g, const fs::path& folder) { g.strategicMoves->readTopographyFile(folder); };
+  const Case cases[] = {
+      {"cities_supply_info.csv", "#s\r\n1;1;", "1;", tables},
+      {"cities_convoy_info.csv", "#c\r\n1;1;", "1;", tables},
+      {"topography.csv", "#t\r\nCountry;", "1;", topography},
+      {"rail_topography.csv", "#t\r\nCountry;", "1;", topography},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::size_t size = static_cast<std::size_t>(vsk::savedFileBound(c.file));
+    std::string text(c.first);
+    while (text.size() + c.field.size() <= size) text += c.field;
+    UnitWorld w;
+    vsk::test::addCity(*w.game, 1, 1, cCity::kSupply, 1, 1);
+    TempDir dir;
+    for (const char* other : {"cities_supply_info.csv", "cities_convoy_info.csv", "topography.csv"})
+      writeFile(dir.path() / other, "#");
+    writeFile(dir.path() / c.file, text);
+    std::string().swap(text);
+    long long peak = 0;
+    {
+      vsk::UntrustedFolder scope(dir.path());
+      vsk::test::PeakHeap heap;
+      c.load(*w.game, dir.path());
+      peak = heap.peak();
+    }
+    if (!vsk::test::PeakHeap::available()) continue;
+    EXPECT_LE(peak, 5 * static_cast<long long>(size) / 2) << "held at once: " << peak << " bytes";
+    std::printf("%s, one line of its bound of %zu bytes: %lld bytes held at once (%.2f times)\n", c.file, size, peak,
+                static_cast<double>(peak) / static_cast<double>(size));
   }
 }
 
