@@ -93,6 +93,10 @@ void allianceEntry(const cEffectCall& call, bool change) {
 void declareWar(const cEffectCall& call) {
   auto [attacker, target] = twoCountries(call);
   if (!attacker) return;
+  // As the diplomacy's own declaration: an ally is not fought.
+  if (attacker->isAlliedWith(target->id))
+    return call.skip(vsk::format(L"%s and %s are allies, and war is not declared on an ally",
+                                 attacker->getLocalizedName(), target->getLocalizedName()));
   const bool wasAtWar = attacker->isAtWarWith(target->id);
   diplomacy::declareWar(attacker->id, target->id, false);
   // A war that stood already is no news; a human country in the war reads
