@@ -830,6 +830,27 @@ TEST(SaveSet, ACountryRulesFileThatCannotBeWrittenFailsTheSave) {
   EXPECT_EQ(game->getGameState(), state);
 }
 
+// A war of one side, or one between allies, in a hand-edited relations.csv
+// is named at the load; the game plays it as it stands.
+TEST(GameLoad, OddWarsInTheRelationsAreNamed) {
+  ScenarioCopy s;
+  std::string text = readFile(s.scenario / "relations.csv");
+  const auto atWar = [&](int row, int column) {
+    std::size_t at = text.find("\n" + std::to_string(row) + ";");
+    ASSERT_NE(at, std::string::npos);
+    for (int k = 0; k < column + 1; ++k) at = text.find(';', at) + 1;
+    text[at] = '1';
+  };
+  atWar(4, 6);  // Germany on the Soviet Union, not the other way
+  atWar(1, 2);  // the United Kingdom and France, allies
+  atWar(2, 1);
+  writeFile(s.scenario / "relations.csv", text);
+  auto game = s.load(s.scenario, load_mode::kNewGame);
+  EXPECT_TRUE(s.log.contains(L"WARNING: relations.csv: country 4 (Germany) is at war with country 6 (Soviet Union), but "
+                             L"not the other way"));
+  EXPECT_TRUE(s.log.contains(L"WARNING: relations.csv: countries 1 (United Kingdom) and 2 (France) are allies at war"));
+}
+
 // The door of every save: a save the game's own loader refuses (made so by
 // the test's hook) never replaces the last one. It is kept aside with the
 // refusal, the log says so, and the autosave's box names the file and line.
