@@ -47,7 +47,14 @@ void loadDelayValues(cIniFile& settings) {
     const char* key = delaySettings[i].iniKey;
     int ms = settings.getInteger(key, 1000);
     const int lo = delaySliderMin(i) * 1000, hi = kDelaySliderMax * 1000;
-    if (ms < lo || ms > hi) {
+    long long whole = 0;
+    if (const std::string text = settings.getStringNarrow(key, "");
+        vsk::readWholeInteger(text, whole) != vsk::NumberFault::kNone) {
+      // Text after a number ("1e9", "0x10") is no delay the player meant.
+      vsk::logFormat(L"WARNING: Settings.ini: %hs = %s is no whole number; using 1000", key,
+                     vsk::quotedField(vsk::fromUtf8(text)));
+      ms = 1000;
+    } else if (ms < lo || ms > hi) {
       const int used = ms < lo ? lo : hi;
       vsk::logFormat(L"WARNING: Settings.ini: %hs = %s is outside %i..%i; using %i", key,
                                vsk::quotedField(vsk::fromUtf8(settings.getStringNarrow(key, ""))), lo, hi, used);

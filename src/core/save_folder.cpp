@@ -170,6 +170,34 @@ bool SaveFolderTransaction::writeIfInside(const std::filesystem::path& path, std
   return false;
 }
 
+std::filesystem::path SaveFolderTransaction::refusedFolder() const {
+  return target_.parent_path() / ("." + target_.filename().native() + ".refused");
+}
+
+std::filesystem::path SaveFolderTransaction::keepAside(std::string_view why) {
+  using namespace save_folder;
+  if (!ok() || committed_ || !stagingIsOurs()) return {};
+  const std::string name = target_.filename().native();
+  const std::string refused = refusedFolder().filename().native();
+  const std::filesystem::path parent = target_.parent_path();
+  if (existsAt(parentFd_, refused)) {
+    // Only a refused save the game set aside under this name is replaced.
+    std::error_code ec;
+    if (!markedFolderAt(parentFd_, refused, name) || std::filesystem::remove_all(parent / refused, ec) == 0 || ec) {
+      logLine(L"WARNING: " + shownPath(parent / refused) + L" is in the way; the refused save is not kept");
+      return {};
+    }
+  }
+  if (!writeFile("refusal.txt", std::string(why) + "\n")) return {};
+  if (const int error = moveEntry(parentFd_, stagedName_, parentFd_, refused); error != 0) {
+    logLine(L"WARNING: the refused save cannot be kept as " + shownPath(parent / refused) + L": " +
+            errnoText(error));
+    return {};
+  }
+  committed_ = true;
+  return parent / refused;
+}
+
 bool SaveFolderTransaction::commit() {
   using namespace save_folder;
   if (!ok() || committed_) return false;

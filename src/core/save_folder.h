@@ -69,6 +69,14 @@ class SaveFolderTransaction {
   // Why the transaction failed, for the player: "cannot write ai_data.csv:
   // No space left on device". Empty while nothing failed.
   const std::wstring& failure() const { return failure_; }
+  // A save that must not replace the old one (its read-back was refused)
+  // steps aside whole as ".NAME.refused", with "refusal.txt" saying why, in
+  // place of an earlier refused save of that name the game made; the old
+  // save stays as it was. The path it lies at, or empty when it could not be
+  // kept (it then goes with the transaction). Nothing is committed after.
+  std::filesystem::path keepAside(std::string_view why);
+  // Where keepAside keeps a refused save.
+  std::filesystem::path refusedFolder() const;
 
   // Used by writeWholeFile: when `path` lies directly in the folder of a live
   // transaction of this thread, writes it there and returns true with `ok`

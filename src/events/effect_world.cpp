@@ -22,6 +22,7 @@
 #include "world/hex.h"
 #include "world/city.h"
 #include "world/map.h"
+#include "world/saved_counts.h"
 #include "world/sea_graph.h"
 
 namespace effects {
@@ -93,6 +94,10 @@ void allianceEntry(const cEffectCall& call, bool change) {
 void declareWar(const cEffectCall& call) {
   auto [attacker, target] = twoCountries(call);
   if (!attacker) return;
+  // As the diplomacy's own declaration: an ally is not fought.
+  if (attacker->isAlliedWith(target->id))
+    return call.skip(vsk::format(L"%s and %s are allies, and war is not declared on an ally",
+                                 attacker->getLocalizedName(), target->getLocalizedName()));
   const bool wasAtWar = attacker->isAtWarWith(target->id);
   diplomacy::declareWar(attacker->id, target->id, false);
   // A war that stood already is no news; a human country in the war reads
@@ -201,11 +206,9 @@ void stripe(const cEffectCall& call, bool originalOwnerToo) {
   if (!call.integer(0, column) || !call.integer(1, row) || !call.integer(2, count) || !call.integer(3, country)) return;
   cMap* map = call.game.getMap();
   if (!map) return;
-  // Bad parameters are reported by the map.
-  if (originalOwnerToo)
-    map->changeHexStripeControllerOwnerAndOriginalOwner(column, row, count, country);
-  else
-    map->changeHexStripeControllerAndOwner(column, row, count, country);
+  const bool changed = originalOwnerToo ? map->changeHexStripeControllerOwnerAndOriginalOwner(column, row, count, country)
+                                         : map->changeHexStripeControllerAndOwner(column, row, count, country);
+  if (!changed) call.fail(L"the stripe leaves the map or names no country that holds territory");
 }
 
 void transferTerritory(const cEffectCall& call) {
@@ -270,7 +273,10 @@ void addConvoy(const cEffectCall& call) {
   if (from == to) return call.fail(L"the departure and the destination are the same port");
   if (type != cKonwoj::kSupply && type != cKonwoj::kProductionPoints)
     return call.fail(vsk::format("type %i is neither 0 (supplies) nor 1 (PP)", type).c_str());
-  call.game.getConvoys().addConvoy(c->id, type, value, from->x, from->y, to->x, to->y);
+  // Both cities are there: only the convoys' bound refuses it.
+  if (call.game.getConvoys().addConvoy(c->id, type, value, from->x, from->y, to->x, to->y) == -1)
+    call.skip(vsk::format(L"the game holds %hs %hs, the most a saved game keeps",
+                          vsk::groupedThousands(saved_count::kConvoys.most), saved_count::kConvoys.what));
 }
 
 void removeConvoy(const cEffectCall& call) {

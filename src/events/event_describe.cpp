@@ -190,25 +190,28 @@ void cEventsRepository::parse(std::string_view bytes) {
       continue;
     }
     if (line.front() == '#') continue;
-    std::vector<std::string_view> fields;
-    std::size_t from = 0;
-    while (true) {
-      const std::size_t semicolon = line.find(';', from);
-      fields.push_back(line.substr(from, semicolon == std::string_view::npos ? std::string_view::npos : semicolon - from));
-      if (semicolon == std::string_view::npos) break;
+    // Empty fields are dropped, as in every ';'-separated file; the first two
+    // are kept and the rest only counted (a third one is ignored with a
+    // warning), so a line of any length costs no more than itself.
+    std::string_view fields[2];
+    std::size_t count = 0;
+    for (std::size_t from = 0; from <= line.size();) {
+      std::size_t semicolon = line.find(';', from);
+      if (semicolon == std::string_view::npos) semicolon = line.size();
+      if (semicolon > from) {
+        if (count < 2) fields[count] = line.substr(from, semicolon - from);
+        ++count;
+      }
       from = semicolon + 1;
     }
-    // Empty fields are dropped, as in every ';'-separated file; a third one
-    // is ignored with a warning.
-    fields.erase(std::remove(fields.begin(), fields.end(), std::string_view()), fields.end());
-    if (fields.size() >= 3 && lines.admit("more than two fields"))
-      vsk::logFormat("WARNING: auto_events.csv line %i has %i fields, 2 expected; the rest is ignored",
-                               lineNumber, static_cast<int>(fields.size()));
+    if (count >= 3 && lines.admit("more than two fields"))
+      vsk::logFormat("WARNING: auto_events.csv line %i has %zu fields, 2 expected; the rest is ignored",
+                               lineNumber, count);
     int id = 0, option = 0;
-    if (fields.size() < 2 || !wholeInt(fields[0], id) || !wholeInt(fields[1], option)) {
+    if (count < 2 || !wholeInt(fields[0], id) || !wholeInt(fields[1], option)) {
       if (lines.admit("no event ID and option ID"))
-        vsk::logFormat("auto_events.csv line %i: \"%s\" has no event ID and option ID; skipped", lineNumber,
-                               vsk::fromUtf8(line));
+        vsk::logFormat("auto_events.csv line %i: %s has no event ID and option ID; skipped", lineNumber,
+                               vsk::quotedField(vsk::fromUtf8(line.substr(0, 160))));
       continue;
     }
     entries_.emplace_back(id, option);

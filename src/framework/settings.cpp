@@ -30,8 +30,19 @@ cIniFile* g_store = nullptr;
 // with the file's text ("2147483648", not the 2147483647 it reads as) and
 // replaced (by `fallback` when given, else by the nearer end).
 int rangedInteger(cIniFile& ini, const char* key, int def, int lo, int hi, std::optional<int> fallback = {}) {
-  const int v = ini.getInteger(key, def);
-  if (v >= lo && v <= hi) return v;
+  // Without the key the default is used (and written with the file).
+  if (!ini.hasKey(key)) return ini.getInteger(key, def);
+  // A number with text after it ("1e9", "0x10", "50%") is no setting the
+  // player can have meant as its first digits.
+  const std::string text = ini.getStringNarrow(key, "");
+  long long v = 0;
+  if (readWholeInteger(text, v) != NumberFault::kNone) {
+    const int used = fallback ? *fallback : def;
+    logLine(format(L"WARNING: Settings.ini: %hs = %s is no whole number; using %d", key, quotedField(fromUtf8(text)),
+                   used));
+    return used;
+  }
+  if (v >= lo && v <= hi) return static_cast<int>(v);
   const int used = fallback ? *fallback : (v < lo ? lo : hi);
   logLine(format(L"WARNING: Settings.ini: %hs = %s is outside %d..%d; using %d", key,
                  quotedField(fromUtf8(ini.getStringNarrow(key, ""))), lo, hi, used));
@@ -189,9 +200,7 @@ void readDisplaySettings(cIniFile& ini, sSettings& s) {
   s.showWeather = settingFlag(ini, "MapDisplay/ShowWeather", true);
   s.showSeaZoneName = settingFlag(ini, "MapDisplay/ShowSeaZoneName", true);
   s.ownershipMode = rangedInteger(ini, "MapDisplay/OwnershipMode", 0, 0, 3);
-  s.mapMode = ini.getInteger("MapDisplay/Mode", 0);
-  if (s.mapMode > 2) s.mapMode = 2;
-  if (s.mapMode < 0) s.mapMode = rangedInteger(ini, "MapDisplay/Mode", 0, 0, 2);
+  s.mapMode = rangedInteger(ini, "MapDisplay/Mode", 0, 0, 2);
   s.showFlyingLettersAI = settingFlag(ini, "MapDisplay/ShowFlyingLettersAI", true);
   s.showAirSuperiority = settingFlag(ini, "MapDisplay/ShowAirSuperiority", false);
   s.borderMode = rangedInteger(ini, "Border/Mode", 0, 0, 2);

@@ -3,6 +3,7 @@
 // writer. Every value is read whole; see the reader's rules below.
 #include <algorithm>
 #include <array>
+#include <map>
 #include <climits>
 #include <cmath>
 #include <string>
@@ -386,6 +387,11 @@ void cGra::loadAIData(const std::filesystem::path& folder) {
   // Per country: whether its block was read, and whether it held the first
   // and the last key the writer writes.
   std::vector<std::array<bool, 3>> seen(countries.size(), {false, false, false});
+  // Per country: the line of each key its block gave, and of its Country
+  // line. A list is bounded as a whole, so a key given twice (which would
+  // join two lists) ends the load, as a second block of a country does.
+  std::vector<std::map<std::string, int, std::less<>>> keyLines(countries.size());
+  std::vector<int> blockLines(countries.size(), 0);
   const std::size_t hexCount = map ? static_cast<std::size_t>(map->getWidth()) * map->getHeight() : 0;
   int number = 0;
   vsk::LogLimit lines(L"ai_data.csv");
@@ -405,6 +411,11 @@ void cGra::loadAIData(const std::filesystem::path& folder) {
                            n ? vsk::fromUtf8(l.values[0]) : std::wstring(L"(none)"),
                            static_cast<int>(countries.size())));
       current = getCountry(static_cast<int>(id));
+      int& first = blockLines[static_cast<std::size_t>(id - 1)];
+      if (first != 0)
+        l.fail(vsk::format("ERROR: ai_data.csv line %i: a second block of country %i (the first at line %i)", number,
+                           static_cast<int>(id), first));
+      first = number;
       seen[static_cast<std::size_t>(id - 1)][0] = true;
       continue;
     }
@@ -426,6 +437,16 @@ void cGra::loadAIData(const std::filesystem::path& folder) {
                              (key.size() > 60 ? L"..." : L"")));
     if (entry->values != kAList) l.ignoreBeyond(entry->values);
     if (!current) l.fail(vsk::format("ERROR (ai_data.csv, line %i): no country selected", number));
+    if (const auto [at, added] = keyLines[static_cast<std::size_t>(current->id - 1)].emplace(key, number); !added) {
+      if (entry->values == kAList)
+        l.fail(vsk::format("ERROR: ai_data.csv line %i: %s is given again in the block of country %i (first at line "
+                           "%i); a list is given on one line",
+                           number, vsk::fromUtf8(key), current->id, at->second));
+      if (lines.admit("a key given twice in a block"))
+        vsk::logFormat("WARNING: ai_data.csv line %i: %s is given again in the block of country %i (first at line "
+                       "%i); the later value holds",
+                       number, vsk::fromUtf8(key), current->id, at->second);
+    }
     if (key == kAlwaysWritten[0]) seen[static_cast<std::size_t>(current->id - 1)][1] = true;
     if (key == kAlwaysWritten[1]) seen[static_cast<std::size_t>(current->id - 1)][2] = true;
     AiRead read{*this, current->aiData, hexCount};

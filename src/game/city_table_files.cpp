@@ -35,16 +35,18 @@ void readCityTable(cGra& game, const std::filesystem::path& folder, const char* 
     ++lineNo;
     numbers.setLine(lineNo);
     if (line.empty() || line.front() == '#' || line.size() + 2 <= 2) continue;
-    const auto fields = game_files::splitFields(line);
-    if (fields.size() < 2) {
+    game_files::FieldWalk fields(line);
+    std::string_view fx, fy;
+    const int given = !fields.next(fx) ? 0 : !fields.next(fy) ? 1 : 2;
+    if (given < 2) {
       if (lines.admit("too few fields"))
-        vsk::logFormat("WARNING: %hs line %i has %i fields, at least 2 expected; skipped", file, lineNo,
-                               static_cast<int>(fields.size()));
+        vsk::logFormat("WARNING: %hs line %i has %i fields, at least 2 expected; skipped", file, lineNo, given);
       continue;
     }
-    const int x = numbers.anyInt(fields[0], "hex X"), y = numbers.anyInt(fields[1], "hex Y");
+    const int x = numbers.anyInt(fx, "hex X"), y = numbers.anyInt(fy, "hex Y");
     cCity* city = game_files::cityAt(game, x, y);
-    for (std::size_t k = 2; k < fields.size(); ++k) {
+    std::string_view field;
+    for (std::size_t k = 2; fields.next(field); ++k) {
       const std::size_t entry = k - 2;
       if (!city) {
         if (lines.admit("no such city"))
@@ -54,7 +56,7 @@ void readCityTable(cGra& game, const std::filesystem::path& folder, const char* 
       }
       // A supply level: kept within +-kMaxCounter so that no sum of levels
       // overflows.
-      const long long read = numbers.integer(fields[k], "value", LLONG_MIN, LLONG_MAX, vsk::NumberReader::kClamp);
+      const long long read = numbers.integer(field, "value", LLONG_MIN, LLONG_MAX, vsk::NumberReader::kClamp);
       const long long limit = unit_limits::kMaxCounter;
       if ((read < -limit || read > limit) && lines.admit("a value out of range"))
         vsk::logFormat("WARNING: %hs line %i: value %lli of country %i outside %lli..%lli; read as %lli",

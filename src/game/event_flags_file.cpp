@@ -26,6 +26,8 @@ void cGra::loadFlags(const std::filesystem::path& folder) {
   vsk::LogLimit lines(L"flags.txt");
   vsk::NumberReader numbers("flags.txt", 0, &lines);
   int lineNo = 0;
+  // The line each flag was given at: the game writes each flag once.
+  std::vector<int> flagLines(kEventFlagCount, 0);
   for (std::string_view line : game_files::splitLines(bytes)) {
     ++lineNo;
     if (line.empty() || line.front() == '#') continue;
@@ -48,6 +50,11 @@ void cGra::loadFlags(const std::filesystem::path& folder) {
                                kEventFlagCount - 1);
       continue;
     }
+    int& first = flagLines[static_cast<std::size_t>(flag)];
+    if (first != 0 && lines.admit("a flag given again"))
+      vsk::logFormat("WARNING: flags.txt line %i: flag %lli is given again (first at line %i); the later value holds",
+                     lineNo, flag, first);
+    if (first == 0) first = lineNo;
     // Events add to the flags: a value beyond the table's range is brought
     // to its nearer end.
     const sSavedRange& range = saved_range::kEventFlagValue;

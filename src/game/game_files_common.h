@@ -73,6 +73,30 @@ std::vector<View> splitFields(View line) {
   return out;
 }
 
+// The fields splitFields gives, one at a time: a line of a million fields
+// costs no list of them.
+class FieldWalk {
+ public:
+  explicit FieldWalk(std::string_view line) : line_(line) {}
+  bool next(std::string_view& field) {
+    while (start_ <= line_.size()) {
+      std::size_t end = line_.find(';', start_);
+      if (end == std::string_view::npos) end = line_.size();
+      const std::size_t from = start_;
+      start_ = end + 1;
+      if (end > from) {
+        field = line_.substr(from, end - from);
+        return true;
+      }
+    }
+    return false;
+  }
+
+ private:
+  std::string_view line_;
+  std::size_t start_ = 0;
+};
+
 // The city on the map's hex, null off the map or without one.
 inline cCity* cityAt(cGra& game, int column, int row) {
   if (!game.map || !game.map->isInside(column, row)) return nullptr;

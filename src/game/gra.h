@@ -100,6 +100,9 @@ extern cGra* gGra;
 struct sLoadRequest {
   std::filesystem::path folder;
   int mode = load_mode::kNewGame;
+  // The folder the files are to stand in, when not `folder` (a save read
+  // back before it takes its name): its name is checked as the save's.
+  std::filesystem::path namedAs = {};
 };
 
 // The scripted events as the game object sees them. The events library, above
@@ -368,8 +371,11 @@ class cGra : public cUnitHost, public vsk::GameHooks {
   // --- the game's own files (info_ini_file.cpp, *_game_files.cpp, *_file.cpp) --
   // Info.ini: date, turn, scenario name, colours, disabled features, PBEM
   // players, version, calendar day and unit sizes. A missing file leaves
-  // every default.
-  void loadInfoIni(const std::filesystem::path& folder);
+  // every default. `namedAs`, when given, is the folder the files are to
+  // stand in, whose name is checked in place of the folder's (a save read
+  // back before it takes its name).
+  void loadInfoIni(const std::filesystem::path& folder) { loadInfoIni(folder, folder); }
+  void loadInfoIni(const std::filesystem::path& folder, const std::filesystem::path& namedAs);
   // A saved game's "Save/GameOver" and "Save/GameResult": absent, the game
   // goes on; a reason no game ends by ends the load; an unknown result is
   // worked out again with a warning.

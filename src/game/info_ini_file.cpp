@@ -175,6 +175,11 @@ void readScenarioAndTurns(cGra& game, cInfoIniReader& in) {
   const int duration = in.integer("Duration/Turns", game.turnCounter);
   cInfoIniReader::refuse(saved_range::kInfoDuration, duration);
   game.turnsLeft = duration - game.turnCounter;
+  if (game.turnsLeft < 0) {
+    vsk::logFormat("WARNING: Info.ini: Save/Turn %i is past Duration/Turns %i; the game has no turns left",
+                   game.turnCounter, duration);
+    game.turnsLeft = 0;
+  }
   // The calendar a save holds ends with the year 9999: a game whose turns
   // left (an impulse at least a month each) would take it past that could
   // not save its last turns.
@@ -278,7 +283,30 @@ void readSavedCounters(cGra& game, cInfoIniReader& in) {
                        nextId("Save/NextAirUnitId"), nextId("Save/NextConvoyId")};
   if (in.ini.hasKey("Save/LastMonthProcessed")) {
     const int processed = in.integer("Save/LastMonthProcessed", -666);
-    if (processed >= 1 && processed <= 12) game.lastMonthProcessed = processed;
+    if (processed >= 1 && processed <= 12)
+      game.lastMonthProcessed = processed;
+    else if (processed != -666)  // -666: no month processed yet
+      vsk::logFormat("WARNING: Info.ini: Save/LastMonthProcessed is %i, outside 1..12; read as no month processed",
+                     processed);
+  }
+}
+
+// What the saved-game list reads of the file (the quick game's flag, which
+// picks how the save loads, and the day it shows), named when the list would
+// misread it; the next save writes both anew.
+void checkListedKeys(cInfoIniReader& in) {
+  if (in.ini.hasKey("Save/QuickGame")) {
+    const std::string text = in.ini.getStringNarrow("Save/QuickGame", "");
+    if (text != "true" && text != "yes" && text != "1" && text != "false" && text != "no" && text != "0")
+      vsk::logFormat("WARNING: Info.ini: Save/QuickGame is %s, which the saved-game list reads as false",
+                     vsk::quotedField(vsk::fromUtf8(text.substr(0, 160))));
+  }
+  if (in.ini.hasKey("Save/GameDayDisplayed")) {
+    const int day = in.integer("Save/GameDayDisplayed", 0);
+    if (day < 0 || day > 31)
+      vsk::logFormat("WARNING: Info.ini: Save/GameDayDisplayed is %i, outside 0..31; the saved-game list shows it "
+                     "as it stands",
+                     day);
   }
 }
 
@@ -299,17 +327,18 @@ void readUnitSizes(cGra& game, cInfoIniReader& in) {
 
 }  // namespace
 
-void cGra::loadInfoIni(const std::filesystem::path& folder) {
+void cGra::loadInfoIni(const std::filesystem::path& folder, const std::filesystem::path& namedAs) {
   cInfoIniReader in(folder);
   readInfoDate(*this, in);
   readScenarioAndTurns(*this, in);
   readAirSuperiorityColours(*this, in);
   readDisabledFeatures(*this, in);
   readPbemSetUp(*this, in);
-  checkSavedGameName(folder);
+  checkSavedGameName(namedAs.empty() ? folder : namedAs);
   pbemEventsByAI = in.flag("Save/PBEMEventsByAI");
   readVersionAndStartDay(*this, in);
   readSavedCounters(*this, in);
+  checkListedKeys(in);
   loadGameOver(in.ini);
   readUnitSizes(*this, in);
 }

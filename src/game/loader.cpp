@@ -7,6 +7,7 @@
 
 #include "core/delays.h"
 #include "core/fatal.h"
+#include "core/log_limit.h"
 #include "core/format.h"
 #include "core/paths.h"
 #include "framework/settings.h"
@@ -64,8 +65,8 @@ void refuseLinksInSave(const std::filesystem::path& folder) {
 
 // Info.ini, and in a PBEM game the players it names and the chat of the
 // save folder.
-void loadGameInfo(cGra& game, const std::filesystem::path& folder) {
-  game.loadInfoIni(folder);
+void loadGameInfo(cGra& game, const std::filesystem::path& folder, const std::filesystem::path& namedAs) {
+  game.loadInfoIni(folder, namedAs);
   if (sPBEMGameData* data = vsk::presentation().pbemGameData(); data && game.pbemGame) {
     // The players come from Info.ini; the chat arrives in the save folder.
     game.sharePbemPlayers(*data);
@@ -125,12 +126,31 @@ void loadCommandersAndUnits(cGra& game, const std::filesystem::path& folder) {
   game.loadNavalUnits(folder, game.navalUnits);
 }
 
+// Wars no move of the game makes between two countries in the game: a war
+// of one side only, or one between allies. Named with both countries; the
+// game plays them as they stand.
+void warnOfOddWars(const cGra& game) {
+  vsk::LogLimit lines(L"relations.csv");
+  for (const cCountry* a : game.countries)
+    for (const cCountry* b : game.countries) {
+      if (a->id >= b->id || !a->isActive || !b->isActive || a->isDummy() || b->isDummy()) continue;
+      const bool ab = game.relations.isAtWar(a->id, b->id), ba = game.relations.isAtWar(b->id, a->id);
+      if (ab != ba && lines.admit("a war of one side"))
+        vsk::logFormat("WARNING: relations.csv: country %i (%s) is at war with country %i (%s), but not the other way",
+                       ab ? a->id : b->id, ab ? a->name : b->name, ab ? b->id : a->id, ab ? b->name : a->name);
+      else if ((ab || ba) && a->isAlliedWith(b->id) && lines.admit("a war between allies"))
+        vsk::logFormat("WARNING: relations.csv: countries %i (%s) and %i (%s) are allies at war", a->id, a->name,
+                       b->id, b->name);
+    }
+}
+
 // The computer players and the fog of war, then the relations between the
 // countries; the panel and turn marks of the running game start empty.
 void loadComputerPlayersAndRelations(cGra& game, const std::filesystem::path& folder) {
   createCountryAIs(game);
   game.ZaladujFOW(folder);
   game.relations.load(folder, static_cast<int>(game.countries.size()));
+  warnOfOddWars(game);
   game.temp.lastHumanCountry = nullptr;
   game.temp.panelsLeftBy.clear();
 }
@@ -151,7 +171,7 @@ cGra::cGra(const sLoadRequest& request) : cGra(request.mode) {
   gameOver = false;
   lastMonthProcessed = -666;
 
-  loadGameInfo(*this, folder);
+  loadGameInfo(*this, folder, request.namedAs);
   checkScenarioFolder(*this);
 
   p.progress(10);
@@ -319,6 +339,7 @@ cGra* loadGame(const sLoadRequest& request, void (*installEvents)(cGra&)) {
   std::unique_ptr<cGra> owner = std::make_unique<cGra>(request);
   cGra* game = owner.get();
   if (installEvents) installEvents(*game);
+  game->saver->readBackEvents = installEvents;
   p.progress(80);
   vsk::logFormat(" WATEK WCZYTYWANIA GRY. TRYB : %i", request.mode);
   game->afterLoad(request);

@@ -52,6 +52,8 @@ void cLostCountries::read(std::string_view bytes, std::wstring_view fileName, co
       if (!numbers) return "five whole numbers expected";
       if (!isCountry(v[0]) || (v[1] != 0 && !isCountry(v[1]))) return "no such country";
       if (v[0] == v[1]) return "a country taken by itself";
+      // A country that left the game is out of it for good.
+      if (const cCountry* c = game.getCountry(v[0]); c && c->isActive) return "the country is still in the game";
       if (const char* day = game.savedDayFault(v[2], v[3], v[4])) return day;
       if (waits(v[0])) return "the country is named twice";
       return nullptr;

@@ -143,6 +143,10 @@ bool cGameSaver::writeFOW(const std::filesystem::path& folder) {
 // ---------------------------------------------------------------------------
 // PlayerDefinedPlaces.txt
 
+namespace {
+constexpr int kSavedPlaces = 10;
+}  // namespace
+
 void cGra::loadPlayerDefinedPlaces(const std::filesystem::path& folder) {
   if (map) map->clearSavedViews();
   vsk::logLine(L"Opening PlayerDefinedPlaces.txt...");
@@ -153,7 +157,7 @@ void cGra::loadPlayerDefinedPlaces(const std::filesystem::path& folder) {
   }
   vsk::logLine(L"Opened. Reading...");
   vsk::LogLimit lines(L"PlayerDefinedPlaces.txt");
-  int slot = 0;
+  int slot = 0, places = 0;
   int lineNo = 0;
   for (std::string_view line : game_files::splitLines(bytes)) {
     ++lineNo;
@@ -177,8 +181,14 @@ void cGra::loadPlayerDefinedPlaces(const std::filesystem::path& folder) {
                       lineNo, x, y));
       x = y = -1;
     }
+    // The game keeps ten places: a later one takes the tenth's slot, as the
+    // files of earlier versions have it, and is named.
+    if (++places > kSavedPlaces && lines.admit("a place past the ten kept"))
+      vsk::logFormat("WARNING: PlayerDefinedPlaces.txt line %i: a place past the %i the game keeps; it takes the "
+                     "last one's slot",
+                     lineNo, kSavedPlaces);
     if (map) map->saveView(slot, x, y);
-    if (slot < 9) ++slot;
+    if (slot < kSavedPlaces - 1) ++slot;
   }
 }
 

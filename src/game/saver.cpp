@@ -14,6 +14,7 @@
 #include "game/gra.h"
 #include "game/pbem_data.h"
 #include "game/reports.h"
+#include "game/save_door.h"
 #include "game/shown_ships.h"
 #include "platform/presentation.h"
 #include "world/city.h"
@@ -63,11 +64,43 @@ bool writeSaveFile(const std::filesystem::path& folder, std::wstring_view fileNa
   return true;
 }
 
+bool cGameSaver::readBackPasses(vsk::SaveFolderTransaction& transaction, const std::filesystem::path& target) {
+  if (!readBackEachSave) return true;
+  if (beforeReadBack) beforeReadBack(transaction.folder());
+  const sSaveReadBack back = readSaveBack(transaction.folder(), target, readBackEvents);
+  if (!back.checked) {
+    // A save that could not be read back is kept: nothing says it is bad.
+    vsk::logFormat("WARNING: the save in %s was not read back (%s); it is kept unchecked", vsk::shownPath(target),
+                   back.refusal);
+    return true;
+  }
+  if (back.refusal.empty()) {
+    vsk::logFormat("The save was read back in %.2f s", back.seconds);
+    return true;
+  }
+  // The refusal names the files where they will be kept.
+  const std::wstring staged = vsk::shownPath(transaction.folder());
+  const std::wstring kept = vsk::shownPath(transaction.refusedFolder());
+  std::wstring refusal = back.refusal;
+  for (std::size_t at = refusal.find(staged); at != std::wstring::npos; at = refusal.find(staged, at + kept.size()))
+    refusal.replace(at, staged.size(), kept);
+  std::wstring why = refusal;
+  if (why.starts_with(L"ERROR: ")) why.erase(0, 7);
+  refused_ = transaction.keepAside(vsk::toUtf8(refusal));
+  failure_ = refused_.empty()
+                 ? vsk::format("the new save would not load: %s", why)
+                 : vsk::format("the new save would not load: %s; it is kept in %s", why, vsk::shownPath(refused_));
+  vsk::logFormat("ERROR: the save in %s was refused when read back, and the last save stays: %s", vsk::shownPath(target),
+                 refusal);
+  return false;
+}
+
 std::wstring cGameSaver::failureLine() const { return failure_.empty() ? std::wstring() : L"\n" + failure_; }
 
 bool cGameSaver::saveAll(const std::filesystem::path& target,
                          const std::function<bool(const std::filesystem::path&)>& extra) {
   failure_.clear();
+  refused_.clear();
   cGra* g = gGra;
   if (!g || !g->map) {
     failure_ = L"there is no game to save";
@@ -158,6 +191,7 @@ bool cGameSaver::saveAll(const std::filesystem::path& target,
   for (const auto& step : steps)
     if (!step()) return failed();
   if (extra && !extra(folder)) return failed();
+  if (!readBackPasses(transaction, target)) return false;
   if (!transaction.commit()) return failed();
   vsk::logFormat("The game was saved in %s", vsk::shownPath(target));
   return true;

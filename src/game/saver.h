@@ -11,6 +11,9 @@
 #include <string_view>
 
 class cJednostkaLadowa;
+namespace vsk {
+class SaveFolderTransaction;
+}
 
 class cGra;
 
@@ -54,6 +57,20 @@ class cGameSaver {
   // commit (SaveFolderTransaction::StepHook): tests inject faults here.
   std::function<int(std::string_view step)> faultHook;
 
+  // The events the game was loaded with (the events library's
+  // installEvents), which the read-back of each save loads too; null: none.
+  void (*readBackEvents)(cGra&) = nullptr;
+  // Called with the written folder before its read-back: tests make a save
+  // unloadable here.
+  std::function<void(const std::filesystem::path&)> beforeReadBack;
+  // Whether each save is read back before it replaces the last one. Only
+  // tests turn it off: those of the save transaction itself, which write one
+  // game's state many times over after its first save has passed, and those
+  // of a world made in the test, of no scenario a loader could read it by.
+  bool readBackEachSave = true;
+  // Where the last save the read-back refused was kept; empty when none was.
+  const std::filesystem::path& refusedSave() const { return refused_; }
+
   // The save's clock ("Save/Date"); the system clock when empty.
   std::function<std::chrono::system_clock::time_point()> clock;
 
@@ -93,7 +110,12 @@ class cGameSaver {
   // when the file cannot be written.
   bool writeConvoys(const std::wstring& folder);
  protected:
+  // The read-back of the written folder (game/save_door.h): false when it
+  // was refused, the folder then kept aside and failure_ saying why.
+  bool readBackPasses(vsk::SaveFolderTransaction& transaction, const std::filesystem::path& target);
+
   std::wstring failure_;
+  std::filesystem::path refused_;
 };
 
 // Writes the bytes as the folder's file with the save-set log lines; false

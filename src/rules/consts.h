@@ -121,6 +121,10 @@ class cConsts {
   // What one load did, for the loader itself and for the developer tool.
   struct LoadReport {
     bool opened = false;
+    // A country's file is there but cannot be read (too large, a folder or
+    // a FIFO in its place); `why` says so.
+    bool unreadable = false;
+    std::wstring why;
     std::vector<int> unfilledSlots;   // slots 1..1651 that no value reached
     std::vector<int> badImpulseMonths;  // months (1..12) whose impulses lie outside 1..30
   };

@@ -706,7 +706,7 @@ bool cConsts::loadWithReport(std::wstring_view pathPattern, const std::wstring* 
     // Most countries have no file of their own: trying it is no error and
     // says nothing, whatever sink the log lines go to.
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(vsk::fsPath(fileName), ec)) return false;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(vsk::fsPath(fileName), ec))) return false;
   } else {
     fileName = applyPattern(pathPattern, L"consts.ini");
   }
@@ -715,6 +715,8 @@ bool cConsts::loadWithReport(std::wstring_view pathPattern, const std::wstring* 
   loader.fileName = vsk::escapedText(country ? L"consts_" + *countryName + L".ini" : L"consts.ini");
   if (!loader.ini.load(fileName)) {
     if (!country) vsk::logLine(L"ERROR unable to open consts.ini");
+    report.unreadable = country;
+    if (country) report.why = vsk::whyUnreadable(vsk::fsPath(fileName));
     return false;
   }
   report.opened = true;
@@ -779,6 +781,13 @@ bool cConsts::loadWithReport(std::wstring_view pathPattern, const std::wstring* 
 bool cConsts::load(std::wstring_view pathPattern, const std::wstring* countryName, const cConsts& global) {
   LoadReport report;
   const bool ok = loadWithReport(pathPattern, countryName, global, report);
+  // A country's own rules that are there but cannot be read end the load: the
+  // country would play by the general rules, and its next save lose its own.
+  if (countryName && report.unreadable)
+    vsk::fatalError(vsk::format("ERROR: consts_%s.ini cannot be read (%s): the rules of %s would be lost",
+                                vsk::escapedText(*countryName),
+                                report.why.empty() ? std::wstring(L"unreadable") : report.why,
+                                vsk::escapedText(*countryName)));
   if (countryName) return ok;
   if (!ok) vsk::fatalError(L"ERROR: the game rules cannot be loaded without consts.ini");
   for (int m : report.badImpulseMonths)

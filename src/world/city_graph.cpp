@@ -19,6 +19,9 @@
 
 namespace {
 
+// The longest line of cities_diagram.csv read: a connection is five numbers.
+constexpr std::size_t kMaxDiagramLine = 499;
+
 // The text of a key in the text base; the English sentence where the text
 // base has none (a tool without the string base), never the bare key.
 std::wstring graphText(const char* key, const wchar_t* english) {
@@ -109,13 +112,18 @@ void cCityGraph::readCitiesDiagramFile(const std::filesystem::path& path, cMap& 
     vsk::fatalCannotOpen(path);
   }
 
-  vsk::cLineReader lines(std::move(bytes));
+  vsk::cLineReader lines(bytes, kMaxDiagramLine);
   std::string line;
   int connections = 0;
   vsk::LogLimit said(L"cities_diagram.csv");
   while (lines.next(line)) {
     // The last line counts too when the file does not end with a line end.
     if (line.empty() || line[0] == '#') continue;
+    if (lines.cut())
+      vsk::fatalError(vsk::format("ERROR: cities_diagram.csv line %i is longer than %zu characters, which no connection "
+                                  "is",
+                                  lines.lineNumber(), kMaxDiagramLine),
+                      1);
     if (line.size() <= 2) {
       // Too short for a connection: a blank line passes, anything else is said.
       if (line.find_first_not_of(" \t\r\n") != std::string::npos && said.admit("a line too short"))

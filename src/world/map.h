@@ -150,8 +150,10 @@ class cMap {
   // Every hex the first country controls becomes wholly the second's.
   void transferCountryHexes(int fromId, int toId);
   // The hexes (column, row .. row + count - 1) become the country's.
-  void changeHexStripeControllerAndOwner(int column, int row, int count, int countryId);
-  void changeHexStripeControllerOwnerAndOriginalOwner(int column, int row, int count, int countryId);
+  // False (logged) when the stripe leaves the map or names no country that
+  // holds territory: nothing changes then.
+  bool changeHexStripeControllerAndOwner(int column, int row, int count, int countryId);
+  bool changeHexStripeControllerOwnerAndOriginalOwner(int column, int row, int count, int countryId);
   // The winner takes the loser's territory after its surrender.
   void annexCountry(int loserId, int winnerId);
   // Land cut off from every city passes, one ring per call, to the enemy

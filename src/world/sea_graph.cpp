@@ -331,11 +331,16 @@ void cSeaGraph::readSeaEdgesFile(const std::filesystem::path& path) {
   std::string bytes;
   if (!vsk::readWholeFile(path, bytes)) vsk::fatalCannotOpen(path);
 
-  vsk::cLineReader lines(std::move(bytes));
+  vsk::cLineReader lines(bytes);
   std::string line;
   int edges = 0;
   while (lines.next(line)) {
     if (line.empty() || line[0] == '#' || line.size() <= 5) continue;
+    if (lines.cut()) {
+      vsk::logFormat("ERROR: invalid entry in sea_edges.csv at line %i: longer than any edge, skipped",
+                     lines.lineNumber());
+      continue;
+    }
     int v[4] = {0, 0, -1, -1};
     if (scanEdgeFields(line, v) < 4) {
       vsk::logFormat("ERROR: invalid entry in sea_edges.csv at line %i: fewer than 4 fields, skipped",

@@ -426,20 +426,26 @@ void cStrategicMovesManager::readTopographyFile(const std::filesystem::path& fol
 }
 
 namespace {
-// The fields of a line cut at ';', without the empty ones and those that
-// hold only a line break.
-std::vector<std::string_view> fieldsOf(std::string_view line) {
-  std::vector<std::string_view> out;
-  std::size_t start = 0;
-  while (start <= line.size()) {
-    std::size_t end = line.find(';', start);
-    if (end == std::string_view::npos) end = line.size();
-    const std::string_view field = line.substr(start, end - start);
-    if (field.find_first_not_of("\r\n") != std::string_view::npos) out.push_back(field);
-    start = end + 1;
+// The fields of a line cut at ';', one at a time, without the empty ones and
+// those that hold only a line break: a line of a million fields costs no list.
+class FieldWalk {
+ public:
+  explicit FieldWalk(std::string_view line) : line_(line) {}
+  bool next(std::string_view& field) {
+    while (start_ <= line_.size()) {
+      std::size_t end = line_.find(';', start_);
+      if (end == std::string_view::npos) end = line_.size();
+      field = line_.substr(start_, end - start_);
+      start_ = end + 1;
+      if (field.find_first_not_of("\r\n") != std::string_view::npos) return true;
+    }
+    return false;
   }
-  return out;
-}
+
+ private:
+  std::string_view line_;
+  std::size_t start_ = 0;
+};
 }  // namespace
 
 void cStrategicMovesManager::parseTopography(const std::string& bytes) {
@@ -470,15 +476,16 @@ void cStrategicMovesManager::parseGroups(const std::string& bytes, std::vector<t
       continue;
     }
     if (text[0] == '#') continue;
-    const std::vector<std::string_view> fields = fieldsOf(text);
-    if (fields.empty()) continue;
-    const std::string_view kind = fields[0];
+    FieldWalk fields(text);
+    std::string_view kind;
+    if (!fields.next(kind)) continue;
     if (kind == "Country") {
-      for (std::size_t k = 1; k < fields.size(); ++k) {
+      for (std::string_view field; fields.next(field);) {
         long long id = 0;
-        if (vsk::readWholeInteger(fields[k], id) != vsk::NumberFault::kNone || id < 1 || id > countries)
-          vsk::fatalError(vsk::format("Invalid country ID %s in %hs at line %i", vsk::quotedField(vsk::fromUtf8(fields[k])),
-                                      fileName, lines.lineNumber()),
+        if (vsk::readWholeInteger(field, id) != vsk::NumberFault::kNone || id < 1 || id > countries)
+          vsk::fatalError(vsk::format("Invalid country ID %s in %hs at line %i",
+                                      vsk::quotedField(vsk::fromUtf8(field.substr(0, 160))), fileName,
+                                      lines.lineNumber()),
                           1);
         currentCountry = static_cast<int>(id);
       }
@@ -500,24 +507,25 @@ void cStrategicMovesManager::parseGroups(const std::string& bytes, std::vector<t
       }
       // A coordinate that is no whole number names no hex: the line is
       // skipped as one naming no city.
-      const auto coordinate = [&](std::size_t k) {
+      std::string_view fx, fy;
+      const bool both = fields.next(fx) && fields.next(fy);
+      const auto coordinate = [&](std::string_view field) {
         long long v = -1;
-        if (fields.size() <= k || vsk::readWholeInteger(fields[k], v) != vsk::NumberFault::kNone || v < INT_MIN ||
-            v > INT_MAX)
+        if (!both || vsk::readWholeInteger(field, v) != vsk::NumberFault::kNone || v < INT_MIN || v > INT_MAX)
           return -1;
         return static_cast<int>(v);
       };
-      const int x = coordinate(1), y = coordinate(2);
-      cCity* city = map && fields.size() > 2 && map->isInside(x, y) ? map->getHex(x, y)->city : nullptr;
+      const int x = coordinate(fx), y = coordinate(fy);
+      cCity* city = map && both && map->isInside(x, y) ? map->getHex(x, y)->city : nullptr;
       if (!city) {
         if (warnings.admit("no such city"))
           vsk::logFormat("WARNING: %hs line %i: no city at (%i, %i), skipped", fileName, lines.lineNumber(), x, y);
         continue;
       }
       currentGroup->cities.push_back(city);
-    } else if (fields.size() > 1) {
+    } else if (std::string_view more; fields.next(more)) {
       vsk::fatalError(vsk::format("Unknown line kind in %hs at line %i: %s", fileName, lines.lineNumber(),
-                                  vsk::fromUtf8(kind)),
+                                  vsk::quotedField(vsk::fromUtf8(kind.substr(0, 160)))),
                       1);
     } else if (warnings.admit("no line of the file")) {
       vsk::logFormat("WARNING: %hs line %i: %s is no line of the file (it may be cut); skipped", fileName,

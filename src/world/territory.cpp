@@ -140,7 +140,7 @@ void cMap::transferCountryHexes(int fromId, int toId) {
 
 namespace {
 
-void changeStripe(cMap& map, int column, int row, int count, int countryId, bool originalOwnerToo) {
+bool changeStripe(cMap& map, int column, int row, int count, int countryId, bool originalOwnerToo) {
   cWorldHost* host = worldHost();
   const bool valid = column >= 0 && column < map.width && row >= 0 && row < map.height && count > 0 &&
                      count <= map.height - row && host && isTerritoryCountryId(*host, countryId);
@@ -148,7 +148,7 @@ void changeStripe(cMap& map, int column, int row, int count, int countryId, bool
     vsk::logFormat(
     textOf("error:_hexstripe.changecontrollerandowner(%i_%i_%i_%i)_incorrect_parameter(s)!_ignoring_this..."),
     column, row, count, countryId);
-    return;
+    return false;
   }
   for (int y = row; y < row + count; ++y) {
     cHex* h = map.getHex(column, y);
@@ -157,16 +157,17 @@ void changeStripe(cMap& map, int column, int row, int count, int countryId, bool
     if (originalOwnerToo) h->originalOwner = static_cast<std::uint8_t>(countryId);
     if (h->unit && h->unit->countryId != countryId && !isAllied(h->unit->countryId, countryId)) sendToReserve(h->unit);
   }
+  return true;
 }
 
 }  // namespace
 
-void cMap::changeHexStripeControllerAndOwner(int column, int row, int count, int countryId) {
-  changeStripe(*this, column, row, count, countryId, false);
+bool cMap::changeHexStripeControllerAndOwner(int column, int row, int count, int countryId) {
+  return changeStripe(*this, column, row, count, countryId, false);
 }
 
-void cMap::changeHexStripeControllerOwnerAndOriginalOwner(int column, int row, int count, int countryId) {
-  changeStripe(*this, column, row, count, countryId, true);
+bool cMap::changeHexStripeControllerOwnerAndOriginalOwner(int column, int row, int count, int countryId) {
+  return changeStripe(*this, column, row, count, countryId, true);
 }
 
 void cMap::annexCountry(int loserId, int winnerId) {

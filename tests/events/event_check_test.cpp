@@ -7,6 +7,7 @@
 
 #include "core/paths.h"
 #include "events/events_fixture.h"
+#include "support/peak_heap.h"
 #include "units/unit.h"
 
 namespace {
@@ -343,6 +344,22 @@ TEST(EventRepository, SaveLoadAndDamagedLines) {
   EXPECT_TRUE(log.contains(L"WARNING: auto_events.csv line 3 has 3 fields, 2 expected; the rest is ignored"));
   EXPECT_EQ(fatalOf([&] { loaded.load(vsk::widePath(folder) + L"/missing/%s"); }).first, 1);
   fs::remove_all(folder);
+
+  // One bad line of 64 MiB (32 million fields) is quoted short and costs
+  // next to nothing beside the file's own bytes.
+  std::string longLine;
+  for (std::size_t k = 0; k < 32u << 20; ++k) longLine += "x;";
+  long long peak = 0;
+  {
+    vsk::test::PeakHeap heap;
+    loaded.parse(longLine);
+    peak = heap.peak();
+  }
+  EXPECT_TRUE(loaded.getEntries().empty());
+  EXPECT_TRUE(log.contains(L"auto_events.csv line 1: \"x;x;x;x;x;x;x;x;x;x;x;x;x;x;x;x;x;x;x;x;...\" has no event ID"));
+  if (vsk::test::PeakHeap::available()) {
+    EXPECT_LT(peak, 1 << 20) << "bytes held beside the file";
+  }
 }
 
 }  // namespace

@@ -499,6 +499,13 @@ TEST(EventEffects, DeclareWarOnCountry) {
   EXPECT_TRUE(g.log.contains(L"name the same country"));
   run(L"Country.DeclareWarOnCountry", {1, 3});  // a war that stands is no news
   EXPECT_EQ(g.game.events->effectMessages.size(), 1u);
+  // Allies are not made enemies: the effect is skipped naming its event.
+  g.game.countries[1]->alliance = g.game.countries[2]->alliance = 4;
+  run(L"Country.DeclareWarOnCountry", {2, 3});
+  EXPECT_FALSE(g.game.relations.isAtWar(2, 3));
+  EXPECT_FALSE(g.game.relations.isAtWar(3, 2));
+  EXPECT_TRUE(g.log.contains(L"\"Country.DeclareWarOnCountry\" at line 7 skipped: C2 and C3 are allies"));
+  g.game.countries[1]->alliance = g.game.countries[2]->alliance = 0;
   // A human country in the war is told at its next turn, with the day.
   g.game.countries[1]->humanControlled = true;
   run(L"Country.DeclareWarOnCountry", {1, 2});
@@ -637,6 +644,7 @@ TEST(EventEffects, TerritoryStripesAndTransfers) {
   }
   run(L"HexStripe.ChangeControllerAndOwner", {2, 3, 2, 3});  // past the last row: reported, nothing
   EXPECT_EQ(map.getHex(2, 3)->controller, 1);
+  EXPECT_TRUE(g.log.contains(L"the stripe leaves the map or names no country that holds territory"));
   run(L"Country.ChangeTerritoryControllerOwnerAndOriginalOwner", {2, 3});
   EXPECT_EQ(map.getHex(3, 0)->controller, 3);
   EXPECT_EQ(map.getHex(3, 0)->originalOwner, 3);

@@ -220,6 +220,31 @@ TEST(SavedCounts, AFileLargerThanItsRecordsCanBeIsRefused) {
   }
 }
 
+// A country's own rules one byte past their bound end the load, as a unit
+// file does: the country would otherwise play by the general rules, and the
+// next save lose its own for good. At the bound the file is read.
+TEST(SavedCounts, ACountryRulesFilePastItsBoundIsRefused) {
+  vsk::test::EditableScenario s;
+  LogCapture log;
+  vsk::test::RecordingPresentation screen;
+  vsk::FatalErrorsThrow throws;
+  const fs::path saved = s.dir.path() / "saved";
+  saveWithAConvoy(s.scenario, saved);
+  const std::string rules = readFile(saved / "consts_Germany.ini");
+  const std::size_t bound = static_cast<std::size_t>(vsk::savedFileBound("consts_Germany.ini"));
+  ASSERT_LT(rules.size(), bound);
+  const auto padded = [&](std::size_t bytes) {
+    std::string text = rules + "\r\n";
+    text.resize(bytes, ';');  // a comment to the end
+    return text;
+  };
+  writeFile(saved / "consts_Germany.ini", padded(bound + 1));
+  expectRefused(saved, {"consts_Germany.ini cannot be read", "the rules of Germany would be lost"});
+  writeFile(saved / "consts_Germany.ini", padded(bound));
+  std::unique_ptr<cGra> game(loadGame({saved, load_mode::kSavedGame}));
+  EXPECT_TRUE(game->getCountry(4)->rules.modified);
+}
+
 // At the bound, every effect that brings a unit, a convoy or a commander
 // into the game adds none and says why, naming its event; the game's counts
 // stay at the bound.
@@ -270,6 +295,7 @@ TEST(SavedCounts, EffectsAtTheBoundAddNothingAndSaySo) {
       {L"SeaNode.AddLandUnitWithDest", sample(L"SeaNode.AddLandUnitWithDest"), "20,000 land units"},
       {L"SeaNode.AddLandingLandUnit", sample(L"SeaNode.AddLandingLandUnit"), "20,000 land units"},
       {L"Commander.AddNew", sample(L"Commander.AddNew"), "2,000 commanders"},
+      {L"Country.AddConvoy", {2, 0, 10, 29, 49, 23, 60}, "5,000 convoys"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(vsk::toUtf8(c.method));

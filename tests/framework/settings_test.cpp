@@ -158,8 +158,11 @@ TEST_F(Settings, WarningsQuoteTheFilesText) {
   } cases[] = {
       {"[Audio]\r\nSFXVolume = 2147483648\r\n",
        "WARNING: Settings.ini: Audio/SFXVolume = \"2147483648\" is outside 0..100; using 100"},
-      {"[Audio]\r\nMusicVolume = 50%\r\n", ""},
-      {"[MapDisplay]\r\nZoom = 0x400\r\n", "MapDisplay/Zoom = \"0x400\" is outside 1..1000; using 100"},
+      {"[Audio]\r\nMusicVolume = 50%\r\n", "Audio/MusicVolume = \"50%\" is no whole number; using 100"},
+      {"[MapDisplay]\r\nZoom = 0x400\r\n", "MapDisplay/Zoom = \"0x400\" is no whole number; using 100"},
+      {"[Audio]\r\nSFXVolume = 1e9\r\n", "Audio/SFXVolume = \"1e9\" is no whole number; using 100"},
+      {"[MapDisplay]\r\nMode = 99\r\n", "MapDisplay/Mode = \"99\" is outside 0..2; using 2"},
+      {"[Delay]\r\nAIMoveBefore = 0x10\r\n", "Delay/AIMoveBefore = \"0x10\" is no whole number; using 1000"},
       {"[MapDisplay]\r\nShowGrid = maybe\r\n",
        "WARNING: Settings.ini: MapDisplay/ShowGrid = \"maybe\" is no flag; read as false"},
       {"[Main]\r\nFullscreen = 1\r\n", "Main/Fullscreen = \"1\" is no flag; read as false"},

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 
 #include "core/ini.h"
 #include "core/paths.h"
@@ -15,6 +16,7 @@
 #include "support/peak_heap.h"
 #include "units/unit_ops_fixture.h"
 #include "world/city.h"
+#include "world/strategic_moves.h"
 
 namespace {
 
@@ -396,6 +398,15 @@ TEST(GameFiles, AiDataLinesAndContentErrors) {
       {"ten priorities", "CarrierTargetsPriorities;1;2;3;4;5;6;7;8;9;10", nullptr,
        L"WARNING (ai_data.csv, line 3): CarrierTargetsPriorities holds 9 values; 1 ignored"},
       {"four target values", "CurrentTargets;3;4;5;6", nullptr},
+      // A list is bounded as a whole: given twice, it would join past its
+      // bound, so a second line of a list key, or a second block, ends the load.
+      {"a list given twice", "PurchaseQueue;1;2\r\nCountriesToPress;1\r\nPurchaseQueue;3",
+       L"ERROR: ai_data.csv line 5: PurchaseQueue is given again in the block of country 2 (first at line 3)"},
+      {"a second block", "CurrentTargets;3;4;5\r\nCountry;1\r\nCountry;2\r\nCurrentTargets;3;4;5",
+       L"ERROR: ai_data.csv line 5: a second block of country 2 (the first at line 2)"},
+      {"a value given twice", "DoNotAttackCitiesMode;1\r\nDoNotAttackCitiesMode;2", nullptr,
+       L"WARNING: ai_data.csv line 4: DoNotAttackCitiesMode is given again in the block of country 2 (first at line "
+       L"3); the later value holds"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -483,9 +494,22 @@ TEST(DamagedInput, GameFilesRefusedClampedOrHarmless) {
        L"WARNING: Info.ini: Map/SmallUnitsSize 99 outside 1..10; 1 used", false},
       {"Info.ini", info + "GameYear = 1940\r\n[Map]\r\nLargeUnitsSize = 1\r\n",
        L"WARNING: Info.ini: Map/LargeUnitsSize 1 outside 2..10; 2 used", false},
+      {"Info.ini", info + "GameYear = 1940\r\nQuickGame = maybe\r\n",
+       L"WARNING: Info.ini: Save/QuickGame is \"maybe\", which the saved-game list reads as false", false},
+      {"Info.ini", info + "GameYear = 1940\r\nLastMonthProcessed = 99\r\n",
+       L"WARNING: Info.ini: Save/LastMonthProcessed is 99, outside 1..12; read as no month processed", false},
+      {"Info.ini", info + "GameYear = 1940\r\nGameDayDisplayed = 99\r\n",
+       L"WARNING: Info.ini: Save/GameDayDisplayed is 99, outside 0..31", false},
+      {"Info.ini", "[Save]\r\nTurn = 300\r\nGameMonth = 5\r\nImpulse = 2\r\nGameYear = 1940\r\n[Duration]\r\nTurns = 229\r\n",
+       L"WARNING: Info.ini: Save/Turn 300 is past Duration/Turns 229; the game has no turns left", false},
       {"flags.txt", "# f\r\n5;3000000000;", L"WARNING: flags.txt line 2: flag 5 is 3000000000, outside", false},
       {"flags.txt", "# f\r\n5;\r\n6;1;", L"WARNING: flags.txt line 2 has no flag;value; skipped", false},
       {"flags.txt", "# f\r\n99999;1;", L"WARNING: flags.txt line 2: flag number 99999 outside", false},
+      {"PlayerDefinedPlaces.txt", "#p" + repeatedText("\r\n1;1", 11),
+       L"WARNING: PlayerDefinedPlaces.txt line 12: a place past the 10 the game keeps; it takes the last one's slot",
+       false},
+      {"flags.txt", "# f\r\n5;1;\r\n6;1;\r\n5;2;",
+       L"WARNING: flags.txt line 4: flag 5 is given again (first at line 2); the later value holds", false},
       {"temporary_visible.csv", "#t\r\nCountry;1;\r\n2;3;", L"temporary_visible.csv line 3 has 2 fields, 3 expected",
        false},
       {"PlayerDefinedPlaces.txt", "#p\r\n99;99", L"PlayerDefinedPlaces.txt line 2: hex (99, 99) is outside the map",
@@ -696,6 +720,49 @@ TEST(SavedFileBounds, EachFileAtItsBoundCostsAFewTimesItsSize) {
   }
 }
 
+// One line of a million fields, the whole file at its bound: the readers of
+// the city tables and the topography walk the fields one at a time and keep
+// no list of them, nor a copy of the file.
+TEST(SavedFileBounds, ALineOfAMillionFieldsCostsAboutItsFile) {
+  struct Case {
+    const char* file;
+    std::string_view first, field;
+    std::function<void(cGra&, const fs::path&)> load;
+  };
+  const auto tables = [](cGra& g, const fs::path& folder) { g.loadCitiesSupplyInfo(folder); };
+  const auto topography = [](cGra& g, const fs::path& folder) { g.strategicMoves->readTopographyFile(folder); };
+  const Case cases[] = {
+      {"cities_supply_info.csv", "#s\r\n1;1;", "1;", tables},
+      {"cities_convoy_info.csv", "#c\r\n1;1;", "1;", tables},
+      {"topography.csv", "#t\r\nCountry;", "1;", topography},
+      {"rail_topography.csv", "#t\r\nCountry;", "1;", topography},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::size_t size = static_cast<std::size_t>(vsk::savedFileBound(c.file));
+    std::string text(c.first);
+    while (text.size() + c.field.size() <= size) text += c.field;
+    UnitWorld w;
+    vsk::test::addCity(*w.game, 1, 1, cCity::kSupply, 1, 1);
+    TempDir dir;
+    for (const char* other : {"cities_supply_info.csv", "cities_convoy_info.csv", "topography.csv"})
+      writeFile(dir.path() / other, "#");
+    writeFile(dir.path() / c.file, text);
+    std::string().swap(text);
+    long long peak = 0;
+    {
+      vsk::UntrustedFolder scope(dir.path());
+      vsk::test::PeakHeap heap;
+      c.load(*w.game, dir.path());
+      peak = heap.peak();
+    }
+    if (!vsk::test::PeakHeap::available()) continue;
+    EXPECT_LE(peak, 5 * static_cast<long long>(size) / 2) << "held at once: " << peak << " bytes";
+    std::printf("%s, one line of its bound of %zu bytes: %lld bytes held at once (%.2f times)\n", c.file, size, peak,
+                static_cast<double>(peak) / static_cast<double>(size));
+  }
+}
+
 namespace {
 
 // The relations table of `n` countries at peace, for a folder the relations
@@ -721,6 +788,7 @@ TEST(DamagedInput, EveryFileSaysTheLinesItSkips) {
     const char* file;
     std::string head;
     const char* bad;
+    int kinds = 1;  // of warning the bad line meets
   };
   const Case cases[] = {
       {"Info.ini", info, "x"},
@@ -734,7 +802,7 @@ TEST(DamagedInput, EveryFileSaysTheLinesItSkips) {
       {"losses.csv", "#h\r\n", "x"},
       {"relations.csv", "", "x"},
       {"cities_diagram.csv", "#h\r\n", "x"},
-      {"flags.txt", "#h\r\n", "1;2;3"},
+      {"flags.txt", "#h\r\n", "1;2;3", 2},  // too many fields, and flag 1 given again
       {"temporary_visible.csv", "#h\r\nCountry;1;\r\n", "1;2;3"},
       {"temporary_visible.csv", "#h\r\n", "1;2;3"},
       {"ai_data.csv", "Country;2\r\n", "x"},
@@ -774,7 +842,7 @@ TEST(DamagedInput, EveryFileSaysTheLinesItSkips) {
     for (const std::wstring& line : vsk::test::LogCapture::lines())
       said += line.rfind(L"WARNING: ", 0) == 0 && line.find(vsk::fromUtf8(file) + L" line") != std::wstring::npos &&
               line.find(L"more lines like it") == std::wstring::npos;
-    EXPECT_EQ(said, 5) << "a handful of lines";
+    EXPECT_EQ(said, 5 * c.kinds) << "a handful of lines";
     EXPECT_TRUE(w.log.contains(L"... and 15 more lines like it")) << "then their count";
   }
 }

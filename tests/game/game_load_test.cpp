@@ -830,6 +830,80 @@ TEST(SaveSet, ACountryRulesFileThatCannotBeWrittenFailsTheSave) {
   EXPECT_EQ(game->getGameState(), state);
 }
 
+// A war of one side, or one between allies, in a hand-edited relations.csv
+// is named at the load; the game plays it as it stands.
+TEST(GameLoad, OddWarsInTheRelationsAreNamed) {
+  ScenarioCopy s;
+  std::string text = readFile(s.scenario / "relations.csv");
+  const auto atWar = [&](int row, int column) {
+    std::size_t at = text.find("\n" + std::to_string(row) + ";");
+    ASSERT_NE(at, std::string::npos);
+    for (int k = 0; k < column + 1; ++k) at = text.find(';', at) + 1;
+    text[at] = '1';
+  };
+  atWar(4, 6);  // Germany on the Soviet Union, not the other way
+  atWar(1, 2);  // the United Kingdom and France, allies
+  atWar(2, 1);
+  writeFile(s.scenario / "relations.csv", text);
+  auto game = s.load(s.scenario, load_mode::kNewGame);
+  EXPECT_TRUE(s.log.contains(L"WARNING: relations.csv: country 4 (Germany) is at war with country 6 (Soviet Union), but "
+                             L"not the other way"));
+  EXPECT_TRUE(s.log.contains(L"WARNING: relations.csv: countries 1 (United Kingdom) and 2 (France) are allies at war"));
+}
+
+// The door of every save: a save the game's own loader refuses (made so by
+// the test's hook) never replaces the last one. It is kept aside with the
+// refusal, the log says so, and the autosave's box names the file and line.
+TEST(SaveSet, ASaveTheLoaderRefusesIsKeptAsideAndTheLastSaveStays) {
+  ScenarioCopy s;
+  auto game = s.load(s.scenario, load_mode::kNewGame);
+  game->saver->clock = fixedClock;
+  const fs::path saves = vsk::getMyGamesFolder() / "Saves";
+  const fs::path autosaved = saves / vsk::fsPath(textBase().getText("autosave"));
+  autosave();
+  ASSERT_TRUE(fs::exists(autosaved / "countries.csv"));
+  EXPECT_TRUE(s.log.contains(L"The save was read back in "));
+  const auto lastSave = folderBytes(autosaved);
+
+  ++game->turnCounter;
+  int badLine = 0;
+  game->saver->beforeReadBack = [&](const fs::path& folder) {
+    std::string text = readFile(folder / "cities_diagram.csv");
+    badLine = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
+    writeFile(folder / "cities_diagram.csv", text + "1;2\r\n");
+  };
+  const int state = game->getGameState();
+  autosave();
+  const std::wstring where = L"cities_diagram.csv line " + std::to_wstring(badLine);
+  EXPECT_TRUE(std::any_of(s.screen.calls.begin(), s.screen.calls.end(), [&](const std::wstring& call) {
+    return call.rfind(L"text dialog 684 [Save game] ", 0) == 0 && call.find(where) != std::wstring::npos;
+  })) << vsk::toUtf8(where);
+  EXPECT_EQ(game->getGameState(), state);
+  EXPECT_TRUE(s.log.contains(L"was refused when read back, and the last save stays"));
+  EXPECT_EQ(folderBytes(autosaved), lastSave) << "the last autosave is untouched";
+  const fs::path refused = game->saver->refusedSave();
+  ASSERT_FALSE(refused.empty());
+  EXPECT_EQ(refused.parent_path(), saves);
+  EXPECT_NE(readFile(refused / "refusal.txt").find(vsk::toUtf8(where)), std::string::npos);
+  EXPECT_NE(readFile(refused / "cities_diagram.csv").find("\r\n1;2\r\n"), std::string::npos);
+  EXPECT_EQ(fileNames(saves), (std::vector<std::string>{"." + autosaved.filename().string() + ".refused",
+                                                        autosaved.filename().string()}))
+      << "nothing else is left beside it";
+
+  // The next save that loads goes through, and a later refusal replaces the
+  // one kept before.
+  game->saver->beforeReadBack = nullptr;
+  autosave();
+  EXPECT_NE(folderBytes(autosaved), lastSave);
+  EXPECT_TRUE(game->saver->refusedSave().empty());
+  game->saver->beforeReadBack = [](const fs::path& folder) { writeFile(folder / "countries.csv", ""); };
+  EXPECT_FALSE(game->saver->saveGame(textBase().getText("autosave"), true));
+  EXPECT_EQ(game->saver->refusedSave(), refused);
+  EXPECT_NE(readFile(refused / "refusal.txt").find("countries.csv"), std::string::npos);
+  game.reset();
+  EXPECT_TRUE(s.load(autosaved, load_mode::kSavedGame));
+}
+
 // ---------------------------------------------------------------------------
 // A save is one transaction: whatever fails, or wherever the process dies,
 // the folder holds the old save or the new one, never a mix.
@@ -993,6 +1067,7 @@ TEST(SaveTransaction, TwoGamesSavingOneNameEachLeaveAWholeSave) {
       return 0;
     };
     s.game->saver->faultHook = slow;
+    s.game->saver->readBackEachSave = false;  // the two states passed in TwoSaves
     for (int round = 0; round < rounds; ++round) {
       if (!s.game->saver->saveGame(L"kept", true)) ::_exit(1);
       // Alone, the save is the one just written. (With the other game at it

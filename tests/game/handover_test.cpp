@@ -363,6 +363,8 @@ TEST(HandOverHeadless, AWholeImpulseOfHumanTurnsRunsWithoutAWindow) {
   LogCapture log;
   vsk::FatalErrorsThrow fatal;
   cGra game;  // the headless presentation answers every request at once
+  // A world made in the test, of no scenario: no loader could read its save.
+  game.saver->readBackEachSave = false;
   game.setMap(makeMap(5, 5, 1, {4}));
   addCountries(game, {{.alliance = 5, .strength = 9, .human = true}, {.alliance = 4, .strength = 9, .human = true},
                       {.alliance = 0, .strength = -1, .special = 1}});
@@ -980,6 +982,7 @@ struct LostCountriesGame {
 TEST(LostCountries, TheFileKeepsThemAndSkipsWhatNamesNoCountryOrDay) {
   LogCapture log;
   LostCountriesGame three(3);
+  for (cCountry* c : three.game.countries) c->isActive = false;  // each has left the game
   cLostCountries lost;
   lost.note({2, 1, 6, 10, 1939});
   lost.note({2, 3, 7, 10, 1939});  // a country leaves the game once
@@ -1008,6 +1011,11 @@ TEST(LostCountries, TheFileKeepsThemAndSkipsWhatNamesNoCountryOrDay) {
     EXPECT_TRUE(loaded.all().empty());
     EXPECT_TRUE(log.contains(vsk::format("lost_countries.csv line 2: %hs; the record is skipped", c.what)));
   }
+  three.game.countries[2]->isActive = true;
+  loaded.read("#x\r\n3;2;1;9;1939;", L"lost_countries.csv", three.game);
+  EXPECT_TRUE(loaded.all().empty());
+  EXPECT_TRUE(log.contains(L"lost_countries.csv line 2: the country is still in the game; the record is skipped"));
+  three.game.countries[2]->isActive = false;
   loaded.read("1;2;1;9;1939;\r\n1;3;2;9;1939;", L"lost_countries.csv", three.game);
   EXPECT_EQ(loaded.all(), (std::vector<sLostCountry>{{1, 2, 1, 9, 1939}}));
   EXPECT_TRUE(log.contains(L"lost_countries.csv line 2: the country is named twice; the record is skipped"));

@@ -70,3 +70,18 @@ foreach(case good bad)
     endforeach()
   endif()
 endforeach()
+
+# An events file nested deeper than the game reads is said without -v.
+string(REPEAT "<a>" 300 open)
+string(REPEAT "</a>" 300 close)
+file(WRITE ${folder}/events/edge.xml "<events>${open}${close}</events>\n")
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -E env XDG_DATA_HOME=${WORK}/home ${TOOL} check ${folder}
+  WORKING_DIRECTORY ${WORK}
+  RESULT_VARIABLE code
+  ERROR_VARIABLE err
+  OUTPUT_QUIET
+  TIMEOUT 60)
+if(NOT err MATCHES "ERROR: [^\n]*edge\\.xml nests its elements deeper than 256 levels")
+  message(FATAL_ERROR "the nesting refusal was not said (exit code ${code}): ${err}")
+endif()

@@ -193,6 +193,12 @@ TEST_F(CityGraphTest, BadLinesAreFatalWithTheirLineNumber) {
       {"0;0;1;0;9999999999\r\n", L"ERROR: cities_diagram.csv line 1: Connection type is 9999999999, outside 0..1"},
       {"# only a header\r\n", L"ERROR: cities_diagram.csv holds no connection between the map's 6 cities"},
       {"", L"ERROR: cities_diagram.csv holds no connection between the map's 6 cities"},
+      // A long line is one line, however long: a comment is skipped whole
+      // and the lines after it keep their numbers; a long data line is refused.
+      {"#" + std::string(600, 'x') + "\r\n0;0;1;0;0\r\n0;0;3;0\r\n",
+       L"ERROR: cities_diagram.csv line 3: fewer than 5 fields, a connection needs 5"},
+      {"0;0;1;0;0\r\n0;0;1;0;" + std::string(600, '0') + "\r\n",
+       L"ERROR: cities_diagram.csv line 2 is longer than 499 characters, which no connection is"},
   };
   for (const Case& c : cases) {
     try {

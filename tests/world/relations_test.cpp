@@ -183,6 +183,8 @@ TEST(Relations, BadRowsAndMissingFilesAreFatal) {
       {"short row", "1;x;0;0;0\n2;x;1\n3;x;0;0;0\n", "", L"relations.csv line 2: The row of country 2 holds 1 of"},
       {"value 7", "1;x;0;0;0\n2;x;0;7;0\n3;x;0;0;0\n", "", L"neither 0 (peace) nor 1 (war)"},
       {"missing row", "1;x;0;0;0\n3;x;0;0;0\n", "", L"relations.csv: the row of country 2 is missing"},
+      {"a second row of a country", "1;x;0;0;0\n2;x;0;0;0\n3;x;0;0;0\n1;x;0;1;1\n", "",
+       L"relations.csv line 4: a second row of country 1 (the first at line 1)"},
       {"empty file", "", "", L"relations.csv: the row of country 1 is missing"},
   };
   vsk::FatalErrorsThrow guard;

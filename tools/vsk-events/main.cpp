@@ -36,9 +36,13 @@ namespace {
 bool g_verbose = false;
 std::vector<std::wstring> g_lines;
 
+// A refused events file (too deeply nested, no XML) is an error of the
+// scenario: said as it comes, with or without -v.
+bool isError(std::wstring_view line) { return line.starts_with(L"ERROR") || line.starts_with(L"XML error"); }
+
 void sink(std::wstring_view line) {
   g_lines.emplace_back(line);
-  if (g_verbose) std::fprintf(stderr, "%s\n", vsk::toUtf8(line).c_str());
+  if (g_verbose || isError(line)) std::fprintf(stderr, "%s\n", vsk::toUtf8(line).c_str());
 }
 
 int usage() {
@@ -102,7 +106,8 @@ int run(const std::string& command, std::filesystem::path folder) {
     // The reason is the log's last lines before the fatal message.
     const std::size_t from = g_lines.size() > 6 ? g_lines.size() - 6 : 0;
     if (!g_verbose)
-      for (std::size_t i = from; i < g_lines.size(); ++i) std::fprintf(stderr, "%s\n", vsk::toUtf8(g_lines[i]).c_str());
+      for (std::size_t i = from; i < g_lines.size(); ++i)
+        if (!isError(g_lines[i])) std::fprintf(stderr, "%s\n", vsk::toUtf8(g_lines[i]).c_str());
     std::fprintf(stderr, "%s\n", vsk::toUtf8(e.message()).c_str());
     return 1;
   }

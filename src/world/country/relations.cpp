@@ -108,19 +108,26 @@ bool cRelations::parse(std::string_view relationsCsv, std::string_view lossesCsv
 bool cRelations::readRelationsTable(std::string_view csv, const std::wstring& file, vsk::LogLimit& warnings,
                                     std::wstring& error) {
   int lineCount = 0;
-  std::vector<bool> haveRow(static_cast<std::size_t>(count_) + 1, false);
+  // The line of each country's row: a second row would overwrite the first.
+  std::vector<int> rowLine(static_cast<std::size_t>(count_) + 1, 0);
   const bool ok = forEachLine(csv, lineCount, [&](std::string_view line) {
     if (line.empty() || line[0] == '#') return true;
     const auto f = splitFields(line);
     if (skippedShortRow(line, f.size(), file, lineCount, warnings)) return true;
     const int r = tableRowId(f[0], count_, file, lineCount, error);
-    if (r == 0 || !readRelationRow(r, f, file, lineCount, warnings, error)) return false;
-    haveRow[static_cast<std::size_t>(r)] = true;
+    if (r == 0) return false;
+    if (const int first = rowLine[static_cast<std::size_t>(r)]; first != 0) {
+      error = vsk::format(L"ERROR: %s line %i: a second row of country %i (the first at line %i)", file, lineCount, r,
+                          first);
+      return false;
+    }
+    if (!readRelationRow(r, f, file, lineCount, warnings, error)) return false;
+    rowLine[static_cast<std::size_t>(r)] = lineCount;
     return true;
   });
   if (!ok) return false;
   for (int r = 1; r <= count_; ++r) {
-    if (haveRow[static_cast<std::size_t>(r)]) continue;
+    if (rowLine[static_cast<std::size_t>(r)] != 0) continue;
     error = vsk::format(L"ERROR: %s: the row of country %i is missing (the file needs one row for each of the "
                         L"%i countries).",
                         file, r, count_);
@@ -170,6 +177,11 @@ bool cRelations::readLossesTable(std::string_view csv, const std::wstring& file,
     if (skippedShortRow(line, f.size(), file, lineCount, warnings)) return true;
     const int r = tableRowId(f[0], count_, file, lineCount, error);
     if (r == 0) return false;
+    if (haveLossRow[static_cast<std::size_t>(r)]) {
+      if (warnings.admit("a second row of a country"))
+        vsk::logFormat(L"WARNING: %s line no. %i: a second row of country %i; skipped", file, lineCount, r);
+      return true;
+    }
     haveLossRow[static_cast<std::size_t>(r)] = true;
     readLossRow(r, f, file, lineCount, warnings);
     return true;
