@@ -281,11 +281,10 @@ void renewCountryValues(cGra& game, bool warEconomyGrows) {
     if (c->socialUnrest >= 100.0f) c->socialUnrest = 100.0f;
     c->strategicMovePoints = c->strategicMovePointsMax;
     c->amphibiousPointsTotal = c->amphibiousPoints;
-    // A player's total counts the points bound in units aboard amphibious
-    // ships, as his info bar shows them. A computer country keeps the total
-    // of the points in hand, by which its own purchases of points have
-    // always been priced.
-    if (c->isHumanControlled()) c->addAmphibiousPointsInUse();
+    // The total counts the points bound in units aboard amphibious ships as
+    // well as those in hand, for every country: the info bar shows it, and
+    // the computer prices its purchases of points by it.
+    c->addAmphibiousPointsInUse();
     c->addCarrierAirPointsUsed();
     if (warEconomyGrows && c->isAtWarWithAnyone()) {
       if (c->warEconomy < 100.0f) {
