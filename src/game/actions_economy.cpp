@@ -546,7 +546,7 @@ Result purchase(cGra& game, cCountry& country, const Purchase& what, Actor who, 
     unit->id = game.takeNextId(*counter);
     // The player's new land or air unit waits in the reserve shown; the
     // computer's hidden, its own rule.
-    if (auto* j = dynamic_cast<cJednostka*>(unit)) j->visibility = who == Buyer::kPlayer ? 6 : 0;
+    if (auto* j = dynamic_cast<cJednostka*>(unit)) j->visibility = who == Actor::kPlayer ? 6 : 0;
     if (auto* ship = dynamic_cast<cJednostkaMorska*>(unit))
       game.navalReservePool.push_back(ship);
     else if (auto* reserve = dynamic_cast<cJednostka*>(unit))

@@ -9,6 +9,7 @@
 #include "core/numbers.h"
 #include "core/text.h"
 #include "game/gra.h"
+#include "world/country/country.h"
 
 void cLostCountries::note(const sLostCountry& lost) {
   if (!waits(lost.country)) lost_.push_back(lost);

@@ -15,6 +15,7 @@
 
 #include "core/fatal.h"
 #include "core/format.h"
+#include "core/paths.h"
 #include "core/text.h"
 #include "framework/game_lock.h"
 #include "game/gra.h"

@@ -263,7 +263,7 @@ TEST(NuclearTest, RadiusDestroysAllButTheBomberAndRaisesUnrestOnce) {
   ASSERT_EQ(all.size(), 1u);
   // Its row in the reports says what the strike destroyed.
   EXPECT_EQ(all[0].text, w.country(1).getLocalizedName() + L";" + w.country(2).getLocalizedName() +
-                             L";(2,0);0;Units destroyed: 3, ships sunk: 0, PP lost for good: 4");
+                             L";(2,0);0;Units destroyed: 3, ships sunk: 0, PP lost for good: 4.00");
 }
 
 }  // namespace

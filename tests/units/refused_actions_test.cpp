@@ -132,13 +132,13 @@ const std::map<std::string, Case>& cases() {
        [](Refusals& w, Mode m) { return actions::assignCommander(*w.own, w.foreignCommander, m); }},
       {"recallCommander", [](Refusals& w, Mode m) { return actions::recallCommander(*w.own, m); }},
       {"investInResearch",
-       [](Refusals& w, Mode m) { return actions::investInResearch(w.game, w.country(1), 99, actions::Buyer::kPlayer, m); }},
+       [](Refusals& w, Mode m) { return actions::investInResearch(w.game, w.country(1), 99, actions::Actor::kPlayer, m); }},
       {"upgradeToCorps", [](Refusals& w, Mode m) { return actions::upgradeToCorps(w.game, *w.enemy, m); }},
       {"disband", [](Refusals& w, Mode m) { return actions::disband(w.game, *w.enemy, m); }},
       {"repairShipForOneTurn", [](Refusals& w, Mode m) { return actions::repairShipForOneTurn(w.game, *w.battleship, m); }},
       {"purchase",
        [](Refusals& w, Mode m) {
-         return actions::purchase(w.game, w.country(1), {.type = 0}, actions::Buyer::kPlayer,
+         return actions::purchase(w.game, w.country(1), {.type = 0}, actions::Actor::kPlayer,
                                   [] { return new cJednostkaLadowa(); }, m);
        }},
       {"buildHarbour", [](Refusals& w, Mode m) { return actions::buildHarbour(w.game, w.hex(0, 0), w.country(1), m); }},
