@@ -220,24 +220,17 @@ class cLandUnitStrike {
       shipA->addHP(-x);
       attackerDead = shipA->hp < 1;
     }
-    if (attackerDead) {
-      result.attackDetails += L"\n" + text("report_unit_killed") + L"\n";
-      result.setFlag(sCombatResultInfo::kAttackerDestroyed);
-    }
+    if (attackerDead) result.setFlag(sCombatResultInfo::kAttackerDestroyed);
     result.attackerLosses += static_cast<float>(x);
     addStrikeLosses(dCountry, aCountry, static_cast<float>(x));
-    // Only what the unit's fire took: a strike on a hex bombs the city and the
-    // port after it, and the closing line gives what is left.
+    // The loss itself (and the attacker's end) is its side's heading line,
+    // which sums the unit's fire with the city's flak and the ships' fire.
     result.attackDetails += vsk::format(text("report_bombardment_land_unit_attacker"), attacker.getTypeName(),
-                                        attacker.name, static_cast<double>(x)) +
+                                        attacker.name) +
                             L"\n";
     result.attackDetails += vsk::format(text("report_bombardment_land_unit_attacker_parameters"),
                                         static_cast<double>(strengthF), static_cast<double>(levelF),
                                         static_cast<double>(supplyF));
-    if (attackerDead) {
-      result.attackDetails += L"\n" + text("report_unit_killed");
-      result.setFlag(sCombatResultInfo::kAttackerDestroyed);
-    }
     result.attackDetails += L"\n\n";
   }
 
@@ -285,7 +278,6 @@ class cLandUnitStrike {
       defenderLine += text("report_unit_killed") + L"\n";
       vsk::logFormat("ERROR: land unit %s (ID=%d owned by %s) killed in air strike from unit %s (ID=%d owned by %s)",
                      unit.name, unit.id, countryName(dCountry), attacker.name, attacker.id, countryName(aCountry));
-      result.defenceDetails += text("report_unit_killed");
       result.setFlag(sCombatResultInfo::kDefenderDestroyed);
       unit.kill();  // this unit is gone: nothing of it is read below
       vsk::logLine(L"Defender killed");
@@ -480,6 +472,9 @@ void cHexStrike::strikeHits() {
   }
   result_.attackerCountry = attacker_.countryId;
   result_.defenderCountry = defenderCountry_;
+  // The unit, the city and the port struck leave the attacker's closing
+  // lines (and a struck land unit its reports) to the close.
+  result_.hexStrikeUnderway = true;
   // The sides head the box as a strike on a unit heads it (which names them
   // again); a strike on a port or a sea zone has no unit to do it.
   result_.attackerUnits = air_common::attackingSide(attacker_.countryId);
@@ -503,7 +498,6 @@ void cHexStrike::strikeUnit() {
     reportHeader_ = strikeReportHeader(attacker_, *d, hex_.x, hex_.y);
     reportDefender_ = d->countryId;
   }
-  result_.hexStrikeUnderway = true;
   d->receiveAttack(&result_, &attacker_, &hex_);
   if (result_.flag(sCombatResultInfo::kAttackerDestroyed))
     removeAttacker(L"Attacker zabity podczas nalotu na hex (jednostke na heksie)");
@@ -658,10 +652,11 @@ void cCity::strategicBombardment(sCombatResultInfo* result, cUnit* attacker, cHe
   if (airU) bomberLoss = air_common::lossWithin(bomberLoss, airU->strength);
   else if (shipU) bomberLoss = air_common::lossWithin(bomberLoss, shipU->hp);
 
-  result->attackDetails += vsk::format(text("report_bombardment_city_attacker"), name, attacker->getTypeName(),
-                                       attacker->name, static_cast<double>(bomberLoss));
+  const std::wstring typeName = attacker->getTypeName();
+  result->attackDetails +=
+      vsk::format(text("report_bombardment_city_attacker"), name, typeName, attacker->name);
   result->defenceDetails += vsk::format(text("report_bombardment_city"), name, countryName(c),
-                                        static_cast<double>(productionPoints - static_cast<float>(loss)), loss) +
+                                        static_cast<double>(productionPoints - static_cast<float>(loss))) +
                             L"\n";
   productionPointsLostToBombing = vsk::saturateToInt(static_cast<long long>(productionPointsLostToBombing) + loss);
   productionPoints -= static_cast<float>(loss);
@@ -677,28 +672,33 @@ void cCity::strategicBombardment(sCombatResultInfo* result, cUnit* attacker, cHe
     shipU->addHP(-bomberLoss);
     destroyed = shipU->hp <= 0;
   }
-  if (destroyed) {
-    result->attackDetails += text("report_unit_killed") + L"\n";
-    result->setFlag(sCombatResultInfo::kAttackerDestroyed);
-  }
+  if (destroyed) result->setFlag(sCombatResultInfo::kAttackerDestroyed);
   result->attackerLosses += static_cast<float>(bomberLoss);
   result->attackDetails += L"\n";
   result->kind = sCombatResultInfo::kAirStrikeLand;
   result->defenderCountry = c;
   result->attackerCountry = b;
+  if (!result->hexStrikeUnderway) {
+    // A city bombed on its own: the box is headed by both sides, and the
+    // bomber's loss heads its side.
+    result->attackerUnits = air_common::attackingSide(b);
+    if (c > 0) result->defenderUnits = air_common::defendingSide(c);
+    closeStrikeForAttacker(*result, typeName, attacker->name, b, shipU != nullptr, bomberBefore,
+                           air_common::standing(*attacker));
+  }
 
   // Both reports give the bomber's loss to the flak beside the city's.
   std::wstring bomberLine = L"\n" + air_common::lossLine(*attacker, bomberBefore - air_common::standing(*attacker));
   if (destroyed) bomberLine += text("report_unit_killed") + L"\n";
   if (c != 0)
     air_common::addReport(kReportCityBombedDefender, c,
-                          vsk::format("Strategic bombardment\n\nCity %s (%d, %d) was attacked by %s (%s) and lost %.2f PP",
-                                      name, x, y, attacker->name, countryName(b), loss) +
+                          vsk::format(text("report_city_bombed_defender"), name, x, y, attacker->name,
+                                      countryName(b), loss) +
                               bomberLine,
                           x, y);
   air_common::addReport(kReportCityBombedAttacker, b,
-                        vsk::format("Strategic bombardment\n\nAttacked city %s (%d, %d) controlled by %s with %s. City lost %.2f PP",
-                                    name, x, y, countryName(c), attacker->name, loss) +
+                        vsk::format(text("report_city_bombed_attacker"), name, x, y, countryName(c),
+                                    attacker->name, loss) +
                             bomberLine,
                         x, y);
 }

@@ -328,18 +328,12 @@ void cJednostkaMorska::receiveAttack(sCombatResultInfo* result, cUnit* attacker,
     if (carrier->hp <= 0) return;
     carrier->addHP(-1.0f);
     result->attackDetails += L"\n- " + lossText;
-    if (carrier->hp <= 0) {
-      result->attackDetails += L"\n" + text("report_unit_killed");
-      result->setFlag(sCombatResultInfo::kAttackerDestroyed);
-    }
+    if (carrier->hp <= 0) result->setFlag(sCombatResultInfo::kAttackerDestroyed);
   } else if (air) {
     if (attacker->rollAvoidAirCombatDamage() || air->getStrength() <= 0) return;
     air->addStrength(-1);
     result->attackDetails += L"\n" + lossText;
-    if (air->getStrengthValue() < 0.1f) {
-      result->attackDetails += L"\n" + text("report_unit_killed");
-      result->setFlag(sCombatResultInfo::kAttackerDestroyed);
-    }
+    if (air->getStrengthValue() < 0.1f) result->setFlag(sCombatResultInfo::kAttackerDestroyed);
   }
 }
 

@@ -244,7 +244,6 @@ void sWezelGrafuMorz::bombard(sCombatResultInfo* result, cUnit* attacker, cHex* 
   // The ships hit fire back: the attacker's part of the strike's loss, which
   // its side's heading counts with the rest.
   const float standingBefore = air_common::standing(*attacker);
-  const std::wstring attackerType = attacker->getTypeName(), attackerName = attacker->name;
   std::set<int> victims;
   const std::wstring actingName = acting ? acting->getLocalizedName() : std::wstring();
   const float totalLoss = attackHitShips(*this, hit, result, attacker, target, victims, useTexts, actingName);
@@ -253,9 +252,8 @@ void sWezelGrafuMorz::bombard(sCombatResultInfo* result, cUnit* attacker, cHex* 
   if (!hit.empty()) {
     const float loss = attackerLoss;
     result->attackerLosses += loss;
-    result->attackDetails +=
-        vsk::format(text("report_bombardment_ships_fire_attacker"), attackerType, attackerName, static_cast<double>(loss)) +
-        L"\n";
+    // Each ship's return fire is a detail line; the figure is the side's
+    // heading line's, with the rest of the strike.
     if (airAttacker && loss != 0 && useTexts)
       flyingText(L"air combat", vsk::format("-%.1f", loss), attacker, attacker->hexX, attacker->hexY, 0);
   }

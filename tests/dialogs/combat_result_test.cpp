@@ -241,7 +241,7 @@ TEST_F(CombatResult, TheReportsOfATurnCountDownAndCloseByThemselves) {
   strike.attackerUnits = format(t("report_side_attacking"), L"Germany");
   strike.attackerText =
       format(t("report_unit_loses_combat_value"), L"Kampfgeschwader 55", L"Germany", 1.0) + L"\n";
-  strike.attackDetails = format(t("report_bombardment_land_unit_attacker"), L"Tactical bomber", L"Kampfgeschwader 55", 1) +
+  strike.attackDetails = format(t("report_bombardment_land_unit_attacker"), L"Tactical bomber", L"Kampfgeschwader 55") +
                          L"\n" + format(t("report_bombardment_land_unit_attacker_parameters"), 100.0, 110.0, 90.0) +
                          L"\n\n" + format(t("report_strike_attacker_left"), L"Tactical bomber",
                                           L"Kampfgeschwader 55", 3.0) + L"\n";

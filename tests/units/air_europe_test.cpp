@@ -10,6 +10,7 @@
 #include "game/game_fixture.h"
 #include "game/reports.h"
 #include "game/sim.h"
+#include "support/english_texts.h"
 #include "support/europe1939.h"
 #include "units/combat_result.h"
 #include "units/unit.h"
@@ -24,6 +25,7 @@ namespace {
 using unit_test::Dice;
 
 TEST(AirStrikeEuropeTest, TacticalStrikeNearWarsawThenStrategicBombardmentOfWarsaw) {
+  vsk::test::EnglishTexts english;
   vsk::test::LogCapture log;
   cGra game;
   vsk::test::loadEurope1939(game);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <regex>
 
 #include "core/fatal.h"
@@ -161,13 +162,18 @@ TEST(AirStrikeTest, DefenderKilledAndAttackerDestroyedAreBothReported) {
   EXPECT_TRUE(w.game.landUnits.empty());
   EXPECT_EQ(w.hex(1, 0).unit, nullptr);
   EXPECT_TRUE(w.log.contains(L"Defender killed"));
-  // The caller removes the attacker; its killed text stands twice.
-  const std::wstring& details = r.attackDetails;
-  std::size_t count = 0;
-  for (std::size_t at = details.find(L"report_unit_killed"); at != std::wstring::npos;
-       at = details.find(L"report_unit_killed", at + 1))
-    ++count;
-  EXPECT_EQ(count, 2u);
+  // The caller removes the attacker; its end is said once, under its loss.
+  const auto said = [](const std::wstring& text) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(L"report_unit_killed"); at != std::wstring::npos;
+         at = text.find(L"report_unit_killed", at + 1))
+      ++count;
+    return count;
+  };
+  EXPECT_EQ(said(r.attackerText), 1u) << vsk::toUtf8(r.attackerText);
+  EXPECT_EQ(said(r.attackDetails), 0u) << vsk::toUtf8(r.attackDetails);
+  EXPECT_EQ(said(r.defenderText), 1u) << vsk::toUtf8(r.defenderText);
+  EXPECT_EQ(said(r.defenceDetails), 0u) << vsk::toUtf8(r.defenceDetails);
   EXPECT_EQ(w.reportsOfType(8, 2), 1);
 }
 
@@ -451,8 +457,7 @@ TEST(AirStrikeTest, AStrikeBoxReadsItsFiguresInOneFormUnderBothSides) {
       for (const std::wstring& f : figuresOf(part->substr(std::min(part->find(L") loses "), part->size()))))
         EXPECT_TRUE(f.ends_with(L"HP") || std::regex_match(f, std::wregex(L"\\d+\\.\\d\\d"))) << vsk::toUtf8(f);
     }
-    EXPECT_NE(r.attackDetails.find(L"lost to the unit's fire"), std::wstring::npos);
-    EXPECT_TRUE(std::regex_search(r.attackDetails, std::wregex(L": \\d+\\.\\d\\d lost to the unit's fire")));
+    EXPECT_NE(r.attackDetails.find(L"came under the unit's fire"), std::wstring::npos);
     EXPECT_TRUE(std::regex_search(r.attackDetails, std::wregex(L"has \\d+\\.\\d\\d left after the strike")));
     EXPECT_NE(r.defenceDetails.find(L"fortification "), std::wstring::npos);
     EXPECT_NE(r.defenceDetails.find(L"trenches "), std::wstring::npos);
@@ -678,6 +683,214 @@ TEST(AirStrikeTest, EveryStrikesReportsTellWhatHappenedToBothSides) {
     EXPECT_EQ(check.cityStrikes, c.cityStrikes);
     EXPECT_EQ(check.shipStrikes, c.shipStrikes);
     EXPECT_EQ(check.strikersDestroyed + check.struckDestroyed, c.destroyed);
+  }
+}
+
+}  // namespace
+}  // namespace air_test
+
+namespace air_test {
+namespace {
+
+// Every kind of strike says each loss once: a side's heading gives what its
+// unit lost (the striker's whole strike, the unit's, the city's PP, each
+// ship's HP) and no detail line of the box or of a report says it again.
+// A line says a loss when it names a loss with a figure; it is the loss of
+// the first unit or city the line names.
+TEST(AirStrikeTest, NoStrikeSaysALossTwiceInItsBoxOrItsReports) {
+  vsk::test::EnglishTexts english;
+  const std::vector<std::wstring> names = {L"KG 55", L"Armia Pomorze", L"City1", L"Wicher", L"Graf Zeppelin"};
+  struct Outcome {
+    sCombatResultInfo box;
+    std::vector<std::wstring> reports;
+  };
+  struct Case {
+    const char* what;
+    std::function<Outcome()> strike;
+    std::vector<std::wstring> saidInTheBox;  // each exactly once
+  };
+  const auto outcome = [](Strike& w, const sCombatResultInfo& r) {
+    Outcome o{r, {}};
+    for (const sReport& report : w.game.getReports().getReports()) o.reports.push_back(report.text);
+    return o;
+  };
+  // A cruiser of country 2 in sea node 1, hit for 1 HP and firing back.
+  const auto cruiser = [](Strike& w) {
+    for (cConsts* r : w.blocks()) {
+      r->setIntAt(naval_rules::kHitVisibleVessel, 100);
+      r->setIntAt(naval_rules::kChanceForDoubleLosses, 0);
+      r->setIntAt(naval_rules::kChanceForDestroyingShip, 0);
+    }
+    w.country(2).techLevel[kTechNavy] = 1;
+    auto* ship = new cJednostkaMorska();
+    ship->countryId = 2;
+    ship->setType(unit_type::kCruiser);
+    ship->name = L"Wicher";
+    ship->hp = ship->maxHp = 10;
+    ship->visibility = 6;
+    auto* fleet = new cFleet();
+    fleet->countryId = 2;
+    fleet->seaNodeId = 1;
+    fleet->name = L"Baltic";
+    fleet->addUnit(ship);
+    w.game.navalUnits.push_back(ship);
+    w.game.fleets.push_back(fleet);
+  };
+  const auto bomber = [](Strike& w, int type) {
+    auto* b = w.air(1, 0, 0, type);
+    b->name = L"KG 55";
+    return b;
+  };
+  const Case cases[] = {
+      {"a land unit",
+       [&] {
+         Strike w;
+         auto* b = bomber(w, unit_type::kTacticalBomber);
+         w.land(2, 1, 0)->name = L"Armia Pomorze";
+         Dice dice({{1, 1, 6}, {6, 1, 6}});
+         sCombatResultInfo r;
+         w.hex(1, 0).airStrike(&r, b);
+         return outcome(w, r);
+       },
+       {L"KG 55", L"Armia Pomorze"}},
+      {"a city and the unit on it, the bomber destroyed",
+       [&] {
+         Bombing w;
+         w.rule(el("CRTAttackerLossesInAirCombatForDiceRolls/Column-3", 4), 10);
+         auto* b = bomber(w, unit_type::kStrategicBomber);
+         b->strength = 8;
+         w.land(2, 1, 0)->name = L"Armia Pomorze";
+         w.city(1, 0, 20);
+         Dice dice({{2, 1, 6}, {6, 1, 6}, {3, 1, 6}, {4, 1, 6}});
+         sCombatResultInfo r;
+         w.hex(1, 0).airStrike(&r, b);
+         return outcome(w, r);
+       },
+       {L"KG 55", L"Armia Pomorze", L"City1"}},
+      {"a city bombed on its own",
+       [&] {
+         Bombing w;
+         auto* b = bomber(w, unit_type::kStrategicBomber);
+         cCity* city = w.city(1, 0, 3.5f);
+         Dice dice({{3, 1, 6}, {4, 1, 6}});
+         sCombatResultInfo r;
+         city->strategicBombardment(&r, b, &w.hex(1, 0));
+         return outcome(w, r);
+       },
+       {L"KG 55", L"City1"}},
+      {"a port and the ship in it",
+       [&] {
+         Strike w;
+         cruiser(w);
+         sWezelGrafuMorz port;
+         port.kind = sWezelGrafuMorz::kPort;
+         port.name = L"Gdynia";
+         port.sizeMax = port.sizeCurrent = 3;
+         const int portId = w.game.seaGraph.addNode(port).id;
+         w.hex(1, 0).seaNodeMarker = static_cast<std::uint16_t>(portId);
+         w.game.fleets.back()->seaNodeId = portId;
+         w.city(1, 0, 5.0f, cCity::kPort);
+         auto* b = bomber(w, unit_type::kTacticalBomber);
+         // The port holds; the cruiser is hit, not sunk, and fires back.
+         Dice dice({{100, 1, 100}, {1, 1, 100}, {100, 1, 100}, {100, 1, 100}, {0, 0, 100}});
+         sCombatResultInfo r;
+         w.hex(1, 0).airStrike(&r, b);
+         return outcome(w, r);
+       },
+       {L"KG 55", L"Wicher"}},
+      {"a ship in a sea zone",
+       [&] {
+         Strike w("p1 ~#1");
+         w.seaZones(1);
+         cruiser(w);
+         auto* b = bomber(w, unit_type::kTacticalBomber);
+         Dice dice({{1, 1, 100}, {100, 1, 100}, {100, 1, 100}, {0, 0, 100}});
+         sCombatResultInfo r;
+         w.hex(1, 0).airStrike(&r, b);
+         return outcome(w, r);
+       },
+       {L"KG 55", L"Wicher"}},
+      {"a carrier's planes on a land unit",
+       [&] {
+         Strike w;
+         auto* fleet = new cFleet();
+         fleet->id = 1;
+         fleet->countryId = 1;
+         w.game.fleets.push_back(fleet);
+         cJednostkaMorska* carrier = w.carrier(1, 10, 10);
+         carrier->name = L"Graf Zeppelin";
+         carrier->fleet = fleet;
+         fleet->units.push_back(carrier);
+         w.land(2, 1, 0)->name = L"Armia Pomorze";
+         Dice dice({{2, 1, 6}, {6, 1, 6}});
+         sCombatResultInfo r;
+         w.hex(1, 0).airStrike(&r, carrier);
+         return outcome(w, r);
+       },
+       {L"Graf Zeppelin", L"Armia Pomorze"}},
+      {"a shore bombardment",
+       [&] {
+         Strike w;
+         auto* fleet = new cFleet();
+         fleet->id = 1;
+         fleet->countryId = 1;
+         fleet->name = L"Home Fleet";
+         w.game.fleets.push_back(fleet);
+         auto* ship = new cJednostkaMorska();
+         ship->countryId = 1;
+         ship->setType(unit_type::kBattleship);
+         ship->name = L"Graf Zeppelin";
+         ship->hp = ship->maxHp = 10;
+         ship->fleet = fleet;
+         fleet->units.push_back(ship);
+         w.game.navalUnits.push_back(ship);
+         auto* target = w.land(2, 1, 0);
+         target->name = L"Armia Pomorze";
+         Dice dice({{3, 1, 6}});
+         sCombatResultInfo r;
+         target->resolveShoreBombardment(fleet, &r, true);
+         return outcome(w, r);
+       },
+       {}},
+  };
+  // How many lines of the text say a loss of each name.
+  const auto lossesSaid = [&](const std::wstring& text) {
+    std::map<std::wstring, int> said;
+    std::size_t start = 0;
+    while (start < text.size()) {
+      std::size_t end = text.find(L'\n', start);
+      if (end == std::wstring::npos) end = text.size();
+      const std::wstring line = text.substr(start, end - start);
+      start = end + 1;
+      const bool loss = line.find(L"lose") != std::wstring::npos || line.find(L"lost") != std::wstring::npos ||
+                        line.find(L"Losses") != std::wstring::npos;
+      if (!loss || !std::any_of(line.begin(), line.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; })) continue;
+      std::size_t first = std::wstring::npos;
+      const std::wstring* whose = nullptr;
+      for (const std::wstring& name : names)
+        if (const std::size_t at = line.find(name); at < first) first = at, whose = &name;
+      if (whose) ++said[*whose];
+    }
+    return said;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Outcome o = c.strike();
+    const sCombatResultInfo& r = o.box;
+    const std::wstring box = r.attackerUnits + L"\n" + r.attackerText + r.attackDetails + L"\n" + r.defenderUnits +
+                             L"\n" + r.defenderText + r.defenceDetails;
+    EXPECT_FALSE(o.reports.empty());
+    const auto inBox = lossesSaid(box);
+    for (const auto& [name, count] : inBox) EXPECT_EQ(count, 1) << vsk::toUtf8(name) << " in the box:\n" << vsk::toUtf8(box);
+    for (const std::wstring& name : c.saidInTheBox)
+      EXPECT_EQ(inBox.count(name), 1u) << vsk::toUtf8(name) << " lost nothing the box says:\n" << vsk::toUtf8(box);
+    for (const std::wstring& report : o.reports)
+      for (const auto& [name, count] : lossesSaid(report))
+        EXPECT_EQ(count, 1) << vsk::toUtf8(name) << " in the report:\n" << vsk::toUtf8(report);
+    const std::wstring killed = textBase().getText("report_unit_killed");
+    std::size_t kills = 0;
+    for (std::size_t at = box.find(killed); at != std::wstring::npos; at = box.find(killed, at + 1)) ++kills;
+    EXPECT_LE(kills, 1u) << "a destruction is said once:\n" << vsk::toUtf8(box);
   }
 }
 

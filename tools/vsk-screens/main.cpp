@@ -2,7 +2,8 @@
 // (SDL's offscreen driver, the software renderer, 1024 x 768) and writes one
 // PNG per screen into <dir>: both logos, the main menu, the loading screen at
 // 40 %, the game with its side panels (over a land unit, an armoured unit and
-// a strategic bomber), the pause menu and the in-game dialogs (fleets, also
+// a strategic bomber; the attack panel over a plan of six attackers), the
+// pause menu and the in-game dialogs (fleets, also
 // with one ship selected and with a landing ship and its cargo, commanders,
 // event, an event's message box, console, chat box, game over) over
 // Europe1939, the preferences on each of
@@ -282,7 +283,7 @@ struct DialogFixtures {
   cUnit* unit = nullptr;
   cEvent event;
   sPBEMGameData pbem;
-  sCombatResultInfo combat;
+  sCombatResultInfo combat, fourAttackers;
   std::vector<sConvoyResult> convoyResults;
   std::wstring results;
 };
@@ -329,12 +330,40 @@ void fillCombatFixture(sCombatResultInfo& combat, const cGra& game, const cCount
   combat.setFlag(sCombatResultInfo::kNavalUnitsHit);
 }
 
+// Four attackers' battle as the land battle writes its box: each attacker's
+// loss on its line, the losses in men, the factors, the odds and a retreat.
+void fillFourAttackersFixture(sCombatResultInfo& combat, const sCombatResultInfo& like) {
+  const auto t = [](const char* key) { return std::wstring(textBase().getText(key)); };
+  combat = like;
+  combat.attackerUnits = L"IV Corps, XIII Corps, X Corps, 4th Light Division";
+  combat.attackerText.clear();
+  const std::pair<const wchar_t*, double> losses[] = {
+      {L"IV Corps", 0.12}, {L"XIII Corps", 0.12}, {L"X Corps", 0.12}, {L"4th Light Division", 0.08}};
+  for (const auto& [name, loss] : losses)
+    combat.attackerText += vsk::format(t("combatresult_land_battle_losses_strength"), name, loss);
+  combat.attackerText += t("combatresult_land_battle_detailed_losses") + t("composition_soldiers") + L"1450\n" +
+                         t("composition_tanks") + L"12\n" + t("composition_artillery") + L"25";
+  combat.attackDetails =
+      vsk::format(t("combatresult_land_battle_att_info"),
+                  L"effectiveness 100%, directions 120%, weather 100%, fortification 80%, river 100%") +
+      L"\n" + vsk::format(t("combatresult_land_battle_att_strength"), 24.40, L"96%", 23.42) +
+      vsk::format(t("combatresult_land_battle_odds"), 8.92, 7);
+  combat.defenderUnits = L"Wielkopolska Cavalry Brigade";
+  combat.defenderText =
+      vsk::format(t("combatresult_land_battle_losses_strength"), L"Wielkopolska Cavalry Brigade", 2.04);
+  combat.defenceDetails =
+      vsk::format(t("combatresult_land_battle_def_info"), L"effectiveness 100%, terrain 100%, weather 100%") +
+      L"\n" + vsk::format(t("combatresult_land_battle_def_strength"), 2.55, L"103%", 2.63) +
+      vsk::format(t("combatresult_land_battle_support"), 0.0) + L"\nWielkopolska Cavalry Brigade retreats!\n";
+}
+
 void fillDialogFixtures(DialogFixtures& fx, cGra& game, cCountry& country) {
   fx.fleet = largestFleetOf(game, country);
   fx.unit = firstLandUnitOf(game, country);
   fillEventFixture(fx.event, country.id);
   fillPbemFixture(fx.pbem);
   fillCombatFixture(fx.combat, game, country);
+  fillFourAttackersFixture(fx.fourAttackers, fx.combat);
   fx.convoyResults.resize(2);
   fx.convoyResults[0] = {L"Hamburg", L"Königsberg", L"Production points", 12, 12, 0, L"Arrived", L"A quiet passage."};
   fx.convoyResults[1] = {L"Kiel", L"Memel", L"Supplies for 2 units", 6, 4, 2, L"Partly lost",
@@ -423,6 +452,8 @@ std::vector<DialogShot> dialogShots(cGra& game, cCountry& country, DialogFixture
       {"dialog_chat_box", [&]() -> cDialog* { return new cDialogPBEMChatbox(fx.pbem); }},
       {"dialog_game_over", [&]() -> cDialog* { return new cDialogGameOver(fx.results); }},
       {"dialog_combat_result", [&]() -> cDialog* { return new cDialogWynikuWalki(fx.combat, 5000.0f); }},
+      {"dialog_combat_result_four",
+       [&]() -> cDialog* { return new cDialogWynikuWalki(fx.fourAttackers, 5000.0f); }},
       {"dialog_convoy_result", [&]() -> cDialog* { return new cDialogWynikuKonwojow(country, fx.convoyResults); }},
       {"dialog_units_manager", [&]() -> cDialog* { return new cDialogJednostek(country.id, false); }},
       {"dialog_units_manager_air", [&]() -> cDialog* { return unitsManagerOnTab(country.id, 1); }},
@@ -667,6 +698,35 @@ void shootUnitPanel(Screens& screens, cGamePresentation& presentation, const cha
   screens.shoot(name, [&] { screens.step(); });
 }
 
+// The attack panel over a plan of six of the player's land units against
+// another country's unit (the attackers' box full: it scrolls).
+void shootFullAttack(Screens& screens, cGamePresentation& presentation) {
+  if (!gGra || !gGra->temp.currentCountry) return;
+  const int own = gGra->temp.currentCountry->id;
+  cJednostka* attackers[6] = {};
+  int count = 0;
+  cUnit* target = nullptr;
+  for (cJednostkaLadowa* u : gGra->landUnits) {
+    if (u->hexX < 0) continue;
+    if (u->countryId == own && count < 6) attackers[count++] = u;
+    else if (u->countryId != own && !target) target = u;
+  }
+  if (count < 6 || !target) return;
+  {
+    vsk::GameLockGuard lock;
+    gGra->temp.setAttackPlan(target, target->hexX, target->hexY, attackers);
+  }
+  presentation.refreshPanels();
+  screens.step(2);
+  screens.shoot("game_panels_attack_six", [&] { screens.step(); });
+  {
+    vsk::GameLockGuard lock;
+    gGra->temp.clearAttackPlan();
+  }
+  presentation.refreshPanels();
+  screens.step(2);
+}
+
 // The side panels expanded over one of the player's land units, with the
 // time to draw them and to refresh the unit panel; then over an armoured
 // unit, a strategic bomber and a neutral's city (the diplomacy panel's
@@ -702,6 +762,7 @@ void shootSidePanels(Screens& screens, cGamePresentation& presentation, ScreenTi
         break;
       }
   }
+  shootFullAttack(screens, presentation);
   for (vsk::Panel p : kSidePanels) presentation.setPanelHidden(p, true);
 }
 
