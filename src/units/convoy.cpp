@@ -104,17 +104,31 @@ std::wstring convoyReportKey(int countryId, const std::wstring& text) {
 }
 }  // namespace
 
+namespace {
+// What a convoy's report tells anew: a refusal by its reason, a voyage by
+// its cargo, route and result. A voyage's details end with the owner's
+// balance, which moves every turn however the convoy fared.
+std::wstring convoyNews(const std::wstring& report) {
+  const std::size_t details = report.find(L"\n\nDetails: ");
+  if (details == std::wstring::npos) return report;
+  const std::wstring refused = L"\n\nResult: " + text("convoy_not_executed") + L"\n\nDetails: ";
+  if (report.find(refused) != std::wstring::npos) return report;
+  return report.substr(0, details);
+}
+}  // namespace
+
 bool cConvoysManager::repeatsLastReport(int countryId, const std::wstring& text) {
   if (!unitHost()) return false;
   if (!lastReportsRead_) {
     lastReportsRead_ = true;
     if (const std::vector<sReport>* kept = unitHost()->getKeptReports())
       for (const sReport& r : *kept)
-        if (r.type == kConvoyReport) lastReports_[convoyReportKey(r.country, r.text)] = r.text;
+        if (r.type == kConvoyReport) lastReports_[convoyReportKey(r.country, r.text)] = convoyNews(r.text);
   }
   std::wstring& last = lastReports_[convoyReportKey(countryId, text)];
-  if (last == text) return true;
-  last = text;
+  std::wstring news = convoyNews(text);
+  if (last == news) return true;
+  last = std::move(news);
   return false;
 }
 

@@ -239,7 +239,7 @@ TEST(Convoy, TheResultsBoxComesOnlyWhenAConvoysResultIsNew) {
   };
   const Case cases[] = {
       {"a working convoy", [](ConvoyWorld& w) -> cKonwoj& { return w.convoy(1, 1, 5, w.portsmouth, w.gibraltar); },
-       [](ConvoyWorld& w) { w.country(1).transportPoints = 0; }, false},
+       [](ConvoyWorld& w) { w.country(1).productionPoints = 0.0f; }, false},
       {"a route refused", [](ConvoyWorld& w) -> cKonwoj& { return w.convoy(1, 1, 5, w.portsmouth, w.brest); },
        [](ConvoyWorld& w) { w.game.map->getHex(4, 0)->controller = 2; }, true},
       {"a route where the convoy is sunk",
