@@ -32,7 +32,7 @@
 #include "framework/random.h"
 #include "game/ai_thread.h"
 #include "game/gra.h"
-#include "game/saver.h"
+#include "game/save/saver.h"
 #include "game/sim.h"
 #include "world/country/country.h"
 #include "world/map.h"

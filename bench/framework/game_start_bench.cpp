@@ -25,7 +25,7 @@
 #include "framework/skins.h"
 #include "framework/textures.h"
 #include "game/gra.h"
-#include "game/saver.h"
+#include "game/save/saver.h"
 #include "platform/gfx.h"
 #include "platform/presentation.h"
 #include "platform/sdl/sdl_app.h"

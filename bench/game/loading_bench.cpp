@@ -13,7 +13,7 @@
 #include "core/paths.h"
 #include "core/services.h"
 #include "game/gra.h"
-#include "game/saver.h"
+#include "game/save/saver.h"
 #include "support/drop_log.h"
 
 namespace {

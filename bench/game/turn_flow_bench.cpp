@@ -10,7 +10,7 @@
 #include "core/fatal.h"
 #include "core/services.h"
 #include "game/gra.h"
-#include "game/map_actions.h"
+#include "game/input/map_actions.h"
 #include "game/sim.h"
 #include "support/drop_log.h"
 #include "world/country/country.h"

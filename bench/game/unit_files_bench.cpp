@@ -11,7 +11,7 @@
 #include "framework/game_lock.h"
 #include "framework/settings.h"
 #include "game/gra.h"
-#include "game/saver.h"
+#include "game/save/saver.h"
 #include "support/drop_log.h"
 #include "units/unit.h"
 #include "units/unit_rules.h"

@@ -10,7 +10,7 @@
 #include "framework/dialog_stack.h"
 #include "framework/gui_layout.h"
 #include "game/gra.h"
-#include "game/map_actions.h"
+#include "game/input/map_actions.h"
 #include "game/temp.h"
 #include "gui/control.h"
 #include "gui/edit_box.h"

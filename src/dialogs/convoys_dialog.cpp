@@ -12,7 +12,7 @@
 #include "framework/textures.h"
 #include "game/actions.h"
 #include "game/gra.h"
-#include "game/map_actions.h"
+#include "game/input/map_actions.h"
 #include "game/rule_slot.h"
 #include "game/temp.h"
 #include "gui/list_box.h"

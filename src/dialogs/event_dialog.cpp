@@ -13,7 +13,7 @@
 #include "framework/gui_layout.h"
 #include "framework/textures.h"
 #include "game/gra.h"
-#include "game/saver.h"
+#include "game/save/saver.h"
 #include "gui/edit_box.h"
 #include "platform/app.h"
 #include "platform/presentation.h"

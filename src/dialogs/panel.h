@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "dialogs/dialog.h"
-#include "game/info_bar.h"
+#include "game/input/info_bar.h"
 
 class cCountry;
 

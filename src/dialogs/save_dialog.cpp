@@ -22,7 +22,7 @@
 #include "framework/gui_layout.h"
 #include "game/gra.h"
 #include "menus/pause_menu.h"
-#include "game/saver.h"
+#include "game/save/saver.h"
 #include "gui/edit_box.h"
 #include "gui/gui_state.h"
 #include "gui/list_box.h"

@@ -19,7 +19,7 @@
 #include "framework/settings.h"
 #include "game/actions.h"
 #include "game/gra.h"
-#include "game/map_actions.h"
+#include "game/input/map_actions.h"
 #include "game/temp.h"
 #include "gui/control.h"
 #include "gui/edit_box.h"

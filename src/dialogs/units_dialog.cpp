@@ -15,7 +15,7 @@
 #include "framework/dialog_stack.h"
 #include "game/actions.h"
 #include "game/gra.h"
-#include "game/map_actions.h"
+#include "game/input/map_actions.h"
 #include "game/temp.h"
 #include "gui/control.h"
 #include "gui/list_box.h"

@@ -13,7 +13,7 @@
 #include "framework/random.h"
 #include "framework/sounds.h"
 #include "game/gra.h"
-#include "game/map_actions.h"
+#include "game/input/map_actions.h"
 #include "game/split_rules.h"
 #include "game/temp.h"
 #include "platform/presentation.h"

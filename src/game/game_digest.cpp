@@ -7,7 +7,7 @@
 #include "game/ai_thread.h"
 #include "game/gra.h"
 #include "game/reports.h"
-#include "game/saver.h"
+#include "game/save/saver.h"
 #include "game/shown_ships.h"
 #include "units/convoy.h"
 #include "units/fleet.h"

@@ -14,7 +14,7 @@
 #include "core/log_limit.h"
 #include "core/text.h"
 #include "game/gra.h"
-#include "game/saved_game_ranges.h"
+#include "game/save/saved_game_ranges.h"
 #include "units/convoy.h"
 #include "units/fleet.h"
 #include "units/saved_unit_ranges.h"

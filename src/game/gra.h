@@ -561,14 +561,14 @@ class cGra : public cUnitHost, public vsk::GameHooks {
 
   // --- the player's hand on the map ---------------------------------------------
   // A left click on the hex (column, row) of the map in game state 7: the
-  // selection and the action of the map-action mode (game/map_click.cpp).
+  // selection and the action of the map-action mode (game/input/map_click.cpp).
   void onMapClick(int column, int row);
   // What a click on one of the current country's units starts, its hex
   // selected already: a land unit marks where it moves (mode 4), a fighter
   // its air-fight targets (mode 9), a bomber its strike targets (mode 8),
   // and an air unit its range; a ship leaves the mode as it is.
   void enterOwnUnitMode(cUnit& unit);
-  // A key of the game (virtual-key code) going down or up (game/game_keys.cpp).
+  // A key of the game (virtual-key code) going down or up (game/input/game_keys.cpp).
   void onKey(int virtualKey, bool down);
   // The control whose click a key stands for (0 for none), and what the key
   // does once let through.

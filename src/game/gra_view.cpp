@@ -13,7 +13,7 @@
 #include "framework/textures.h"
 #include "game/flying_texts.h"
 #include "game/gra.h"
-#include "game/map_actions.h"
+#include "game/input/map_actions.h"
 #include "game/temp.h"
 #include "platform/app.h"
 #include "platform/gfx.h"

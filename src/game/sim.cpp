@@ -16,7 +16,7 @@
 #include "game/game_fields.h"
 #include "game/gra.h"
 #include "game/reports.h"
-#include "game/saver.h"
+#include "game/save/saver.h"
 #include "units/unit.h"
 #include "world/country/country.h"
 

@@ -30,7 +30,7 @@
 #include "game/game_digest.h"
 #include "game/gra.h"
 #include "game/reports.h"
-#include "game/saver.h"
+#include "game/save/saver.h"
 #include "game/sim.h"
 #include "game/temp.h"
 #include "platform/gfx.h"

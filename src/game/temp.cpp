@@ -16,7 +16,7 @@
 #include "framework/game_lock.h"
 #include "world/hex_geometry.h"
 #include "framework/settings.h"
-#include "game/saver.h"
+#include "game/save/saver.h"
 #include "units/attack_plan.h"
 #include "units/unit.h"
 #include "world/city.h"

@@ -126,7 +126,7 @@ class cTemp {
   // Makes the hex at (column, row) the selected hex (outside the map: the
   // first hex): the panels, the hex description in the status line, the
   // marks, the unit standing there, and on a sea hex with own ships the
-  // fleets dialog (game/hex_selection.cpp).
+  // fleets dialog (game/input/hex_selection.cpp).
   void selectHex(int column, int row);
   // Takes back the last move of `unit`: back to its start hex with its
   // action points, and every hex it captured back to its former state.

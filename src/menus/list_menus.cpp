@@ -19,7 +19,7 @@
 #include "framework/gui_layout.h"
 #include "framework/textures.h"
 #include "game/gra.h"
-#include "game/saver.h"
+#include "game/save/saver.h"
 #include "gui/control.h"
 #include "gui/edit_box.h"
 #include "gui/gui_state.h"

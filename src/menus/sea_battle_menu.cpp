@@ -13,7 +13,7 @@
 #include "framework/skins.h"
 #include "game/flying_texts.h"
 #include "game/gra.h"
-#include "game/map_actions.h"
+#include "game/input/map_actions.h"
 #include "gui/control.h"
 #include "gui/edit_box.h"
 #include "gui/gui_state.h"

@@ -10,7 +10,7 @@
 #include "core/textbase.h"
 #include "framework/framework.h"
 #include "game/gra.h"
-#include "game/map_actions.h"
+#include "game/input/map_actions.h"
 #include "gui/control.h"
 #include "gui/dialog.h"
 #include "gui/gui_state.h"

@@ -535,6 +535,39 @@ void cJednostkaLotnicza::reconSeaZone(int seaNodeId, sCombatResultInfo* result) 
 // ---------------------------------------------------------------------------
 // Nuclear bombardment
 
+// The social unrest a nuclear strike raises in the struck countries and in
+// their allies, named in the strike's report.
+static void raiseNuclearUnrest(const cConsts& rules, const std::vector<int>& struckCountries, sCombatResultInfo& out) {
+  sCombatResultInfo* result = &out;
+  const int ownersRise = air_rules::nuclearOwnersUnrest(rules);
+  result->defenderText += vsk::format(text("report_nuclear_social_unrest_results_direct"), ownersRise) + L"\n";
+  std::vector<int> allies;
+  for (int id : struckCountries) {
+    if (cCountry* c = countryById(id)) {
+      c->setSocialUnrest(c->socialUnrest + static_cast<float>(ownersRise));
+      result->defenderText += vsk::format(" %s\n", c->getLocalizedName());
+    }
+  }
+  if (cUnitHost* host = unitHost())
+    for (cCountry* c : host->getCountries()) {
+      if (!c || std::find(struckCountries.begin(), struckCountries.end(), c->id) != struckCountries.end()) continue;
+      for (int id : struckCountries)
+        if (c->isAlliedWith(id)) {
+          allies.push_back(c->id);
+          break;
+        }
+    }
+  if (!allies.empty()) {
+    const int alliesRise = air_rules::nuclearAlliesUnrest(rules);
+    result->defenderText += vsk::format(text("report_nuclear_social_unrest_results_allies"), alliesRise) + L"\n";
+    for (int id : allies)
+      if (cCountry* c = countryById(id)) {
+        c->setSocialUnrest(c->socialUnrest + static_cast<float>(alliesRise));
+        result->defenderText += vsk::format(" %s\n", c->getLocalizedName());
+      }
+  }
+}
+
 void cJednostkaLotnicza::nuclearBombardment(cHex* target, sCombatResultInfo* result) {
   cMap* map = currentMap();
   if (!target || !result || !map) return;
@@ -601,33 +634,7 @@ void cJednostkaLotnicza::nuclearBombardment(cHex* target, sCombatResultInfo* res
     }
   }
 
-  const int ownersRise = air_rules::nuclearOwnersUnrest(rules);
-  result->defenderText += vsk::format(text("report_nuclear_social_unrest_results_direct"), ownersRise) + L"\n";
-  std::vector<int> allies;
-  for (int id : struckCountries) {
-    if (cCountry* c = countryById(id)) {
-      c->setSocialUnrest(c->socialUnrest + static_cast<float>(ownersRise));
-      result->defenderText += vsk::format(" %s\n", c->getLocalizedName());
-    }
-  }
-  if (cUnitHost* host = unitHost())
-    for (cCountry* c : host->getCountries()) {
-      if (!c || std::find(struckCountries.begin(), struckCountries.end(), c->id) != struckCountries.end()) continue;
-      for (int id : struckCountries)
-        if (c->isAlliedWith(id)) {
-          allies.push_back(c->id);
-          break;
-        }
-    }
-  if (!allies.empty()) {
-    const int alliesRise = air_rules::nuclearAlliesUnrest(rules);
-    result->defenderText += vsk::format(text("report_nuclear_social_unrest_results_allies"), alliesRise) + L"\n";
-    for (int id : allies)
-      if (cCountry* c = countryById(id)) {
-        c->setSocialUnrest(c->socialUnrest + static_cast<float>(alliesRise));
-        result->defenderText += vsk::format(" %s\n", c->getLocalizedName());
-      }
-  }
+  raiseNuclearUnrest(rules, struckCountries, *result);
   result->defenderText += L"\n";
   if (cCountry* own = countryById(bomberCountry)) own->nuclearBombs -= 1;
   const cUnitHost* game = unitHost();

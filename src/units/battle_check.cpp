@@ -123,6 +123,14 @@ void cLandBattleCheck::battleEnded(const sAttackPlan&, const sCombatResultInfo& 
   const bool surrendered = result.flag(sCombatResultInfo::kDefenderSurrendered);
   surrenders += surrendered;
   retreats += result.flag(sCombatResultInfo::kDefenderRetreated);
+  if (!checkBattleLosses(result, surrendered)) return;
+  checkBattleFigures(r);
+  checkBattleTexts(result, surrendered);
+}
+
+// Each unit's value before the battle and its fall, and the sides' totals.
+bool cLandBattleCheck::checkBattleLosses(const sCombatResultInfo& result, bool surrendered) {
+  const sLandBattleRecord& r = result.landBattle;
   const auto lossOf = [&](const sLandBattleRecord::Unit& u, bool surrenderedUnit) {
     const Before* b = nullptr;
     for (const Before& x : before_)
@@ -145,7 +153,10 @@ void cLandBattleCheck::battleEnded(const sAttackPlan&, const sCombatResultInfo& 
     lossOf(u, false);
     attackersLost += u.lost;
   }
-  if (r.defence.units.size() != 1) return fault("not one defender");
+  if (r.defence.units.size() != 1) {
+    fault("not one defender");
+    return false;
+  }
   lossOf(r.defence.units.front(), surrendered);
   if (std::fabs(attackersLost - result.attackerLosses) > 1e-4)
     fault(vsk::toUtf8(vsk::format("the attackers' total %.4f, their losses sum to %.4f", result.attackerLosses,
@@ -153,7 +164,11 @@ void cLandBattleCheck::battleEnded(const sAttackPlan&, const sCombatResultInfo& 
   if (std::fabs(r.defence.units.front().lost - result.defenderLosses) > 1e-4f)
     fault(vsk::toUtf8(vsk::format("the defender's total %.4f, its loss %.4f", result.defenderLosses,
                                   r.defence.units.front().lost)));
+  return true;
+}
 
+// The strengths, factors and odds: as fought, as printed, as the panel showed.
+void cLandBattleCheck::checkBattleFigures(const sLandBattleRecord& r) {
   for (const sLandBattleRecord::Side* side : {&r.attack, &r.defence}) {
     const char* name = side == &r.attack ? "attack" : "defence";
     // A defence of 0 is fought as 0.001.
@@ -175,7 +190,11 @@ void cLandBattleCheck::battleEnded(const sAttackPlan&, const sCombatResultInfo& 
     if (r.ratio + 0.005 < low - 1e-9 || r.ratio - 0.005 > high + 1e-9)
       fault(vsk::toUtf8(vsk::format("odds %.2f from %.2f against %.2f", r.ratio, r.attack.effective, r.defence.effective)));
   }
+}
 
+// The box's and the reports' lines.
+void cLandBattleCheck::checkBattleTexts(const sCombatResultInfo& result, bool surrendered) {
+  const sLandBattleRecord& r = result.landBattle;
   // The printed lines, where the game's texts are loaded.
   if (!textBase().findText("combatresult_land_battle_odds")) return;
   const std::vector<sReport>* kept = unitHost() ? unitHost()->getKeptReports() : nullptr;
@@ -233,6 +252,10 @@ void cLandBattleCheck::battleEnded(const sAttackPlan&, const sCombatResultInfo& 
     fault("the box lacks the defender's total");
 }
 
+// The kinds of report a strike keeps.
+constexpr int kStrikeAirFightAttacker = 2, kStrikeUnitStruck = 8, kStrikeCityAttacker = 12, kStrikeCityDefender = 13,
+              kStrikeShoreAttacker = 14, kStrikeShoreDefender = 15, kStrikePortOrSeaZone = 16;
+
 void cLandBattleCheck::strikeBegins(cUnit& attacker, int x, int y) {
   // The parts of a strike on a hex are checked with the whole.
   if (strike_.depth++ > 0) return;
@@ -279,35 +302,47 @@ void cLandBattleCheck::strikeEnded(const sCombatResultInfo& result) {
 }
 
 void cLandBattleCheck::checkStrike(const sCombatResultInfo& result) {
-  // The kinds of report a strike keeps.
-  constexpr int kAirFightAttacker = 2, kUnitStruck = 8, kCityAttacker = 12, kCityDefender = 13, kShoreAttacker = 14,
-                kShoreDefender = 15, kPortOrSeaZone = 16;
   ++strikes;
   const Strike& s = strike_;
   const std::vector<sReport>* kept = unitHost() ? unitHost()->getKeptReports() : nullptr;
-  std::vector<const sReport*> made;
+  StrikeOutcome o;
+  std::vector<const sReport*>& made = o.made;
   if (kept)
     for (std::size_t i = std::min(s.reports, kept->size()); i < kept->size(); ++i) made.push_back(&(*kept)[i]);
   const auto any = [&](int type) {
     return std::any_of(made.begin(), made.end(), [type](const sReport* r) { return r->type == type; });
   };
-  const bool shore = result.kind == sCombatResultInfo::kShoreBombardment;
-  const bool unitStruck = any(kUnitStruck), cityStruck = any(kCityAttacker) || any(kCityDefender),
-             shipsStruck = any(kPortOrSeaZone);
-  shoreBombardments += shore;
-  unitStrikes += unitStruck;
-  cityStrikes += cityStruck;
-  shipStrikes += shipsStruck;
+  o.shore = result.kind == sCombatResultInfo::kShoreBombardment;
+  o.unitStruck = any(kStrikeUnitStruck);
+  o.cityStruck = any(kStrikeCityAttacker) || any(kStrikeCityDefender);
+  o.shipsStruck = any(kStrikePortOrSeaZone);
+  o.airFight = any(kStrikeAirFightAttacker);
+  shoreBombardments += o.shore;
+  unitStrikes += o.unitStruck;
+  cityStrikes += o.cityStruck;
+  shipStrikes += o.shipsStruck;
 
-  const float strikerLeft = std::max(0.0f, s.attackerShip ? static_cast<float>(shipHpNow(s.attackerId))
-                                                          : valueNow(s.attackerId, s.attackerKind));
-  const bool strikerDestroyed = !shore && (s.attackerShip ? strikerLeft < 1.0f : strikerLeft < 0.1f);
-  strikersDestroyed += strikerDestroyed;
-  const float targetNow = s.targetId >= 0 ? valueNow(s.targetId, kUnitKindLand) : 0.0f;
-  const bool targetDestroyed = s.targetId >= 0 && (unitStruck || shore) && targetNow < 0.1f;
-  struckDestroyed += targetDestroyed;
+  o.strikerLeft = std::max(0.0f, s.attackerShip ? static_cast<float>(shipHpNow(s.attackerId))
+                                                : valueNow(s.attackerId, s.attackerKind));
+  o.strikerDestroyed = !o.shore && (s.attackerShip ? o.strikerLeft < 1.0f : o.strikerLeft < 0.1f);
+  strikersDestroyed += o.strikerDestroyed;
+  o.targetNow = s.targetId >= 0 ? valueNow(s.targetId, kUnitKindLand) : 0.0f;
+  o.targetDestroyed = s.targetId >= 0 && (o.unitStruck || o.shore) && o.targetNow < 0.1f;
+  struckDestroyed += o.targetDestroyed;
+  checkStrikeTexts(result, o);
+}
 
-  // The printed lines, where the game's texts are loaded.
+// The strike's printed lines, where the game's texts are loaded.
+void cLandBattleCheck::checkStrikeTexts(const sCombatResultInfo& result, const StrikeOutcome& o) {
+  const Strike& s = strike_;
+  const std::vector<const sReport*>& made = o.made;
+  const bool shore = o.shore, unitStruck = o.unitStruck, cityStruck = o.cityStruck, shipsStruck = o.shipsStruck;
+  const bool strikerDestroyed = o.strikerDestroyed, targetDestroyed = o.targetDestroyed;
+  const float strikerLeft = o.strikerLeft, targetNow = o.targetNow;
+  constexpr int kUnitStruck = kStrikeUnitStruck, kCityAttacker = kStrikeCityAttacker,
+                kCityDefender = kStrikeCityDefender, kShoreAttacker = kStrikeShoreAttacker,
+                kShoreDefender = kStrikeShoreDefender, kPortOrSeaZone = kStrikePortOrSeaZone;
+
   if (!textBase().findText("report_unit_loses_combat_value")) return;
   const std::string where = vsk::toUtf8(vsk::format(" (strike %i, by %s)", strikes, s.attackerName));
   if (made.empty()) return fault("a strike kept no report" + where);
@@ -337,7 +372,7 @@ void cLandBattleCheck::checkStrike(const sCombatResultInfo& result) {
   // An air unit on the struck hex fights the striker in the air: that part
   // is the air fight's reports', and the box's.
   std::vector<const std::wstring*> whole = reportsOf({kUnitStruck});
-  if (whole.empty() && cityStruck != shipsStruck && !any(kAirFightAttacker))
+  if (whole.empty() && cityStruck != shipsStruck && !o.airFight)
     whole = reportsOf(cityStruck ? std::initializer_list<int>{kCityAttacker, kCityDefender}
                                  : std::initializer_list<int>{kPortOrSeaZone});
   if (!result.attackerText.empty()) whole.push_back(&result.attackerText);

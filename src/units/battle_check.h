@@ -28,6 +28,9 @@
 
 #include "units/unit_host.h"
 
+struct sLandBattleRecord;
+struct sReport;
+
 class cLandBattleCheck : public cLandBattleProbe {
  public:
   void battleBegins(const sAttackPlan& plan) override;
@@ -78,6 +81,19 @@ class cLandBattleCheck : public cLandBattleProbe {
   };
   void fault(const std::string& what);
   void checkStrike(const sCombatResultInfo& result);
+  // What a strike did, as checkStrike found it, for its texts' check.
+  struct StrikeOutcome {
+    std::vector<const sReport*> made;  // the reports the strike kept
+    bool shore = false, unitStruck = false, cityStruck = false, shipsStruck = false, airFight = false;
+    bool strikerDestroyed = false, targetDestroyed = false;
+    float strikerLeft = 0.0f, targetNow = 0.0f;
+  };
+  void checkStrikeTexts(const sCombatResultInfo& result, const StrikeOutcome& o);
+  // The parts of battleEnded's check; the losses' is false when the record
+  // has not one defender, which the others need.
+  bool checkBattleLosses(const sCombatResultInfo& result, bool surrendered);
+  void checkBattleFigures(const sLandBattleRecord& r);
+  void checkBattleTexts(const sCombatResultInfo& result, bool surrendered);
   std::vector<Before> before_;
   Strike strike_;
   bool inStrikeCheck_ = false;

@@ -8,7 +8,7 @@
 #include "events/events.h"
 #include "game/game_digest.h"
 #include "game/gra.h"
-#include "game/saver.h"
+#include "game/save/saver.h"
 #include "game/sim.h"
 #include "support/europe1939.h"
 #include "units/convoy.h"

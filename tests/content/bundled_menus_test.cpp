@@ -6,7 +6,7 @@
 #include "gui/dialog.h"
 #include "gui/list_box.h"
 #include "gui/tab_frame.h"
-#include "game/saver.h"
+#include "game/save/saver.h"
 #include "menus/scenario_settings_menu.h"
 #include "world/country/country.h"
 

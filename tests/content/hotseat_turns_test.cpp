@@ -24,7 +24,7 @@
 #include "framework/dialog_stack.h"
 #include "framework/settings.h"
 #include "game/gra.h"
-#include "game/map_actions.h"
+#include "game/input/map_actions.h"
 #include "game/temp.h"
 #include "units/combat_result.h"
 #include "gui/control.h"

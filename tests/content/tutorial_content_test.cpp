@@ -7,7 +7,7 @@
 #include "content/content_fixture.h"
 #include "core/paths.h"
 #include "framework/gui_layout.h"
-#include "game/map_actions.h"
+#include "game/input/map_actions.h"
 #include "dialogs/panel.h"
 #include "dialogs/small_dialogs.h"
 #include "dialogs/text_dialog.h"

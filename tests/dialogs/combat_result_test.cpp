@@ -11,7 +11,7 @@
 #include "core/delays.h"
 #include "core/format.h"
 #include "dialogs/combat_result_dialog.h"
-#include "game/map_actions.h"
+#include "game/input/map_actions.h"
 #include "gui/control.h"
 #include "gui/edit_box.h"
 #include "gui/hint_box.h"

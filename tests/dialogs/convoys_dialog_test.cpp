@@ -5,7 +5,7 @@
 #include "dialogs/small_dialogs.h"
 #include "dialogs/panel.h"
 #include "dialogs/text_dialog.h"
-#include "game/map_actions.h"
+#include "game/input/map_actions.h"
 #include "gui/list_box.h"
 #include "gui/scroll_bar.h"
 #include "support/english_texts.h"

@@ -21,7 +21,7 @@
 #include "game/actions.h"
 #include "game/game_fixture.h"
 #include "game/gra.h"
-#include "game/saver.h"
+#include "game/save/saver.h"
 #include "gui/gui_state.h"
 #include "platform/app.h"
 #include "platform/messages.h"

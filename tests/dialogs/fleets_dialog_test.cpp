@@ -9,7 +9,7 @@
 #include "dialogs/panel.h"
 #include "dialogs/small_dialogs.h"
 #include "game/actions.h"
-#include "game/map_actions.h"
+#include "game/input/map_actions.h"
 #include "gui/edit_box.h"
 #include "gui/list_box.h"
 #include "units/fleet.h"

@@ -12,7 +12,7 @@
 #include "dialogs/panel.h"
 #include "support/english_texts.h"
 #include "game/actions.h"
-#include "game/map_actions.h"
+#include "game/input/map_actions.h"
 #include "gui/list_box.h"
 #include "units/fleet.h"
 #include "units/unit.h"

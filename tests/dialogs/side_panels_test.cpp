@@ -24,7 +24,7 @@
 #include "framework/ui_dump_file.h"
 #include "game/actions.h"
 #include "game/game_digest.h"
-#include "game/map_actions.h"
+#include "game/input/map_actions.h"
 #include "game/reports.h"
 #include "game/split_rules.h"
 #include "game/temp.h"

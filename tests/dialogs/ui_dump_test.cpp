@@ -15,7 +15,7 @@
 #include "framework/framework.h"
 #include "framework/log_capture.h"
 #include "framework/ui_dump_file.h"
-#include "game/map_actions.h"
+#include "game/input/map_actions.h"
 #include "gui/list_box.h"
 #include "gui/scroll_bar.h"
 #include "gui/tab_frame.h"

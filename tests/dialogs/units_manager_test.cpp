@@ -10,7 +10,7 @@
 #include "game/actions.h"
 #include "dialogs/dialog_state.h"
 #include "dialogs/units_dialog.h"
-#include "game/map_actions.h"
+#include "game/input/map_actions.h"
 #include "game/actions.h"
 #include "gui/list_box.h"
 #include "gui/tab_frame.h"

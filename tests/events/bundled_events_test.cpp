@@ -23,7 +23,7 @@
 #include "events/events.h"
 #include "game/game_fixture.h"
 #include "game/gra.h"
-#include "game/saver.h"
+#include "game/save/saver.h"
 #include "game/sim.h"
 #include "support/europe1939.h"
 #include "units/convoy.h"

@@ -19,7 +19,7 @@
 #include "core/text.h"
 #include "events/events.h"
 #include "game/game_fixture.h"
-#include "game/saver.h"
+#include "game/save/saver.h"
 #include "support/europe1939.h"
 #include "world/country/saved_ranges.h"
 

@@ -18,7 +18,7 @@
 #include "core/text.h"
 #include "events/events.h"
 #include "game/game_fixture.h"
-#include "game/saver.h"
+#include "game/save/saver.h"
 #include "game/sim.h"
 #include "support/europe1939.h"
 #include "units/convoy.h"

@@ -21,7 +21,7 @@
 #include "game/actions.h"
 #include "game/game_fixture.h"
 #include "game/reports.h"
-#include "game/saver.h"
+#include "game/save/saver.h"
 #include "game/sim.h"
 #include "support/europe1939.h"
 #include "units/convoy.h"

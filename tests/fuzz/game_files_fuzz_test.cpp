@@ -15,7 +15,7 @@
 #include "fuzz/harness.h"
 #include "game/game_fixture.h"
 #include "game/ai_thread.h"
-#include "game/saver.h"
+#include "game/save/saver.h"
 #include "game/shown_ships.h"
 #include "units/unit.h"
 #include "world/city.h"

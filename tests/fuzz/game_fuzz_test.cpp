@@ -13,7 +13,7 @@
 #include "framework/gui_layout.h"
 #include "framework/settings.h"
 #include "fuzz/harness.h"
-#include "game/fleet_files.h"
+#include "game/save/fleet_files.h"
 #include "game/game_fixture.h"
 #include "game/gra.h"
 #include "units/convoy.h"

@@ -25,7 +25,7 @@
 #include "game/ai_thread.h"
 #include "game/gra.h"
 #include "game/reports.h"
-#include "game/saver.h"
+#include "game/save/saver.h"
 
 namespace {
 

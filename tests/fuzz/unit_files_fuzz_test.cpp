@@ -5,7 +5,7 @@
 #include "core/text.h"
 #include "fuzz/harness.h"
 #include "game/game_fixture.h"
-#include "game/saver.h"
+#include "game/save/saver.h"
 #include "units/fleet.h"
 #include "units/unit.h"
 #include "world/country/commander.h"

@@ -7,11 +7,11 @@
 #include <iterator>
 
 #include "core/fatal.h"
-#include "game/fleet_files.h"
+#include "game/save/fleet_files.h"
 #include "game/game_fixture.h"
 #include "framework/game_lock.h"
 #include "game/gra.h"
-#include "game/saver.h"
+#include "game/save/saver.h"
 #include "units/fleet.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "core/paths.h"
 #include "core/test_files.h"
 #include "core/text.h"
-#include "game/saver.h"
+#include "game/save/saver.h"
 #include "support/peak_heap.h"
 #include "units/unit_ops_fixture.h"
 #include "world/city.h"

@@ -32,7 +32,7 @@
 #include "core/textbase.h"
 #include "game/ai_thread.h"
 #include "game/pbem_data.h"
-#include "game/saver.h"
+#include "game/save/saver.h"
 #include "game/temp.h"
 #include "game_fixture.h"
 #include "game/reports.h"

@@ -5,7 +5,7 @@
 #include "core/paths.h"
 #include "world/hex_geometry.h"
 #include "game/gra.h"
-#include "game/saver.h"
+#include "game/save/saver.h"
 #include "game_fixture.h"
 #include "units/attack_plan.h"
 #include "units/unit.h"

@@ -1,7 +1,7 @@
 // Which hex lies under a screen point, and the landing failure bands.
 #include <gtest/gtest.h>
 
-#include "game/map_actions.h"
+#include "game/input/map_actions.h"
 #include "rules/consts.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "framework/textures.h"
 #include "game/dev_start.h"
 #include "game/gra.h"
-#include "game/map_actions.h"
+#include "game/input/map_actions.h"
 #include "gui/gui_state.h"
 #include "platform/messages.h"
 #include "platform/presentation.h"

@@ -7,7 +7,7 @@
 #include "core/paths.h"
 #include "framework/settings.h"
 #include "game/game_fixture.h"
-#include "game/saver.h"
+#include "game/save/saver.h"
 
 using vsk::test::LogCapture;
 

@@ -16,7 +16,7 @@
 #include "game/game_digest.h"
 #include "game/game_fields.h"
 #include "game/game_fixture.h"
-#include "game/saver.h"
+#include "game/save/saver.h"
 #include "game/sim.h"
 #include "support/europe1939.h"
 #include "units/unit.h"

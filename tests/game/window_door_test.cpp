@@ -14,7 +14,7 @@
 #include "framework/framework.h"
 #include "framework/settings.h"
 #include "framework/sounds.h"
-#include "game/map_actions.h"
+#include "game/input/map_actions.h"
 #include "gui/gui_state.h"
 #include "game_fixture.h"
 #include "platform/recording_audio.h"

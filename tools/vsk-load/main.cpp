@@ -26,7 +26,7 @@
 #include "core/text.h"
 #include "events/events.h"
 #include "game/gra.h"
-#include "game/saver.h"
+#include "game/save/saver.h"
 #include "units/fleet.h"
 
 namespace {

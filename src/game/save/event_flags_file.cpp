@@ -10,9 +10,9 @@
 #include "core/log_limit.h"
 #include "core/numbers.h"
 #include "core/paths.h"
-#include "game/game_files_common.h"
+#include "game/save/game_files_common.h"
 #include "game/gra.h"
-#include "game/saver.h"
+#include "game/save/saver.h"
 #include "world/country/saved_ranges.h"
 
 

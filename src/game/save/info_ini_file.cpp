@@ -21,8 +21,8 @@
 #include "game/game_end.h"
 #include "game/gra.h"
 #include "game/pbem_data.h"
-#include "game/saved_game_ranges.h"
-#include "game/saver.h"
+#include "game/save/saved_game_ranges.h"
+#include "game/save/saver.h"
 #include "platform/presentation.h"
 #include "units/unit.h"
 

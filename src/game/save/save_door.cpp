@@ -1,4 +1,4 @@
-#include "game/save_door.h"
+#include "game/save/save_door.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -1,4 +1,4 @@
-#include "game/map_actions.h"
+#include "game/input/map_actions.h"
 
 #include <array>
 #include <cmath>

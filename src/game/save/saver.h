@@ -110,7 +110,7 @@ class cGameSaver {
   // when the file cannot be written.
   bool writeConvoys(const std::wstring& folder);
  protected:
-  // The read-back of the written folder (game/save_door.h): false when it
+  // The read-back of the written folder (game/save/save_door.h): false when it
   // was refused, the folder then kept aside and failure_ saying why.
   bool readBackPasses(vsk::SaveFolderTransaction& transaction, const std::filesystem::path& target);
 

@@ -8,7 +8,7 @@
 #include "core/paths.h"
 #include "core/text.h"
 #include "game/gra.h"
-#include "game/saver.h"
+#include "game/save/saver.h"
 #include "units/fleet.h"
 #include "units/unit.h"
 #include "world/country/commander.h"

@@ -12,7 +12,7 @@
 #include "world/hex_geometry.h"
 #include "framework/settings.h"
 #include "game/gra.h"
-#include "game/map_actions.h"
+#include "game/input/map_actions.h"
 #include "platform/presentation.h"
 #include "units/attack_plan.h"
 #include "units/combat_result.h"

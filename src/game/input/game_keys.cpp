@@ -14,7 +14,7 @@
 #include "game/replacement_rules.h"
 #include "game/flying_texts.h"
 #include "game/gra.h"
-#include "game/info_bar.h"
+#include "game/input/info_bar.h"
 #include "platform/presentation.h"
 #include "units/unit.h"
 #include "world/country/country.h"

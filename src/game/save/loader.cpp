@@ -15,7 +15,7 @@
 #include "game/flying_texts.h"
 #include "game/gra.h"
 #include "game/reports.h"
-#include "game/saver.h"
+#include "game/save/saver.h"
 #include "game/shown_ships.h"
 #include "core/text.h"
 #include "game/pbem_data.h"

@@ -4,7 +4,7 @@
 #include "core/format.h"
 #include "core/paths.h"
 #include "game/gra.h"
-#include "game/saver.h"
+#include "game/save/saver.h"
 #include "units/convoy.h"
 #include "world/line_reader.h"
 

@@ -1,4 +1,4 @@
-#include "game/saver.h"
+#include "game/save/saver.h"
 
 #include <system_error>
 #include <vector>
@@ -10,11 +10,11 @@
 #include "core/text.h"
 #include "core/textbase.h"
 #include "game/ai_thread.h"
-#include "game/fleet_files.h"
+#include "game/save/fleet_files.h"
 #include "game/gra.h"
 #include "game/pbem_data.h"
 #include "game/reports.h"
-#include "game/save_door.h"
+#include "game/save/save_door.h"
 #include "game/shown_ships.h"
 #include "platform/presentation.h"
 #include "world/city.h"

@@ -1,4 +1,4 @@
-#include "game/fleet_files.h"
+#include "game/save/fleet_files.h"
 
 #include <unordered_set>
 
@@ -10,7 +10,7 @@
 #include "core/paths.h"
 #include "core/text.h"
 #include "game/gra.h"
-#include "game/saver.h"
+#include "game/save/saver.h"
 #include "units/fleet.h"
 #include "units/saved_unit_ranges.h"
 #include "units/unit.h"

@@ -12,9 +12,9 @@
 #include "core/numbers.h"
 #include "core/paths.h"
 #include "core/text.h"
-#include "game/game_files_common.h"
+#include "game/save/game_files_common.h"
 #include "game/gra.h"
-#include "game/saver.h"
+#include "game/save/saver.h"
 #include "units/unit.h"
 #include "world/city.h"
 
