@@ -48,7 +48,7 @@ TEST(Delays, HandEditedDelaysAreHeldToTheirSlidersRange) {
       {kDelayControlHint, "-1", 0.f, L"Delay/ControlHint = \"-1\" is outside 0..20000; using 0"},
       {kDelayAIMoveBetween, "2147483647", 20000.f, L"Delay/AIMoveBetween = \"2147483647\" is outside 0..20000"},
       {kDelayAIMoveAfter, "2147483648", 20000.f, L"Delay/AIMoveAfter = \"2147483648\" is outside 0..20000"},
-      {kDelayAICombatBefore, "99999ms", 20000.f, L"Delay/AICombatBefore = \"99999ms\" is outside 0..20000"},
+      {kDelayAICombatBefore, "99999ms", 1000.f, L"Delay/AICombatBefore = \"99999ms\" is no whole number; using 1000"},
       {kDelayAICombatAfter, "20000", 20000.f, nullptr},
       {kDelayAICombatResult, "-1000", -1000.f, nullptr},
       {kDelayHumanCombatResult, "-5000", -1000.f,
