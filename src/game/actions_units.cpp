@@ -81,7 +81,7 @@ Result movesRefused(vsk::Refusal reason, double cost, std::wstring* hint) {
 
 }  // namespace
 
-Result moveStrategically(cGra& game, cJednostka& unit, int x, int y, Mode mode,
+Result moveStrategically(cGra& game, cJednostka& unit, int x, int y, Actor who, Mode mode,
                          const std::function<void()>& between, std::wstring* hint) {
   cCountry* current = game.temp.currentCountry;
   if (!current || unit.countryId != current->id) return movesRefused(vsk::Refusal::kNotOwnedUnit, 0.0, hint);
@@ -89,7 +89,7 @@ Result moveStrategically(cGra& game, cJednostka& unit, int x, int y, Mode mode,
   const bool anywhere = x == kAnyHex && y == kAnyHex;
   // The player picks a destination by rail; the computer names its own
   // free hex (it may take an unwatched unit straight to a city).
-  const bool byPlayer = current->isHumanControlled();
+  const bool byPlayer = who == Actor::kPlayer;
   if (const vsk::Refusal why = unit.strategicMoveRefusal(anywhere || byPlayer, hint); why != vsk::Refusal::kNone)
     return {why, cost};
   const Result done{vsk::Refusal::kNone, cost};
@@ -99,7 +99,7 @@ Result moveStrategically(cGra& game, cJednostka& unit, int x, int y, Mode mode,
   if (!map || !map->isInside(x, y) || map->getHex(x, y)->unit || !byRail)
     return movesRefused(vsk::Refusal::kStrategicMoveNotADestination, cost, hint);
   if (mode == Mode::kTest) return done;
-  if (current->isHumanControlled()) {
+  if (byPlayer) {
     // The player hears his unit leave, and it leaves its trenches.
     if (auto* land = dynamic_cast<cJednostkaLadowa*>(&unit)) {
       const vsk::GameAction action("strategic move");
@@ -255,15 +255,14 @@ Result nuclearStrike(cGra& game, cJednostkaLotnicza& bomber, cHex* hex, sCombatR
   return check;
 }
 
-Result drop(cGra& game, cJednostkaLadowa& unit, int x, int y, Mode mode, std::wstring* report, bool* landed,
+Result drop(cGra& game, cJednostkaLadowa& unit, int x, int y, Actor who, Mode mode, std::wstring* report, bool* landed,
             std::wstring* hint) {
   if (landed) *landed = false;
   const cCountry* current = game.temp.currentCountry;
   if (!current || unit.countryId != current->id) return movesRefused(vsk::Refusal::kNotOwnedUnit, 0.0, hint);
-  // The computer's divisions drop frozen or short of supply, as they always
-  // have; the player's do not.
-  if (const vsk::Refusal why = unit.airborneAssaultRefusal(current->isHumanControlled(), hint);
-      why != vsk::Refusal::kNone)
+  // The computer's divisions drop frozen or short of supply; the player's do
+  // not.
+  if (const vsk::Refusal why = unit.airborneAssaultRefusal(who == Actor::kPlayer, hint); why != vsk::Refusal::kNone)
     return {why};
   const bool anywhere = x == kAnyHex && y == kAnyHex;
   if (anywhere && mode == Mode::kTest) return {};

@@ -44,13 +44,15 @@ bool moveLandAlongPath(cJednostkaLadowa& unit, int x, int y);
 // (x, y), its price (the cost) paid: strategic move points, production
 // points for an air unit. `between` runs after the unit left its hex and
 // before it enters the new one (the computer's pauses); the player's unit
-// is heard and loses its trench bonus. Refused for a unit of another
-// country, what the unit's rule refuses (strategicMoveRefusal: the price,
-// the action points and freeze, the supply) and a target off the map or
-// held by a unit. At kAnyHex (tested only) the unit's rule asks too for
-// the railroad and a destination on it; `hint` (when given) gets the
-// unit panel's hint.
-Result moveStrategically(cGra& game, cJednostka& unit, int x, int y, Mode mode = Mode::kExecute,
+// is heard and loses its trench bonus. Refused for a
+// unit of another country, what the unit's rule refuses
+// (strategicMoveRefusal: the price, the action points and freeze, the
+// supply) and a target off the map or held by a unit; the player's land
+// unit, a target that is no destination by rail (the computer's picks its
+// own hex, game/computer_rules.h). At kAnyHex (tested only) the unit's rule
+// asks too for the railroad and a destination on it; `hint` (when given)
+// gets the unit panel's hint.
+Result moveStrategically(cGra& game, cJednostka& unit, int x, int y, Actor who, Mode mode = Mode::kExecute,
                          const std::function<void()>& between = {}, std::wstring* hint = nullptr);
 // A fleet's voyage towards a sea node.
 void sail(cFleet& fleet, int nodeId);
@@ -114,8 +116,10 @@ Result nuclearStrike(cGra& game, cJednostkaLotnicza& bomber, cHex* hex, sCombatR
 // the action points and freeze, the supply, the turns between drops), a
 // target off the map or beyond the drop range, and one a unit holds. At
 // kAnyHex (tested only) the unit's rule alone; `hint` (when given) gets the
-// unit panel's hint. `landed` (when given) says whether it landed.
-Result drop(cGra& game, cJednostkaLadowa& unit, int x, int y, Mode mode = Mode::kExecute,
+// unit panel's hint. `landed` (when given) says whether it landed. The
+// computer's division is not refused for the freeze or the supply
+// (game/computer_rules.h).
+Result drop(cGra& game, cJednostkaLadowa& unit, int x, int y, Actor who, Mode mode = Mode::kExecute,
             std::wstring* report = nullptr, bool* landed = nullptr, std::wstring* hint = nullptr);
 
 // ---- Removals and transfers

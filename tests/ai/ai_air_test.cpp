@@ -479,7 +479,7 @@ TEST(AiBombing, ADropTheActionRefusesIsNotMade) {
     cJednostkaLadowa* u = w.division(23, 1);
     c.set(*u);
     cCountryAI& ai = w.current(1);
-    const actions::Result test = actions::drop(w.game, *u, 20, 1, actions::Mode::kTest);
+    const actions::Result test = actions::drop(w.game, *u, 20, 1, actions::Actor::kComputer, actions::Mode::kTest);
     EXPECT_EQ(test.reason, c.reason);
     ai.buildUnitLists();
     ai.paratroopDrops();
