@@ -99,14 +99,12 @@ Result moveStrategically(cGra& game, cJednostka& unit, int x, int y, Actor who, 
   if (!map || !map->isInside(x, y) || map->getHex(x, y)->unit || !byRail)
     return movesRefused(vsk::Refusal::kStrategicMoveNotADestination, cost, hint);
   if (mode == Mode::kTest) return done;
-  if (byPlayer) {
-    // The player hears his unit leave, and it leaves its trenches.
-    if (auto* land = dynamic_cast<cJednostkaLadowa*>(&unit)) {
-      const vsk::GameAction action("strategic move");
-      land->trenchBonusMultiplier = 0;
-    }
-    if (unit.isVisible()) vsk::presentation().playSound(vsk::kSoundStrategicDeployLand);
+  // The unit leaves its trenches, whoever moves it; the player hears it go.
+  if (auto* land = dynamic_cast<cJednostkaLadowa*>(&unit)) {
+    const vsk::GameAction action("strategic move");
+    land->trenchBonusMultiplier = 0;
   }
+  if (byPlayer && unit.isVisible()) vsk::presentation().playSound(vsk::kSoundStrategicDeployLand);
   // Leaving and entering the hexes take the lock each; the wait between
   // them and the payment hold nothing the frame draws.
   const vsk::GameAction action("strategic move", vsk::GameAction::TakenByItsSteps{});

@@ -42,9 +42,9 @@ bool moveLandAlongPath(cJednostkaLadowa& unit, int x, int y);
 // A strategic move of a land or air unit of the country in turn (the unit
 // panel's icon and the map's click, and the computer's) to the free hex
 // (x, y), its price (the cost) paid: strategic move points, production
-// points for an air unit. `between` runs after the unit left its hex and
-// before it enters the new one (the computer's pauses); the player's unit
-// is heard and loses its trench bonus. Refused for a
+// points for an air unit. A land unit leaves its trench bonus behind.
+// `between` runs after the unit left its hex and before it enters the new
+// one (the computer's pauses); the player's unit is heard. Refused for a
 // unit of another country, what the unit's rule refuses
 // (strategicMoveRefusal: the price, the action points and freeze, the
 // supply) and a target off the map or held by a unit; the player's land

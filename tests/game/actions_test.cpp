@@ -294,13 +294,15 @@ TEST(Actions, TheCallerNotTheControllerChoosesTheRule) {
                 player ? Refusal::kDropNotFullActionPoints : Refusal::kNone);
 
       // A strategic move out of supply: only the computer's goes, to the hex
-      // it names.
+      // it names; it leaves the trenches as the player's would.
       cJednostkaLadowa* mover = w.land(1, 1, 0);
       mover->supplySourceX = mover->supplySourceY = 0;
       mover->supplyLevel = 0;
+      mover->trenchBonusMultiplier = 2;
       const actions::Result move = actions::moveStrategically(w.game, *mover, 4, 0, who);
       EXPECT_EQ(move.reason, player ? Refusal::kStrategicMoveOutOfSupply : Refusal::kNone);
       EXPECT_EQ(mover->hexX, player ? 1 : 4);
+      EXPECT_EQ(mover->trenchBonusMultiplier, player ? 2 : 0);
 
       // A level bought: the player's unit loses its move range, the
       // computer's keeps it.
