@@ -170,6 +170,16 @@ bool enemyThere(const cGra& game, int countryId, const cHex& hex) {
   return hex.isLand() && hex.controller != 0 && country->isAtWarWith(hex.controller);
 }
 
+// The computer's bombers hunt ships: a hex of a sea zone in the bomber's
+// reach at ships where a fleet of a country at war with it lies, seen or not.
+bool enemyFleetInReach(const cGra& game, const cJednostkaLotnicza& bomber, const cHex& hex) {
+  if (!hex.isSea() || hex.seaNodeId == 0 || !bomber.isSeaNodeInShipStrikeRange(hex.seaNodeId)) return false;
+  return std::any_of(game.navalUnits.begin(), game.navalUnits.end(), [&](const cJednostkaMorska* ship) {
+    return ship && ship->fleet && ship->fleet->seaNodeId == hex.seaNodeId &&
+           game.relations.isAtWar(ship->countryId, bomber.countryId);
+  });
+}
+
 // A target-picking action's answer for its hex: the hex is a target; a null
 // hex is the button's question, whether there is any target (`targets`, the
 // count of the unit's marking), and executed it names none.
@@ -200,7 +210,8 @@ Result strikeHex(cGra& game, cUnit& attacker, cHex* hex, sCombatResultInfo* resu
   } else if (air) {
     if (const vsk::Refusal why = air->bombardRefusal(); why != vsk::Refusal::kNone) return {why};
     check = strikeTarget(
-        hex, mode, [&](const cHex& h) { return computer || air->isBombardmentTarget(h); },
+        hex, mode,
+        [&](const cHex& h) { return computer ? enemyFleetInReach(game, *air, h) : air->isBombardmentTarget(h); },
         [&] { return air->markBombardmentTargets(false); }, vsk::Refusal::kStrikeNoTarget);
   } else {
     return {vsk::Refusal::kStrikeNotBomber};

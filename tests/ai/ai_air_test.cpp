@@ -3,6 +3,7 @@
 // strike.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 #include "ai/ai_world.h"
@@ -318,6 +319,45 @@ TEST(AiAir, AntiShipStrikesTakeTheZoneOfTheRawDraw) {
     EXPECT_EQ(t->actionPoints, 0) << "one strike for the one point";
     EXPECT_EQ(w.screen.has(L"center 2,0 1"), draw % 2 == 0) << draw;
     EXPECT_EQ(w.screen.has(L"center 3,0 1"), draw % 2 == 1) << draw;
+  }
+}
+
+// The computer's bomber strikes at sea only a zone in its reach at ships
+// where a fleet of its enemy lies; a neutral's fleet, an empty zone, one out
+// of reach or a hex on land is no target of that strike.
+TEST(AiAir, TheComputersStrikeAtSeaNeedsAnEnemyFleetInReach) {
+  struct Case {
+    const char* what;
+    int fleetCountry;  // 0: none
+    int fleetX, targetX;
+    bool target;
+  } cases[] = {
+      {"an enemy's fleet in reach", 2, 3, 3, true},
+      {"a neutral's fleet", 3, 2, 2, false},
+      {"no fleet", 0, 2, 2, false},
+      {"an enemy's fleet out of reach", 2, 9, 9, false},
+      {"an enemy's unit on land", 0, 2, 4, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AiWorld w("p1 p1 ~#1 ~#2 p2 p2 p2 p2 p2 ~#3\n"
+              "p1 p1 ~#1 ~#2 p2 p2 p2 p2 p2 ~#3\n",
+              {1, 2, 0});
+    w.war(1, 2);
+    // The zones in the order of their numbers in the picture.
+    const std::map<int, int> zoneAt = {{2, w.zone(2, 0)}, {3, w.zone(3, 0)}, {9, w.zone(9, 0)}};
+    if (c.fleetCountry != 0) w.fleet(c.fleetCountry, zoneAt.at(c.fleetX), {unit_type::kCruiser});
+    w.land(2, 4, 0);
+    cJednostkaLotnicza* t = w.air(1, 1, 1, unit_type::kTacticalBomber);
+    t->actionPoints = t->startingActionPoints = 1;
+    w.current(1);
+    cHex* hex = w.game.map->getHex(c.targetX, 0);
+    const actions::Result test =
+        actions::strikeHex(w.game, *t, hex, nullptr, actions::Mode::kTest, actions::Actor::kComputer);
+    EXPECT_EQ(test.reason, c.target ? vsk::Refusal::kNone : vsk::Refusal::kStrikeNoTarget);
+    EXPECT_EQ(actions::strikeHex(w.game, *t, hex, nullptr, actions::Mode::kExecute, actions::Actor::kComputer).done(),
+              c.target);
+    EXPECT_EQ(t->actionPoints, c.target ? 0 : 1);
   }
 }
 
