@@ -81,8 +81,8 @@ void clearAttackPlan(cTemp& temp, const char* sourceFile = nullptr, const char* 
 // computer's strikes. Refused for another country's unit; for an air unit,
 // what its strike icon refuses (no bomber, no action points:
 // cJednostkaLotnicza::bombardRefusal) and, aimed by the player, a hex it
-// cannot strike (isBombardmentTarget; the computer's: a hex outside a sea
-// zone in its reach at ships with an enemy's fleet); for a ship, what the fleets dialog's
+// cannot strike (isBombardmentTarget; the computer's: a hex of no sea zone
+// in its reach at ships with an enemy's fleet); for a ship, what the fleets dialog's
 // strike button refuses (cFleet::carrierStrikeRefusal) and a hex that is no
 // target of its fleet (isCarrierStrikeTarget; the computer's: a hex without
 // an enemy's unit). A null hex asks only whether the unit may strike at all, whether

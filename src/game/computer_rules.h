@@ -16,10 +16,10 @@
 //
 // - Air strike (actions::strikeHex, game/actions_units.cpp): the player's
 //   bomber strikes a hex his side sees in reach (isBombardmentTarget). The
-//   computer's bombers hunt ships at sea: they strike the sea zone its
-//   search chose, one in their reach at ships where an enemy fleet lies,
-//   seen or not. (Its bombers strike land units in its attacks and its
-//   tactical strikes through actions::strikeUnit.)
+//   computer's bombers hunt ships at sea: they strike the main hex of the
+//   sea zone its search chose, one in their reach at ships where an enemy
+//   fleet lies, seen or not. (Its bombers strike land units in its attacks
+//   and its tactical strikes through actions::strikeUnit.)
 // - Carrier strike (actions::strikeHex): the player's needs a target of its
 //   fleet (isCarrierStrikeTarget); the computer's strikes the enemy's unit
 //   its carrier's priorities chose on the coasts and in the ports of the
@@ -43,7 +43,8 @@
 //   the investment the track still lacks; the computer one investment's full
 //   cost.
 // - Levels of new units (actions::purchase): the player's are capped by his
-//   research; the computer's come at its research level, level 1 at least.
+//   research; the computer's land units come at its research level, level 1
+//   at least, and its air units at level 1.
 // - Strategic move (actions::moveStrategically, game/actions_units.cpp): the
 //   player's land unit goes by rail to a destination its panel marks, and is
 //   refused out of supply or off the railway; the computer's goes to the free

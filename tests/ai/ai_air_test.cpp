@@ -322,6 +322,30 @@ TEST(AiAir, AntiShipStrikesTakeTheZoneOfTheRawDraw) {
   }
 }
 
+// A zone whose main hex lies on its coast: the bomber strikes the zone's sea
+// hex nearest it, not the land hex.
+TEST(AiAir, AnAntiShipStrikeGoesToASeaHexOfTheZone) {
+  AiWorld w("p1 p1 p2 ~#1 ~#1\n"
+            "p1 p1 p2 ~#1 ~#1\n",
+            {1, 2});
+  w.war(1, 2);
+  const int z = w.zone(2, 0);  // the main hex on the coast
+  w.game.map->getHex(2, 0)->seaNodeId = 0;
+  cJednostkaLadowa* ashore = w.land(2, 2, 0);
+  w.fleet(2, z, {unit_type::kCruiser});
+  cJednostkaLotnicza* t = w.air(1, 1, 1, unit_type::kTacticalBomber);
+  t->actionPoints = t->startingActionPoints = 1;
+  w.game.temp.showActions = true;
+  w.game.temp.lastHumanCountry = &w.country(2);
+  cCountryAI& ai = w.current(1);
+  ai.buildUnitLists();
+  ai.antiShipStrikes();
+  EXPECT_EQ(t->actionPoints, 0) << "the strike was made";
+  EXPECT_FALSE(w.screen.has(L"center 2,0 1")) << "not at the main hex ashore";
+  EXPECT_TRUE(w.screen.has(L"center 3,0 1") || w.screen.has(L"center 3,1 1")) << "at the zone's nearest sea hex";
+  EXPECT_EQ(ashore->strength, 100) << "the unit ashore is not struck";
+}
+
 // The computer's bomber strikes at sea only a zone in its reach at ships
 // where a fleet of its enemy lies; a neutral's fleet, an empty zone, one out
 // of reach or a hex on land is no target of that strike.
