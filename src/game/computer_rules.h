@@ -16,10 +16,10 @@
 //
 // - Air strike (actions::strikeHex, game/actions_units.cpp): the player's
 //   bomber strikes a hex his side sees in reach (isBombardmentTarget). The
-//   computer's bombers hunt ships at sea: they strike the main hex of the
-//   sea zone its search chose, one in their reach at ships where an enemy
-//   fleet lies, seen or not. (Its bombers strike land units in its attacks
-//   and its tactical strikes through actions::strikeUnit.)
+//   computer's bombers hunt ships at sea: they strike a sea hex of the zone
+//   its search chose, one in their reach at ships where an enemy fleet
+//   lies, seen or not. (Its bombers strike land units in its attacks and
+//   its tactical strikes through actions::strikeUnit.)
 // - Carrier strike (actions::strikeHex): the player's needs a target of its
 //   fleet (isCarrierStrikeTarget); the computer's strikes the enemy's unit
 //   its carrier's priorities chose on the coasts and in the ports of the
