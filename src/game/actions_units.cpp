@@ -170,11 +170,10 @@ bool enemyThere(const cGra& game, int countryId, const cHex& hex) {
   return hex.isLand() && hex.controller != 0 && country->isAtWarWith(hex.controller);
 }
 
-// The computer's bombers hunt ships: a hex of a sea zone in the bomber's
+// The computer's bombers hunt ships: a sea hex of a zone in the bomber's
 // reach at ships where a fleet of a country at war with it lies, seen or not.
-// The hex is the zone's main hex, which may lie on its coast.
 bool enemyFleetInReach(const cGra& game, const cJednostkaLotnicza& bomber, const cHex& hex) {
-  if (hex.seaNodeId == 0 || !bomber.isSeaNodeInShipStrikeRange(hex.seaNodeId)) return false;
+  if (!hex.isSea() || hex.seaNodeId == 0 || !bomber.isSeaNodeInShipStrikeRange(hex.seaNodeId)) return false;
   return std::any_of(game.navalUnits.begin(), game.navalUnits.end(), [&](const cJednostkaMorska* ship) {
     return ship && ship->fleet && ship->fleet->seaNodeId == hex.seaNodeId &&
            game.relations.isAtWar(ship->countryId, bomber.countryId);
