@@ -76,21 +76,25 @@
 //
 // The computer's strategic move leaves the trenches as the player's does.
 //
-// Not a rule: the computer's fleets carry the orders its invasion and sea
-// transport planning give them (actions::loadOntoShip's sFleetOrders: the
-// port, the order, the destination and the invasion hex), which its later
-// turns read back from the fleet. The player steers his fleets through the
-// fleets dialog instead; the pointer is the computer's order data, and its
-// presence is not read as a choice of rule.
+// Not a rule but order data: the computer's fleets carry the orders its
+// invasion and sea transport planning give them (actions::loadOntoShip's
+// sFleetOrders: the port, the order, the destination and the invasion hex),
+// which its later turns read back from the fleet. A unit boarding with them
+// sails in a new fleet of its own that holds them, where the player's joins
+// the transport fleet waiting at the port, as the computer steers each of
+// its transports by its own fleet's orders and the player steers his fleets
+// through the fleets dialog. The pointer stays the computer's: the player
+// has no such orders to give.
 //
 // Still read from the controller, with no order to carry an actor: the end
 // of the impulse counts the amphibious points aboard ships into a human
-// country's total only (game/actions_end_of_impulse.cpp) and sends the
-// computer's ships long at sea back to port now and then
-// (game/end_of_impulse.cpp); the computer gives up a convoy that can never
-// sail (units/convoy.cpp); a land battle's computer side against a human one
-// rolls one worse (units/land_combat.cpp); a city whose supply came by
-// convoy is no deployment city of a human country (units/unit_common.cpp).
+// country's total only (game/actions_end_of_impulse.cpp) and now and then
+// cuts short the time at sea counted for the computer's ships long away
+// from port (game/end_of_impulse.cpp); the computer gives up a convoy that
+// can never sail (units/convoy.cpp); a land battle's computer side against a
+// human one rolls one worse (units/land_combat.cpp); a city whose supply
+// came by convoy is no deployment city of a human country
+// (units/unit_common.cpp).
 
 namespace actions {
 
