@@ -59,6 +59,27 @@ void airShowResult(const sCombatResultInfo& report) {
   vsk::presentation().showCombatResult(report, delay);
 }
 
+// The hex an anti-ship strike goes to: the zone's main hex when it is a sea
+// hex of the zone; else (a main hex on the coast or in another zone) the
+// zone's sea hex nearest the bomber. False for a zone without a sea hex.
+bool zoneStrikeHex(cMap& map, int zoneId, const cUnit& bomber, int& x, int& y) {
+  if (const cHex* main = map.isInside(x, y) ? map.getHex(x, y) : nullptr;
+      main && main->isSea() && main->seaNodeId == zoneId)
+    return true;
+  int best = INT_MAX;
+  for (int row = 0; row < map.getHeight(); ++row)
+    for (int col = 0; col < map.getWidth(); ++col) {
+      const cHex* h = map.getHex(col, row);
+      if (!h->isSea() || h->seaNodeId != zoneId) continue;
+      if (const int d = vsk::hexDistance(bomber.hexX, bomber.hexY, col, row); d < best) {
+        best = d;
+        x = col;
+        y = row;
+      }
+    }
+  return best != INT_MAX;
+}
+
 }  // namespace
 
 bool cCountryAI::actionsShown() const { return game_.temp.showActions && game_.temp.lastHumanCountry; }
@@ -272,7 +293,11 @@ void cCountryAI::antiShipStrikes() {
       continue;
     }
     const sWezelGrafuMorz& zone = game_.seaGraph.node(zoneId);
-    const int tx = zone.mainX, ty = zone.mainY;
+    int tx = zone.mainX, ty = zone.mainY;
+    if (!zoneStrikeHex(*map, zoneId, *bomber, tx, ty)) {
+      ++it;
+      continue;
+    }
     const bool shown = (airIsVisible(bomber) || zone.countOwnShips() > 0) && actionsShown();
     if (shown) {
       vsk::presentation().centerMapOnHex(tx, ty, true);

@@ -119,7 +119,7 @@ void cCountryAI::deployNavalUnits() {
     auto* ship = asNaval(ships.front());
     cCity* port = ports.front();
     vsk::logFormat("%s is deploying %s in %s", countryName(), ship->name, port->name);
-    if (!actions::deployShip(game_, *ship, port->getSeaNodeId())) {
+    if (!actions::deployShip(game_, *ship, port->getSeaNodeId(), actions::Actor::kComputer)) {
       refused.insert(ship);
       continue;
     }

@@ -566,7 +566,9 @@ cCity* cCountryAI::pickRichestCityOffFront(const std::vector<cCity*>& cities) co
 bool cCountryAI::moveUnitStrategically(cUnit* unit, cCity* city, int x, int y) {
   auto* mover = dynamic_cast<cJednostka*>(unit);
   if (!mover) return false;
-  if (const actions::Result test = actions::moveStrategically(game_, *mover, x, y, actions::Mode::kTest); !test) {
+  if (const actions::Result test =
+          actions::moveStrategically(game_, *mover, x, y, actions::Actor::kComputer, actions::Mode::kTest);
+      !test) {
     vsk::logFormat("[AI] %s: %s - no strategic move to (%i, %i): %s", countryName(), unit->name, x, y, test.key());
     return false;
   }
@@ -579,7 +581,7 @@ bool cCountryAI::moveUnitStrategically(cUnit* unit, cCity* city, int x, int y) {
     screen.centerMapOnHex(unit->hexX, unit->hexY, true);
     screen.pause(frontDelayMs(kDelayAIMoveBefore));
   }
-  actions::moveStrategically(game_, *mover, x, y, actions::Mode::kExecute, [&] {
+  actions::moveStrategically(game_, *mover, x, y, actions::Actor::kComputer, actions::Mode::kExecute, [&] {
     if (!shown) return;
     screen.pause(frontDelayMs(kDelayAIMoveBetween));
     screen.centerMapOnHex(x, y, true);

@@ -249,13 +249,13 @@ cCountryAI::ePurchaseOutcome cCountryAI::buyLevelOrResearch(int kind, sPurchaseD
     case kPurchaseAirLevel:
       if (decision.airUnit) {
         if (!(points >= decision.airCost)) return ePurchaseOutcome::kNextRequest;
-        actions::levelUp(game_, *asLandOrAir(decision.airUnit));
+        actions::levelUp(game_, *asLandOrAir(decision.airUnit), actions::Actor::kComputer);
       }
       break;
     case kPurchaseLandLevel:
       if (decision.landUnit) {
         if (!(points >= decision.landCost)) return ePurchaseOutcome::kNextRequest;
-        actions::levelUp(game_, *asLandOrAir(decision.landUnit));
+        actions::levelUp(game_, *asLandOrAir(decision.landUnit), actions::Actor::kComputer);
       }
       break;
     default:  // kPurchaseResearch
@@ -352,7 +352,9 @@ cUnit* cCountryAI::createPurchasedUnit(int group, int type) {
 cUnit* cCountryAI::pickAirUnitToLevelUp() {
   for (cUnit* u : ownAirUnits) {
     auto* air = asLandOrAir(u);
-    if (air->level < 5 && unmovedWithPoints(*air) && actions::levelUp(game_, *air, actions::Mode::kTest)) return u;
+    if (air->level < 5 && unmovedWithPoints(*air) &&
+        actions::levelUp(game_, *air, actions::Actor::kComputer, actions::Mode::kTest))
+      return u;
   }
   return nullptr;
 }
@@ -361,7 +363,9 @@ cUnit* cCountryAI::pickArmourUnitToLevelUp() {
   for (cUnit* u : ownLandUnits) {
     if (u->type != 4 && u->type != 5) continue;
     auto* land = asLandOrAir(u);
-    if (land->level < 5 && unmovedWithPoints(*land) && actions::levelUp(game_, *land, actions::Mode::kTest)) return u;
+    if (land->level < 5 && unmovedWithPoints(*land) &&
+        actions::levelUp(game_, *land, actions::Actor::kComputer, actions::Mode::kTest))
+      return u;
   }
   return nullptr;
 }
@@ -389,7 +393,7 @@ cUnit* cCountryAI::pickLandUnitToLevelUp() {
     if (!(wanted > actual)) continue;
     for (cJednostkaLadowa* land : byLevel[n - 2])
       if (land->level < 5 && (unmovedWithPoints(*land) || land->freezeTime > 0) &&
-          actions::levelUp(game_, *land, actions::Mode::kTest))
+          actions::levelUp(game_, *land, actions::Actor::kComputer, actions::Mode::kTest))
         return land;
   }
   return nullptr;

@@ -75,7 +75,9 @@ void sortLandUnitsByEffectiveStrength(std::list<cUnit*>& units, bool greater) {
 }  // namespace
 
 void cCountryAI::applyReplacement(cJednostka& unit, int points) {
-  if (const actions::Result test = actions::buyReplacements(game_, unit, points, actions::Mode::kTest); !test) {
+  if (const actions::Result test =
+          actions::buyReplacements(game_, unit, points, actions::Actor::kComputer, actions::Mode::kTest);
+      !test) {
     vsk::logFormat("[AI] %ls: no replacements for %s (%hs)", countryName(), unit.name, test.key());
     return;
   }
@@ -86,7 +88,7 @@ void cCountryAI::applyReplacement(cJednostka& unit, int points) {
     screen.pause(replacementDelayMs(kDelayAIReplacementBefore));
   }
   float gained = 0.0f;
-  actions::buyReplacements(game_, unit, points, actions::Mode::kExecute, &gained);
+  actions::buyReplacements(game_, unit, points, actions::Actor::kComputer, actions::Mode::kExecute, &gained);
   if (shown) {
     if (cFlyingTextManager* texts = game_.flyingTexts) {
       texts->waitForTexts();
@@ -102,7 +104,7 @@ void cCountryAI::applyReplacement(cJednostka& unit, int points) {
 int cCountryAI::replacementPoints(cJednostka& unit, float limit) const {
   const float budget = std::min(limit, static_cast<float>(country->productionPoints));
   return std::min(affordableReplacementPoints(budget, replacement_rules::pointPrice(unit)),
-                  replacement_rules::limit(game_, unit));
+                  replacement_rules::limit(game_, unit, actions::Actor::kComputer));
 }
 
 void cCountryAI::reinforceAirUnits(float ratio, float limit) {

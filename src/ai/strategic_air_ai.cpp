@@ -97,12 +97,12 @@ void cCountryAI::paratroopDrops() {
     operationalMoveRange(*unit);
     // The drop's own test picks the target: the unit ready, the city free
     // and in reach.
-    const bool ready =
-        unit->actionPoints != 0 && actions::drop(game_, *unit, actions::kAnyHex, actions::kAnyHex, actions::Mode::kTest);
+    const bool ready = unit->actionPoints != 0 && actions::drop(game_, *unit, actions::kAnyHex, actions::kAnyHex,
+                                                                actions::Actor::kComputer, actions::Mode::kTest);
     cCity* city = nullptr;
     if (ready)
       for (cCity* c : targets)
-        if (actions::drop(game_, *unit, c->x, c->y, actions::Mode::kTest)) {
+        if (actions::drop(game_, *unit, c->x, c->y, actions::Actor::kComputer, actions::Mode::kTest)) {
           city = c;
           break;
         }
@@ -115,7 +115,8 @@ void cCountryAI::paratroopDrops() {
       // Read before the drop, which removes a division it loses.
       const std::wstring name = unit->name;
       const int id = unit->id;
-      actions::drop(game_, *unit, city->x, city->y, actions::Mode::kExecute, &report, &landed);
+      actions::drop(game_, *unit, city->x, city->y, actions::Actor::kComputer, actions::Mode::kExecute, &report,
+                    &landed);
       vsk::logFormat("[AI] %s: paradrop of %s (ID=%i) on %s, %s", countryName(), name, id,
                                city->getName(), landed ? "landed" : "lost");
       const std::wstring title = vsk::format("Paratroop drop - %.150s", city->getName());

@@ -228,7 +228,7 @@ cDialogUzupelnien::cDialogUzupelnien(cJednostka* unit)
   // The replacements' one rule: the price of a point and the most points
   // the unit takes that the country pays (0 for a type without a price).
   price_ = replacement_rules::pointPrice(*unit_);
-  cap_ = gGra ? replacement_rules::affordable(*gGra, *unit_) : 0;
+  cap_ = gGra ? replacement_rules::affordable(*gGra, *unit_, actions::Actor::kPlayer) : 0;
 
   addTitleStatic(gui(), kTitle, vsk::format(dialogText("unit_replacement_title"), unit_->name));
   addLabelledEditBox(&gui(), kStrength, L"-", dialogText("unit_replacement_strength_after_hint"),
@@ -269,7 +269,7 @@ void cDialogUzupelnien::refreshBuy(int points) {
   // With nothing the unit can take, Buy says why not even one point; else
   // it is the purchase of the slider's points.
   const actions::Result test =
-      actions::buyReplacements(*gGra, *unit_, cap_ == 0 ? 1 : points, actions::Mode::kTest);
+      actions::buyReplacements(*gGra, *unit_, cap_ == 0 ? 1 : points, actions::Actor::kPlayer, actions::Mode::kTest);
   ok->setEnabled(test.done());
   ok->setTooltip(test ? dialogText("unit_replacement_ok_hint")
                       : vsk::format(dialogText(test.key()), test.cost));
@@ -280,7 +280,8 @@ void cDialogUzupelnien::buy(int points) {
   float gained = 0.0f;
   // A dialog gone stale (the unit acted meanwhile, the points were spent)
   // buys nothing.
-  if (!actions::buyReplacements(*gGra, *unit_, points, actions::Mode::kExecute, &gained)) return;
+  if (!actions::buyReplacements(*gGra, *unit_, points, actions::Actor::kPlayer, actions::Mode::kExecute, &gained))
+    return;
   if (gGra->flyingTexts) {
     cFlyingTextManager& texts = *gGra->flyingTexts;
     texts.waitForTexts();

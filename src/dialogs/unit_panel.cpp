@@ -354,7 +354,7 @@ void unitFillTypeAndLevel(UnitSheet& sheet, cUnit& unit, cJednostka& j) {
   }
   sheet.valueText(cUnitPanel::kLevel, vsk::format("%i", j.level));
   std::wstring levelHint;
-  const actions::Result level = actions::levelUp(*gGra, j, actions::Mode::kTest, &levelHint);
+  const actions::Result level = actions::levelUp(*gGra, j, actions::Actor::kPlayer, actions::Mode::kTest, &levelHint);
   sheet.icon(cUnitPanel::kLevelUp, level.done(), levelHint);
 }
 
@@ -431,7 +431,7 @@ void unitFillEffectiveness(UnitSheet& sheet, cJednostka& j, const cJednostkaLado
 
 // The replacements icon: whether the unit would take one point now.
 void unitCheckReplacements(UnitSheet& sheet, cJednostka& j) {
-  const actions::Result test = actions::buyReplacements(*gGra, j, 1, actions::Mode::kTest);
+  const actions::Result test = actions::buyReplacements(*gGra, j, 1, actions::Actor::kPlayer, actions::Mode::kTest);
   sheet.icon(cUnitPanel::kReplacements, test.done(),
              test ? dialogText("unitpanel_strength_icon_hint") : vsk::format(dialogText(test.key()), test.cost));
 }
@@ -463,17 +463,19 @@ void unitCheckStrike(UnitSheet& sheet, int id, const actions::Result& test, cons
 void unitCheckActions(UnitSheet& sheet, cJednostka& j) {
   using actions::kAnyHex;
   constexpr actions::Mode kTest = actions::Mode::kTest;
+  constexpr actions::Actor kPlayer = actions::Actor::kPlayer;
   auto* land = dynamic_cast<cJednostkaLadowa*>(&j);
   auto* air = dynamic_cast<cJednostkaLotnicza*>(&j);
-  unitCheck(sheet, cUnitPanel::kStrategicMove,
-            [&](std::wstring* h) { return actions::moveStrategically(*gGra, j, kAnyHex, kAnyHex, kTest, {}, h).done(); });
+  unitCheck(sheet, cUnitPanel::kStrategicMove, [&](std::wstring* h) {
+    return actions::moveStrategically(*gGra, j, kAnyHex, kAnyHex, kPlayer, kTest, {}, h).done();
+  });
   std::wstring hint;
   const actions::Result split = actions::split(*gGra, j, nullptr, nullptr, kTest, &hint);
   sheet.icon(cUnitPanel::kSplit, split.done(), hint);
   const actions::Result merge = actions::merge(*gGra, j, nullptr, kTest, &hint);
   sheet.icon(cUnitPanel::kMerge, merge.done(), hint);
   unitCheck(sheet, cUnitPanel::kAirborne, [&](std::wstring* h) {
-    return land ? actions::drop(*gGra, *land, kAnyHex, kAnyHex, kTest, nullptr, nullptr, h).done()
+    return land ? actions::drop(*gGra, *land, kAnyHex, kAnyHex, kPlayer, kTest, nullptr, nullptr, h).done()
                 : j.canAirborneAssault(h);
   });
   unitCheckLoading(sheet, j, false);
@@ -882,9 +884,10 @@ void cUnitPanel::markForMapAction(int action) {
   // A map action starts only where its action's test would allow a hex.
   using actions::kAnyHex;
   constexpr actions::Mode kTest = actions::Mode::kTest;
+  constexpr actions::Actor kPlayer = actions::Actor::kPlayer;
   switch (action) {
     case kStrategicMove:
-      if (!j || !actions::moveStrategically(*gGra, *j, kAnyHex, kAnyHex, kTest)) return;
+      if (!j || !actions::moveStrategically(*gGra, *j, kAnyHex, kAnyHex, kPlayer, kTest)) return;
       startMapAction(map_action::kStrategicMove);
       if (gGra->strategicMoves) {
         if (land) gGra->strategicMoves->markDestinations(j, true);
@@ -892,7 +895,7 @@ void cUnitPanel::markForMapAction(int action) {
       }
       return;
     case kAirborne:
-      if (!land || !actions::drop(*gGra, *land, kAnyHex, kAnyHex, kTest)) return;
+      if (!land || !actions::drop(*gGra, *land, kAnyHex, kAnyHex, kPlayer, kTest)) return;
       startMapAction(map_action::kAirborne);
       land->markParadropHexes();
       return;
@@ -944,7 +947,8 @@ void cUnitPanel::onGUIEvent(int, int controlId, void* control) {
     case kRename: openRenameDialog(); return;
     case kUpgrade: upgrade(); return;
     case kLevelUp:
-      if (auto* j = dynamic_cast<cJednostka*>(shownUnit); j && actions::levelUp(*gGra, *j)) removeFromAssaultPlan();
+      if (auto* j = dynamic_cast<cJednostka*>(shownUnit); j && actions::levelUp(*gGra, *j, actions::Actor::kPlayer))
+        removeFromAssaultPlan();
       refresh();
       return;
     case kSupplySource:

@@ -93,13 +93,15 @@ std::vector<std::wstring> unitRowStart(cJednostka& u) {
 // The deployment's test before a hex is picked: the Deploy button's state.
 actions::Result unitsDeployTest(cGra& game, cUnit& unit) {
   if (auto* ship = dynamic_cast<cJednostkaMorska*>(&unit))
-    return actions::deployShip(game, *ship, actions::kAnyHex, actions::Mode::kTest);
+    return actions::deployShip(game, *ship, actions::kAnyHex, actions::Actor::kPlayer, actions::Mode::kTest);
   if (auto* j = dynamic_cast<cJednostka*>(&unit))
     return actions::deployNear(game, *j, actions::kAnyHex, actions::kAnyHex, actions::Mode::kTest);
   return {vsk::Refusal::kNotOwnedUnit};
 }
 // The level-up mark: the action's own test run, as on the unit panel.
-bool unitsLevelUpOpen(cJednostka& u) { return gGra && actions::levelUp(*gGra, u, actions::Mode::kTest).done(); }
+bool unitsLevelUpOpen(cJednostka& u) {
+  return gGra && actions::levelUp(*gGra, u, actions::Actor::kPlayer, actions::Mode::kTest).done();
+}
 
 std::vector<std::wstring> landRow(cJednostkaLadowa& u) {
   std::vector<std::wstring> row = unitRowStart(u);

@@ -144,7 +144,7 @@ float pointPrice(cJednostka& unit) {
   return price > 0.0f ? price : 0.0f;
 }
 
-int limit(const cGra& game, cJednostka& unit) {
+int limit(const cGra& game, cJednostka& unit, actions::Actor who) {
   const cCountry* country = replacementCountry(game, unit);
   if (!country || !replacementPriced(unit)) return 0;
   const ReplacementSlots& slot = replacementSlots();
@@ -152,7 +152,7 @@ int limit(const cGra& game, cJednostka& unit) {
   const bool land = unit.isLand();
   long long most = rules.supplyPerformance(land ? kReplacementRowLand : kReplacementRowAir, unit.supplyLevel);
   const float maxValue = unit.getMaxStrengthValue();
-  if (!country->isHumanControlled()) {
+  if (who == actions::Actor::kComputer) {
     // The computer's air units: a fighter takes half the supply's cap, and
     // none beyond strength 4 (a fighter) or 8.
     if (land) return static_cast<int>(std::clamp<long long>(std::min<long long>(most, 100LL - unit.strength), 0, 100));
@@ -179,9 +179,9 @@ int limit(const cGra& game, cJednostka& unit) {
   return static_cast<int>(std::clamp<long long>(std::min(most, room), 0, 1000000));
 }
 
-int affordable(const cGra& game, cJednostka& unit) {
+int affordable(const cGra& game, cJednostka& unit, actions::Actor who) {
   const cCountry* country = replacementCountry(game, unit);
-  int points = limit(game, unit);
+  int points = limit(game, unit, who);
   if (!country || points <= 0) return 0;
   const float price = pointPrice(unit);
   // A price of 0 never divides: the purse sets no limit then.
@@ -308,14 +308,14 @@ Result deployNear(cGra& game, cJednostka& unit, int x, int y, Mode mode) {
   return {};
 }
 
-Result deployShip(cGra& game, cJednostkaMorska& ship, int nodeId, Mode mode) {
+Result deployShip(cGra& game, cJednostkaMorska& ship, int nodeId, Actor who, Mode mode) {
   if (const vsk::Refusal why = deploymentRefusal(game, ship); why != vsk::Refusal::kNone) return economyRefused(why);
   if (nodeId == kAnyHex && mode == Mode::kTest)
     return economyRefused(ship.markAttackableHexes(false) != 0 ? vsk::Refusal::kNone
                                                                : vsk::Refusal::kDeployNoDestination);
-  // The computer's ships go into any port of their country, as they always
-  // have; the player's need the port's size.
-  const bool bySize = game.temp.currentCountry->isHumanControlled();
+  // The computer's ships go into any port of their country; the player's
+  // need the port's size.
+  const bool bySize = who == Actor::kPlayer;
   if (!game.seaGraph.isValidId(nodeId) || !ship.isDeployPort(game.seaGraph.node(nodeId), bySize))
     return economyRefused(vsk::Refusal::kDeployNotADestination);
   if (mode == Mode::kTest) return {};
@@ -324,18 +324,18 @@ Result deployShip(cGra& game, cJednostkaMorska& ship, int nodeId, Mode mode) {
   return {};
 }
 
-Result buyReplacements(cGra& game, cJednostka& unit, int points, Mode mode, float* gained) {
+Result buyReplacements(cGra& game, cJednostka& unit, int points, Actor who, Mode mode, float* gained) {
   cCountry* current = game.temp.currentCountry;
   if (!current || unit.countryId != current->id) return economyRefused(vsk::Refusal::kNotOwnedUnit);
   if (points < 1) return economyRefused(vsk::Refusal::kReplacementsNoPoints);
   if (const vsk::Refusal why = unit.reinforceRefusal(); why != vsk::Refusal::kNone) return economyRefused(why);
-  if (points > replacement_rules::limit(game, unit)) return economyRefused(vsk::Refusal::kReplacementsOverLimit);
+  if (points > replacement_rules::limit(game, unit, who)) return economyRefused(vsk::Refusal::kReplacementsOverLimit);
   const float price = static_cast<float>(points) * replacement_rules::pointPrice(unit);
   if (!economyAffords(*current, static_cast<double>(price)))
     return economyRefused(vsk::Refusal::kReplacementsNotEnoughPoints, static_cast<double>(price));
   const Result done{vsk::Refusal::kNone, static_cast<double>(price)};
   if (mode == Mode::kTest) return done;
-  const bool human = current->isHumanControlled();
+  const bool human = who == Actor::kPlayer;
   const ReplacementSlots& slot = replacementSlots();
   const float experiencePerPoint =
       human ? current->rules.floatAt(unit.isLand() ? slot.experienceLand : slot.experienceAir) : 0.0f;
@@ -429,7 +429,7 @@ Result investInResearch(const cGra& game, cCountry& country, int slot, Actor who
 
 // ---- The player's purchases, repairs and harbours
 
-Result levelUp(cGra& game, cJednostka& unit, Mode mode, std::wstring* hint) {
+Result levelUp(cGra& game, cJednostka& unit, Actor who, Mode mode, std::wstring* hint) {
   const cCountry* current = game.temp.currentCountry;
   if (!current || unit.countryId != current->id) {
     if (hint) *hint = textBase().getText(vsk::refusalKey(vsk::Refusal::kNotOwnedUnit));
@@ -440,7 +440,7 @@ Result levelUp(cGra& game, cJednostka& unit, Mode mode, std::wstring* hint) {
   const Result done{vsk::Refusal::kNone, cost};
   if (mode == Mode::kTest) return done;
   const vsk::GameAction action("buy a level");
-  unit.levelUp(!current->isHumanControlled());
+  unit.levelUp(who == Actor::kComputer);
   return done;
 }
 

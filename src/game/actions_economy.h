@@ -45,8 +45,8 @@ struct Purchase {
 // another country and what the unit's rule refuses (levelUpRefusal: levels
 // switched off, the harbour, the highest level, the research, the action
 // points, the price). The player's unit loses its move range; the
-// computer's is shown with its pauses.
-Result levelUp(cGra& game, cJednostka& unit, Mode mode = Mode::kExecute, std::wstring* hint = nullptr);
+// computer's keeps it and is shown with its pauses.
+Result levelUp(cGra& game, cJednostka& unit, Actor who, Mode mode = Mode::kExecute, std::wstring* hint = nullptr);
 // A reserve unit of the country in turn placed on the free hex (x, y) (the
 // units dialog's button and the map's click, and the computer's), supplied
 // by the city there or beside it (deployCityNear); a ship into the port of
@@ -54,12 +54,12 @@ Result levelUp(cGra& game, cJednostka& unit, Mode mode = Mode::kExecute, std::ws
 // a unit of another country, one out of the reserve or not ready yet, and
 // a target that is no destination: a hex off the map, held by a unit or
 // with no city to supply it; a node that is no port of the ship's country
-// or too small for it. At kAnyHex (tested only) whether the unit has a
-// destination at all (markAttackableHexes).
+// or, placed by the player, too small for it. At kAnyHex (tested only)
+// whether the unit has a destination at all (markAttackableHexes).
 // The player's land or air unit is shown (visibility 6) as it deploys; the
 // computer's keeps the visibility it had.
 Result deployNear(cGra& game, cJednostka& unit, int x, int y, Mode mode = Mode::kExecute);
-Result deployShip(cGra& game, cJednostkaMorska& ship, int nodeId, Mode mode = Mode::kExecute);
+Result deployShip(cGra& game, cJednostkaMorska& ship, int nodeId, Actor who, Mode mode = Mode::kExecute);
 // A ship's hull repaired by `points`, never beyond its maximum.
 void repairShip(cJednostkaMorska& ship, int points);
 // A free commander (in headquarters, of the unit's country and kind) put in
@@ -121,14 +121,14 @@ Result buildHarbour(cGra& game, cHex& hex, cCountry& builder, Mode mode = Mode::
 // `points` replacement points for a unit of the country in turn (the
 // price and the limit are game/replacement_rules.h's): its action
 // points spent, its strength raised, the price (the cost: points x the
-// point's price) paid whole; a human country's unit loses experience for
-// them and its move range is dropped. `gained` (when given) is the
+// point's price) paid whole; the player's unit loses experience for them
+// and its move range is dropped. `gained` (when given) is the
 // effective strength gained. Refused for no points, a unit of another
 // country, one that cannot take replacements now (canReinforce: its
 // strength whole, out of supply, it acted), more points than its limit
 // ("unit_replacement_hint_over_limit"), and a price above what the country
 // holds.
-Result buyReplacements(cGra& game, cJednostka& unit, int points, Mode mode = Mode::kExecute,
+Result buyReplacements(cGra& game, cJednostka& unit, int points, Actor who, Mode mode = Mode::kExecute,
                        float* gained = nullptr);
 
 // ---- Convoys (the player's)

@@ -83,7 +83,7 @@ Result movesRefused(vsk::Refusal reason, double cost, std::wstring* hint) {
 
 }  // namespace
 
-Result moveStrategically(cGra& game, cJednostka& unit, int x, int y, Mode mode,
+Result moveStrategically(cGra& game, cJednostka& unit, int x, int y, Actor who, Mode mode,
                          const std::function<void()>& between, std::wstring* hint) {
   cCountry* current = game.temp.currentCountry;
   if (!current || unit.countryId != current->id) return movesRefused(vsk::Refusal::kNotOwnedUnit, 0.0, hint);
@@ -91,7 +91,7 @@ Result moveStrategically(cGra& game, cJednostka& unit, int x, int y, Mode mode,
   const bool anywhere = x == kAnyHex && y == kAnyHex;
   // The player picks a destination by rail; the computer names its own
   // free hex (it may take an unwatched unit straight to a city).
-  const bool byPlayer = current->isHumanControlled();
+  const bool byPlayer = who == Actor::kPlayer;
   if (const vsk::Refusal why = unit.strategicMoveRefusal(anywhere || byPlayer, hint); why != vsk::Refusal::kNone)
     return {why, cost};
   const Result done{vsk::Refusal::kNone, cost};
@@ -101,14 +101,12 @@ Result moveStrategically(cGra& game, cJednostka& unit, int x, int y, Mode mode,
   if (!map || !map->isInside(x, y) || map->getHex(x, y)->unit || !byRail)
     return movesRefused(vsk::Refusal::kStrategicMoveNotADestination, cost, hint);
   if (mode == Mode::kTest) return done;
-  if (current->isHumanControlled()) {
-    // The player hears his unit leave, and it leaves its trenches.
-    if (auto* land = dynamic_cast<cJednostkaLadowa*>(&unit)) {
-      const vsk::GameAction action("strategic move");
-      land->trenchBonusMultiplier = 0;
-    }
-    if (unit.isVisible()) vsk::presentation().playSound(vsk::kSoundStrategicDeployLand);
+  // The unit leaves its trenches, whoever moves it; the player hears it go.
+  if (auto* land = dynamic_cast<cJednostkaLadowa*>(&unit)) {
+    const vsk::GameAction action("strategic move");
+    land->trenchBonusMultiplier = 0;
   }
+  if (byPlayer && unit.isVisible()) vsk::presentation().playSound(vsk::kSoundStrategicDeployLand);
   // Leaving and entering the hexes take the lock each; the wait between
   // them and the payment hold nothing the frame draws.
   const vsk::GameAction action("strategic move", vsk::GameAction::TakenByItsSteps{});
@@ -242,6 +240,16 @@ bool enemyThere(const cGra& game, int countryId, const cHex& hex) {
   return hex.isLand() && hex.controller != 0 && country->isAtWarWith(hex.controller);
 }
 
+// The computer's bombers hunt ships: a sea hex of a zone in the bomber's
+// reach at ships where a fleet of a country at war with it lies, seen or not.
+bool enemyFleetInReach(const cGra& game, const cJednostkaLotnicza& bomber, const cHex& hex) {
+  if (!hex.isSea() || hex.seaNodeId == 0 || !bomber.isSeaNodeInShipStrikeRange(hex.seaNodeId)) return false;
+  return std::any_of(game.navalUnits.begin(), game.navalUnits.end(), [&](const cJednostkaMorska* ship) {
+    return ship && ship->fleet && ship->fleet->seaNodeId == hex.seaNodeId &&
+           game.relations.isAtWar(ship->countryId, bomber.countryId);
+  });
+}
+
 // A target-picking action's answer for its hex: the hex is a target; a null
 // hex is the button's question, whether there is any target (`targets`, the
 // count of the unit's marking), and executed it names none.
@@ -272,7 +280,8 @@ Result strikeHex(cGra& game, cUnit& attacker, cHex* hex, sCombatResultInfo* resu
   } else if (air) {
     if (const vsk::Refusal why = air->bombardRefusal(); why != vsk::Refusal::kNone) return {why};
     check = strikeTarget(
-        hex, mode, [&](const cHex& h) { return computer || air->isBombardmentTarget(h); },
+        hex, mode,
+        [&](const cHex& h) { return computer ? enemyFleetInReach(game, *air, h) : air->isBombardmentTarget(h); },
         [&] { return air->markBombardmentTargets(false); }, vsk::Refusal::kStrikeNoTarget);
   } else {
     return {vsk::Refusal::kStrikeNotBomber};
@@ -337,15 +346,14 @@ Result nuclearStrike(cGra& game, cJednostkaLotnicza& bomber, cHex* hex, sCombatR
   return check;
 }
 
-Result drop(cGra& game, cJednostkaLadowa& unit, int x, int y, Mode mode, std::wstring* report, bool* landed,
+Result drop(cGra& game, cJednostkaLadowa& unit, int x, int y, Actor who, Mode mode, std::wstring* report, bool* landed,
             std::wstring* hint) {
   if (landed) *landed = false;
   const cCountry* current = game.temp.currentCountry;
   if (!current || unit.countryId != current->id) return movesRefused(vsk::Refusal::kNotOwnedUnit, 0.0, hint);
-  // The computer's divisions drop frozen or short of supply, as they always
-  // have; the player's do not.
-  if (const vsk::Refusal why = unit.airborneAssaultRefusal(current->isHumanControlled(), hint);
-      why != vsk::Refusal::kNone)
+  // The computer's divisions drop frozen or short of supply; the player's do
+  // not.
+  if (const vsk::Refusal why = unit.airborneAssaultRefusal(who == Actor::kPlayer, hint); why != vsk::Refusal::kNone)
     return {why};
   const bool anywhere = x == kAnyHex && y == kAnyHex;
   if (anywhere && mode == Mode::kTest) return {};

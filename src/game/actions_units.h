@@ -42,15 +42,17 @@ bool moveLandAlongPath(cJednostkaLadowa& unit, int x, int y);
 // A strategic move of a land or air unit of the country in turn (the unit
 // panel's icon and the map's click, and the computer's) to the free hex
 // (x, y), its price (the cost) paid: strategic move points, production
-// points for an air unit. `between` runs after the unit left its hex and
-// before it enters the new one (the computer's pauses); the player's unit
-// is heard and loses its trench bonus. Refused for a unit of another
-// country, what the unit's rule refuses (strategicMoveRefusal: the price,
-// the action points and freeze, the supply) and a target off the map or
-// held by a unit. At kAnyHex (tested only) the unit's rule asks too for
-// the railroad and a destination on it; `hint` (when given) gets the
-// unit panel's hint.
-Result moveStrategically(cGra& game, cJednostka& unit, int x, int y, Mode mode = Mode::kExecute,
+// points for an air unit. A land unit leaves its trench bonus behind.
+// `between` runs after the unit left its hex and before it enters the new
+// one (the computer's pauses); the player's unit is heard. Refused for a
+// unit of another country, what the unit's rule refuses
+// (strategicMoveRefusal: the price, the action points and freeze, the
+// supply) and a target off the map or held by a unit; the player's land
+// unit, a target that is no destination by rail (the computer's picks its
+// own hex, game/computer_rules.h). At kAnyHex (tested only) the unit's rule
+// asks too for the railroad and a destination on it; `hint` (when given)
+// gets the unit panel's hint.
+Result moveStrategically(cGra& game, cJednostka& unit, int x, int y, Actor who, Mode mode = Mode::kExecute,
                          const std::function<void()>& between = {}, std::wstring* hint = nullptr);
 // An air unit's rebase onto (x, y).
 void rebase(cJednostkaLotnicza& unit, int x, int y);
@@ -103,7 +105,8 @@ Result sail(cGra& game, cFleet& fleet, int nodeId, Mode mode = Mode::kExecute, A
 // computer's strikes. Refused for another country's unit; for an air unit,
 // what its strike icon refuses (no bomber, no action points:
 // cJednostkaLotnicza::bombardRefusal) and, aimed by the player, a hex it
-// cannot strike (isBombardmentTarget); for a ship, what the fleets dialog's
+// cannot strike (isBombardmentTarget; the computer's: a hex of no sea zone
+// in its reach at ships with an enemy's fleet); for a ship, what the fleets dialog's
 // strike button refuses (cFleet::carrierStrikeRefusal) and a hex that is no
 // target of its fleet (isCarrierStrikeTarget; the computer's: a hex without
 // an enemy's unit). A null hex asks only whether the unit may strike at all, whether
@@ -146,8 +149,10 @@ Result nuclearStrike(cGra& game, cJednostkaLotnicza& bomber, cHex* hex, sCombatR
 // the action points and freeze, the supply, the turns between drops), a
 // target off the map or beyond the drop range, and one a unit holds. At
 // kAnyHex (tested only) the unit's rule alone; `hint` (when given) gets the
-// unit panel's hint. `landed` (when given) says whether it landed.
-Result drop(cGra& game, cJednostkaLadowa& unit, int x, int y, Mode mode = Mode::kExecute,
+// unit panel's hint. `landed` (when given) says whether it landed. The
+// computer's division is not refused for the freeze or the supply
+// (game/computer_rules.h).
+Result drop(cGra& game, cJednostkaLadowa& unit, int x, int y, Actor who, Mode mode = Mode::kExecute,
             std::wstring* report = nullptr, bool* landed = nullptr, std::wstring* hint = nullptr);
 
 // ---- Removals and transfers

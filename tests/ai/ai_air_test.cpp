@@ -3,6 +3,7 @@
 // strike.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 #include "ai/ai_world.h"
@@ -321,6 +322,69 @@ TEST(AiAir, AntiShipStrikesTakeTheZoneOfTheRawDraw) {
   }
 }
 
+// A zone whose main hex lies on its coast: the bomber strikes the zone's sea
+// hex nearest it, not the land hex.
+TEST(AiAir, AnAntiShipStrikeGoesToASeaHexOfTheZone) {
+  AiWorld w("p1 p1 p2 ~#1 ~#1\n"
+            "p1 p1 p2 ~#1 ~#1\n",
+            {1, 2});
+  w.war(1, 2);
+  const int z = w.zone(2, 0);  // the main hex on the coast
+  w.game.map->getHex(2, 0)->seaNodeId = 0;
+  cJednostkaLadowa* ashore = w.land(2, 2, 0);
+  w.fleet(2, z, {unit_type::kCruiser});
+  cJednostkaLotnicza* t = w.air(1, 1, 1, unit_type::kTacticalBomber);
+  t->actionPoints = t->startingActionPoints = 1;
+  w.game.temp.showActions = true;
+  w.game.temp.lastHumanCountry = &w.country(2);
+  cCountryAI& ai = w.current(1);
+  ai.buildUnitLists();
+  ai.antiShipStrikes();
+  EXPECT_EQ(t->actionPoints, 0) << "the strike was made";
+  EXPECT_FALSE(w.screen.has(L"center 2,0 1")) << "not at the main hex ashore";
+  EXPECT_TRUE(w.screen.has(L"center 3,0 1") || w.screen.has(L"center 3,1 1")) << "at the zone's nearest sea hex";
+  EXPECT_EQ(ashore->strength, 100) << "the unit ashore is not struck";
+}
+
+// The computer's bomber strikes at sea only a zone in its reach at ships
+// where a fleet of its enemy lies; a neutral's fleet, an empty zone, one out
+// of reach or a hex on land is no target of that strike.
+TEST(AiAir, TheComputersStrikeAtSeaNeedsAnEnemyFleetInReach) {
+  struct Case {
+    const char* what;
+    int fleetCountry;  // 0: none
+    int fleetX, targetX;
+    bool target;
+  } cases[] = {
+      {"an enemy's fleet in reach", 2, 3, 3, true},
+      {"a neutral's fleet", 3, 2, 2, false},
+      {"no fleet", 0, 2, 2, false},
+      {"an enemy's fleet out of reach", 2, 9, 9, false},
+      {"an enemy's unit on land", 0, 2, 4, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AiWorld w("p1 p1 ~#1 ~#2 p2 p2 p2 p2 p2 ~#3\n"
+              "p1 p1 ~#1 ~#2 p2 p2 p2 p2 p2 ~#3\n",
+              {1, 2, 0});
+    w.war(1, 2);
+    // The zones in the order of their numbers in the picture.
+    const std::map<int, int> zoneAt = {{2, w.zone(2, 0)}, {3, w.zone(3, 0)}, {9, w.zone(9, 0)}};
+    if (c.fleetCountry != 0) w.fleet(c.fleetCountry, zoneAt.at(c.fleetX), {unit_type::kCruiser});
+    w.land(2, 4, 0);
+    cJednostkaLotnicza* t = w.air(1, 1, 1, unit_type::kTacticalBomber);
+    t->actionPoints = t->startingActionPoints = 1;
+    w.current(1);
+    cHex* hex = w.game.map->getHex(c.targetX, 0);
+    const actions::Result test =
+        actions::strikeHex(w.game, *t, hex, nullptr, actions::Mode::kTest, actions::Actor::kComputer);
+    EXPECT_EQ(test.reason, c.target ? vsk::Refusal::kNone : vsk::Refusal::kStrikeNoTarget);
+    EXPECT_EQ(actions::strikeHex(w.game, *t, hex, nullptr, actions::Mode::kExecute, actions::Actor::kComputer).done(),
+              c.target);
+    EXPECT_EQ(t->actionPoints, c.target ? 0 : 1);
+  }
+}
+
 // ---------------------------------------------------------------------------
 
 struct BombingWorld : AirAiWorld {
@@ -479,7 +543,7 @@ TEST(AiBombing, ADropTheActionRefusesIsNotMade) {
     cJednostkaLadowa* u = w.division(23, 1);
     c.set(*u);
     cCountryAI& ai = w.current(1);
-    const actions::Result test = actions::drop(w.game, *u, 20, 1, actions::Mode::kTest);
+    const actions::Result test = actions::drop(w.game, *u, 20, 1, actions::Actor::kComputer, actions::Mode::kTest);
     EXPECT_EQ(test.reason, c.reason);
     ai.buildUnitLists();
     ai.paratroopDrops();

@@ -416,7 +416,8 @@ TEST(AiFronts, AStrategicMoveTheActionRefusesIsNotMade) {
     auto* unit = static_cast<cJednostkaLadowa*>(w.u[0]);
     c.set(w, *unit);
     const int points = w.country(1).strategicMovePoints;
-    const actions::Result test = actions::moveStrategically(w.game, *unit, 3, 1, actions::Mode::kTest);
+    const actions::Result test =
+        actions::moveStrategically(w.game, *unit, 3, 1, actions::Actor::kComputer, actions::Mode::kTest);
     EXPECT_EQ(test.reason, c.reason);
     EXPECT_EQ(ai.moveUnitStrategically(unit, w.front, 3, 1), test.done());
     EXPECT_EQ(w.hex(3, 1).unit == unit, test.done());

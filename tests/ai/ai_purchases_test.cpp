@@ -319,7 +319,7 @@ TEST(AiPurchaseChoice, LevelUpsTheActionsTestRefusesAreNotChosen) {
       c.set(w.game, *u, w.c());
       cCountryAI& ai = w.current(1);
       ai.buildUnitLists();
-      const actions::Result test = actions::levelUp(w.game, *u, actions::Mode::kTest);
+      const actions::Result test = actions::levelUp(w.game, *u, actions::Actor::kComputer, actions::Mode::kTest);
       EXPECT_EQ(test.reason, c.reason);
       EXPECT_EQ(air ? ai.pickAirUnitToLevelUp() : ai.pickArmourUnitToLevelUp(), test ? u : nullptr);
     }
@@ -335,7 +335,8 @@ TEST(AiPurchaseChoice, LevelUpsTheActionsTestRefusesAreNotChosen) {
   armour->actionPoints = armour->startingActionPoints = 4;
   cCountryAI& ai = w.current(1);
   ai.buildUnitLists();
-  EXPECT_EQ(actions::levelUp(w.game, *armour, actions::Mode::kTest).reason, Refusal::kLevelNotEnoughPoints);
+  EXPECT_EQ(actions::levelUp(w.game, *armour, actions::Actor::kComputer, actions::Mode::kTest).reason,
+            Refusal::kLevelNotEnoughPoints);
   EXPECT_EQ(ai.pickArmourUnitToLevelUp(), nullptr);
   w.c().productionPoints = 2.0;
   EXPECT_EQ(ai.pickArmourUnitToLevelUp(), armour);

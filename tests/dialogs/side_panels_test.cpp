@@ -940,7 +940,8 @@ TEST_F(SidePanels, TheLoadAndReplacementIconsReadTheirActionsTests) {
     select(c.x, c.y);
     const actions::Result sea = actions::loadOntoShip(game, *u, false, actions::Mode::kTest);
     const actions::Result amphibious = actions::loadOntoShip(game, *u, true, actions::Mode::kTest);
-    const actions::Result replacements = actions::buyReplacements(game, *u, 1, actions::Mode::kTest);
+    const actions::Result replacements =
+        actions::buyReplacements(game, *u, 1, actions::Actor::kPlayer, actions::Mode::kTest);
     expectButtonIsTheTest(unitPanel()->gui().getControlById(P::kSeaTransport), sea);
     expectButtonIsTheTest(unitPanel()->gui().getControlById(P::kAmphibious), amphibious);
     expectButtonIsTheTest(unitPanel()->gui().getControlById(P::kReplacements), replacements);
@@ -949,7 +950,7 @@ TEST_F(SidePanels, TheLoadAndReplacementIconsReadTheirActionsTests) {
       EXPECT_FALSE(actions::loadOntoShip(game, *u, false));
     }
     if (!replacements) {
-      EXPECT_FALSE(actions::buyReplacements(game, *u, 1));
+      EXPECT_FALSE(actions::buyReplacements(game, *u, 1, actions::Actor::kPlayer));
     }
     EXPECT_EQ(me->transportPoints, points);
     EXPECT_EQ(u->strength, strength);
@@ -1009,7 +1010,7 @@ TEST_F(SidePanels, TheLevelUpIconIsItsActionsTest) {
     u->actionPoints = u->startingActionPoints = 4;
     c.set(game, *u, *me);
     select(2, 1);
-    const actions::Result test = actions::levelUp(game, *u, actions::Mode::kTest);
+    const actions::Result test = actions::levelUp(game, *u, actions::Actor::kPlayer, actions::Mode::kTest);
     EXPECT_EQ(test.reason, c.reason);
     expectButtonIsTheTest(unitPanel()->gui().getControlById(P::kLevelUp), test);
     const int level = u->level;
@@ -1129,11 +1130,11 @@ TEST_F(SidePanels, TheRailDropRebaseAndUndoIconsAreTheirActionsTests) {
     int icon = 0;
     switch (c.icon) {
       case kRail:
-        test = actions::moveStrategically(game, *u, actions::kAnyHex, actions::kAnyHex, kTest);
+        test = actions::moveStrategically(game, *u, actions::kAnyHex, actions::kAnyHex, actions::Actor::kPlayer, kTest);
         icon = P::kStrategicMove;
         break;
       case kDrop:
-        test = actions::drop(game, *para, actions::kAnyHex, actions::kAnyHex, kTest);
+        test = actions::drop(game, *para, actions::kAnyHex, actions::kAnyHex, actions::Actor::kPlayer, kTest);
         icon = P::kAirborne;
         break;
       case kRebase:
@@ -1158,8 +1159,8 @@ TEST_F(SidePanels, TheRailDropRebaseAndUndoIconsAreTheirActionsTests) {
     // take: the unit stays, nothing is paid.
     if (!test && c.icon != kUndo) {
       bool done = false;
-      if (c.icon == kRail) done = actions::moveStrategically(game, *u, 2, 1).done();
-      if (c.icon == kDrop && para) done = actions::drop(game, *para, 2, 1).done();
+      if (c.icon == kRail) done = actions::moveStrategically(game, *u, 2, 1, actions::Actor::kPlayer).done();
+      if (c.icon == kDrop && para) done = actions::drop(game, *para, 2, 1, actions::Actor::kPlayer).done();
       if (c.icon == kRebase) done = actions::rebaseAtOnce(game, *air, 2, 1).done();
       EXPECT_FALSE(done);
       EXPECT_EQ(u->hexX, 1);

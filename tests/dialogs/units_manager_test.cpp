@@ -376,7 +376,8 @@ TEST_F(UnitsManager, TheLevelUpMarkIsTheActionsTest) {
     open(false);
     ASSERT_EQ(list()->getSize(), 1);
     EXPECT_EQ(list()->getItem(0)->texts[7], c.mark);
-    EXPECT_EQ(c.mark == std::wstring(L"+"), actions::levelUp(game, *u, actions::Mode::kTest).done());
+    EXPECT_EQ(c.mark == std::wstring(L"+"),
+              actions::levelUp(game, *u, actions::Actor::kPlayer, actions::Mode::kTest).done());
     clearDialogStack();
     game.landUnits.remove(u);
     delete u;

@@ -12,6 +12,7 @@
 #include "framework/worker_thread.h"
 #include "game/actions.h"
 #include "game/game_fixture.h"
+#include "game/replacement_rules.h"
 #include "support/game_lock.h"
 #include "units/fleet.h"
 #include "units/land_fixture.h"
@@ -248,3 +249,68 @@ TEST(Actions, EachUnitStepIsTheOutermostNamedTakeInsideItsAction) {
 }
 
 }  // namespace
+
+// Who orders an action chooses its rule, whoever controls the country: each
+// order is tried by the player and by the computer of a human country and of
+// a computer one, and only the caller's actor changes the outcome.
+TEST(Actions, TheCallerNotTheControllerChoosesTheRule) {
+  using actions::Actor;
+  using actions::Mode;
+  using vsk::Refusal;
+  using vsk::test::setRule;
+  for (const bool human : {true, false})
+    for (const Actor who : {Actor::kPlayer, Actor::kComputer}) {
+      const bool player = who == Actor::kPlayer;
+      SCOPED_TRACE(std::string(human ? "human country, " : "computer country, ") + (player ? "player" : "computer"));
+      LogCapture log;
+      LandWorld w("p1 p1 p2 p1 p1", {1, 2});
+      cCountry& me = w.country(1);
+      me.humanControlled = human;
+      me.productionPoints = 100;
+      me.setTechLevel(kTechArtillery, 3);
+      w.game.temp.currentCountry = &me;
+      w.hex(2, 0).owner = 2;
+
+      // Replacements on enemy ground: the player's are held to the enemy
+      // territory's cap and cost experience; the computer's are not.
+      setRule(me.rules, "UnitExperience/ExpCostForOneReinforcementPoint_Land", 2);
+      setRule(me.rules, "SupplyLevels/LandUnitMaxSupplyAtEnemyTerritory", 2);
+      for (int s = 0; s < cConsts::kSupplyColumns; ++s) me.rules.setIntAt(cConsts::supplySlot(4, s), 5);
+      cJednostkaLadowa* worn = w.land(1, 2, 0);
+      worn->strength = 50;
+      worn->experience = 20;
+      EXPECT_EQ(replacement_rules::limit(w.game, *worn, who), player ? 2 : 5);
+      EXPECT_EQ(actions::buyReplacements(w.game, *worn, 3, who, Mode::kTest).reason,
+                player ? Refusal::kReplacementsOverLimit : Refusal::kNone);
+      EXPECT_TRUE(actions::buyReplacements(w.game, *worn, 2, who));
+      EXPECT_EQ(worn->strength, 52);
+      EXPECT_EQ(worn->experience, player ? 16 : 20);
+
+      // A frozen division short of supply: only the computer's drops.
+      cJednostkaLadowa* para = w.land(1, 0, 0, 6, unit_type::kAirborne);
+      para->freezeTime = 1;
+      para->supplyLevel = 1;
+      EXPECT_EQ(actions::drop(w.game, *para, actions::kAnyHex, actions::kAnyHex, who, Mode::kTest).reason,
+                player ? Refusal::kDropNotFullActionPoints : Refusal::kNone);
+
+      // A strategic move out of supply: only the computer's goes, to the hex
+      // it names; it leaves the trenches as the player's would.
+      cJednostkaLadowa* mover = w.land(1, 1, 0);
+      mover->supplySourceX = mover->supplySourceY = 0;
+      mover->supplyLevel = 0;
+      mover->trenchBonusMultiplier = 2;
+      const actions::Result move = actions::moveStrategically(w.game, *mover, 4, 0, who);
+      EXPECT_EQ(move.reason, player ? Refusal::kStrategicMoveOutOfSupply : Refusal::kNone);
+      EXPECT_EQ(mover->hexX, player ? 1 : 4);
+      EXPECT_EQ(mover->trenchBonusMultiplier, player ? 2 : 0);
+
+      // A level bought: the player's unit loses its move range, the
+      // computer's keeps it.
+      cJednostkaLadowa* veteran = w.land(1, 3, 0);
+      veteran->computeMoveRange(true);
+      ASSERT_FALSE(veteran->reachableHexes.empty());
+      EXPECT_TRUE(actions::levelUp(w.game, *veteran, who));
+      EXPECT_EQ(veteran->level, 2);
+      EXPECT_EQ(veteran->reachableHexes.empty(), player);
+    }
+}

@@ -125,9 +125,9 @@ const std::map<std::string, Case>& cases() {
       {"holdElections", [](Refusals& w, Mode m) { return actions::holdElections(w.country(1), 0, m); }},
       {"changeOrientation", [](Refusals& w, Mode m) { return actions::changeOrientation(w.country(1), 0, m); }},
       // Economy: another country's units, no points, no such convoy.
-      {"levelUp", [](Refusals& w, Mode m) { return actions::levelUp(w.game, *w.enemy, m); }},
+      {"levelUp", [](Refusals& w, Mode m) { return actions::levelUp(w.game, *w.enemy, actions::Actor::kPlayer, m); }},
       {"deployNear", [](Refusals& w, Mode m) { return actions::deployNear(w.game, *w.enemy, 0, 0, m); }},
-      {"deployShip", [](Refusals& w, Mode m) { return actions::deployShip(w.game, *w.battleship, 1, m); }},
+      {"deployShip", [](Refusals& w, Mode m) { return actions::deployShip(w.game, *w.battleship, 1, actions::Actor::kPlayer, m); }},
       {"assignCommander",
        [](Refusals& w, Mode m) { return actions::assignCommander(*w.own, w.foreignCommander, m); }},
       {"recallCommander", [](Refusals& w, Mode m) { return actions::recallCommander(*w.own, m); }},
@@ -142,7 +142,7 @@ const std::map<std::string, Case>& cases() {
                                   [] { return new cJednostkaLadowa(); }, m);
        }},
       {"buildHarbour", [](Refusals& w, Mode m) { return actions::buildHarbour(w.game, w.hex(0, 0), w.country(1), m); }},
-      {"buyReplacements", [](Refusals& w, Mode m) { return actions::buyReplacements(w.game, *w.enemy, 1, m); }},
+      {"buyReplacements", [](Refusals& w, Mode m) { return actions::buyReplacements(w.game, *w.enemy, 1, actions::Actor::kPlayer, m); }},
       {"addConvoy", [](Refusals& w, Mode m) { return actions::addConvoy(w.game, 1, 1, 1, m); }},
       {"moveConvoy", [](Refusals& w, Mode m) { return actions::moveConvoy(w.game, 1, 999, -1, m); }},
       {"deleteConvoy", [](Refusals& w, Mode m) { return actions::deleteConvoy(w.game, 1, 999, m); }},
@@ -154,7 +154,7 @@ const std::map<std::string, Case>& cases() {
          return actions::loadConvoy(w.game, *convoys.getConvoys(1).front(), cKonwoj::kProductionPoints, 1, m);
        }},
       // Units: another country's, or what is not there.
-      {"moveStrategically", [](Refusals& w, Mode m) { return actions::moveStrategically(w.game, *w.enemy, 1, 0, m); }},
+      {"moveStrategically", [](Refusals& w, Mode m) { return actions::moveStrategically(w.game, *w.enemy, 1, 0, actions::Actor::kPlayer, m); }},
       {"attack",
        [](Refusals& w, Mode m) {
          sCombatResultInfo report;
@@ -172,7 +172,7 @@ const std::map<std::string, Case>& cases() {
        }},
       {"nuclearStrike",
        [](Refusals& w, Mode m) { return actions::nuclearStrike(w.game, *w.enemyAir, &w.hex(0, 0), nullptr, m); }},
-      {"drop", [](Refusals& w, Mode m) { return actions::drop(w.game, *w.enemy, 1, 0, m); }},
+      {"drop", [](Refusals& w, Mode m) { return actions::drop(w.game, *w.enemy, 1, 0, actions::Actor::kPlayer, m); }},
       {"dropFirstConvoy", [](Refusals& w, Mode m) { return actions::dropFirstConvoy(w.game, 2, m); }},
       {"addSupplyConvoy",
        [](Refusals& w, Mode m) { return actions::addSupplyConvoy(w.game, *w.inland, *w.port, 1, m); }},

@@ -117,9 +117,11 @@ void cGra::reinforceSelectedUnit() {
   cCountry* country = getCountry(unit->countryId);
   if (!country || temp.currentCountry != country || !country->isHumanControlled()) return;
   // As many points as the purse pays within the unit's limit.
-  const int points = replacement_rules::affordable(*this, *unit);
+  const int points = replacement_rules::affordable(*this, *unit, actions::Actor::kPlayer);
   float gained = 0.0f;
-  if (points <= 0 || !actions::buyReplacements(*this, *unit, points, actions::Mode::kExecute, &gained)) return;
+  if (points <= 0 ||
+      !actions::buyReplacements(*this, *unit, points, actions::Actor::kPlayer, actions::Mode::kExecute, &gained))
+    return;
   if (country->isHumanControlled() || vsk::settings().showAlliesActions) {
     flyingTexts->waitForTexts();
     flyingTexts->addText(L"reinforce", vsk::format("+%.1f", gained), unit, unit->hexX, unit->hexY, 0.0f);

@@ -230,13 +230,13 @@ bool airFightAction(Click& c) {
 // over.
 bool airborneAction(Click& c) {
   auto* land = dynamic_cast<cJednostkaLadowa*>(c.selectedUnit);
-  if (!land || !actions::drop(c.game, *land, c.column, c.row, actions::Mode::kTest)) return false;
+  if (!land || !actions::drop(c.game, *land, c.column, c.row, actions::Actor::kPlayer, actions::Mode::kTest)) return false;
   // Read before the drop, which may cost the unit its life.
   const std::wstring name = land->name;
   playerAction(vsk::format("Airborne assault / %s on (%i, %i)", name, c.column, c.row));
   std::wstring message;
   bool landed = false;
-  actions::drop(c.game, *land, c.column, c.row, actions::Mode::kExecute, &message, &landed);
+  actions::drop(c.game, *land, c.column, c.row, actions::Actor::kPlayer, actions::Mode::kExecute, &message, &landed);
   c.refreshUnitPanel();
   vsk::presentation().showTextDialog(message, vsk::format(clickText("airborne_assault_title_unit%s"), name),
                                      kTextBoxLayout);
@@ -533,7 +533,8 @@ void remainingAction(Click& c) {
       auto* unit = dynamic_cast<cJednostka*>(c.selectedUnit);
       if (!c.marked || !unit) return;
       std::wstring why;
-      if (!actions::moveStrategically(c.game, *unit, c.column, c.row, actions::Mode::kExecute, {}, &why)) {
+      if (!actions::moveStrategically(c.game, *unit, c.column, c.row, actions::Actor::kPlayer, actions::Mode::kExecute,
+                                      {}, &why)) {
         t.setStatusText(why);
         return;
       }
@@ -549,7 +550,7 @@ void remainingAction(Click& c) {
       if (!c.marked || !c.dialog.unitToDeploy) return;
       if (t.mapActionMode == kDeployNaval) {
         if (auto* ship = dynamic_cast<cJednostkaMorska*>(c.dialog.unitToDeploy))
-          actions::deployShip(c.game, *ship, c.hex->seaNodeId);
+          actions::deployShip(c.game, *ship, c.hex->seaNodeId, actions::Actor::kPlayer);
       } else if (auto* unit = dynamic_cast<cJednostka*>(c.dialog.unitToDeploy)) {
         actions::deployNear(c.game, *unit, c.column, c.row);
       }
