@@ -113,8 +113,10 @@ def check_under_lost_box(game, d, warsaw):
         raise ui.StepFailed(f"{game.name}: the info bar under Poland's box names {name.text if name else None}")
     if status is None or not status.text.startswith("[Poland]"):
         raise ui.StepFailed(f"{game.name}: the status line under Poland's box reads {status.text if status else None}")
-    if d.hex(*warsaw) is None:
-        raise ui.StepFailed(f"{game.name}: Warsaw {warsaw} is not on the screen under Poland's box")
+    # The map's view: its first and last column and row on the screen.
+    view = [int(v) for v in d.fields.get("map_view", [])[1:5]]
+    if len(view) != 4 or not (view[0] <= warsaw[0] <= view[2] and view[1] <= warsaw[1] <= view[3]):
+        raise ui.StepFailed(f"{game.name}: Warsaw {warsaw} is not on the screen under Poland's box (view {view})")
 
 
 def box_on_top(d):
