@@ -86,10 +86,12 @@
 // through the fleets dialog. The pointer stays the computer's: the player
 // has no such orders to give.
 //
+// The end of the impulse counts the amphibious points aboard ships into
+// every country's total, the computer's as the player's
+// (game/actions_end_of_impulse.cpp).
+//
 // Still read from the controller, with no order to carry an actor: the end
-// of the impulse counts the amphibious points aboard ships into a human
-// country's total only (game/actions_end_of_impulse.cpp) and now and then
-// cuts short the time at sea counted for the computer's ships long away
+// of the impulse now and then cuts short the time at sea counted for the computer's ships long away
 // from port (game/end_of_impulse.cpp); the computer gives up a convoy that
 // can never sail (units/convoy.cpp); a land battle's computer side against a
 // human one rolls one worse (units/land_combat.cpp); a city whose supply
