@@ -9,9 +9,12 @@
 #include <vector>
 
 #include "framework/game_lock.h"
+#include "framework/random.h"
 #include "framework/worker_thread.h"
 #include "game/actions.h"
+#include "game/game_digest.h"
 #include "game/game_fixture.h"
+#include "game/purchase_rules.h"
 #include "game/replacement_rules.h"
 #include "support/game_lock.h"
 #include "units/fleet.h"
@@ -19,6 +22,7 @@
 #include "units/unit_steps.h"
 #include "world/country/commander.h"
 #include "world/country/country.h"
+#include "world/country/country_ai_data.h"
 
 using vsk::test::LandWorld;
 using vsk::test::LogCapture;
@@ -313,4 +317,62 @@ TEST(Actions, TheCallerNotTheControllerChoosesTheRule) {
       EXPECT_EQ(veteran->level, 2);
       EXPECT_EQ(veteran->reachableHexes.empty(), player);
     }
+}
+
+// A purchase makes one unit whoever buys it: the player's and the
+// computer's purchase of the same item, from the same draw of the generator,
+// leave the same game (its digest: every field a save keeps, the numbered
+// name too), save for the computer's rule that its new unit waits hidden.
+TEST(Actions, ThePlayerAndTheComputerBuyTheSameUnit) {
+  using actions::Actor;
+  using vsk::test::setRule;
+  struct Case {
+    const char* what;
+    actions::Purchase bought;
+    int group;  // the computer's choice: 0 land, 1 air, 2 naval
+  };
+  const Case cases[] = {
+      {"infantry", {.type = 0, .level = 1}, 0},
+      {"armour at the tanks research's level", {.type = 4, .level = 2}, 0},
+      {"a fighter", {.type = 20, .level = 1}, 1},
+      {"a battleship", {.type = 41}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto buy = [&](LandWorld& w, Actor who) -> cUnit* {
+      cCountry& me = w.country(1);
+      w.game.temp.currentCountry = &me;
+      me.productionPoints = 1000;
+      me.setTechLevel(kTechArtillery, 1);
+      me.setTechLevel(kTechTanks, 2);
+      me.setTechLevel(kTechAircraft, 1);
+      const std::string t = std::to_string(c.bought.type);
+      setRule(me.rules, "UnitsBuildTime/UnitType" + t, 3);
+      setRule(me.rules, "CostOfNewStrengthPointForLandUnit/UnitType" + t, 2);
+      setRule(me.rules, "MaximumStrengthOfAirUnits/UnitType20", 8);
+      setRule(me.rules, "CostOfNewStrengthPointForAirUnit/UnitType20", 3);
+      setRule(me.rules, "MaximumStrengthOfNavalUnits/UnitType41", 12);
+      setRule(me.rules, "CostOfNavalUnit/UnitType41", 100);
+      me.aiData.NewUnitPurchaseData[c.group] = {c.bought.type,
+                                                purchase_rules::computerChoicePrice(me, c.bought.type)};
+      vsk::seedRandom(7);
+      EXPECT_TRUE(actions::purchase(w.game, me, c.bought, who));
+      me.productionPoints = 0;  // the price is each buyer's own rule
+      if (!w.game.navalReservePool.empty()) return w.game.navalReservePool.back();
+      return w.game.reservePool.empty() ? nullptr : w.game.reservePool.back();
+    };
+    LandWorld player("p1 p1", {1}), computer("p1 p1", {1});
+    cUnit* mine = buy(player, Actor::kPlayer);
+    cUnit* its = buy(computer, Actor::kComputer);
+    ASSERT_TRUE(mine && its);
+    EXPECT_EQ(mine->name, its->name);
+    if (c.group != 2) {
+      EXPECT_EQ(mine->visibility, 6);
+      EXPECT_EQ(its->visibility, 0);
+      its->visibility = mine->visibility;
+    }
+    EXPECT_EQ(gameDigest(player.game), gameDigest(computer.game));
+    ++its->availableInTurns;
+    EXPECT_NE(gameDigest(player.game), gameDigest(computer.game)) << "the digest reads the reserve";
+  }
 }
