@@ -3,9 +3,11 @@
 // each refuses what it cannot do without changing anything.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "framework/game_lock.h"
@@ -339,16 +341,19 @@ TEST(Actions, ThePlayerAndTheComputerBuyTheSameUnit) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const auto buy = [&](LandWorld& w, Actor who) -> cUnit* {
+    // The game's digest after the purchase, each game the running one (the
+    // digest reads the saver's files of the running game alone).
+    const auto bought = [&](Actor who) -> std::pair<std::wstring, std::uint64_t> {
+      LandWorld w("p1 p1", {1});
       cCountry& me = w.country(1);
       w.game.temp.currentCountry = &me;
       me.productionPoints = 1000;
       me.setTechLevel(kTechArtillery, 1);
       me.setTechLevel(kTechTanks, 2);
       me.setTechLevel(kTechAircraft, 1);
-      const std::string t = std::to_string(c.bought.type);
-      setRule(me.rules, "UnitsBuildTime/UnitType" + t, 3);
-      setRule(me.rules, "CostOfNewStrengthPointForLandUnit/UnitType" + t, 2);
+      setRule(me.rules, "UnitsBuildTime/UnitType" + std::to_string(c.bought.type), 3);
+      for (const char* type : {"0", "4"})
+        setRule(me.rules, std::string("CostOfNewStrengthPointForLandUnit/UnitType") + type, 2);
       setRule(me.rules, "MaximumStrengthOfAirUnits/UnitType20", 8);
       setRule(me.rules, "CostOfNewStrengthPointForAirUnit/UnitType20", 3);
       setRule(me.rules, "MaximumStrengthOfNavalUnits/UnitType41", 12);
@@ -358,21 +363,25 @@ TEST(Actions, ThePlayerAndTheComputerBuyTheSameUnit) {
       vsk::seedRandom(7);
       EXPECT_TRUE(actions::purchase(w.game, me, c.bought, who));
       me.productionPoints = 0;  // the price is each buyer's own rule
-      if (!w.game.navalReservePool.empty()) return w.game.navalReservePool.back();
-      return w.game.reservePool.empty() ? nullptr : w.game.reservePool.back();
+      cUnit* unit = nullptr;
+      if (!w.game.navalReservePool.empty()) unit = w.game.navalReservePool.back();
+      else if (!w.game.reservePool.empty()) unit = w.game.reservePool.back();
+      if (!unit) {
+        ADD_FAILURE() << "nothing bought";
+        return {};
+      }
+      if (c.group != 2) {
+        EXPECT_EQ(unit->visibility, who == Actor::kPlayer ? 6 : 0);
+        unit->visibility = 6;
+      }
+      const std::uint64_t digest = gameDigest(w.game);
+      ++unit->availableInTurns;
+      EXPECT_NE(gameDigest(w.game), digest) << "the digest reads the reserve";
+      return {unit->name, digest};
     };
-    LandWorld player("p1 p1", {1}), computer("p1 p1", {1});
-    cUnit* mine = buy(player, Actor::kPlayer);
-    cUnit* its = buy(computer, Actor::kComputer);
-    ASSERT_TRUE(mine && its);
-    EXPECT_EQ(mine->name, its->name);
-    if (c.group != 2) {
-      EXPECT_EQ(mine->visibility, 6);
-      EXPECT_EQ(its->visibility, 0);
-      its->visibility = mine->visibility;
-    }
-    EXPECT_EQ(gameDigest(player.game), gameDigest(computer.game));
-    ++its->availableInTurns;
-    EXPECT_NE(gameDigest(player.game), gameDigest(computer.game)) << "the digest reads the reserve";
+    const auto player = bought(Actor::kPlayer);
+    const auto computer = bought(Actor::kComputer);
+    EXPECT_EQ(player.first, computer.first);
+    EXPECT_EQ(player.second, computer.second);
   }
 }
