@@ -298,10 +298,6 @@ class cCountryAI : public cAirRebaseAdvisor {
   // Set by doPurchases: the places are counted when a new unit is first
   // affordable (nothing bought before changes them), not in every step.
   bool newUnitPlacesUncounted_ = false;
-  // A new unit of the type (group 0 land, 1 air, 2 naval), without an ID,
-  // for the purchase that numbers it, puts it into the reserve pool and pays
-  // for it.
-  cUnit* createPurchasedUnit(int group, int type);
   // The land or the air reserve units onto the map, one at a time.
   void deployReserveUnits(bool air);
   // Replacement points bought for the unit (actions::buyReplacements), and

@@ -1,6 +1,7 @@
 // The computer player's purchases: the queue of requests kept with the
 // country (level-ups, research, new units, operational points), the choice
-// of one new request when the queue is empty, and the new units themselves.
+// of one new request when the queue is empty. The new units are the
+// purchase action's (actions::purchasedUnit), as the player's are.
 #include <algorithm>
 #include <list>
 #include <vector>
@@ -15,11 +16,9 @@
 #include "game/gra.h"
 #include "game/operational_points.h"
 #include "game/purchase_rules.h"
-#include "units/air_rules.h"
 #include "units/land_rules.h"
 #include "units/naval_rules.h"
 #include "units/unit_cast.h"
-#include "units/unit_rules.h"
 #include "world/city.h"
 #include "world/country/country.h"
 #include "world/hex.h"
@@ -61,11 +60,6 @@ bool homelandInvaded(const cGra& game, int countryId) {
 // What the computer buys of a unit type, at the level of its new units.
 actions::Purchase computerPurchase(const cCountry& c, int type) {
   return {.type = type, .level = purchase_rules::computerUnitLevel(c, type)};
-}
-
-std::wstring purchaseUnitName(const cCountry& c, int type) {
-  const int number = vsk::crtRand() % 90 + 10;
-  return vsk::format("%d %s", number, c.getUnitTypeName(type));
 }
 
 // The amphibious points the country's invasion force, waiting in its ports,
@@ -208,7 +202,7 @@ cCountryAI::ePurchaseOutcome cCountryAI::buyOperationalPoints(int kind, float po
   cCountry& c = *country;
   std::list<int>& queue = c.aiData.PurchaseQueue;
   const auto buy = [&](actions::BoughtPoints lot) {
-    return actions::purchase(game_, c, {.points = lot}, actions::Actor::kComputer, {}).done();
+    return actions::purchase(game_, c, {.points = lot}, actions::Actor::kComputer).done();
   };
   switch (kind) {
     case kPurchaseAmphibiousPoint: {
@@ -287,63 +281,13 @@ cCountryAI::ePurchaseOutcome cCountryAI::buyNewUnit(int kind, float points) {
     return ePurchaseOutcome::kNextRequest;
   }
   const actions::Result bought =
-      actions::purchase(game_, c, computerPurchase(c, choice.type), actions::Actor::kComputer,
-                        [&] { return createPurchasedUnit(kind - kPurchaseLandUnit, choice.type); });
+      actions::purchase(game_, c, computerPurchase(c, choice.type), actions::Actor::kComputer);
   if (bought.reason == vsk::Refusal::kUnitsAtLimit)
     return refusePurchase(kind, "the game holds as many units of the kind as a saved game keeps");
   if (!bought) return ePurchaseOutcome::kNextRequest;
   --newUnitPlaces;
   dropRequests(c.aiData.PurchaseQueue, kind);
   return ePurchaseOutcome::kGoOn;
-}
-
-cUnit* cCountryAI::createPurchasedUnit(int group, int type) {
-  cCountry& c = *country;
-  const cConsts& rules = c.rules;
-  const int maximumSupply = rules.intAt(unit_rules::kMaximumSupply);
-  if (group == 2) {
-    auto* ship = new cJednostkaMorska();
-    ship->countryId = c.id;
-    ship->setType(type);
-    ship->setName(purchaseUnitName(c, type));
-    ship->hexX = ship->hexY = -1;
-    ship->commander = nullptr;
-    ship->availableInTurns = rules.intAt(ai_rules::buildTime(type));
-    ship->fleet = nullptr;
-    ship->hp = ship->maxHp = rules.intAt(naval_rules::maximumStrengthSlot(type));
-    ship->inReserve = true;
-    ship->canBeRepaired = true;
-    return ship;
-  }
-  cJednostka* unit = nullptr;
-  if (group == 0) {
-    auto* land = new cJednostkaLadowa(kWithoutId);
-    land->setType(type);
-    land->level = computerPurchase(c, type).level;
-    land->strength = 100;
-    land->freezeTime = 0;
-    land->aiOrder = ai_order::kNone;
-    land->aiTargetX = land->aiTargetY = land->aiUltimateTargetX = land->aiUltimateTargetY = -1;
-    unit = land;
-  } else {
-    auto* air = new cJednostkaLotnicza(kWithoutId);
-    air->setType(type);
-    air->level = computerPurchase(c, type).level;
-    air->strength = air_rules::maxStrength(rules, type);
-    unit = air;
-  }
-  unit->countryId = c.id;
-  unit->setName(purchaseUnitName(c, type));
-  unit->hexX = unit->hexY = -1;
-  unit->commander = nullptr;
-  unit->setCommanderInRange(-1);
-  unit->availableInTurns = rules.intAt(ai_rules::buildTime(type));
-  unit->actionPoints = unit->startingActionPoints = 0;
-  unit->supplySourceX = unit->supplySourceY = -1;
-  unit->inReserve = true;
-  unit->setSupplyLevel(maximumSupply);
-  unit->updateEffectiveness();
-  return unit;
 }
 
 // ---------------------------------------------------------------------------

@@ -232,12 +232,20 @@ void cDialogFlot::selectFleets() {
 }
 
 void cDialogFlot::setFleetMove(CDXUTControl& move, const std::vector<cFleet*>& fleets) {
-  const bool anyMoved = std::any_of(fleets.begin(), fleets.end(), [](cFleet* f) { return f->hasMoved; });
-  if (anyMoved) {
-    move.setEnabled(false);
-    move.setTooltip(dialogText("fleets_move_fleet_hint_already_moved"));
-    return;
+  // Every selected fleet sails by its own voyage: Move opens when each of
+  // them may sail somewhere (its test run anywhere), greyed with the first
+  // refusal's reason.
+  for (cFleet* f : fleets) {
+    const actions::Result voyage = gGra ? actions::sail(*gGra, *f, actions::kAnyHex, actions::Mode::kTest)
+                                        : actions::Result{vsk::Refusal::kFleetNotOwned};
+    if (!voyage) {
+      move.setEnabled(false);
+      move.setTooltip(dialogText(voyage.key()));
+      return;
+    }
   }
+  // Several fleets move together: the map offers a node every one of them
+  // reaches.
   for (cFleet* f : fleets) f->computeReachableNodes();
   std::vector<int> common;
   for (int id : fleets.front()->reachableNodes) {

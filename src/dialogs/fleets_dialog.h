@@ -65,8 +65,9 @@ class cDialogFlot : public cDialog {
 
  private:
   void setSelectedFleets(const std::vector<cFleet*>& fleets);
-  // The fleets' Move button: open when every selected fleet can still move
-  // and some node is in reach of all of them.
+  // The fleets' Move button: open when every selected fleet may sail
+  // somewhere (actions::sail's test run anywhere) and some node is in reach
+  // of all of them; greyed with the first refusal's reason.
   void setFleetMove(CDXUTControl& move, const std::vector<cFleet*>& fleets);
   // The rename box of a fleet or a ship: OK greyed, with the reason, for a
   // name the rename's test refuses.

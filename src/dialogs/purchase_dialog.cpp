@@ -11,7 +11,6 @@
 #include "dialogs/small_dialogs.h"
 #include "framework/dialog_stack.h"
 #include "framework/gui_layout.h"
-#include "framework/random.h"
 #include "framework/settings.h"
 #include "framework/sounds.h"
 #include "game/actions.h"
@@ -26,28 +25,12 @@
 #include "platform/presentation.h"
 #include "units/unit.h"
 #include "world/country/country.h"
-#include "world/country/rule_slots.h"
 
 namespace {
 
 constexpr int kPurchaseTitle = 741, kPurchaseItemsLabel = 744, kPurchaseCostLabel = 751, kPurchaseAvailableLabel = 753;
 constexpr int kPurchaseItems[cDialogZakupow::kItemCount] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13,
                                                             14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27};
-constexpr const char* kPurchaseSpecialRules[11] = {
-    "Light_carrier",  "Escort_carrier", "Fleet_carrier",     "Small_battleship",  "Battlecruiser",
-    "Super_battleship", "Heavy_cruiser", "Light_cruiser",    "Auxiliary_cruiser", "Coastal_submarine",
-    "Long_range_submarine"};
-
-float purchaseFloat(const cCountry& c, const std::string& name) { return c.rules.floatAt(ruleSlotByName(name)); }
-int purchaseInt(const cCountry& c, const std::string& name) { return c.rules.intAt(ruleSlotByName(name)); }
-
-// A bought unit's name, numbered inside the purchase by the game's
-// generator: the name is saved, and a game of the same seed buys the same.
-std::wstring boughtUnitName(const cCountry& c, int type) {
-  return vsk::format("%d %s", vsk::randomInt(10, 99), c.getUnitTypeName(type));
-}
-std::string purchaseType(const char* prefix, int type) { return prefix + std::to_string(type); }
-
 // The picture cells of layout entry 57: units, SMP, STP, AIP.
 GuiRect purchaseCell(int item) {
   const vsk::sGuiLayoutRect c = vsk::layoutRect(57);
@@ -70,9 +53,7 @@ vsk::sGuiLayoutRect purchaseSquare() {
 
 int cDialogZakupow::specialNavalBuildTime(const cCountry& c, int kind) {
   if (kind < 0 || kind > 10) return 0;
-  const int base = purchaseInt(c, purchaseType("UnitsBuildTime/UnitType", purchase_rules::specialKindBase(kind)));
-  const float mod = purchaseFloat(c, std::string("SpecialNavalUnitTypes/CostMod_") + kPurchaseSpecialRules[kind]);
-  return static_cast<int>(static_cast<float>(base) * mod);
+  return purchase_rules::buildTime(c, {.type = purchase_rules::specialKindBase(kind), .specialKind = kind});
 }
 
 cDialogZakupow::cDialogZakupow()
@@ -129,7 +110,7 @@ float cDialogZakupow::price(int item, int level) const {
 }
 
 int cDialogZakupow::buildTime(int type) const {
-  return country_ ? purchaseInt(*country_, purchaseType("UnitsBuildTime/UnitType", type)) : 0;
+  return country_ ? purchase_rules::buildTime(*country_, {.type = type}) : 0;
 }
 
 void cDialogZakupow::fillList(int tab) {
@@ -205,64 +186,19 @@ void cDialogZakupow::refreshDetails() {
   const int item = *item_;
   auto* picture = gui().get<CDXUTImage>(kPicture, DXUT_CONTROL_IMAGE);
   if (picture) picture->source = purchaseCell(item);
-  const auto prepare = [&](cJednostka& u, int type) {
-    u.countryId = c.id;
-    u.name = c.getUnitTypeName(type);  // the counter shows no name; the purchase numbers it
-    u.hexX = u.hexY = -1;
-    u.type = type;
-    u.kind = type >= 20 ? kUnitKindAir : kUnitKindLand;
-    u.level = level_;
-    u.actionPoints = u.startingActionPoints = 0;
-    u.supplySourceX = u.supplySourceY = -1;
-    u.commander = nullptr;
-    u.inReserve = true;
-    u.visibility = 6;
-    u.supplyLevel = purchaseInt(c, "SupplyLevels/MaximumSupply");
-    u.availableInTurns = buildTime(type);
-  };
   if (item <= 6) {
     setLevelButtons(levelCap(item),
                     item == 4 || item == 5 ? "country_stats_technology_tanks" : "country_stats_technology_artillery");
-    prepare(landPreview_, item);
-    landPreview_.strength = 100;
-    landPreview_.computeEffectiveness();
   } else if (item <= 9) {
-    const int type = item + 13;
-    setLevelButtons(levelCap(type), "country_stats_technology_aircrafts");
-    prepare(airPreview_, type);
-    airPreview_.strength = purchaseInt(c, purchaseType("MaximumStrengthOfAirUnits/UnitType", type));
-    airPreview_.computeEffectiveness();
-  } else if (item <= 13 || item >= kFirstSpecial) {
-    setLevelButtons(-1);
-    cJednostkaMorska& s = navalPreview_;
-    s.fleet = nullptr;
-    s.fleetId = -1;
-    s.countryId = c.id;
-    s.kind = kUnitKindNaval;
-    s.inReserve = true;
-    s.shoreBombardmentDone = s.airstrikeDone = s.reconDone = false;
-    s.canBeRepaired = true;
-    s.hexX = s.hexY = -1;
-    if (item <= 13) {
-      s.type = item + 30;
-      s.specialKind = kNavalSpecialKindNone;
-      s.hp = purchaseInt(c, purchaseType("MaximumStrengthOfNavalUnits/UnitType", s.type));
-      s.availableInTurns = buildTime(s.type);
-    } else {
-      const int kind = item - kFirstSpecial;
-      s.type = purchase_rules::specialKindBase(kind);
-      s.specialKind = kind;
-      s.hp = purchaseInt(c, std::string("SpecialNavalUnitTypes/HP_") + kPurchaseSpecialRules[kind]);
-      s.availableInTurns = specialNavalBuildTime(c, kind);
-    }
-    s.name = c.getUnitTypeName(s.type);
-    s.maxHp = s.hp;
+    setLevelButtons(levelCap(item + 13), "country_stats_technology_aircrafts");
   } else {
     setLevelButtons(-1);
   }
+  // The picture shows the unit the purchase makes (none for points).
+  preview_ = actions::purchasedUnit(c, purchaseOf(item, level_), actions::Actor::kPlayer);
   // The cost and the Buy button are what the purchase would do.
   const actions::Result test = gGra ? actions::purchase(*gGra, c, purchaseOf(item, level_), actions::Actor::kPlayer,
-                                                        {}, actions::Mode::kTest)
+                                                        actions::Mode::kTest)
                                     : actions::Result{vsk::Refusal::kPurchaseNoPrice};
   price_ = static_cast<float>(test.cost);
   const bool priced = test || test.reason == vsk::Refusal::kPurchaseNotEnoughPoints;
@@ -282,34 +218,9 @@ void cDialogZakupow::buy() {
   if (!country_ || !item_ || !gGra) return;
   cCountry& c = *country_;
   const int item = *item_;
-  // The new unit is a copy of the preview, numbered by the purchase.
-  std::function<cUnit*()> make;
-  if (item <= 6) {
-    make = [&]() -> cUnit* {
-      auto* u = new cJednostkaLadowa(landPreview_);
-      u->setName(boughtUnitName(c, u->type));
-      u->supplyLevel = purchaseInt(c, "SupplyLevels/MaximumSupply");
-      u->computeEffectiveness();
-      return u;
-    };
-  } else if (item <= 9) {
-    make = [&]() -> cUnit* {
-      auto* u = new cJednostkaLotnicza(airPreview_);
-      u->setName(boughtUnitName(c, u->type));
-      u->supplyLevel = purchaseInt(c, "SupplyLevels/MaximumSupply");
-      u->computeEffectiveness();
-      return u;
-    };
-  } else if (item <= 13 || item >= kFirstSpecial) {
-    make = [&]() -> cUnit* {
-      auto* s = new cJednostkaMorska(navalPreview_);
-      s->setName(boughtUnitName(c, s->type));
-      return s;
-    };
-  }
   // A purchase the points no longer cover (they changed while the dialog
   // was open) buys nothing: the dialog shows the greyed Buy and why.
-  if (!actions::purchase(*gGra, c, purchaseOf(item, level_), actions::Actor::kPlayer, make)) {
+  if (!actions::purchase(*gGra, c, purchaseOf(item, level_), actions::Actor::kPlayer)) {
     refreshDetails();
     return;
   }
@@ -376,9 +287,8 @@ void cDialogZakupow::render(float elapsed) {
   if (item >= kItemSMP && item <= kItemAIP) return;
   const vsk::sGuiLayoutRect s = purchaseSquare();
   const vsk::gfx::Rect r{s.x + 15, s.y + 15, s.x + s.w - 15, s.y + s.h - 15};
-  if (item <= 6) landPreview_.drawInRect(r);
-  else if (item <= 9) airPreview_.drawInRect(r);
-  else navalPreview_.drawInRect(r);
+  if (auto* unit = dynamic_cast<cJednostka*>(preview_.get())) unit->drawInRect(r);
+  else if (auto* ship = dynamic_cast<cJednostkaMorska*>(preview_.get())) ship->drawInRect(r);
 }
 
 void cDialogZakupow::onGUIEvent(int, int controlId, void* control) {

@@ -2,9 +2,10 @@
 // The purchase window: the current country spends production points on new
 // land, air and naval units for its reserve and on operational points. The
 // prices are the player's (game/purchase_rules.h): the cost and the Buy
-// button are the purchase's test run. A bought unit is a copy of the preview
-// unit shown in the picture; the previews take no ID, the purchase numbers
-// the new unit.
+// button are the purchase's test run. The picture shows the unit the
+// purchase makes (actions::purchasedUnit); the preview takes no ID, the
+// purchase numbers the new unit.
+#include <memory>
 #include <string>
 
 #include "dialogs/dialog.h"
@@ -75,9 +76,9 @@ class cDialogZakupow : public cDialog {
   std::wstring boughtName() const;
 
   cCountry* country_ = nullptr;
-  cJednostkaLadowa landPreview_{kWithoutId};
-  cJednostkaLotnicza airPreview_{kWithoutId};
-  cJednostkaMorska navalPreview_;
+  // The unit the selected item buys, as the purchase makes it (null for
+  // operational points).
+  std::unique_ptr<cUnit> preview_;
   int level_ = 1;
   const int* item_ = nullptr;
   float price_ = 0;

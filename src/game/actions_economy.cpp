@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 
+#include "core/format.h"
 #include "core/log.h"
 #include "core/numbers.h"
 #include "core/textbase.h"
@@ -99,10 +101,21 @@ constexpr const char* kSpecialKindRules[11] = {
 struct PurchaseSlots {
   int navalCost[4], specialCostMod[11];
   int progressNeeded[7], maxLevel[7], investmentCost[7];
+  // The new units: build times of the land (0-6), air (20-22) and naval
+  // (40-43) types by type code, the naval types' hull, the special kinds'.
+  int buildTime[44], navalHp[4], specialHp[11];
   PurchaseSlots() {
     for (int t = 0; t < 4; ++t) navalCost[t] = ruleSlotByName("CostOfNavalUnit/UnitType" + std::to_string(40 + t));
     for (int k = 0; k < 11; ++k)
       specialCostMod[k] = ruleSlotByName(std::string("SpecialNavalUnitTypes/CostMod_") + kSpecialKindRules[k]);
+    for (int k = 0; k < 11; ++k)
+      specialHp[k] = ruleSlotByName(std::string("SpecialNavalUnitTypes/HP_") + kSpecialKindRules[k]);
+    for (int t = 0; t < 44; ++t)
+      buildTime[t] = t <= 6 || (t >= 20 && t <= 22) || t >= 40
+                         ? ruleSlotByName("UnitsBuildTime/UnitType" + std::to_string(t))
+                         : -1;
+    for (int t = 0; t < 4; ++t)
+      navalHp[t] = ruleSlotByName("MaximumStrengthOfNavalUnits/UnitType" + std::to_string(40 + t));
     for (int slot = 0; slot < 7; ++slot) {
       const std::string area = std::string("Technology/") + kEconomyResearchAreas[slot];
       progressNeeded[slot] = ruleSlotByName(area + "ProgressNeeded");
@@ -204,6 +217,14 @@ int levelCap(const cCountry& country, int type) {
 }
 
 int specialKindBase(int kind) { return kind >= 0 && kind <= 10 ? kSpecialKindBase[kind] : -1; }
+
+int buildTime(const cCountry& country, const actions::Purchase& what) {
+  if (what.type < 0 || what.type >= 44 || purchaseSlots().buildTime[what.type] < 0) return 0;
+  const int turns = country.rules.intAt(purchaseSlots().buildTime[what.type]);
+  if (what.specialKind < 0 || what.specialKind > 10 || specialKindBase(what.specialKind) != what.type) return turns;
+  const float mod = country.rules.floatAt(purchaseSlots().specialCostMod[what.specialKind]);
+  return static_cast<int>(static_cast<float>(turns) * mod);
+}
 
 namespace {
 
@@ -516,8 +537,50 @@ int* purchaseIdCounter(cGra& game, const cUnit& unit) {
 
 }  // namespace
 
-Result purchase(cGra& game, cCountry& country, const Purchase& what, Actor who, const std::function<cUnit*()>& make,
-                Mode mode) {
+std::unique_ptr<cUnit> purchasedUnit(const cCountry& country, const Purchase& what, Actor who) {
+  const cConsts& rules = country.rules;
+  const bool land = what.type >= 0 && what.type <= 6, air = what.type >= 20 && what.type <= 22;
+  if (what.type >= 40 && what.type <= 43) {
+    auto ship = std::make_unique<cJednostkaMorska>();
+    ship->setType(what.type);
+    ship->countryId = country.id;
+    ship->name = country.getUnitTypeName(what.type);
+    ship->hexX = ship->hexY = -1;
+    ship->fleet = nullptr;
+    ship->fleetId = -1;
+    ship->inReserve = true;
+    ship->canBeRepaired = true;
+    const bool special = what.specialKind >= 0 && what.specialKind <= 10 &&
+                         purchase_rules::specialKindBase(what.specialKind) == what.type;
+    ship->specialKind = special ? what.specialKind : kNavalSpecialKindNone;
+    ship->hp = ship->maxHp = rules.intAt(special ? purchaseSlots().specialHp[what.specialKind]
+                                                 : purchaseSlots().navalHp[what.type - 40]);
+    ship->availableInTurns = purchase_rules::buildTime(country, what);
+    return ship;
+  }
+  if (!land && !air) return nullptr;
+  std::unique_ptr<cJednostka> unit;
+  if (land) unit = std::make_unique<cJednostkaLadowa>(kWithoutId);
+  else unit = std::make_unique<cJednostkaLotnicza>(kWithoutId);
+  unit->setType(what.type);
+  unit->countryId = country.id;
+  unit->name = country.getUnitTypeName(what.type);
+  unit->level = what.level;
+  unit->strength = land ? 100 : air_rules::maxStrength(rules, what.type);
+  unit->hexX = unit->hexY = -1;
+  unit->actionPoints = unit->startingActionPoints = 0;
+  unit->supplySourceX = unit->supplySourceY = -1;
+  unit->inReserve = true;
+  // The player's new unit waits in the reserve shown; the computer's
+  // hidden (game/computer_rules.h).
+  unit->visibility = who == Actor::kPlayer ? 6 : 0;
+  unit->availableInTurns = purchase_rules::buildTime(country, what);
+  unit->setSupplyLevel(rules.intAt(unit_rules::kMaximumSupply));
+  unit->updateEffectiveness();
+  return unit;
+}
+
+Result purchase(cGra& game, cCountry& country, const Purchase& what, Actor who, Mode mode) {
   const float price = purchase_rules::unitPrice(country, what, who);
   if (!vsk::Points{price}.isPrice()) return economyRefused(vsk::Refusal::kPurchaseNoPrice);
   // The player buys no level his research does not reach; the computer's new
@@ -534,23 +597,25 @@ Result purchase(cGra& game, cCountry& country, const Purchase& what, Actor who, 
   const vsk::GameAction action("buy");
   if (what.type >= 0) {
     // The unit is made here and numbered here: nothing the screen made
-    // before (a preview) takes an ID.
-    cUnit* unit = make ? make() : nullptr;
-    if (unit) holdNewUnitValues(*unit);
+    // before (a preview) takes an ID. Its name's number is a draw of the
+    // game's generator: the name is saved, and a game of the same seed buys
+    // the same.
+    std::unique_ptr<cUnit> unit = purchasedUnit(country, what, who);
     int* counter = unit ? purchaseIdCounter(game, *unit) : nullptr;
-    if (!counter || unit->type != what.type) {
-      vsk::logFormat("ERROR: purchase of type %i made %hs", what.type, unit ? "a unit of another type" : "no unit");
-      delete unit;
+    if (!counter) {
+      vsk::logFormat("ERROR: purchase of type %i made no unit", what.type);
       return economyRefused(vsk::Refusal::kPurchaseNoPrice);
     }
+    unit->setName(vsk::format("%d %s", vsk::randomInt(10, 99), unit->name));
+    holdNewUnitValues(*unit);
     unit->id = game.takeNextId(*counter);
-    // The player's new land or air unit waits in the reserve shown; the
-    // computer's hidden, its own rule.
-    if (auto* j = dynamic_cast<cJednostka*>(unit)) j->visibility = who == Actor::kPlayer ? 6 : 0;
-    if (auto* ship = dynamic_cast<cJednostkaMorska*>(unit))
+    if (auto* ship = dynamic_cast<cJednostkaMorska*>(unit.get())) {
       game.navalReservePool.push_back(ship);
-    else if (auto* reserve = dynamic_cast<cJednostka*>(unit))
+      unit.release();
+    } else if (auto* reserve = dynamic_cast<cJednostka*>(unit.get())) {
       game.reservePool.push_back(reserve);
+      unit.release();
+    }
   }
   switch (what.points) {
     case BoughtPoints::kNone: break;

@@ -3,6 +3,7 @@
 // levels, deployments, replacements, repairs, commanders, research and
 // harbours. actions.h says what an action is.
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "core/points.h"
@@ -97,10 +98,9 @@ Result disband(cGra& game, cJednostka& unit, Mode mode = Mode::kExecute);
 Result repairShipForOneTurn(cGra& game, cJednostkaMorska& ship, Mode mode = Mode::kExecute);
 // A purchase (the purchase dialog's and the computer's): `what` bought by
 // `who` at its buyer's price (the cost: purchase_rules.h), paid whole
-// (production points are never rounded). A unit is made by `make` without
-// an ID (the caller's template of the new unit: its name, its supply), takes
-// the next ID of its kind here and goes into its reserve pool (the player's
-// land or air unit shown, the computer's hidden); a lot of
+// (production points are never rounded). A unit is the one purchasedUnit
+// makes, its name numbered by a draw of the game's generator; it takes the
+// next ID of its kind here and goes into its reserve pool; a lot of
 // operational points is added to the country. Refused, nothing made, taken
 // or paid, for an item that is no item of the list or has a price that is
 // not one ("purchase_buy_hint_no_price"; for the computer, a unit of a type
@@ -108,8 +108,17 @@ Result repairShipForOneTurn(cGra& game, cJednostkaMorska& ship, Mode mode = Mode
 // research reaches (the computer's come at level 1 without research), a
 // price above what the country holds, and a unit the game has no room for
 // (as many of its kind as a saved game holds: `kUnitsAtLimit`).
-Result purchase(cGra& game, cCountry& country, const Purchase& what, Actor who, const std::function<cUnit*()>& make,
-                Mode mode = Mode::kExecute);
+Result purchase(cGra& game, cCountry& country, const Purchase& what, Actor who, Mode mode = Mode::kExecute);
+// The unit a purchase of `what` by `who` makes, before the purchase numbers
+// it: no ID, named by its type alone, in the reserve, off the map. A land
+// or air unit: the level bought, full strength (a land unit's 100 %, an air
+// unit's type maximum), no action points, the country's maximum supply and
+// the effectiveness they give, the type's build time; the player's shown,
+// the computer's hidden (game/computer_rules.h). A ship: its type's hull
+// or its special kind's, the type's build time (a special kind's x its
+// cost modifier), no fleet. Null for an item that makes no unit. The
+// purchase dialog shows it before the purchase.
+std::unique_ptr<cUnit> purchasedUnit(const cCountry& country, const Purchase& what, Actor who);
 // An artificial harbour built by the country `builder` on the hex (the
 // hex panel's and the computer's), at the price of the hex's controller
 // (the cost): the one harbour, the controller's, on the hex and in the land

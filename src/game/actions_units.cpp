@@ -121,7 +121,11 @@ Result sail(cGra& game, cFleet& fleet, int nodeId, Mode mode, Actor aim) {
   const cCountry* current = game.temp.currentCountry;
   if (!current || fleet.countryId != current->id) return {vsk::Refusal::kFleetNotOwned};
   if (fleet.hasMoved) return {vsk::Refusal::kFleetAlreadyMoved};
-  if (nodeId == kAnyHex && mode == Mode::kTest) return {};
+  // The player's fleet sails anywhere only with a node in its reach this
+  // turn (the marks he picks from); the computer's has its own destinations.
+  if (nodeId == kAnyHex && mode == Mode::kTest)
+    return {aim == Actor::kPlayer && fleet.computeReachableNodes() == 0 ? vsk::Refusal::kFleetNoDestination
+                                                                         : vsk::Refusal::kNone};
   std::vector<int> path;
   if (!game.seaGraph.isValidId(fleet.seaNodeId) || !game.seaGraph.isValidId(nodeId) ||
       (nodeId != fleet.seaNodeId && !game.seaGraph.findPath(fleet.seaNodeId, nodeId, fleet.countryId, true, path)))

@@ -98,7 +98,8 @@ void clearAttackPlan(cTemp& temp, const char* sourceFile = nullptr, const char* 
 // fleet of another country, one that has moved this turn, a node it has no
 // path to, and for the player's aim a node beyond its reach this turn (the
 // marks show the reach; the computer's fleet goes as far along its path as
-// it reaches). At kAnyHex (tested only) the fleet alone.
+// it reaches). At kAnyHex (tested only) the fleet alone and, for the
+// player's aim, a node in its reach this turn (the fleets dialog's Move).
 Result sail(cGra& game, cFleet& fleet, int nodeId, Mode mode = Mode::kExecute, Actor aim = Actor::kPlayer);
 // An air strike on a hex, by an air unit or by a carrier (its planes), of
 // the country in turn: the player's map click on a marked hex, the

@@ -45,6 +45,11 @@
 // - Levels of new units (actions::purchase): the player's are capped by his
 //   research; the computer's land units come at its research level, level 1
 //   at least, and its air units at level 1.
+// - New units in the reserve (actions::purchasedUnit,
+//   game/actions_economy.cpp): the player's land or air unit waits there
+//   shown; the computer's hidden, and it keeps that visibility as it deploys
+//   (actions::deployNear). The new unit is otherwise the player's: the same
+//   strength, supply, effectiveness, build time and numbered name.
 // - Strategic move (actions::moveStrategically, game/actions_units.cpp): the
 //   player's land unit goes by rail to a destination its panel marks, and is
 //   refused out of supply or off the railway; the computer's goes to the free

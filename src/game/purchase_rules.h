@@ -19,6 +19,10 @@ int levelCap(const cCountry& country, int type);
 // The base type (40-43) a special naval kind (0-10) is built on; -1 for
 // none.
 int specialKindBase(int kind);
+// The build time in turns of a unit `what` buys: its type's; a special
+// naval kind's, its base type's x the kind's cost modifier, the integer
+// part. 0 for no unit.
+int buildTime(const cCountry& country, const actions::Purchase& what);
 // The price of `what` for `who`. Operational points: operationalPointsPrice
 // for both. The player's units: a land unit, the type's strength at the level
 // x its price per strength point; an air unit, its strength x its price per

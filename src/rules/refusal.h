@@ -159,6 +159,7 @@ namespace vsk {
   X(kFleetAlreadyMoved, "fleets_move_fleet_hint_already_moved")                                               \
   X(kFleetNoPath, "fleets_move_refused_no_path")                                                               \
   X(kFleetOutOfReach, "fleets_move_refused_out_of_reach")                                                      \
+  X(kFleetNoDestination, "fleets_move_refused_no_destination")                                                 \
   X(kShipsNoneSelected, "fleets_no_unit_selected")                                                             \
   X(kShipsFleetMoved, "fleets_move_group_hint_fleet_already_moved")                                            \
   X(kShipsNoDestination, "fleets_move_group_hint_no_possible_destination_fleets")                              \

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "core/delays.h"
+#include "core/text.h"
 #include "dialog_fixture.h"
 #include "dialogs/dialog_state.h"
 #include "dialogs/fleets_dialog.h"
@@ -182,6 +183,55 @@ TEST_F(FleetsDialog, EachFleetOrderIsItsActionsTest) {
       EXPECT_EQ(fleet->formation, formation);
       EXPECT_EQ(fleet->isActive, wasActive);
     }
+    clearDialogStack();
+    for (cFleet* f : game.fleets) delete f;
+    game.fleets.clear();
+  }
+}
+
+// Move is each selected fleet's voyage anywhere, tested: open with the
+// pick's hint, or greyed with the first refusal's reason, and a click on it
+// greyed starts no pick on the map.
+TEST_F(FleetsDialog, MoveIsEachFleetsVoyageTested) {
+  sWezelGrafuMorz lonely;  // a sea with no way out
+  lonely.id = 3;
+  lonely.kind = sWezelGrafuMorz::kSeaZone;
+  lonely.mainX = 4;
+  lonely.mainY = 3;
+  game.seaGraph.nodes().push_back(lonely);
+  struct Case {
+    const char* what;
+    int node;
+    std::function<void(std::vector<cFleet*>&)> change;
+    vsk::Refusal reason;
+  };
+  const Case cases[] = {
+      {"free to sail", 1, [](std::vector<cFleet*>&) {}, vsk::Refusal::kNone},
+      {"the second fleet moved", 1, [](std::vector<cFleet*>& f) { f[1]->hasMoved = true; },
+       vsk::Refusal::kFleetAlreadyMoved},
+      {"changed hands under the dialog", 1, [](std::vector<cFleet*>& f) { f[0]->countryId = 2; },
+       vsk::Refusal::kFleetNotOwned},
+      {"no sea in reach", 3, [](std::vector<cFleet*>&) {}, vsk::Refusal::kFleetNoDestination},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<cFleet*> fleets{addFleet(1, c.node), addFleet(1, c.node)};
+    presentation.showGameDialog(Presentation::GameDialog::Fleets, c.node, L"");
+    c.change(fleets);
+    selectRows({0, 1});
+    EXPECT_EQ(enabled(cDialogFlot::kMove), c.reason == vsk::Refusal::kNone);
+    const char* key = c.reason == vsk::Refusal::kNone ? "fleets_move_fleet_hint" : vsk::refusalKey(c.reason);
+    EXPECT_EQ(tooltip(cDialogFlot::kMove), widenAscii(key));
+    const actions::Result first = actions::sail(game, *fleets[0], actions::kAnyHex, actions::Mode::kTest);
+    const actions::Result second = actions::sail(game, *fleets[1], actions::kAnyHex, actions::Mode::kTest);
+    expectButtonIsTheTest(control(cDialogFlot::kMove), first ? second : first);
+    click(cDialogFlot::kMove);
+    auto* dialog = topAs<cDialogFlot>();
+    ASSERT_NE(dialog, nullptr);
+    const bool picking = c.reason == vsk::Refusal::kNone;
+    EXPECT_EQ(dialog->pendingAction, picking ? cDialogFlot::kFleetMove : cDialogFlot::kNothing);
+    EXPECT_EQ(game.temp.mapActionMode == map_action::kFleetMove, picking);
+    game.temp.mapActionMode = 0;
     clearDialogStack();
     for (cFleet* f : game.fleets) delete f;
     game.fleets.clear();

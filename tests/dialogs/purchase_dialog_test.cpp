@@ -187,7 +187,7 @@ TEST_F(PurchaseDialog, PriceEqualToPPBuysAndOneLessDisablesTheButton) {
     EXPECT_EQ(control(cDialogZakupow::kBuy)->getEnabled(), c.buys);
     expectButtonIsTheTest(control(cDialogZakupow::kBuy),
                           actions::purchase(game, country(), cDialogZakupow::purchaseOf(0, 1),
-                                            actions::Actor::kPlayer, {}, actions::Mode::kTest));
+                                            actions::Actor::kPlayer, actions::Mode::kTest));
     key(13);
     EXPECT_EQ(game.reservePool.size(), c.buys ? 1u : 0u);
     EXPECT_DOUBLE_EQ(country().productionPoints, c.buys ? 0.0 : c.pp);
@@ -463,18 +463,6 @@ TEST_F(PurchaseDialog, EachRefusalForThePlayerAndTheComputer) {
        R::kNone, R::kNone},
       {"a unit the computer has not chosen", 0, 1, {.type = 0, .level = 1}, none, R::kNone, R::kPurchaseNoPrice, false},
   };
-  const auto made = [](const actions::Purchase& p) -> std::function<cUnit*()> {
-    if (p.type < 0) return {};
-    return [p]() -> cUnit* {
-      cUnit* u = p.type >= 40   ? static_cast<cUnit*>(new cJednostkaMorska())
-                 : p.type >= 20 ? static_cast<cUnit*>(new cJednostkaLotnicza(kWithoutId))
-                                : static_cast<cUnit*>(new cJednostkaLadowa(kWithoutId));
-      u->setType(p.type);
-      u->countryId = 1;
-      u->inReserve = true;
-      return u;
-    };
-  };
   for (const Case& c : cases) {
     for (const B who : {B::kPlayer, B::kComputer}) {
       SCOPED_TRACE(std::string(c.what) + (who == B::kPlayer ? ", the player" : ", the computer"));
@@ -490,7 +478,7 @@ TEST_F(PurchaseDialog, EachRefusalForThePlayerAndTheComputer) {
       const std::size_t pool = game.reservePool.size() + game.navalReservePool.size();
       const int ids = game.landUnitIdCounter + game.airUnitIdCounter + game.navalUnitIdCounter;
       const actions::Result test =
-          actions::purchase(game, country(), c.bought, who, made(c.bought), actions::Mode::kTest);
+          actions::purchase(game, country(), c.bought, who, actions::Mode::kTest);
       EXPECT_EQ(test.reason, who == B::kPlayer ? c.player : c.computer);
       if (who == B::kPlayer && c.item >= 0) {
         open();
@@ -500,7 +488,7 @@ TEST_F(PurchaseDialog, EachRefusalForThePlayerAndTheComputer) {
         expectButtonIsTheTest(control(cDialogZakupow::kBuy), test);
         click(cDialogZakupow::kBuy);
       } else {
-        EXPECT_EQ(actions::purchase(game, country(), c.bought, who, made(c.bought)).reason, test.reason);
+        EXPECT_EQ(actions::purchase(game, country(), c.bought, who).reason, test.reason);
       }
       EXPECT_DOUBLE_EQ(country().productionPoints, test ? before - test.cost : before);
       const bool unit = test && c.bought.type >= 0;

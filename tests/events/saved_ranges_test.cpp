@@ -339,20 +339,11 @@ TEST(SavedRanges, WhatTheGameMakesFromItsRulesSavesAndLoadsBack) {
     uk.rules.setIntAt(naval_rules::maximumStrengthSlot(41), 5000);
     uk.rules.setIntAt(unit_rules::kMaximumSupply, 2147483647);
     uk.productionPoints = 1000;
-    // Bought as the purchase dialog and the computer player make a ship.
-    const actions::Result bought = actions::purchase(
-        *game, uk, actions::Purchase{.type = 41}, actions::Actor::kPlayer,
-        [&]() -> cUnit* {
-          auto* ship = new cJednostkaMorska();
-          ship->countryId = kUk;
-          ship->setType(41);
-          ship->name = L"Bought";
-          ship->hp = ship->maxHp = uk.rules.intAt(naval_rules::maximumStrengthSlot(41));
-          ship->availableInTurns = -3;
-          ship->inReserve = true;
-          return ship;
-        });
+    uk.rules.setFromText("UnitsBuildTime/UnitType41", "-3");
+    const actions::Result bought =
+        actions::purchase(*game, uk, actions::Purchase{.type = 41}, actions::Actor::kPlayer);
     ASSERT_TRUE(bought.done());
+    game->navalReservePool.back()->name = L"Bought";
     // A land unit added with the country's maximum supply.
     runEffect(L"Hex.AddLandUnit", {-1, -1, kUk, 0, 1, 100}, L"Supplied");
     EXPECT_EQ(game->reservePool.back()->supplyLevel, 1'000'000'000);

@@ -3,15 +3,20 @@
 // each refuses what it cannot do without changing anything.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "framework/game_lock.h"
+#include "framework/random.h"
 #include "framework/worker_thread.h"
 #include "game/actions.h"
+#include "game/game_digest.h"
 #include "game/game_fixture.h"
+#include "game/purchase_rules.h"
 #include "game/replacement_rules.h"
 #include "support/game_lock.h"
 #include "units/fleet.h"
@@ -19,6 +24,7 @@
 #include "units/unit_steps.h"
 #include "world/country/commander.h"
 #include "world/country/country.h"
+#include "world/country/country_ai_data.h"
 
 using vsk::test::LandWorld;
 using vsk::test::LogCapture;
@@ -313,4 +319,69 @@ TEST(Actions, TheCallerNotTheControllerChoosesTheRule) {
       EXPECT_EQ(veteran->level, 2);
       EXPECT_EQ(veteran->reachableHexes.empty(), player);
     }
+}
+
+// A purchase makes one unit whoever buys it: the player's and the
+// computer's purchase of the same item, from the same draw of the generator,
+// leave the same game (its digest: every field a save keeps, the numbered
+// name too), save for the computer's rule that its new unit waits hidden.
+TEST(Actions, ThePlayerAndTheComputerBuyTheSameUnit) {
+  using actions::Actor;
+  using vsk::test::setRule;
+  struct Case {
+    const char* what;
+    actions::Purchase bought;
+    int group;  // the computer's choice: 0 land, 1 air, 2 naval
+  };
+  const Case cases[] = {
+      {"infantry", {.type = 0, .level = 1}, 0},
+      {"armour at the tanks research's level", {.type = 4, .level = 2}, 0},
+      {"a fighter", {.type = 20, .level = 1}, 1},
+      {"a battleship", {.type = 41}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The game's digest after the purchase, each game the running one (the
+    // digest reads the saver's files of the running game alone).
+    const auto bought = [&](Actor who) -> std::pair<std::wstring, std::uint64_t> {
+      LandWorld w("p1 p1", {1});
+      cCountry& me = w.country(1);
+      w.game.temp.currentCountry = &me;
+      me.productionPoints = 1000;
+      me.setTechLevel(kTechArtillery, 1);
+      me.setTechLevel(kTechTanks, 2);
+      me.setTechLevel(kTechAircraft, 1);
+      setRule(me.rules, "UnitsBuildTime/UnitType" + std::to_string(c.bought.type), 3);
+      for (const char* type : {"0", "4"})
+        setRule(me.rules, std::string("CostOfNewStrengthPointForLandUnit/UnitType") + type, 2);
+      setRule(me.rules, "MaximumStrengthOfAirUnits/UnitType20", 8);
+      setRule(me.rules, "CostOfNewStrengthPointForAirUnit/UnitType20", 3);
+      setRule(me.rules, "MaximumStrengthOfNavalUnits/UnitType41", 12);
+      setRule(me.rules, "CostOfNavalUnit/UnitType41", 100);
+      me.aiData.NewUnitPurchaseData[c.group] = {c.bought.type,
+                                                purchase_rules::computerChoicePrice(me, c.bought.type)};
+      vsk::seedRandom(7);
+      EXPECT_TRUE(actions::purchase(w.game, me, c.bought, who));
+      me.productionPoints = 0;  // the price is each buyer's own rule
+      cUnit* unit = nullptr;
+      if (!w.game.navalReservePool.empty()) unit = w.game.navalReservePool.back();
+      else if (!w.game.reservePool.empty()) unit = w.game.reservePool.back();
+      if (!unit) {
+        ADD_FAILURE() << "nothing bought";
+        return {};
+      }
+      if (c.group != 2) {
+        EXPECT_EQ(unit->visibility, who == Actor::kPlayer ? 6 : 0);
+        unit->visibility = 6;
+      }
+      const std::uint64_t digest = gameDigest(w.game);
+      ++unit->availableInTurns;
+      EXPECT_NE(gameDigest(w.game), digest) << "the digest reads the reserve";
+      return {unit->name, digest};
+    };
+    const auto player = bought(Actor::kPlayer);
+    const auto computer = bought(Actor::kComputer);
+    EXPECT_EQ(player.first, computer.first);
+    EXPECT_EQ(player.second, computer.second);
+  }
 }

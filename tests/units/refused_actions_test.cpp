@@ -138,8 +138,7 @@ const std::map<std::string, Case>& cases() {
       {"repairShipForOneTurn", [](Refusals& w, Mode m) { return actions::repairShipForOneTurn(w.game, *w.battleship, m); }},
       {"purchase",
        [](Refusals& w, Mode m) {
-         return actions::purchase(w.game, w.country(1), {.type = 0}, actions::Actor::kPlayer,
-                                  [] { return new cJednostkaLadowa(); }, m);
+         return actions::purchase(w.game, w.country(1), {.type = 0}, actions::Actor::kPlayer, m);
        }},
       {"buildHarbour", [](Refusals& w, Mode m) { return actions::buildHarbour(w.game, w.hex(0, 0), w.country(1), m); }},
       {"buyReplacements", [](Refusals& w, Mode m) { return actions::buyReplacements(w.game, *w.enemy, 1, actions::Actor::kPlayer, m); }},
