@@ -16,6 +16,7 @@
 #include "game/gra.h"
 #include "game/reports.h"
 #include "platform/presentation.h"
+#include "rules/const_names.h"
 #include "rules/consts.h"
 #include "units/fleet.h"
 #include "units/unit.h"
@@ -277,7 +278,11 @@ void doctrineMonths(const cEffectCall& call) {
 void rules(const cEffectCall& call, bool change) {
   cCountry* c = call.country(0);
   if (!c) return;
-  const std::string key = vsk::toUtf8(call.effect.paramStrings[change ? 0 : 0]);
+  const std::string key = vsk::toUtf8(call.effect.paramStrings[0]);
+  if (!isSettableConstName(key)) {
+    call.skip(vsk::format(L"paramString0 %s names no rule", vsk::quotedField(call.effect.paramStrings[0])));
+    return;
+  }
   if (!change) {
     // The value is read whole: "nan", "inf", 1e999 or trailing text would set
     // a rule no formula can use. An integer rule takes a fraction toward

@@ -8,10 +8,12 @@
 
 #include "core/fatal.h"
 #include "core/format.h"
+#include "core/numbers.h"
 #include "core/text.h"
 #include "events/events.h"
 #include "events/events_internal.h"
 #include "game/gra.h"
+#include "rules/const_names.h"
 #include "units/saved_unit_ranges.h"
 #include "world/city.h"
 #include "world/country/saved_ranges.h"
@@ -275,6 +277,7 @@ void addEffectKinds(std::vector<sEventMethodInfo>& table) {
     e.refs = k.refs;
     e.madeName = k.name;
   }
+  for (const wchar_t* method : {L"Country.SetConst", L"Country.ChangeConst"}) entry(method).namesRule = true;
 }
 
 }  // namespace
@@ -321,6 +324,13 @@ std::vector<std::wstring> effectReferenceFaults(const sEventEffect& effect, cons
   std::vector<std::wstring> out;
   const sEventMethodInfo* info = findEffectMethod(effect.method);
   if (!info) return out;
+  if (info->namesRule) {
+    double value = 0;
+    if (!isSettableConstName(vsk::toUtf8(effect.paramStrings[0])))
+      out.push_back(vsk::format(L"paramString0 %s names no rule", vsk::quotedField(effect.paramStrings[0])));
+    else if (info->texts == 2 && vsk::readWholeReal(effect.paramStrings[1], value) != vsk::NumberFault::kNone)
+      out.push_back(vsk::format(L"paramString1 %s is no number", vsk::quotedField(effect.paramStrings[1])));
+  }
   for (const sEventParamRef& ref : info->refs) {
     int id = 0, row = 0;
     // Not given, or no usable integer: the effect's own checks refuse it.

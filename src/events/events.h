@@ -321,8 +321,10 @@ struct sEventMethodInfo {
   // paramString0 is the name of what the effect makes, which its record
   // keeps at this length: a longer one is cut with a warning.
   const sSavedName* madeName = nullptr;
+  // paramString0 names a rule of the country's rules block, and for a set
+  // paramString1 is the rule's new value.
+  bool namesRule = false;
 };
-// A parameter of an effect outside its field's range.
 // A parameter of an effect outside its field's range, or a name longer
 // than its record keeps (`name` set, `value` its length).
 struct sEventParamFault {

@@ -597,8 +597,9 @@ Result purchase(cGra& game, cCountry& country, const Purchase& what, Actor who, 
   const vsk::GameAction action("buy");
   if (what.type >= 0) {
     // The unit is made here and numbered here: nothing the screen made
-    // before (a preview) takes an ID. Its name's number is a draw of the
-    // game's generator: the name is saved, and a game of the same seed buys
+    // before (a preview) takes an ID. Its name's number, 10..99, is one raw
+    // draw of the game's generator (mod 90), the player's and the
+    // computer's alike: the name is saved, and a game of the same seed buys
     // the same.
     std::unique_ptr<cUnit> unit = purchasedUnit(country, what, who);
     int* counter = unit ? purchaseIdCounter(game, *unit) : nullptr;
@@ -606,7 +607,7 @@ Result purchase(cGra& game, cCountry& country, const Purchase& what, Actor who, 
       vsk::logFormat("ERROR: purchase of type %i made no unit", what.type);
       return economyRefused(vsk::Refusal::kPurchaseNoPrice);
     }
-    unit->setName(vsk::format("%d %s", vsk::randomInt(10, 99), unit->name));
+    unit->setName(vsk::format("%d %s", vsk::crtRand() % 90 + 10, unit->name));
     holdNewUnitValues(*unit);
     unit->id = game.takeNextId(*counter);
     if (auto* ship = dynamic_cast<cJednostkaMorska*>(unit.get())) {

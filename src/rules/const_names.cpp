@@ -448,6 +448,11 @@ int constIndexOf(std::string_view name) {
   return it == byName.end() ? -1 : it->second;
 }
 
+bool isSettableConstName(std::string_view name) {
+  const int index = constIndexOf(name);
+  return index >= 0 && constKeyTable()[static_cast<std::size_t>(index)].hasEntry();
+}
+
 const std::vector<sSlotInfo>& constSlotTable() {
   static const std::vector<sSlotInfo> table = buildSlotTable();
   return table;

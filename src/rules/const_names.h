@@ -26,6 +26,9 @@ extern const char* const kWarDeclarationTargets[6];
 
 // Index of a name (the last index for a name that stands several times), or -1.
 int constIndexOf(std::string_view name);
+// Whether the name is a key of the table that holds a value: what the
+// rules effects may set or change.
+bool isSettableConstName(std::string_view name);
 
 // What fills each slot 0..1656: a key of the table, a rules-file key outside
 // the table, a fixed value or a derived cell. Used by the final check of the

@@ -360,7 +360,7 @@ TEST(AiPurchaseUnits, NewUnitsCarryEveryField) {
   w.queue() = {5, 7};
   const int landId = w.game.landUnitIdCounter, shipId = w.game.navalUnitIdCounter;
   {
-    Dice dice({{42, 10, 99}, {99, 10, 99}});  // the names' numbers, drawn as the player's purchase draws them
+    Dice dice({raw(32), raw(89)});  // 32 % 90 + 10 = 42; 89 % 90 + 10 = 99
     EXPECT_TRUE(w.step());
     EXPECT_TRUE(w.step());
   }

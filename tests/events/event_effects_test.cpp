@@ -143,7 +143,10 @@ TEST(EventEffects, GameRules) {
   run(L"Country.SetConst", {1}, {L"SupplyLevels/MaximumSupply", L"2147483600"});
   run(L"Country.ChangeConst", {1, 1000}, {L"SupplyLevels/MaximumSupply"});
   EXPECT_EQ(value("SupplyLevels/MaximumSupply"), 2147483647);
-  run(L"Country.ChangeConst", {1, 1}, {L"No/SuchRule"});  // nothing changes
+  // A name that is no rule sets nothing, and the line names the event's effect.
+  run(L"Country.ChangeConst", {1, 1}, {L"No/SuchRule"});
+  run(L"Country.SetConst", {1}, {L"No/SuchRule", L"3"});
+  EXPECT_TRUE(g.log.contains(L"paramString0 \"No/SuchRule\" names no rule"));
 
   // A value that is no whole, finite number sets nothing, with a line.
   struct Case {

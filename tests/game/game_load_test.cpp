@@ -830,11 +830,13 @@ TEST(SaveSet, ACountryRulesFileThatCannotBeWrittenFailsTheSave) {
   EXPECT_EQ(game->getGameState(), state);
 }
 
-// A war of one side, or one between allies, in a hand-edited relations.csv
-// is named at the load; the game plays it as it stands.
-TEST(GameLoad, OddWarsInTheRelationsAreNamed) {
+// A war of one side in a hand-edited relations.csv is refused, naming the
+// line (every move of the game makes and ends both sides of a war); one
+// between allies is named at the load and played as it stands.
+TEST(GameLoad, OddWarsInTheRelationsAreHeldOrNamed) {
   ScenarioCopy s;
-  std::string text = readFile(s.scenario / "relations.csv");
+  const std::string valid = readFile(s.scenario / "relations.csv");
+  std::string text = valid;
   const auto atWar = [&](int row, int column) {
     std::size_t at = text.find("\n" + std::to_string(row) + ";");
     ASSERT_NE(at, std::string::npos);
@@ -842,12 +844,24 @@ TEST(GameLoad, OddWarsInTheRelationsAreNamed) {
     text[at] = '1';
   };
   atWar(4, 6);  // Germany on the Soviet Union, not the other way
+  writeFile(s.scenario / "relations.csv", text);
+  {
+    vsk::FatalErrorsThrow throws;
+    try {
+      s.load(s.scenario, load_mode::kNewGame);
+      ADD_FAILURE() << "a war of one side was taken";
+    } catch (const vsk::FatalError& e) {
+      EXPECT_NE(e.message().find(L"relations.csv line 6: country 4 is at war with country 6, whose row (line 8) is "
+                                 L"at peace with it"),
+                std::wstring::npos)
+          << vsk::toUtf8(e.message());
+    }
+  }
+  text = valid;
   atWar(1, 2);  // the United Kingdom and France, allies
   atWar(2, 1);
   writeFile(s.scenario / "relations.csv", text);
   auto game = s.load(s.scenario, load_mode::kNewGame);
-  EXPECT_TRUE(s.log.contains(L"WARNING: relations.csv: country 4 (Germany) is at war with country 6 (Soviet Union), but "
-                             L"not the other way"));
   EXPECT_TRUE(s.log.contains(L"WARNING: relations.csv: countries 1 (United Kingdom) and 2 (France) are allies at war"));
 }
 

@@ -30,18 +30,23 @@ foreach(type 5 4)
 endforeach()
 
 # A parameter that names nothing on the scenario's map (a country, a sea node,
-# a city that is no port) and a name longer than a unit keeps are refused by
+# a city that is no port), a name longer than a unit keeps, a rule the rules
+# block does not hold and a rule's value that is no number are refused by
 # name; the same calls naming what exists pass.
 file(COPY ${SCENARIO}/map.ksx ${SCENARIO}/cities.csv ${SCENARIO}/sea_nodes.csv DESTINATION ${folder})
 set(good_effects "<effect method=\"AI.AddCountryToPress\" param0=\"4\" param1=\"17\"/>\n"
   "<effect method=\"AI.AddSeaZoneToPatrolList\" param0=\"1\" param1=\"3\" param2=\"1\"/>\n"
   "<effect method=\"AI.AddPortForObligatoryInvasion\" param0=\"4\" param1=\"25\" param2=\"34\" param3=\"0\"/>\n"
-  "<effect method=\"Hex.AddNavalUnit\" param0=\"1\" param1=\"43\" paramString0=\"Town Class Escorts\"/>\n")
+  "<effect method=\"Hex.AddNavalUnit\" param0=\"1\" param1=\"43\" paramString0=\"Town Class Escorts\"/>\n"
+  "<effect method=\"Country.SetConst\" param0=\"1\" paramString0=\"SupplyLevels/MaximumSupply\" paramString1=\"12\"/>\n"
+  "<effect method=\"Country.ChangeConst\" param0=\"1\" param1=\"2\" paramString0=\"SupplyLevels/MaximumSupply\"/>\n")
 string(REPEAT "x" 100 long)
 set(bad_effects "<effect method=\"AI.AddCountryToPress\" param0=\"4\" param1=\"99\"/>\n"
   "<effect method=\"AI.AddSeaZoneToPatrolList\" param0=\"1\" param1=\"9999\" param2=\"1\"/>\n"
   "<effect method=\"AI.AddPortForObligatoryInvasion\" param0=\"4\" param1=\"42\" param2=\"34\" param3=\"0\"/>\n"
-  "<effect method=\"Hex.AddNavalUnit\" param0=\"1\" param1=\"43\" paramString0=\"${long}\"/>\n")
+  "<effect method=\"Hex.AddNavalUnit\" param0=\"1\" param1=\"43\" paramString0=\"${long}\"/>\n"
+  "<effect method=\"Country.SetConst\" param0=\"1\" paramString0=\"SupplyLevels/MaximumSupply\" paramString1=\"12x\"/>\n"
+  "<effect method=\"Country.ChangeConst\" param0=\"1\" param1=\"2\" paramString0=\"Supply/NoSuchRule\"/>\n")
 foreach(case good bad)
   string(CONCAT effects ${${case}_effects})
   file(WRITE ${folder}/events/edge.xml "<events>\n"
@@ -63,7 +68,9 @@ foreach(case good bad)
         "line 3: param1 = 99 names no country"
         "line 4: param1 = 9999 names no sea node"
         "line 5: param1, param2: the city at \\(42, 34\\) is no port"
-        "line 6: paramString0 \\(Name\\) has 100 characters, more than 99")
+        "line 6: paramString0 \\(Name\\) has 100 characters, more than 99"
+        "line 7: paramString1 \"12x\" is no number"
+        "line 8: paramString0 \"Supply/NoSuchRule\" names no rule")
       if(NOT code EQUAL 1 OR NOT err MATCHES "edge\\.xml: event 3 \\(\\): effect \"[A-Za-z.]+\" at ${expected}")
         message(FATAL_ERROR "not refused by name: ${expected} (exit code ${code}): ${err}")
       endif()

@@ -25,6 +25,7 @@
 #include "world/city.h"
 #include "world/country/commander.h"
 #include "world/country/countries_file.h"
+#include "world/country/relations.h"
 #include "world/country/country.h"
 #include "world/map.h"
 #include "world/strategic_moves.h"
@@ -126,19 +127,29 @@ void loadCommandersAndUnits(cGra& game, const std::filesystem::path& folder) {
   game.loadNavalUnits(folder, game.navalUnits);
 }
 
-// Wars no move of the game makes between two countries in the game: a war
-// of one side only, or one between allies. Named with both countries; the
-// game plays them as they stand.
-void warnOfOddWars(const cGra& game) {
+// A war has two sides: every move of the game makes and ends both, so a
+// war of one side in the file is refused, naming its line. A war between
+// allies no move of the game makes either (an alliance is joined only at
+// peace with its members, and war is not declared on an ally), but it plays
+// as it stands: it is named, with both countries.
+void checkWars(const cGra& game) {
+  const cRelations& relations = game.relations;
+  const int n = relations.count();
+  for (int a = 1; a <= n; ++a)
+    for (int b = a + 1; b <= n; ++b) {
+      const bool ab = relations.isAtWar(a, b), ba = relations.isAtWar(b, a);
+      if (ab == ba) continue;
+      const int at = ab ? a : b, other = ab ? b : a;
+      vsk::fatalError(vsk::format(L"ERROR: relations.csv line %i: country %i is at war with country %i, whose row "
+                                  L"(line %i) is at peace with it",
+                                  relations.rowLine(at), at, other, relations.rowLine(other)),
+                      1);
+    }
   vsk::LogLimit lines(L"relations.csv");
   for (const cCountry* a : game.countries)
     for (const cCountry* b : game.countries) {
       if (a->id >= b->id || !a->isActive || !b->isActive || a->isDummy() || b->isDummy()) continue;
-      const bool ab = game.relations.isAtWar(a->id, b->id), ba = game.relations.isAtWar(b->id, a->id);
-      if (ab != ba && lines.admit("a war of one side"))
-        vsk::logFormat("WARNING: relations.csv: country %i (%s) is at war with country %i (%s), but not the other way",
-                       ab ? a->id : b->id, ab ? a->name : b->name, ab ? b->id : a->id, ab ? b->name : a->name);
-      else if ((ab || ba) && a->isAlliedWith(b->id) && lines.admit("a war between allies"))
+      if (relations.isAtWar(a->id, b->id) && a->isAlliedWith(b->id) && lines.admit("a war between allies"))
         vsk::logFormat("WARNING: relations.csv: countries %i (%s) and %i (%s) are allies at war", a->id, a->name,
                        b->id, b->name);
     }
@@ -150,7 +161,7 @@ void loadComputerPlayersAndRelations(cGra& game, const std::filesystem::path& fo
   createCountryAIs(game);
   game.ZaladujFOW(folder);
   game.relations.load(folder, static_cast<int>(game.countries.size()));
-  warnOfOddWars(game);
+  checkWars(game);
   game.temp.lastHumanCountry = nullptr;
   game.temp.panelsLeftBy.clear();
 }

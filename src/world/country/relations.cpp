@@ -85,6 +85,7 @@ void cRelations::reset(int n) {
   const std::size_t cells = static_cast<std::size_t>(count_) * count_;
   cells_.assign(cells, sRelationCell());
   lossShares_.assign(cells, 0.0f);
+  rowLines_.assign(static_cast<std::size_t>(count_) + 1, 0);
 }
 
 bool cRelations::parse(std::string_view relationsCsv, std::string_view lossesCsv, const std::string* cmpLosses, int n,
@@ -108,26 +109,26 @@ bool cRelations::parse(std::string_view relationsCsv, std::string_view lossesCsv
 bool cRelations::readRelationsTable(std::string_view csv, const std::wstring& file, vsk::LogLimit& warnings,
                                     std::wstring& error) {
   int lineCount = 0;
-  // The line of each country's row: a second row would overwrite the first.
-  std::vector<int> rowLine(static_cast<std::size_t>(count_) + 1, 0);
+  // The line of each country's row (rowLines_): a second row would
+  // overwrite the first.
   const bool ok = forEachLine(csv, lineCount, [&](std::string_view line) {
     if (line.empty() || line[0] == '#') return true;
     const auto f = splitFields(line);
     if (skippedShortRow(line, f.size(), file, lineCount, warnings)) return true;
     const int r = tableRowId(f[0], count_, file, lineCount, error);
     if (r == 0) return false;
-    if (const int first = rowLine[static_cast<std::size_t>(r)]; first != 0) {
+    if (const int first = rowLines_[static_cast<std::size_t>(r)]; first != 0) {
       error = vsk::format(L"ERROR: %s line %i: a second row of country %i (the first at line %i)", file, lineCount, r,
                           first);
       return false;
     }
     if (!readRelationRow(r, f, file, lineCount, warnings, error)) return false;
-    rowLine[static_cast<std::size_t>(r)] = lineCount;
+    rowLines_[static_cast<std::size_t>(r)] = lineCount;
     return true;
   });
   if (!ok) return false;
   for (int r = 1; r <= count_; ++r) {
-    if (rowLine[static_cast<std::size_t>(r)] != 0) continue;
+    if (rowLines_[static_cast<std::size_t>(r)] != 0) continue;
     error = vsk::format(L"ERROR: %s: the row of country %i is missing (the file needs one row for each of the "
                         L"%i countries).",
                         file, r, count_);

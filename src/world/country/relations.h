@@ -76,6 +76,9 @@ class cRelations {
   void save(const std::filesystem::path& folder, const std::vector<cCountry*>& countries) const;
 
   const sRelationCell& cell(int a, int b) const { return cells_[index(a, b)]; }
+  // The line of "relations.csv" that held the country's row at the last
+  // parse; 0 for a table not read from a file.
+  int rowLine(int id) const { return isCountryId(id) ? rowLines_[static_cast<std::size_t>(id)] : 0; }
 
  private:
   enum eCheck { kCheckRelations, kCheckSetWar, kCheckChangeLosses, kCheckLosses, kCheckLossShare };
@@ -95,4 +98,5 @@ class cRelations {
   int count_ = 0;
   std::vector<sRelationCell> cells_;
   std::vector<float> lossShares_;
+  std::vector<int> rowLines_;  // by country ID; [0] unused
 };
