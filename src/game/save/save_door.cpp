@@ -17,7 +17,6 @@
 #include <iterator>
 #include <string_view>
 #include <system_error>
-#include <vector>
 
 #include "core/fatal.h"
 #include "core/format.h"
@@ -27,7 +26,6 @@
 #include "core/text.h"
 #include "core/textbase.h"
 #include "framework/game_lock.h"
-#include "framework/settings.h"
 #include "game/ai_thread.h"
 #include "game/gra.h"
 #include "platform/presentation.h"
@@ -37,18 +35,18 @@ namespace {
 // The first argument of a program started as a read-back; the rest are, in
 // order: the parent's process id, the folder, the name it is read as, what
 // the running game has ("events", "computer", "here": the saves lie in the
-// working folder; or "-"), the language of the texts and the map's skin.
+// working folder; or "-") and the language of the texts.
 constexpr std::string_view kReadBackSwitch = "--save-read-back";
-constexpr int kReadBackArgs = 8;
+constexpr int kReadBackArgs = 7;
 
 // The read-back's report: its exit code and, on fd 3, the refusal.
 constexpr int kReportFd = 3;
 // A code of its own for "not read back": a loader that ends the process
 // otherwise (a sanitizer's report, a stray exit) says the save is bad.
-constexpr int kLoaded = 0, kRefused = 1, kNotReadBack = 75;
+constexpr int kReadBackLoaded = 0, kReadBackRefused = 1, kNotReadBack = 75;
 
 // The longest refusal the read-back hands back; a loader's message is one line.
-constexpr std::size_t kMaxRefusalBytes = 64 * 1024;
+constexpr std::size_t kMaxReadBackRefusal = 64 * 1024;
 
 // Whether this program answers read-backs, and with what.
 struct sReadBackProgram {
@@ -63,7 +61,7 @@ sReadBackProgram& readBackProgram() {
 
 void dropReadBackLine(std::wstring_view) {}
 
-void writeAllTo(int fd, std::string_view bytes) {
+void writeReadBackReport(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
@@ -72,7 +70,7 @@ void writeAllTo(int fd, std::string_view bytes) {
   }
 }
 
-bool hasWord(std::string_view words, std::string_view word) {
+bool readBackHas(std::string_view words, std::string_view word) {
   for (std::size_t at = 0; at <= words.size();) {
     const std::size_t end = std::min(words.find(',', at), words.size());
     if (words.substr(at, end - at) == word) return true;
@@ -100,11 +98,10 @@ int readBackHere(char** argv, const sReadBackLibraries& libraries) {
   vsk::setGameLockOn(false);
 
   const std::string_view has = argv[5];
-  const bool events = hasWord(has, "events"), computer = hasWord(has, "computer");
+  const bool events = readBackHas(has, "events"), computer = readBackHas(has, "computer");
   if ((events && !libraries.installEvents) || (computer && !libraries.installComputerPlayers)) return kNotReadBack;
   if (computer) libraries.installComputerPlayers();
-  vsk::setSavesInUserFolder(!hasWord(has, "here"));
-  vsk::settings().mapSkin = vsk::fromUtf8(argv[7]);
+  vsk::setSavesInUserFolder(!readBackHas(has, "here"));
   // The game's texts as the game has them; a folder without them loads the
   // save all the same (what the loader names is named by its keys).
   textBase().setLanguage(vsk::fromUtf8(argv[6]));
@@ -124,21 +121,21 @@ int readBackHere(char** argv, const sReadBackLibraries& libraries) {
   } catch (...) {
     refusal = vsk::toUtf8(textBase().getText("save_loader_failed"));
   }
-  if (refusal.size() > kMaxRefusalBytes) refusal.resize(kMaxRefusalBytes);
-  writeAllTo(kReportFd, refusal);
+  if (refusal.size() > kMaxReadBackRefusal) refusal.resize(kMaxReadBackRefusal);
+  writeReadBackReport(kReportFd, refusal);
   // Nothing of the program is ended in order: the game it loaded, the
   // program's statics and a leak check at exit are no concern of the save.
-  ::_exit(refusal.empty() ? kLoaded : kRefused);
+  ::_exit(refusal.empty() ? kReadBackLoaded : kReadBackRefused);
 }
 
 // The running program's own file, as the read-back starts it.
-std::string ownProgramName() {
+std::string readBackProgramName() {
   std::error_code ec;
   const std::filesystem::path own = std::filesystem::read_symlink("/proc/self/exe", ec);
   return ec ? std::string("/proc/self/exe") : own.string();
 }
 
-std::filesystem::path absoluteElseAsIs(const std::filesystem::path& path) {
+std::filesystem::path readBackPath(const std::filesystem::path& path) {
   std::error_code ec;
   std::filesystem::path full = std::filesystem::absolute(path, ec);
   return ec ? path : full.lexically_normal();
@@ -154,14 +151,13 @@ pid_t startReadBack(const std::filesystem::path& folder, const std::filesystem::
   if (computerPlayerHooks().create) add("computer");
   if (!vsk::savesInUserFolder()) add("here");
   if (has.empty()) has = "-";
-  const std::string name = ownProgramName();
+  const std::string name = readBackProgramName();
   const std::string parent = std::to_string(::getpid());
-  const std::string folderArg = absoluteElseAsIs(folder).string();
-  const std::string namedArg = absoluteElseAsIs(namedAs).string();
+  const std::string folderArg = readBackPath(folder).string();
+  const std::string namedArg = readBackPath(namedAs).string();
   const std::string language = textBase().getLanguage();
-  const std::string skin = vsk::toUtf8(vsk::settings().mapSkin);
-  const char* args[] = {name.c_str(), kReadBackSwitch.data(), parent.c_str(), folderArg.c_str(), namedArg.c_str(),
-                        has.c_str(),  language.c_str(),       skin.c_str(),   nullptr};
+  const char* args[] = {name.c_str(), kReadBackSwitch.data(), parent.c_str(), folderArg.c_str(),
+                        namedArg.c_str(), has.c_str(), language.c_str(), nullptr};
   static_assert(std::size(args) == kReadBackArgs + 1);
 
   posix_spawn_file_actions_t files;
@@ -214,8 +210,14 @@ sSaveReadBack readSaveBack(const std::filesystem::path& folder, const std::files
   const auto seconds = [&] {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   };
-  if (!readBackProgram().answers) {
+  const sReadBackProgram& program = readBackProgram();
+  if (!program.answers) {
     result.refusal = L"this program does not read saves back";
+    return result;
+  }
+  if ((installEvents && !program.libraries.installEvents) ||
+      (computerPlayerHooks().create && !program.libraries.installComputerPlayers)) {
+    result.refusal = L"this program cannot load a game with the events and computer players this one has";
     return result;
   }
   int fds[2];
@@ -255,17 +257,25 @@ sSaveReadBack readSaveBack(const std::filesystem::path& folder, const std::files
     const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
-    if (message.size() < kMaxRefusalBytes)
-      message.append(buffer, std::min(static_cast<std::size_t>(n), kMaxRefusalBytes - message.size()));
+    if (message.size() < kMaxReadBackRefusal)
+      message.append(buffer, std::min(static_cast<std::size_t>(n), kMaxReadBackRefusal - message.size()));
   }
   ::close(fds[0]);
   if (timedOut) ::kill(child, SIGKILL);
   int status = 0;
-  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  pid_t ended = -1;
+  while ((ended = ::waitpid(child, &status, 0)) < 0 && errno == EINTR) {
   }
+  const int waitError = errno;
   result.seconds = seconds();
   if (timedOut) {
     result.refusal = vsk::format("the read-back did not end within %i s", kReadBackSeconds);
+    return result;
+  }
+  // How it ended is unknown (a game that lets its children go unwaited):
+  // nothing says the save loads.
+  if (ended != child) {
+    result.refusal = L"the read-back's end could not be seen: " + vsk::errnoText(waitError);
     return result;
   }
   const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -274,11 +284,11 @@ sSaveReadBack readSaveBack(const std::filesystem::path& folder, const std::files
     return result;
   }
   result.checked = true;
-  if (code == kLoaded) return result;
+  if (code == kReadBackLoaded) return result;
   if (!message.empty()) {
     // The loader named the folder as it was given it.
     result.refusal = vsk::fromUtf8(message);
-    const std::wstring given = vsk::shownPath(absoluteElseAsIs(folder)), asCalled = vsk::shownPath(folder);
+    const std::wstring given = vsk::shownPath(readBackPath(folder)), asCalled = vsk::shownPath(folder);
     if (given != asCalled)
       for (std::size_t at = result.refusal.find(given); at != std::wstring::npos;
            at = result.refusal.find(given, at + asCalled.size()))
