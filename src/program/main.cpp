@@ -1,4 +1,5 @@
-// The game program's entry point. The program parses no command line.
+// The game program's entry point. The program parses no command line but
+// the read-back of a save (game/save/save_door.h).
 #include <cstdlib>
 
 #include "ai/country_ai.h"
@@ -14,6 +15,7 @@
 #include "game/ai_thread.h"
 #include "game/dev_start.h"
 #include "game/pbem_data.h"
+#include "game/save/save_door.h"
 #include "gui/gallery.h"
 #include "gui/gui_state.h"
 #include "menus/logos.h"
@@ -29,7 +31,10 @@ bool envSet(const char* name) {
 }
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  // A save of the game is read back by the game's own program, started again
+  // in the working folder the game is in: before the game folder is entered.
+  if (auto code = runSaveReadBackIfAsked(argc, argv, {&installEvents, &installComputerPlayers})) return *code;
   // The game folder first, before any thread starts: everything after reads
   // its data relative to it. VSK_INSTALLED_GAME_FOLDER (the build sets it) is
   // where `make install` puts the data, relative to the installed program.

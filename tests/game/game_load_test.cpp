@@ -16,8 +16,14 @@
 #include <cstring>
 #include <memory>
 #include <thread>
+#include <atomic>
+#include <fstream>
+#include <future>
+#include <mutex>
+#include <set>
 
 #include <csignal>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,6 +38,7 @@
 #include "core/textbase.h"
 #include "game/ai_thread.h"
 #include "game/pbem_data.h"
+#include "game/save/save_door.h"
 #include "game/save/saver.h"
 #include "game/temp.h"
 #include "game_fixture.h"
@@ -916,6 +923,142 @@ TEST(SaveSet, ASaveTheLoaderRefusesIsKeptAsideAndTheLastSaveStays) {
   EXPECT_NE(readFile(refused / "refusal.txt").find("countries.csv"), std::string::npos);
   game.reset();
   EXPECT_TRUE(s.load(autosaved, load_mode::kSavedGame));
+}
+
+namespace {
+
+// The computer players' memory as this file's hooks keep it: reading it
+// back waits for the gate, as a load waits for a lock another thread holds.
+std::mutex g_memoryGate;
+std::atomic<int> g_memoryReads{0};
+std::string gatedMemoryText(const cGra&) { return "# the computer players' memory\r\n"; }
+void gatedMemoryRead(cGra&, std::string_view, std::wstring_view) {
+  const std::lock_guard<std::mutex> hold(g_memoryGate);
+  ++g_memoryReads;
+}
+
+// The computer players' hooks given back as they were.
+struct KeptComputerHooks {
+  sComputerPlayerHooks kept = computerPlayerHooks();
+  ~KeptComputerHooks() { computerPlayerHooks() = kept; }
+};
+
+// Where each open file of the process points ("pipe:[123]", a path).
+std::map<int, std::string> openFilesOf(pid_t pid) {
+  std::map<int, std::string> files;
+  std::error_code ec;
+  const fs::path dir = "/proc/" + std::to_string(pid) + "/fd";
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code linkError;
+    const fs::path target = fs::read_symlink(it->path(), linkError);
+    if (!linkError) files[std::atoi(it->path().filename().c_str())] = target.string();
+  }
+  return files;
+}
+
+// The read-backs the thread has started and that run now, by their command
+// line.
+std::vector<pid_t> runningReadBacks(pid_t thread) {
+  std::vector<pid_t> found;
+  std::ifstream children("/proc/" + std::to_string(::getpid()) + "/task/" + std::to_string(thread) + "/children");
+  for (pid_t pid = 0; children >> pid;) {
+    // Read as it comes: a process that ends meanwhile fails the read.
+    std::string line;
+    const int fd = ::open(("/proc/" + std::to_string(pid) + "/cmdline").c_str(), O_RDONLY | O_CLOEXEC);
+    char buffer[4096];
+    for (ssize_t n = 0; fd >= 0 && (n = ::read(fd, buffer, sizeof buffer)) > 0;) line.append(buffer, n);
+    if (fd >= 0) ::close(fd);
+    if (line.find("--save-read-back") != std::string::npos) found.push_back(pid);
+  }
+  return found;
+}
+
+}  // namespace
+
+// The read-back is a program started afresh, not a copy of the running one:
+// a lock another thread holds while the game saves is nobody's there, and
+// the save is read back at once instead of waiting for the lock.
+TEST(SaveSet, ALockAnotherThreadHoldsDoesNotHoldUpTheReadBack) {
+  ScenarioCopy s;
+  const KeptComputerHooks keptHooks;
+  computerPlayerHooks().memoryText = gatedMemoryText;
+  computerPlayerHooks().readMemory = gatedMemoryRead;
+  const fs::path saved = vsk::getMyGamesFolder() / "Saves" / "held";
+  auto game = s.load(s.scenario, load_mode::kNewGame);
+  ASSERT_TRUE(game->saver->saveAll(saved));
+  game.reset();
+  g_memoryReads = 0;
+  game = s.load(saved, load_mode::kSavedGame);
+  ASSERT_TRUE(game);
+  ASSERT_EQ(g_memoryReads.load(), 1) << "the load reads the memory, so a copy of this process would wait for the gate";
+
+  std::promise<void> held, done;
+  std::thread holder([&] {
+    const std::lock_guard<std::mutex> hold(g_memoryGate);
+    held.set_value();
+    // Given back after the save, or at the latest long before the
+    // read-back's own time is up.
+    done.get_future().wait_for(std::chrono::seconds(kReadBackSeconds / 2));
+  });
+  held.get_future().wait();
+  const int readBacks = s.log.count(L"The save was read back in ");
+  const auto started = std::chrono::steady_clock::now();
+  const bool ok = game->saver->saveAll(saved);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  done.set_value();
+  holder.join();
+  EXPECT_TRUE(ok) << vsk::toUtf8(game->saver->failure());
+  EXPECT_LT(seconds, kReadBackSeconds / 4.0);
+  EXPECT_EQ(s.log.count(L"The save was read back in "), readBacks + 1) << "read back, not kept unchecked";
+  EXPECT_FALSE(s.log.contains(L"was not read back"));
+}
+
+// The read-back holds none of the game's files: not one the game opened
+// without close-on-exec, not the save's lock. It reads standard input and
+// writes standard output from /dev/null, and reports on its pipe, fd 3.
+TEST(SaveSet, TheReadBackHoldsNoFileOfTheGameButItsPipe) {
+  ScenarioCopy s;
+  auto game = s.load(s.scenario, load_mode::kNewGame);
+  const fs::path gameOnly = s.dir.path() / "the game's own file";
+  writeFile(gameOnly, "x");
+  const int leaked = ::open(gameOnly.c_str(), O_RDONLY);  // no O_CLOEXEC
+  ASSERT_GE(leaked, 0);
+  std::set<std::string> gameFiles;
+  // What the game holds when its read-back starts, but the staged save the
+  // read-back opens for itself.
+  game->saver->beforeReadBack = [&](const fs::path& staged) {
+    const std::string own = staged.string();
+    for (const auto& [fd, target] : openFilesOf(::getpid()))
+      if (fd > 2 && target != "/dev/null" && target.rfind("pipe:", 0) != 0 && target.rfind("/proc/", 0) != 0 &&
+          target != own && target.rfind(own + "/", 0) != 0)
+        gameFiles.insert(target);
+  };
+  // The saving thread's read-back, watched from another thread while it runs.
+  const pid_t saving = ::gettid();
+  std::atomic<bool> saved{false};
+  std::vector<std::map<int, std::string>> seen;
+  std::thread watcher([&] {
+    while (!saved.load()) {
+      for (const pid_t pid : runningReadBacks(saving))
+        if (auto files = openFilesOf(pid); !files.empty()) seen.push_back(std::move(files));
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  });
+  const bool ok = game->saver->saveAll(vsk::getMyGamesFolder() / "Saves" / "files");
+  saved.store(true);
+  watcher.join();
+  ::close(leaked);
+  ASSERT_TRUE(ok) << vsk::toUtf8(game->saver->failure());
+  EXPECT_TRUE(gameFiles.count(gameOnly.string())) << "the game had its file open";
+  ASSERT_FALSE(seen.empty()) << "the read-back was seen running";
+  for (const auto& files : seen) {
+    for (const auto& [fd, target] : files)
+      EXPECT_FALSE(gameFiles.count(target)) << "fd " << fd << " of the read-back is the game's " << target;
+    if (files.size() < 4) continue;  // seen while it ended
+    EXPECT_EQ(files.at(0), "/dev/null");
+    EXPECT_EQ(files.at(1), "/dev/null");
+    EXPECT_EQ(files.at(3).rfind("pipe:", 0), 0u) << files.at(3);
+  }
 }
 
 // ---------------------------------------------------------------------------

@@ -77,6 +77,7 @@
 #include "events/events.h"
 #include "game/game_digest.h"
 #include "game/gra.h"
+#include "game/save/save_door.h"
 #include "game/sim.h"
 #include "platform/presentation.h"
 #include "world/city.h"
@@ -1173,6 +1174,8 @@ bool missesRequired(const RunOptions& run, const std::vector<SeedRecord>& record
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A save of this program is read back by this program (game/save/save_door.h).
+  if (auto code = runSaveReadBackIfAsked(argc, argv, {&installEvents, &installComputerPlayers})) return *code;
   bool verbose = false;
   for (int i = 1; i < argc; ++i)
     if (std::string_view(argv[i]) == "-v") verbose = true;

@@ -26,6 +26,7 @@
 #include "core/text.h"
 #include "events/events.h"
 #include "game/gra.h"
+#include "game/save/save_door.h"
 #include "game/save/saver.h"
 #include "units/fleet.h"
 
@@ -47,6 +48,8 @@ void print(const std::wstring& line) { std::printf("%s\n", vsk::toUtf8(line).c_s
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A save of this program is read back by this program (game/save/save_door.h).
+  if (auto code = runSaveReadBackIfAsked(argc, argv, {&installEvents, &installComputerPlayers})) return *code;
   std::string folder, saveTo;
   int mode = load_mode::kNewGame;
   for (int i = 1; i < argc; ++i) {

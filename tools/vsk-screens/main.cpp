@@ -68,6 +68,7 @@
 #include "framework/frame_presentation.h"
 #include "game/gra.h"
 #include "game/pbem_data.h"
+#include "game/save/save_door.h"
 #include "game/temp.h"
 #include "units/combat_result.h"
 #include "units/convoy.h"
@@ -1003,6 +1004,8 @@ void printTimes(const ScreenTimes& t) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A save of this program is read back by this program (game/save/save_door.h).
+  if (auto code = runSaveReadBackIfAsked(argc, argv, {&installEvents, nullptr})) return *code;
   vsk::startToolServices();
   ScreensOptions o;
   if (!readScreensOptions(argc, argv, o)) {

@@ -119,6 +119,7 @@
 #include "game/game_digest.h"
 #include "game/game_fields.h"
 #include "game/gra.h"
+#include "game/save/save_door.h"
 #include "game/sim.h"
 #include "game/temp.h"
 #include "world/hex_geometry.h"
@@ -808,6 +809,8 @@ void printProfiles(const std::map<std::string, double>& stepTimes) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A save of this program is read back by this program (game/save/save_door.h).
+  if (auto code = runSaveReadBackIfAsked(argc, argv, {&installEvents, &installComputerPlayers})) return *code;
   if (!startLogging(argc, argv)) return 1;
   if (!loadTexts()) return 1;
   sSimOptions options;

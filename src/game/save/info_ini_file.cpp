@@ -7,8 +7,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <utility>
 
 #include "core/fatal.h"
@@ -80,8 +82,14 @@ void cGra::checkSavedGameName(const std::filesystem::path& folder) {
   // of their own in "Saves" (and end their turns there); any other PBEM
   // folder's Info.ini must name it.
   pbemSaveFolder = folder;
-  const std::filesystem::path namedSaves = (vsk::getMyGamesFolder() / "Saves").lexically_normal();
-  if (own.parent_path() == namedSaves) {
+  // The folders compared whole: "Saves/x" in the working folder is the
+  // same save as its absolute path (the read-back's).
+  const auto whole = [](const std::filesystem::path& path) {
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::absolute(path, ec);
+    return (ec ? path : full).lexically_normal();
+  };
+  if (whole(own.parent_path()) == whole(vsk::getMyGamesFolder() / "Saves")) {
     if (!vsk::checkSafeName(folderName, "saved game folder"))
       vsk::fatalError(vsk::format("ERROR: the saved game's folder name \"%s\" is not one the game saves under",
                                   vsk::escapedText(folderName)),

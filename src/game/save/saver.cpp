@@ -87,9 +87,9 @@ bool cGameSaver::readBackPasses(vsk::SaveFolderTransaction& transaction, const s
   std::wstring why = refusal;
   if (why.starts_with(L"ERROR: ")) why.erase(0, 7);
   refused_ = transaction.keepAside(vsk::toUtf8(refusal));
-  failure_ = refused_.empty()
-                 ? vsk::format("the new save would not load: %s", why)
-                 : vsk::format("the new save would not load: %s; it is kept in %s", why, vsk::shownPath(refused_));
+  failure_ = refused_.empty() ? vsk::format(textBase().getText("save_refused_%s"), why)
+                              : vsk::format(textBase().getText("save_refused_%s_kept_in_%s"), why,
+                                            vsk::shownPath(refused_));
   vsk::logFormat("ERROR: the save in %s was refused when read back, and the last save stays: %s", vsk::shownPath(target),
                  refusal);
   return false;
@@ -103,7 +103,7 @@ bool cGameSaver::saveAll(const std::filesystem::path& target,
   refused_.clear();
   cGra* g = gGra;
   if (!g || !g->map) {
-    failure_ = L"there is no game to save";
+    failure_ = textBase().getText("save_no_game");
     return false;
   }
   // Every file goes into a fresh folder beside the old save, which is
@@ -183,7 +183,7 @@ bool cGameSaver::saveAll(const std::filesystem::path& target,
   const auto failed = [&] {
     failure_ = !transaction.failure().empty()
                    ? transaction.failure()
-                   : vsk::format("the game could not be saved in %s", vsk::shownPath(target));
+                   : vsk::format(textBase().getText("save_failed_in_%s"), vsk::shownPath(target));
     vsk::logFormat("ERROR: the game could not be saved in %s; the folder is as it was",
                              vsk::shownPath(target));
     return false;
@@ -201,7 +201,7 @@ bool cGameSaver::saveGame(std::wstring_view name, bool silent) {
   failure_.clear();
   const std::filesystem::path folder = saveFolderPath(L"Saves", name, "save name");
   if (folder.empty()) {
-    failure_ = vsk::format("\"%s\" cannot be a save name", vsk::escapedText(trimmed(name)));
+    failure_ = vsk::format(textBase().getText("save_name_refused_%s"), vsk::escapedText(trimmed(name)));
     return false;
   }
   if (!saveAll(folder)) return false;
@@ -227,8 +227,8 @@ bool cGameSaver::savePBEMGame() {
   const cGra* g = gGra;
   const std::filesystem::path folder = g ? pbemTurnFolder(*g) : std::filesystem::path();
   if (folder.empty()) {
-    failure_ = g ? vsk::format("\"%s\" cannot be a PBEM game name", vsk::escapedText(g->pbemGameName))
-                 : L"there is no game to save";
+    failure_ = g ? vsk::format(textBase().getText("pbem_game_name_refused_%s"), vsk::escapedText(g->pbemGameName))
+                 : std::wstring(textBase().getText("save_no_game"));
     return false;
   }
   vsk::logFormat("Saving PBEM game in %s", vsk::shownPath(folder));
