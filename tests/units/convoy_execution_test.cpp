@@ -272,7 +272,9 @@ TEST(Convoy, TheResultsBoxComesOnlyWhenAConvoysResultIsNew) {
       const std::vector<sConvoyResult>& results = w.game.convoys->getResults(1);
       ASSERT_EQ(results.size(), 1u);
       if (turn == 5) firstResults.push_back(results.front().resultText);
-      if (!news) EXPECT_EQ(results.front().resultText, firstResults.front()) << "the same result";
+      if (!news) {
+        EXPECT_EQ(results.front().resultText, firstResults.front()) << "the same result";
+      }
       EXPECT_EQ(results.front().toldBefore, !news);
       EXPECT_EQ(w.game.convoyResultsDue, news ? std::vector<int>{1} : std::vector<int>{});
       std::vector<sReport> after;

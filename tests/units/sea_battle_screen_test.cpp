@@ -63,7 +63,12 @@ TEST(SeaBattle, ScreenDrivenFromTheMainThreadWhileTheWorkerPolls) {
   EXPECT_TRUE(battle.selectShooter(own->id) || !own->mayFire);
   EXPECT_TRUE(battle.selectTarget(enemy->id));
   EXPECT_TRUE(battle.nextShot());
-  battle.tryRetreat(own2);  // a sure retreat, under the game lock
+  {
+    // A retreat succeeds on a roll of 1..100 below its chance: at 100, the
+    // highest roll that still gets away (100 itself fails).
+    naval_test::ScriptedDice dice({{99, 1, 100}});
+    battle.tryRetreat(own2);  // under the game lock
+  }
   EXPECT_EQ(std::count(side1.begin(), side1.end(), own2), 0);
   while (!battle.finished) battle.nextShot();
   EXPECT_TRUE(screen.closeOnly.load());
