@@ -652,6 +652,9 @@ class cGra : public cUnitHost, public vsk::GameHooks {
   cEventsManager* events = nullptr;
   std::vector<int> eventFlags;  // kEventFlagCount entries
   std::wstring scenarioName;
+  // The line of Info.ini that named it (0 when none did), for the message
+  // that refuses a name of no scenario folder.
+  int scenarioNameLine = 0;
   int smallUnitsSize = 0;
   int largeUnitsSize = 0;
   bool pbemGame = false;

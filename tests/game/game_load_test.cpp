@@ -450,13 +450,14 @@ TEST(GameLoad, AFinishedGameLoadsFinishedAndHandsOutNoTurn) {
     Outcome outcome;
     std::wstring line;
   };
+  const std::wstring reasonRefused = vsk::fromUtf8("ERROR: Info.ini line " + reasonLine + ": Save/GameOver is ");
   const Case cases[] = {
       {"unknown reason", "GameOver = TimeRanOut", "GameOver = Surrender", "", kRefused,
-       L"ERROR: Info.ini: Save/GameOver is \"Surrender\", not one of AllAlliancesEliminated, OneAllianceLeft, "
-       L"NoHumanCountryInTheWar, TimeRanOut"},
-      {"empty reason", "GameOver = TimeRanOut", "GameOver =", "", kRefused, L"ERROR: Info.ini: Save/GameOver is \"\""},
+       reasonRefused + L"\"Surrender\", not one of AllAlliancesEliminated, OneAllianceLeft, "
+                       L"NoHumanCountryInTheWar, TimeRanOut"},
+      {"empty reason", "GameOver = TimeRanOut", "GameOver =", "", kRefused, reasonRefused + L"\"\""},
       {"a reason's text key", "GameOver = TimeRanOut", "GameOver = game_over:_time_has_run_out", "", kRefused,
-       L"ERROR: Info.ini: Save/GameOver is \"game_over:_time_has_run_out\""},
+       reasonRefused + L"\"game_over:_time_has_run_out\""},
       {"unknown result", result, "GameResult = Victory\x01", "", kFinished,
        L"WARNING: Info.ini: Save/GameResult is \"Victory\\x01\", not a result; the victory points decide"},
       {"a NUL in the reason", "GameOver = TimeRanOut", std::string("GameOver = TimeRan\0Out", 22), "", kRefused,
