@@ -214,6 +214,14 @@ std::size_t namedLine(const std::string& message) {
   return std::regex_search(message, m, line) ? std::stoul(m[1].str()) : 0;
 }
 
+// The file a message names before "line N" ("naval_units.csv line 4"), empty
+// when none.
+std::string fileBeforeLine(const std::string& message) {
+  static const std::regex named("([A-Za-z_]+\\.(csv|txt|ini)) line \\d");
+  std::smatch m;
+  return std::regex_search(message, m, named) ? m[1].str() : std::string();
+}
+
 // One value for one field of the records of one kind.
 struct WalkCase {
   std::string kind;
@@ -259,10 +267,14 @@ TEST_P(WalkSavedRecord, EveryFieldOfEveryRecordIsRefusedNamingItsLineOrLoadsBack
     if (tried.insert(kind + '\n' + std::to_string(field) + '\n' + value).second)
       pending.push_back({kind, field, value});
   };
+  // A list (a keyed line of many values, as the computer player's targets)
+  // holds entries of one kind: its first entries and its last are walked.
+  constexpr std::size_t kListEntriesWalked = 6;
   for (const auto& [kind, width] : widthOfKind)
     for (std::size_t k = 0; k < width; ++k)
-      for (const char* value : {"-2147483648", "2147483647", "0", "-1", "99999999999999999999", "x", ""})
-        queue(kind, k, value);
+      if (std::isdigit(static_cast<unsigned char>(kind[0])) || k < kListEntriesWalked || k + 1 == width)
+        for (const char* value : {"-2147483648", "2147483647", "0", "-1", "99999999999999999999", "x", ""})
+          queue(kind, k, value);
   // The cases a range given in a message adds: its ends and beyond them.
   const auto queueRangeEdges = [&](const std::string& message, const WalkCase& c) {
     static const std::regex range("(-?\\d{1,12})\\.\\.(-?\\d{1,12})");
@@ -275,7 +287,7 @@ TEST_P(WalkSavedRecord, EveryFieldOfEveryRecordIsRefusedNamingItsLineOrLoadsBack
   const auto fixedClock = [] { return std::chrono::system_clock::from_time_t(1800000000); };
   vsk::FatalErrorsThrow throws;
   vsk::setLogSink(&keepWalkLogLine);
-  int loads = 0, refused = 0, taken = 0;
+  int loads = 0, refused = 0, refusedElsewhere = 0, taken = 0;
   const auto started = std::chrono::steady_clock::now();
   while (!pending.empty()) {
     // The load's cases, each on the free records of its kind in turn.
@@ -340,6 +352,18 @@ TEST_P(WalkSavedRecord, EveryFieldOfEveryRecordIsRefusedNamingItsLineOrLoadsBack
       ++refused;
       const std::string message = vsk::toUtf8(e.message());
       const std::size_t line = namedLine(message);
+      // A record that refers to the changed one may be where the damage
+      // shows (a ship of another country than its fleet's): a refusal naming
+      // that record's file and line settles a case tried alone.
+      if (message.find(file) == std::string::npos && line && played.count(fileBeforeLine(message))) {
+        if (!alone) {
+          failed("");
+        } else {
+          ++refusedElsewhere;
+          std::printf("%s %s: refused at %s\n", file.c_str(), shownCase(inLoad.front()).c_str(), message.c_str());
+        }
+        continue;
+      }
       if (message.find(file) == std::string::npos || !line || !caseOfLine.count(line - 1)) {
         failed("the refusal names no changed line of the file: " + message);
         continue;
@@ -385,8 +409,9 @@ TEST_P(WalkSavedRecord, EveryFieldOfEveryRecordIsRefusedNamingItsLineOrLoadsBack
   }
   vsk::setLogSink(nullptr);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  std::printf("%s: %zu kinds of record, %zu cases, %d loads (%d refused, %d taken) in %.1f s\n", file.c_str(),
-              linesOfKind.size(), tried.size(), loads, refused, taken, seconds);
+  std::printf("%s: %zu kinds of record, %zu cases, %d loads (%d refused, %d of them in a file referring to it, %d "
+              "taken) in %.1f s\n",
+              file.c_str(), linesOfKind.size(), tried.size(), loads, refused, refusedElsewhere, taken, seconds);
 }
 
 INSTANTIATE_TEST_SUITE_P(
