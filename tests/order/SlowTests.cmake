@@ -45,7 +45,7 @@ set_tests_properties(AiSoak.WhatTheScreensDrawNeverReachesTheGamesRolls PROPERTI
 foreach(walked Info_ini:30 consts_Germany_ini:35 countries_csv:60 relations_csv:35 losses_csv:25 cities_csv:60
                commanders_csv:15 land_units_csv:60 air_units_csv:60 naval_units_csv:25 fleets_csv:40 convoys_csv:40
                unit_names_csv:30 flags_txt:75 ai_data_csv:60 auto_events_csv:20 cities_supply_info_csv:30
-               cities_convoy_info_csv:30 temporary_visible_csv:20 PlayerDefinedPlaces_txt:20 airship_attacks_csv:20
+               cities_convoy_info_csv:30 PlayerDefinedPlaces_txt:20
                topography_csv:20 sea_nodes_csv:30 cities_diagram_csv:20 rail_topography_csv:20 shown_ships_csv:20
                convoy_passages_csv:20 ai_memory_csv:20)
   string(REPLACE ":" ";" walked "${walked}")

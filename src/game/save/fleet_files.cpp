@@ -144,9 +144,11 @@ void cGra::checkFleetNodes() {
                             f->seaNodeId));
     // Ships at sea lie at a node: a fleet of ships at none cannot move, fight
     // or be drawn.
-    if (f->seaNodeId == -1 && (!f->units.empty() || std::any_of(navalUnits.begin(), navalUnits.end(), [&](const auto* s) {
-                                 return s->fleet == f || (!s->fleet && s->fleetId == f->id);
-                               })))
+    const auto sailsInIt = [&](const cJednostkaMorska* s) {
+      return s->fleet == f || (!s->fleet && s->fleetId == f->id);
+    };
+    if (f->seaNodeId == -1 &&
+        (!f->units.empty() || std::any_of(navalUnits.begin(), navalUnits.end(), sailsInIt)))
       vsk::NumberReader("fleets.csv", line)
           .fail(vsk::format("fleet %s (ID=%i) holds ships at no sea node (-1)", f->name, f->id));
     // The computer player's destination and invasion hex are only its plan:

@@ -230,7 +230,8 @@ void readPbemSetUp(cGra& game, cInfoIniReader& in) {
   sPBEMGameData* data = vsk::presentation().pbemGameData();
   const int range = in.integer("Save/PBEMFOW", data ? data->fogOfWarRange : sPBEMGameData().fogOfWarRange);
   if (const sSavedRange& fog = saved_range::kInfoFogOfWar; !fog.holds(range))
-    in.at("Save/PBEMFOW").fail(vsk::format("Save/PBEMFOW is %i, outside %lld..%lld", range, fog.lowest(), fog.highest()));
+    in.at("Save/PBEMFOW")
+        .fail(vsk::format("Save/PBEMFOW is %i, outside %lld..%lld", range, fog.lowest(), fog.highest()));
   if (data) data->fogOfWarRange = range;
   static_assert(cGra::kMaxPbemPlayers == static_cast<int>(saved_range::kPbemPlayer.hi),
                 "a country's PBEM player is one of the game's");
@@ -250,11 +251,12 @@ void readPbemSetUp(cGra& game, cInfoIniReader& in) {
 // the first turn shows it in the date's month and year (the shown date a save
 // carries is for the saved-game lists only).
 void readVersionAndStartDay(cGra& game, cInfoIniReader& in) {
+  const sSavedRange& version = saved_range::kInfoGameVersion;
   game.gameVersion = in.ini.hasKey("Save/GameVersion")
-                         ? static_cast<float>(in.at("Save/GameVersion").real(in.ini.getStringNarrow("Save/GameVersion", ""),
-                                                              "Save/GameVersion", saved_range::kInfoGameVersion.lo,
-                                                              saved_range::kInfoGameVersion.hi,
-                                                              vsk::NumberReader::kClamp))
+                         ? static_cast<float>(in.at("Save/GameVersion")
+                                                  .real(in.ini.getStringNarrow("Save/GameVersion", ""),
+                                                        "Save/GameVersion", version.lo, version.hi,
+                                                        vsk::NumberReader::kClamp))
                          : 1.0f;
   game.calendarDay = in.integer("Save/GameDay", 1);
   // A day of the date's month, or 0 where no start day is shown.
