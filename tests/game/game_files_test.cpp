@@ -532,7 +532,7 @@ TEST(DamagedInput, GameFilesRefusedClampedOrHarmless) {
       {"flags.txt", "# f\r\n5;1\x01;", L"ERROR: flags.txt line 2: Flag value is not a number: \"1\\x01\"", true},
       {"Info.ini", info + "GameYear = 1940\r\nGameVersion = nan\r\n", L"ERROR: Info.ini line 6: Save/GameVersion is not", true},
       {"Info.ini", info + "GameYear = 1940\r\nGameVersion = 1.08b\r\n", L"Save/GameVersion is not a number", true},
-      {"Info.ini", info + "GameYear = 1940\r\nGameVersion = 1e9\r\n", L"WARNING: Info.ini: Save/GameVersion is",
+      {"Info.ini", info + "GameYear = 1940\r\nGameVersion = 1e9\r\n", L"WARNING: Info.ini line 6: Save/GameVersion is",
        false},
       // A flag is true for exactly "true" or "yes", anything else false, never
       // an error; a text that is no flag is named.
