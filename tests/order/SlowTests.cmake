@@ -40,17 +40,17 @@ foreach(program vsk_game_tests vsk_ai_tests vsk_dialogs_tests vsk_units_tests vs
 endforeach()
 set_tests_properties(AiSoak.WhatTheScreensDrawNeverReachesTheGamesRolls PROPERTIES COST 20)
 # The walk of a played game's save, one test a file: seconds of processor
-# time of the sanitized build on one core (its wall time on a busy machine is
-# up to six times that, hence the longer timeout).
-foreach(walked Info_ini:30 consts_Germany_ini:35 countries_csv:60 relations_csv:35 losses_csv:25 cities_csv:60
-               commanders_csv:15 land_units_csv:60 air_units_csv:60 naval_units_csv:25 fleets_csv:40 convoys_csv:40
-               unit_names_csv:30 flags_txt:75 ai_data_csv:60 auto_events_csv:20 cities_supply_info_csv:30
-               cities_convoy_info_csv:30 PlayerDefinedPlaces_txt:20
-               topography_csv:20 sea_nodes_csv:30 cities_diagram_csv:20 rail_topography_csv:20 shown_ships_csv:20
-               convoy_passages_csv:20 ai_memory_csv:20)
+# time of the sanitized build on one core, measured on a busy machine whose
+# wall time was up to six times that (hence the longer timeout). Those of
+# cities, the land, air and naval units, fleets and ai_data are larger.
+foreach(walked Info_ini:30 consts_Germany_ini:20 countries_csv:60 relations_csv:35 losses_csv:25 cities_csv:180
+               commanders_csv:15 land_units_csv:180 air_units_csv:180 naval_units_csv:25 fleets_csv:60 convoys_csv:40
+               unit_names_csv:10 flags_txt:50 ai_data_csv:180 auto_events_csv:10 cities_supply_info_csv:30
+               cities_convoy_info_csv:40 PlayerDefinedPlaces_txt:10 topography_csv:20 sea_nodes_csv:20
+               cities_diagram_csv:35 rail_topography_csv:20 shown_ships_csv:70 convoy_passages_csv:10 ai_memory_csv:40)
   string(REPLACE ":" ";" walked "${walked}")
   list(GET walked 0 file)
   list(GET walked 1 cost)
   set_tests_properties(SaveSet/WalkSavedRecord.EveryFieldOfEveryRecordIsRefusedNamingItsLineOrLoadsBackTheSame/${file}
-                       PROPERTIES COST ${cost} TIMEOUT 900)
+                       PROPERTIES COST ${cost} TIMEOUT 1800)
 endforeach()

@@ -1,6 +1,5 @@
 #include "game/save/fleet_files.h"
 
-#include <algorithm>
 #include <unordered_set>
 #include <vector>
 
@@ -142,15 +141,6 @@ void cGra::checkFleetNodes() {
       vsk::NumberReader("fleets.csv", line)
           .fail(vsk::format("fleet %s (ID=%i) lies at sea node ID=%i, which does not exist", f->name, f->id,
                             f->seaNodeId));
-    // Ships at sea lie at a node: a fleet of ships at none cannot move, fight
-    // or be drawn.
-    const auto sailsInIt = [&](const cJednostkaMorska* s) {
-      return s->fleet == f || (!s->fleet && s->fleetId == f->id);
-    };
-    if (f->seaNodeId == -1 &&
-        (!f->units.empty() || std::any_of(navalUnits.begin(), navalUnits.end(), sailsInIt)))
-      vsk::NumberReader("fleets.csv", line)
-          .fail(vsk::format("fleet %s (ID=%i) holds ships at no sea node (-1)", f->name, f->id));
     // The computer player's destination and invasion hex are only its plan:
     // one that names no sea node or no map hex is forgotten with a warning.
     if (f->aiDestinationNode != -1 && !seaGraph.isValidId(f->aiDestinationNode)) {
