@@ -43,14 +43,15 @@ set_tests_properties(AiSoak.WhatTheScreensDrawNeverReachesTheGamesRolls PROPERTI
 # time of the sanitized build on one core, measured on a busy machine whose
 # wall time was up to six times that (hence the longer timeout). Those of
 # cities, the land, air and naval units, fleets and ai_data are larger.
-foreach(walked Info_ini:30 consts_Germany_ini:20 countries_csv:60 relations_csv:35 losses_csv:25 cities_csv:180
-               commanders_csv:15 land_units_csv:180 air_units_csv:180 naval_units_csv:25 fleets_csv:60 convoys_csv:40
-               unit_names_csv:10 flags_txt:50 ai_data_csv:180 auto_events_csv:10 cities_supply_info_csv:30
-               cities_convoy_info_csv:40 PlayerDefinedPlaces_txt:10 topography_csv:20 sea_nodes_csv:20
-               cities_diagram_csv:35 rail_topography_csv:20 shown_ships_csv:70 convoy_passages_csv:10 ai_memory_csv:40)
+foreach(walked Info.ini:30 consts_Germany.ini:20 countries.csv:60 relations.csv:35 losses.csv:25 cities.csv:180
+               commanders.csv:15 land_units.csv:180 air_units.csv:180 naval_units.csv:25 fleets.csv:60 convoys.csv:40
+               unit_names.csv:10 flags.txt:50 ai_data.csv:180 auto_events.csv:10 cities_supply_info.csv:30
+               cities_convoy_info.csv:40 PlayerDefinedPlaces.txt:10 topography.csv:20 sea_nodes.csv:20
+               cities_diagram.csv:35 rail_topography.csv:20 shown_ships.csv:70 convoy_passages.csv:10 ai_memory.csv:40)
   string(REPLACE ":" ";" walked "${walked}")
   list(GET walked 0 file)
   list(GET walked 1 cost)
-  set_tests_properties(SaveSet/WalkSavedRecord.EveryFieldOfEveryRecordIsRefusedNamingItsLineOrLoadsBackTheSame/${file}
+  string(REGEX REPLACE "[^A-Za-z0-9]" "_" suffix "${file}")
+  set_tests_properties("SaveSet/WalkSavedRecord.EveryFieldOfEveryRecordIsRefusedNamingItsLineOrLoadsBackTheSame/${suffix}  # GetParam() = \"${file}\""
                        PROPERTIES COST ${cost} TIMEOUT 1800)
 endforeach()
