@@ -41,10 +41,10 @@ endforeach()
 set_tests_properties(AiSoak.WhatTheScreensDrawNeverReachesTheGamesRolls PROPERTIES COST 20)
 # The walk of a played game's save, one test a file: seconds of processor
 # time of the sanitized build on one core, measured on a busy machine whose
-# wall time was up to six times that (hence the longer timeout). Those of
-# cities, the land, air and naval units, fleets and ai_data are larger.
+# wall time was up to six times that (hence the longer timeout); those of
+# cities, the land and air units and ai_data were not measured whole yet.
 foreach(walked Info.ini:30 consts_Germany.ini:20 countries.csv:60 relations.csv:35 losses.csv:25 cities.csv:180
-               commanders.csv:15 land_units.csv:180 air_units.csv:180 naval_units.csv:25 fleets.csv:60 convoys.csv:40
+               commanders.csv:15 land_units.csv:180 air_units.csv:180 naval_units.csv:25 fleets.csv:150 convoys.csv:40
                unit_names.csv:10 flags.txt:50 ai_data.csv:180 auto_events.csv:10 cities_supply_info.csv:30
                cities_convoy_info.csv:40 PlayerDefinedPlaces.txt:10 topography.csv:20 sea_nodes.csv:20
                cities_diagram.csv:35 rail_topography.csv:20 shown_ships.csv:70 convoy_passages.csv:10 ai_memory.csv:40)
