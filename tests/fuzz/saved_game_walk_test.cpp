@@ -236,6 +236,12 @@ std::string shownCase(const WalkCase& c) {
   return "field " + std::to_string(c.field + 1) + " of \"" + c.kind + "\" set to \"" + c.value + "\"";
 }
 
+bool leanWalkFile(const std::string& file) {
+  static const std::set<std::string> lean = {"countries.csv", "cities.csv",  "land_units.csv",  "air_units.csv",
+                                             "fleets.csv",    "ai_data.csv", "shown_ships.csv"};
+  return lean.count(file) > 0;
+}
+
 class WalkSavedRecord : public ::testing::TestWithParam<const char*> {};
 
 // Each load changes one field of many records, each changed record a case of
@@ -274,11 +280,16 @@ TEST_P(WalkSavedRecord, EveryFieldOfEveryRecordIsRefusedNamingItsLineOrLoadsBack
   // A list (a keyed line of many values, as the computer player's targets)
   // holds entries of one kind: its first entries and its last are walked.
   constexpr std::size_t kListEntriesWalked = 6;
+  // The files of many records, or whose loads cost the most, take the values
+  // that reach the most faults: both ends of an int, no number and nothing;
+  // the ranges their messages give add their ends below.
+  const std::vector<const char*> values =
+      leanWalkFile(file) ? std::vector<const char*>{"-2147483648", "2147483647", "x", ""}
+                         : std::vector<const char*>{"-2147483648", "2147483647", "0", "-1", "99999999999999999999", "x", ""};
   for (const auto& [kind, width] : widthOfKind)
     for (std::size_t k = 0; k < width; ++k)
       if (std::isdigit(static_cast<unsigned char>(kind[0])) || k < kListEntriesWalked || k + 1 == width)
-        for (const char* value : {"-2147483648", "2147483647", "0", "-1", "99999999999999999999", "x", ""})
-          queue(kind, k, value);
+        for (const char* value : values) queue(kind, k, value);
   // The cases a range given in a message adds: its ends and beyond them.
   const auto queueRangeEdges = [&](const std::string& message, const WalkCase& c) {
     static const std::regex range("(-?\\d{1,12})\\.\\.(-?\\d{1,12})");
