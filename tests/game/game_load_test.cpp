@@ -712,6 +712,25 @@ TEST(Utf8Names, MalformedTextIsRefusedNamingFileAndLine) {
   }
 }
 
+// A fleet that holds ships is at a sea node: one at none is refused once the
+// ships are read, naming the fleet's line.
+TEST(FleetFiles, AFleetOfShipsAtNoSeaNodeIsRefusedNamingItsLine) {
+  ScenarioCopy s;
+  writeFile(s.scenario / "fleets.csv", "#Fleets\r\n#ID\r\n1;Home Fleet;1;44;0;0;0;-1;-1;-1;1;\r\n"
+                                       "2;Nowhere;1;-1;0;0;0;-1;-1;-1;1;");
+  writeFile(s.scenario / "naval_units.csv",
+            "#Naval units\r\n#ID\r\n#On map\r\n1;HMS Nelson;1;41;1;10;10;-1;0;0;0;0;0;0;0;0;1;\r\n"
+            "2;HMS Rodney;1;41;2;10;10;-1;0;0;0;0;0;0;0;0;1;\r\n#In reserve");
+  try {
+    s.load(s.scenario, load_mode::kNewGame);
+    ADD_FAILURE() << "loaded";
+  } catch (const vsk::FatalError& e) {
+    const std::string message = vsk::toUtf8(e.message());
+    EXPECT_NE(message.find("fleets.csv line 4: fleet 2 (Nowhere): it holds ships at no sea node"), std::string::npos)
+        << message;
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Save set
 
