@@ -40,14 +40,14 @@ foreach(program vsk_game_tests vsk_ai_tests vsk_dialogs_tests vsk_units_tests vs
 endforeach()
 set_tests_properties(AiSoak.WhatTheScreensDrawNeverReachesTheGamesRolls PROPERTIES COST 20)
 # The walk of a played game's save, one test a file: seconds of processor
-# time of the sanitized build on one core, measured on a busy machine whose
-# wall time was up to six times that (hence the longer timeout); those of
-# cities, the land and air units and ai_data were not measured whole yet.
-foreach(walked Info.ini:30 consts_Germany.ini:20 countries.csv:60 relations.csv:35 losses.csv:25 cities.csv:180
-               commanders.csv:15 land_units.csv:180 air_units.csv:180 naval_units.csv:25 fleets.csv:150 convoys.csv:40
-               unit_names.csv:10 flags.txt:50 ai_data.csv:180 auto_events.csv:10 cities_supply_info.csv:30
-               cities_convoy_info.csv:40 PlayerDefinedPlaces.txt:10 topography.csv:20 sea_nodes.csv:20
-               cities_diagram.csv:35 rail_topography.csv:20 shown_ships.csv:70 convoy_passages.csv:10 ai_memory.csv:40)
+# time (user and system) of the sanitized build on one core, measured on a
+# busy machine whose wall time was up to four times that (hence the longer
+# timeout). All of them together: about 510 s.
+foreach(walked Info.ini:21 consts_Germany.ini:19 countries.csv:50 relations.csv:31 losses.csv:11 commanders.csv:13
+               air_units.csv:31 naval_units.csv:25 fleets.csv:68 convoys.csv:29 unit_names.csv:9 flags.txt:51
+               auto_events.csv:6 cities_supply_info.csv:24 cities_convoy_info.csv:26 PlayerDefinedPlaces.txt:7
+               topography.csv:14 cities_diagram.csv:35 rail_topography.csv:14 shown_ships.csv:13
+               convoy_passages.csv:6 ai_memory.csv:9)
   string(REPLACE ":" ";" walked "${walked}")
   list(GET walked 0 file)
   list(GET walked 1 cost)
