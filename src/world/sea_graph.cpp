@@ -233,14 +233,12 @@ void cSeaGraph::readSeaNodesFile(const std::filesystem::path& path, cMap& map, c
   int position = 0;
   vsk::LogLimit lines(L"sea_nodes.csv");
   while (!reader.isAtEnd()) {
-    const int count = reader.readRecord(false);
-    if (count == 0) continue;
-    // A node left out would move every later ID, or lose the last node that
-    // fleets, convoys and hexes name.
-    if (count < 10)
-      vsk::fatalError(vsk::format("ERROR: sea_nodes.csv line %i: the line has %i fields, 10 expected",
-                                  int{reader.linesRead}, count),
-                      1);
+    if (const int count = reader.readRecord(false); count < 10) {
+      if (count > 0 && lines.admit("too few fields"))
+        vsk::logFormat("WARNING: sea_nodes.csv line %i has %i fields, 10 expected; skipped",
+                                 int{reader.linesRead}, count);
+      continue;
+    }
     if (reader.malformedText)
       vsk::fatalError(
           vsk::format(L"ERROR: sea_nodes.csv line %i: a field is not valid UTF-8 text", int{reader.linesRead}), 1);

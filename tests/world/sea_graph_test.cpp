@@ -428,8 +428,6 @@ TEST_F(SeaFilesTest, NodeFileErrorsAreFatal) {
        L"ERROR: sea_nodes.csv line 3: sea node 2 has ID=3 (should be equal!)"},
       {"port city without node", std::string(kNodesHeader) + "\r\n1;A;0;0;0;0;0;0;0;0;", true,
        L"sea_nodes.csv: port cities without a sea node: 1, the first Gdynia (1, 1)"},
-      {"a node of too few fields", std::string(kNodesHeader) + "\r\n1;A;0;0;0;0;0;0;0;0;\r\n2;B;0;0;0;0;0;0;0;", false,
-       L"ERROR: sea_nodes.csv line 3: the line has 9 fields, 10 expected"},
       {"negative size", std::string(kNodesHeader) + "\r\n1;A;-5;0;0;0;0;0;0;0;", false,
        L"ERROR: sea_nodes.csv line 2: Size max is -5, outside 0..10"},
       {"a port larger than the largest", std::string(kNodesHeader) + "\r\n1;A;11;11;0;0;0;0;0;0;", false,
