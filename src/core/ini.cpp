@@ -55,7 +55,6 @@ struct cIniFile::sLoadState {
   std::string pending;  // the comment lines waiting for their entry
   std::string prefix;   // "Section/" of the keys that follow
   int lineNumber = 0;
-  std::map<std::string, int, std::less<>> keyLines;
   // After a damaged section heading: its keys belong to no known section.
   bool unknownSection = false;
 };
@@ -65,6 +64,7 @@ bool cIniFile::load(const std::wstring& name) {
   logAccesses_ = false;
   entries_.clear();
   damagedLines_.clear();
+  keyLines_.clear();
   firstDamage_.clear();
   loaded = false;
   fileName = name;
@@ -198,7 +198,7 @@ void cIniFile::readKeyLine(std::string_view line, sLoadState& state) {
   std::string key = state.prefix;
   key.append(trim(line.substr(0, eq)));
   // A key set twice keeps its last value, said in the log.
-  if (const auto [at, first] = state.keyLines.try_emplace(key, state.lineNumber); !first) {
+  if (const auto [at, first] = keyLines_.try_emplace(key, state.lineNumber); !first) {
     if (state.lines.admit("a key set again"))
       vsk::logFormat("WARNING: %s line %i sets %s again (first at line %i); the last value is kept",
                              vsk::escapedText(fileName), state.lineNumber, vsk::escapedText(vsk::fromUtf8(key)),
@@ -288,6 +288,11 @@ void cIniFile::ensureSection(std::string_view key) {
 }
 
 bool cIniFile::hasKey(std::string_view key) const { return entries_.find(key) != entries_.end(); }
+
+int cIniFile::lineOf(std::string_view key) const {
+  const auto it = keyLines_.find(key);
+  return it == keyLines_.end() ? 0 : it->second;
+}
 
 const std::string* cIniFile::findValue(std::string_view key) const {
   auto it = entries_.find(key);

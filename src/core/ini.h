@@ -55,6 +55,9 @@ class cIniFile {
   void ensureSection(std::string_view key);
   // Whether an entry exists under exactly this key; adds and logs nothing.
   bool hasKey(std::string_view key) const;
+  // The line (from 1) of the last load that set the key, 0 for a key the
+  // file does not hold: a message about a value names its line.
+  int lineOf(std::string_view key) const;
 
   std::wstring getString(std::string_view key, std::wstring_view def);
   std::string getStringNarrow(std::string_view key, std::string_view def);
@@ -96,6 +99,7 @@ class cIniFile {
 
   std::map<std::string, sIniEntry, std::less<>> entries_;
   std::vector<int> damagedLines_;
+  std::map<std::string, int, std::less<>> keyLines_;
   std::string firstDamage_;
   Encoding encoding_ = Encoding::kUtf8;
   bool autoCreate_ = true;

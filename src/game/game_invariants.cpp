@@ -252,7 +252,12 @@ void checkFleets(Problems& p, const cGra& g, sFleetIndex& index) {
   const int countryCount = static_cast<int>(g.countries.size());
   const std::unordered_set<const cJednostkaMorska*> ships(g.navalUnits.begin(), g.navalUnits.end());
   std::unordered_set<const cJednostkaMorska*> inAFleet;
+  std::size_t n = 0;
   for (const cFleet* f : g.fleets) {
+    // Right after the files are read, the fleet's line of fleets.csv.
+    const std::string fleetLine =
+        g.loadedFleetLines.size() == g.fleets.size() ? " line " + std::to_string(g.loadedFleetLines[n]) : std::string();
+    ++n;
     if (f->countryId < 1 || f->countryId > countryCount)
       p.add("fleets.csv: fleet %d (%s): the country is %d, outside 1..%d", f->id, f->name, f->countryId, countryCount);
     namespace r = saved_range;
@@ -278,7 +283,7 @@ void checkFleets(Problems& p, const cGra& g, sFleetIndex& index) {
     if (count == 0)
       p.add("fleets.csv: fleet %d (%s): it holds no ship", f->id, f->name);
     else if (f->seaNodeId == -1)
-      p.add("fleets.csv: fleet %d (%s): it holds ships at no sea node (-1)", f->id, f->name);
+      p.add("fleets.csv%s: fleet %d (%s): it holds ships at no sea node (-1)", fleetLine, f->id, f->name);
   }
 }
 

@@ -596,8 +596,11 @@ class cGra : public cUnitHost, public vsk::GameHooks {
   // country that does not exist is a fatal data error.
   void loadFleets(const std::wstring& pathFormat, vsk::GameList<cFleet*>& target);
   // Once the sea graph is read: a fleet at a node that is neither -1 nor a
-  // node of the graph is a fatal data error.
+  // node of the graph is a fatal data error, naming the fleet's line.
   void checkFleetNodes();
+  // The line of fleets.csv of each fleet loadFleets read, in list order,
+  // until checkFleetNodes has named them.
+  std::vector<int> loadedFleetLines;
 
   // --- members, in order ----------------------------------------------------
   // Owned parts whose classes come with later code (computer players,
@@ -652,6 +655,9 @@ class cGra : public cUnitHost, public vsk::GameHooks {
   cEventsManager* events = nullptr;
   std::vector<int> eventFlags;  // kEventFlagCount entries
   std::wstring scenarioName;
+  // The line of Info.ini that named it (0 when none did), for the message
+  // that refuses a name of no scenario folder.
+  int scenarioNameLine = 0;
   int smallUnitsSize = 0;
   int largeUnitsSize = 0;
   bool pbemGame = false;

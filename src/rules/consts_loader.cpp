@@ -217,8 +217,8 @@ class Loader {
       ++element;
       double d = 0;
       if (!vsk::parseDouble(e, d) || !std::isfinite(d))
-        vsk::fatalError(vsk::format(L"ERROR: %s: element %i of %hs is \"%hs\", not a finite number", fileName, element,
-                                    key, string(e.substr(0, 24))),
+        vsk::fatalError(vsk::format(L"ERROR: %s line %i: element %i of %hs is \"%hs\", not a finite number", fileName,
+                                    ini.lineOf(key), element, key, string(e.substr(0, 24))),
                         1);
       i = j;
     }

@@ -313,8 +313,8 @@ void cSeaGraph::readSeaNodesFile(const std::filesystem::path& path, cMap& map, c
     }
   }
   if (first)
-    vsk::fatalError(vsk::format("ERROR: %s: port cities without a sea node: %i, the first %s (%i, %i)",
-                                vsk::shownPath(path), missing, first->getName(), first->x, first->y),
+    vsk::fatalError(vsk::format("ERROR: sea_nodes.csv: port cities without a sea node: %i, the first %s (%i, %i)",
+                                missing, first->getName(), first->x, first->y),
                     1);
 }
 

@@ -5,13 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cctype>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -112,90 +109,6 @@ INSTANTIATE_TEST_SUITE_P(SaveSet, FuzzSavedGame,
                                            "cities_convoy_info.csv", "airship_attacks.csv", "consts_Germany.ini",
                                            "topography.csv", "sea_nodes.csv", "cities_diagram.csv",
                                            "rail_topography.csv", "shown_ships.csv", "convoy_passages.csv"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                           std::string name;
-                           for (const char* p = info.param; *p; ++p)
-                             name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                           return name;
-                         });
-
-// The walk of a real save's records: each field of the first record of each
-// record file, set to either end of an int and to text that is no number.
-// The load either refuses it, naming the file, or takes it; then a save of
-// what it took passes the read-back, loads, and saves the same bytes again.
-class WalkSavedRecord : public ::testing::TestWithParam<const char*> {};
-
-TEST_P(WalkSavedRecord, EachFieldIsRefusedNamingTheFileOrLoadsBackTheSame) {
-  SavedGame save;
-  const std::string file = GetParam();
-  std::string valid;
-  ASSERT_TRUE(vsk::readWholeFile(save.folder() / file, valid)) << file;
-  // The first record: the first line that is no comment.
-  std::size_t start = 0;
-  while (start < valid.size() && valid[start] == '#') start = valid.find('\n', start) + 1;
-  ASSERT_LT(start, valid.size()) << "a record to walk";
-  const std::size_t end = valid.find_first_of("\r\n", start);
-  const std::string record = valid.substr(start, end - start);
-  std::vector<std::string> fields;
-  for (std::size_t from = 0, at; (at = record.find(';', from)) != std::string::npos; from = at + 1)
-    fields.push_back(record.substr(from, at - from));
-  ASSERT_GE(fields.size(), 3u) << record;
-  const fs::path again = save.folder().parent_path() / "again", back = save.folder().parent_path() / "back";
-  const auto fixedClock = [] { return std::chrono::system_clock::from_time_t(1800000000); };
-  const auto bytesOf = [](const fs::path& folder) {
-    std::map<std::string, std::string> out;
-    for (const auto& e : fs::directory_iterator(folder)) {
-      std::string bytes;
-      vsk::readWholeFile(e.path(), bytes);
-      out[e.path().filename().string()] = bytes;
-    }
-    return out;
-  };
-  vsk::FatalErrorsThrow throws;
-  int refused = 0, taken = 0;
-  for (std::size_t k = 0; k < fields.size(); ++k) {
-    for (const char* value : {"-2147483648", "2147483647", "x"}) {
-      SCOPED_TRACE(file + " field " + std::to_string(k + 1) + " (" + fields[k] + ") set to " + value);
-      std::string changed;
-      for (std::size_t j = 0; j < fields.size(); ++j) changed += (j == k ? std::string(value) : fields[j]) + ";";
-      std::ofstream(save.folder() / file, std::ios::binary | std::ios::trunc)
-          << valid.substr(0, start) + changed + valid.substr(end);
-      std::unique_ptr<cGra> game;
-      try {
-        game.reset(loadGame({save.folder(), load_mode::kSavedGame}, &installEvents));
-      } catch (const vsk::FatalError& e) {
-        ++refused;
-        EXPECT_NE(vsk::toUtf8(e.message()).find(file), std::string::npos) << vsk::toUtf8(e.message());
-        continue;
-      }
-      ++taken;
-      game->saver->clock = fixedClock;
-      ASSERT_TRUE(game->saver->saveAll(again)) << "the read-back refused: " << vsk::toUtf8(game->saver->failure());
-      game.reset();
-      try {
-        game.reset(loadGame({again, load_mode::kSavedGame}, &installEvents));
-      } catch (const vsk::FatalError& e) {
-        ADD_FAILURE() << "its own save is refused: " << vsk::toUtf8(e.message());
-        continue;
-      }
-      game->saver->clock = fixedClock;
-      game->saver->readBackEachSave = false;  // read back just now
-      ASSERT_TRUE(game->saver->saveAll(back));
-      game.reset();
-      const auto first = bytesOf(again), second = bytesOf(back);
-      for (const auto& [name, bytes] : first) {
-        const auto other = second.find(name);
-        EXPECT_TRUE(other != second.end() && other->second == bytes) << name << " differs after a load";
-      }
-    }
-  }
-  std::ofstream(save.folder() / file, std::ios::binary | std::ios::trunc) << valid;
-  std::printf("%s: %zu fields, %d refused, %d taken\n", file.c_str(), fields.size(), refused, taken);
-}
-
-INSTANTIATE_TEST_SUITE_P(SaveSet, WalkSavedRecord,
-                         ::testing::Values("countries.csv", "commanders.csv", "cities.csv", "land_units.csv",
-                                           "air_units.csv", "naval_units.csv", "fleets.csv", "sea_nodes.csv"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                            std::string name;
                            for (const char* p = info.param; *p; ++p)

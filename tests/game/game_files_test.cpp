@@ -475,20 +475,20 @@ TEST(DamagedInput, GameFilesRefusedClampedOrHarmless) {
     bool fatal;
   };
   const Case cases[] = {
-      {"Info.ini", info + "GameYear = -5\r\n", L"ERROR: Info.ini: Save/GameYear is -5, outside 1..9999", true},
+      {"Info.ini", info + "GameYear = -5\r\n", L"ERROR: Info.ini line 5: Save/GameYear is -5, outside 1..9999", true},
       {"Info.ini", info + "GameYear = 2147483647\r\n", L"Save/GameYear is 2147483647, outside 1..9999", true},
       // A year whose turns left would take the calendar past the last year
       // a save holds; one whose turns end within it.
       {"Info.ini", info + "GameYear = 9999\r\n[Duration]\r\nTurns = 12\r\n",
-       L"ERROR: Info.ini: Save/GameYear 9999 with 9 turns left would take the game past the year 9999", true},
+       L"ERROR: Info.ini line 5: Save/GameYear 9999 with 9 turns left would take the game past the year 9999", true},
       {"Info.ini", info + "GameYear = 9998\r\n[Duration]\r\nTurns = 12\r\n", L"Loading stuff:", false},
       {"Info.ini", info + "GameYear = 1940\r\nNextLandUnitId = 2147483647\r\n",
        L"WARNING: Info.ini: Save/NextLandUnitId 2147483647 outside 0..1000000001; the highest ID in use decides",
        false},
       {"Info.ini", "[Save]\r\nTurn = -4\r\nGameYear = 1940\r\n",
-       L"ERROR: Info.ini: Save/Turn is -4, outside 0..1000000", true},
+       L"ERROR: Info.ini line 2: Save/Turn is -4, outside 0..1000000", true},
       {"Info.ini", info + "GameYear = 1940\r\n[Duration]\r\nTurns = -1\r\n",
-       L"ERROR: Info.ini: Duration/Turns is -1, outside 0..1000000", true},
+       L"ERROR: Info.ini line 7: Duration/Turns is -1, outside 0..1000000", true},
       {"Info.ini", info + "GameYear = 1940\r\nSmallUnitsSize = 99\r\n", L"Loading stuff:", false},
       {"Info.ini", info + "GameYear = 1940\r\n[Map]\r\nSmallUnitsSize = 99\r\nLargeUnitsSize = 1\r\n",
        L"WARNING: Info.ini: Map/SmallUnitsSize 99 outside 1..10; 1 used", false},
@@ -525,14 +525,14 @@ TEST(DamagedInput, GameFilesRefusedClampedOrHarmless) {
       {"cities_supply_info.csv", "# s\r\n1;", L"WARNING: cities_supply_info.csv line 2 has 1 fields, at least 2",
        false},
       // Numbers are read whole.
-      {"Info.ini", info + "GameYear = 1940x\r\n", L"ERROR: Info.ini: Save/GameYear is not a number: \"1940x\"", true},
-      {"Info.ini", "[Save]\r\nTurn = 1e999\r\nGameYear = 1940\r\n", L"Info.ini: Save/Turn is not a number", true},
+      {"Info.ini", info + "GameYear = 1940x\r\n", L"ERROR: Info.ini line 5: Save/GameYear is not a number: \"1940x\"", true},
+      {"Info.ini", "[Save]\r\nTurn = 1e999\r\nGameYear = 1940\r\n", L"Info.ini line 2: Save/Turn is not a number", true},
       {"Info.ini", info + "GameYear = 1940\r\nPBEMGameName = g\r\nPBEMFOW = -2147483648\r\n",
-       L"ERROR: Info.ini: Save/PBEMFOW is -2147483648, outside 0..20", true},
+       L"ERROR: Info.ini line 7: Save/PBEMFOW is -2147483648, outside 0..20", true},
       {"flags.txt", "# f\r\n5;1\x01;", L"ERROR: flags.txt line 2: Flag value is not a number: \"1\\x01\"", true},
-      {"Info.ini", info + "GameYear = 1940\r\nGameVersion = nan\r\n", L"ERROR: Info.ini: Save/GameVersion is not", true},
+      {"Info.ini", info + "GameYear = 1940\r\nGameVersion = nan\r\n", L"ERROR: Info.ini line 6: Save/GameVersion is not", true},
       {"Info.ini", info + "GameYear = 1940\r\nGameVersion = 1.08b\r\n", L"Save/GameVersion is not a number", true},
-      {"Info.ini", info + "GameYear = 1940\r\nGameVersion = 1e9\r\n", L"WARNING: Info.ini: Save/GameVersion is",
+      {"Info.ini", info + "GameYear = 1940\r\nGameVersion = 1e9\r\n", L"WARNING: Info.ini line 6: Save/GameVersion is",
        false},
       // A flag is true for exactly "true" or "yes", anything else false, never
       // an error; a text that is no flag is named.

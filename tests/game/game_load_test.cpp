@@ -457,13 +457,14 @@ TEST(GameLoad, AFinishedGameLoadsFinishedAndHandsOutNoTurn) {
     Outcome outcome;
     std::wstring line;
   };
+  const std::wstring reasonRefused = vsk::fromUtf8("ERROR: Info.ini line " + reasonLine + ": Save/GameOver is ");
   const Case cases[] = {
       {"unknown reason", "GameOver = TimeRanOut", "GameOver = Surrender", "", kRefused,
-       L"ERROR: Info.ini: Save/GameOver is \"Surrender\", not one of AllAlliancesEliminated, OneAllianceLeft, "
-       L"NoHumanCountryInTheWar, TimeRanOut"},
-      {"empty reason", "GameOver = TimeRanOut", "GameOver =", "", kRefused, L"ERROR: Info.ini: Save/GameOver is \"\""},
+       reasonRefused + L"\"Surrender\", not one of AllAlliancesEliminated, OneAllianceLeft, "
+                       L"NoHumanCountryInTheWar, TimeRanOut"},
+      {"empty reason", "GameOver = TimeRanOut", "GameOver =", "", kRefused, reasonRefused + L"\"\""},
       {"a reason's text key", "GameOver = TimeRanOut", "GameOver = game_over:_time_has_run_out", "", kRefused,
-       L"ERROR: Info.ini: Save/GameOver is \"game_over:_time_has_run_out\""},
+       reasonRefused + L"\"game_over:_time_has_run_out\""},
       {"unknown result", result, "GameResult = Victory\x01", "", kFinished,
        L"WARNING: Info.ini: Save/GameResult is \"Victory\\x01\", not a result; the victory points decide"},
       {"a NUL in the reason", "GameOver = TimeRanOut", std::string("GameOver = TimeRan\0Out", 22), "", kRefused,
@@ -715,6 +716,25 @@ TEST(Utf8Names, MalformedTextIsRefusedNamingFileAndLine) {
       EXPECT_NE(message.find(c.expected), std::string::npos) << message;
       EXPECT_NE(message.find("not valid UTF-8"), std::string::npos) << message;
     }
+  }
+}
+
+// A fleet that holds ships is at a sea node: one at none is refused once the
+// ships are read, naming the fleet's line.
+TEST(FleetFiles, AFleetOfShipsAtNoSeaNodeIsRefusedNamingItsLine) {
+  ScenarioCopy s;
+  writeFile(s.scenario / "fleets.csv", "#Fleets\r\n#ID\r\n1;Home Fleet;1;44;0;0;0;-1;-1;-1;1;\r\n"
+                                       "2;Nowhere;1;-1;0;0;0;-1;-1;-1;1;");
+  writeFile(s.scenario / "naval_units.csv",
+            "#Naval units\r\n#ID\r\n#On map\r\n1;HMS Nelson;1;41;1;10;10;-1;0;0;0;0;0;0;0;0;1;\r\n"
+            "2;HMS Rodney;1;41;2;10;10;-1;0;0;0;0;0;0;0;0;1;\r\n#In reserve");
+  try {
+    s.load(s.scenario, load_mode::kNewGame);
+    ADD_FAILURE() << "loaded";
+  } catch (const vsk::FatalError& e) {
+    const std::string message = vsk::toUtf8(e.message());
+    EXPECT_NE(message.find("fleets.csv line 4: fleet 2 (Nowhere): it holds ships at no sea node"), std::string::npos)
+        << message;
   }
 }
 

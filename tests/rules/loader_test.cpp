@@ -334,7 +334,7 @@ TEST(RulesLoader, ImpulsesPerMonthOutsideOneToThirtyIsFatal) {
 }
 
 // A list element that is not a finite number ends the load naming the file,
-// the key, the element and its text, in the global and the country files.
+// the line, the key, the element and its text, in the global and the country files.
 TEST(RulesLoader, ListElementsThatAreNotNumbersAreFatal) {
   vsk::FatalErrorsThrow fatalThrows;
   struct Case {
@@ -357,8 +357,9 @@ TEST(RulesLoader, ListElementsThatAreNotNumbersAreFatal) {
       global.load(dir.pattern(), nullptr, global);
       ADD_FAILURE() << "accepted";
     } catch (const vsk::FatalError& e) {
-      EXPECT_NE(e.message().find(std::wstring(L"ERROR: consts.ini: ") + c.message), std::wstring::npos)
-          << vsk::toUtf8(e.message());
+      // The key's line, after the bundled file's.
+      EXPECT_EQ(e.message().find(L"ERROR: consts.ini line "), 0u) << vsk::toUtf8(e.message());
+      EXPECT_NE(e.message().find(std::wstring(L": ") + c.message), std::wstring::npos) << vsk::toUtf8(e.message());
     }
     dir.write("consts_Poland.ini", extra);
     const cConsts& g = bundledGlobal();
@@ -368,7 +369,7 @@ TEST(RulesLoader, ListElementsThatAreNotNumbersAreFatal) {
       country.load(dir.pattern(), &name, g);
       ADD_FAILURE() << "country file accepted";
     } catch (const vsk::FatalError& e) {
-      EXPECT_NE(e.message().find(std::wstring(L"ERROR: consts_Poland.ini: ") + c.message), std::wstring::npos)
+      EXPECT_NE(e.message().find(std::wstring(L"ERROR: consts_Poland.ini line 2: ") + c.message), std::wstring::npos)
           << vsk::toUtf8(e.message());
     }
     EXPECT_TRUE(consoleLog().isEnabled()) << "a refused country file turns the log back on";

@@ -1,6 +1,7 @@
 #include "game/save/fleet_files.h"
 
 #include <unordered_set>
+#include <vector>
 
 #include "core/csv.h"
 #include "core/fatal.h"
@@ -56,8 +57,9 @@ void readNumbers(const vsk::NumberReader& numbers, const std::vector<std::wstrin
 }
 
 template <class List>
-void readAll(cCsvReader& csv, List& target, int countryCount) {
+void readAll(cCsvReader& csv, List& target, int countryCount, std::vector<int>* fleetLines = nullptr) {
   clearFleets(target);
+  if (fleetLines) fleetLines->clear();
   std::unordered_set<int> ids;
   vsk::LogLimit lines(L"fleets.csv");
   while (!csv.isAtEnd()) {
@@ -94,6 +96,7 @@ void readAll(cCsvReader& csv, List& target, int countryCount) {
       fail(vsk::format("fleet %s (ID=%i): Country ID is %i, outside 1..%i", fleet.name, fleet.id, fleet.countryId,
                        countryCount));
     target.push_back(new cFleet(fleet));
+    if (fleetLines) fleetLines->push_back(line);
     lines.note("a fleet added", vsk::format("Added fleet %s (ID=%i CountryID=%i Location=%i)", fleet.name, fleet.id,
                                             fleet.countryId, fleet.seaNodeId));
   }
@@ -125,16 +128,19 @@ void cGra::loadFleets(const std::wstring& pathFormat, vsk::GameList<cFleet*>& ta
   cCsvReader csv;
   if (!csv.openPath(path)) vsk::fatalCannotOpen(path);
   vsk::logLine(L"Otwarcie OK");
-  readAll(csv, target, static_cast<int>(countries.size()));
+  readAll(csv, target, static_cast<int>(countries.size()), &loadedFleetLines);
 }
 
 void cGra::checkFleetNodes() {
   vsk::LogLimit lines(L"fleets.csv");
+  std::size_t n = 0;
   for (cFleet* f : fleets) {
+    const int line = n < loadedFleetLines.size() ? loadedFleetLines[n] : 0;
+    ++n;
     if (f->seaNodeId != -1 && !seaGraph.isValidId(f->seaNodeId))
-      vsk::fatalError(vsk::format("ERROR: fleets.csv: fleet %s (ID=%i) lies at sea node ID=%i, which does not exist",
-                                  f->name, f->id, f->seaNodeId),
-                      1);
+      vsk::NumberReader("fleets.csv", line)
+          .fail(vsk::format("fleet %s (ID=%i) lies at sea node ID=%i, which does not exist", f->name, f->id,
+                            f->seaNodeId));
     // The computer player's destination and invasion hex are only its plan:
     // one that names no sea node or no map hex is forgotten with a warning.
     if (f->aiDestinationNode != -1 && !seaGraph.isValidId(f->aiDestinationNode)) {
@@ -153,6 +159,7 @@ void cGra::checkFleetNodes() {
       f->aiInvasionX = f->aiInvasionY = -1;
     }
   }
+  loadedFleetLines.clear();
   // A ship's patrol zone is only a wish of its computer player: one that
   // names no sea node is dropped.
   vsk::LogLimit shipLines(L"naval_units.csv");

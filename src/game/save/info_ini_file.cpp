@@ -123,16 +123,19 @@ class cInfoIniReader {
 
   int integer(const char* key, int fallback) {
     if (!ini.hasKey(key)) return ini.getInteger(key, fallback);
-    return numbers.anyInt(ini.getStringNarrow(key, ""), key);
+    return at(key).anyInt(ini.getStringNarrow(key, ""), key);
   }
 
+  // The numbers of the key's line: a message names the line.
+  vsk::NumberReader at(std::string_view key) const { return vsk::NumberReader("Info.ini", ini.lineOf(key)); }
+
   // A value that counts on through the game (the year, the turn, the
-  // duration): one out of range cannot be repaired.
-  static void refuse(const sSavedRange& range, long long value) {
+  // duration): one out of range cannot be repaired. The range's field is
+  // its key.
+  void refuse(const sSavedRange& range, long long value) const {
     if (!range.holds(static_cast<double>(value)))
-      vsk::fatalError(vsk::format("ERROR: Info.ini: %hs is %lld, outside %lld..%lld", range.field, value,
-                                  range.lowest(), range.highest()),
-                      1);
+      at(range.field).fail(vsk::format("%hs is %lld, outside %lld..%lld", range.field, value, range.lowest(),
+                                       range.highest()));
   }
 
   // A flag reads as the INI store reads a boolean: true only for exactly
@@ -150,7 +153,6 @@ class cInfoIniReader {
   }
 
   cIniFile ini;
-  const vsk::NumberReader numbers{"Info.ini"};
 };
 
 // The impulse, month and year. The year counts on through the game; a month
@@ -159,7 +161,7 @@ void readInfoDate(cGra& game, cInfoIniReader& in) {
   int impulse = in.integer("Save/Impulse", 0);
   int month = in.integer("Save/GameMonth", 0);
   const int year = in.integer("Save/GameYear", 0);
-  cInfoIniReader::refuse(saved_range::kInfoYear, year);
+  in.refuse(saved_range::kInfoYear, year);
   if (const sSavedRange& range = saved_range::kInfoMonth; !range.holds(month)) {
     vsk::logFormat("WARNING: Info.ini: Save/GameMonth %i outside %lld..%lld; %i used", month, range.lowest(),
                              range.highest(), range.heldInt(month));
@@ -178,10 +180,11 @@ void readInfoDate(cGra& game, cInfoIniReader& in) {
 // The scenario's name, the turn and the turns left of the duration.
 void readScenarioAndTurns(cGra& game, cInfoIniReader& in) {
   game.scenarioName = in.ini.getString("Save/ScenarioName", L"unknown");
+  game.scenarioNameLine = in.ini.lineOf("Save/ScenarioName");
   game.turnCounter = in.integer("Save/Turn", 0);
-  cInfoIniReader::refuse(saved_range::kInfoTurn, game.turnCounter);
+  in.refuse(saved_range::kInfoTurn, game.turnCounter);
   const int duration = in.integer("Duration/Turns", game.turnCounter);
-  cInfoIniReader::refuse(saved_range::kInfoDuration, duration);
+  in.refuse(saved_range::kInfoDuration, duration);
   game.turnsLeft = duration - game.turnCounter;
   if (game.turnsLeft < 0) {
     vsk::logFormat("WARNING: Info.ini: Save/Turn %i is past Duration/Turns %i; the game has no turns left",
@@ -194,10 +197,9 @@ void readScenarioAndTurns(cGra& game, cInfoIniReader& in) {
   const long long lastYear =
       game.date.year() + (static_cast<long long>(game.date.month()) - 1 + std::max(0, game.turnsLeft)) / 12;
   if (lastYear > kLastSavedYear)
-    vsk::fatalError(vsk::format("ERROR: Info.ini: Save/GameYear %i with %i turns left would take the game past the "
-                                "year %i",
-                                game.date.year(), game.turnsLeft, kLastSavedYear),
-                    1);
+    in.at("Save/GameYear")
+        .fail(vsk::format("Save/GameYear %i with %i turns left would take the game past the year %i", game.date.year(),
+                          game.turnsLeft, kLastSavedYear));
 }
 
 void readAirSuperiorityColours(cGra& game, cInfoIniReader& in) {
@@ -236,7 +238,8 @@ void readPbemSetUp(cGra& game, cInfoIniReader& in) {
   sPBEMGameData* data = vsk::presentation().pbemGameData();
   const int range = in.integer("Save/PBEMFOW", data ? data->fogOfWarRange : sPBEMGameData().fogOfWarRange);
   if (const sSavedRange& fog = saved_range::kInfoFogOfWar; !fog.holds(range))
-    in.numbers.fail(vsk::format("Save/PBEMFOW is %i, outside %lld..%lld", range, fog.lowest(), fog.highest()));
+    in.at("Save/PBEMFOW")
+        .fail(vsk::format("Save/PBEMFOW is %i, outside %lld..%lld", range, fog.lowest(), fog.highest()));
   if (data) data->fogOfWarRange = range;
   static_assert(cGra::kMaxPbemPlayers == static_cast<int>(saved_range::kPbemPlayer.hi),
                 "a country's PBEM player is one of the game's");
@@ -256,11 +259,12 @@ void readPbemSetUp(cGra& game, cInfoIniReader& in) {
 // the first turn shows it in the date's month and year (the shown date a save
 // carries is for the saved-game lists only).
 void readVersionAndStartDay(cGra& game, cInfoIniReader& in) {
+  const sSavedRange& version = saved_range::kInfoGameVersion;
   game.gameVersion = in.ini.hasKey("Save/GameVersion")
-                         ? static_cast<float>(in.numbers.real(in.ini.getStringNarrow("Save/GameVersion", ""),
-                                                              "Save/GameVersion", saved_range::kInfoGameVersion.lo,
-                                                              saved_range::kInfoGameVersion.hi,
-                                                              vsk::NumberReader::kClamp))
+                         ? static_cast<float>(in.at("Save/GameVersion")
+                                                  .real(in.ini.getStringNarrow("Save/GameVersion", ""),
+                                                        "Save/GameVersion", version.lo, version.hi,
+                                                        vsk::NumberReader::kClamp))
                          : 1.0f;
   game.calendarDay = in.integer("Save/GameDay", 1);
   // A day of the date's month, or 0 where no start day is shown.
@@ -390,7 +394,8 @@ void cGra::loadGameOver(cIniFile& ini) {
   if (!end) {
     std::string known;
     for (const game_end::sName& n : game_end::kReasons) known += (known.empty() ? "" : ", ") + std::string(n.saved);
-    vsk::fatalError(vsk::format("ERROR: Info.ini: Save/GameOver is \"%s\", not one of %hs", shown(reason), known), 1);
+    vsk::NumberReader("Info.ini", ini.lineOf("Save/GameOver"))
+        .fail(vsk::format("Save/GameOver is \"%s\", not one of %hs", shown(reason), known));
   }
   gameOver = true;
   gameOverReason = end->key;

@@ -8,6 +8,7 @@
 #include "core/delays.h"
 #include "core/fatal.h"
 #include "core/log_limit.h"
+#include "core/numbers.h"
 #include "core/format.h"
 #include "core/paths.h"
 #include "framework/settings.h"
@@ -79,13 +80,12 @@ void loadGameInfo(cGra& game, const std::filesystem::path& folder, const std::fi
 // The scenario name leads to the scenario's own folder: a name from a
 // received save must stay one folder name under data/scenarios.
 void checkScenarioFolder(cGra& game) {
+  const vsk::NumberReader at("Info.ini", game.scenarioNameLine);
   if (!vsk::checkSafeName(game.scenarioName, "scenario name"))
-    vsk::fatalError(vsk::format("ERROR: Info.ini names an unusable scenario \"%s\"",
-                                vsk::escapedText(game.scenarioName)), 1);
+    at.fail(vsk::format("Save/ScenarioName is an unusable scenario name \"%s\"", vsk::escapedText(game.scenarioName)));
   if (std::error_code ec; !std::filesystem::is_directory(game.scenarioFolder(), ec))
-    vsk::fatalError(vsk::format("ERROR: Info.ini: Save/ScenarioName is \"%s\", which is not a folder of data/scenarios",
-                                vsk::escapedText(game.scenarioName)),
-                    1);
+    at.fail(vsk::format("Save/ScenarioName is \"%s\", which is not a folder of data/scenarios",
+                        vsk::escapedText(game.scenarioName)));
   game.scenarioPathFormat = vsk::widePath(game.scenarioFolder()) + L"/%s";
 }
 
