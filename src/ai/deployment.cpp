@@ -69,7 +69,7 @@ void cCountryAI::deployReserveUnits(bool air) {
       refused.insert(unit);
       continue;
     }
-    if (const actions::Result done = actions::deployNear(game_, *unit, x, y); !done) {
+    if (const actions::Result done = actions::deployNear(game_, *unit, x, y, actions::Actor::kComputer); !done) {
       vsk::logFormat("[AI] %s: %s not deployed at (%i, %i): %s", countryName(), unit->name, x, y, done.key());
       refused.insert(unit);
       continue;

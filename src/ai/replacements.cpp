@@ -168,7 +168,7 @@ void cCountryAI::assignCommanders() {
       auto free = std::find_if(units.begin(), units.end(), [](const cUnit* u) { return u->commander == nullptr; });
       if (free == units.end()) break;
       cUnit* unit = *free;
-      if (actions::assignCommander(*unit, *c)) vsk::logFormat("%s has been assigned to command %s", c->name, unit->name);
+      if (actions::assignCommander(*unit, *c, actions::Actor::kComputer)) vsk::logFormat("%s has been assigned to command %s", c->name, unit->name);
     }
   }
 }

@@ -22,6 +22,9 @@
 
 namespace {
 
+// The dialog's orders are the player's.
+constexpr actions::Actor kPlayer = actions::Actor::kPlayer;
+
 cUnit* checkedUnit(cUnit* unit) {
   if (!unit) vsk::fatalError(L"Critical error: cannot create commander assignment dialog - unit is NULL. Exiting.", 1);
   return unit;
@@ -105,7 +108,7 @@ void cDialogDowodcow::refresh() {
     edit->setText(c ? vsk::format(dialogText("%s_(%i_/_%i)"), c->name, c->skill, c->experience)
                     : dialogText("commander_no_commander_assigned"));
   }
-  showTestRun(kRecall, actions::recallCommander(*unit, actions::Mode::kTest), "commander_recall_hint");
+  showTestRun(kRecall, actions::recallCommander(*unit, kPlayer, actions::Mode::kTest), "commander_recall_hint");
   fillLists();
   refreshAssign();
 }
@@ -122,7 +125,7 @@ void cDialogDowodcow::refreshAssign() {
                      ? static_cast<cCommander*>(available->getSelectedData())
                      : nullptr;
   if (chosen) {
-    showTestRun(kAssign, actions::assignCommander(*unit, *chosen, actions::Mode::kTest), "commander_assign_hint");
+    showTestRun(kAssign, actions::assignCommander(*unit, *chosen, kPlayer, actions::Mode::kTest), "commander_assign_hint");
     return;
   }
   refuseAssign(available && available->getSize() > 0 ? "commander_assign_hint_none_chosen"
@@ -139,7 +142,7 @@ void cDialogDowodcow::refuseAssign(const char* whyKey) {
 void cDialogDowodcow::onGUIEvent(int event, int controlId, void*) {
   switch (controlId) {
     case kRecall:
-      actions::recallCommander(*unit);
+      actions::recallCommander(*unit, kPlayer);
       refresh();
       return;
     case kAvailable: refreshAssign(); return;
@@ -155,7 +158,7 @@ void cDialogDowodcow::onGUIEvent(int event, int controlId, void*) {
       auto* available = gui().get<CDXUTListBox>(kAvailable, DXUT_CONTROL_LISTBOX);
       auto* c = available ? static_cast<cCommander*>(available->getSelectedData()) : nullptr;
       if (!c) return;
-      actions::assignCommander(*unit, *c);
+      actions::assignCommander(*unit, *c, kPlayer);
       refresh();
       return;
     }

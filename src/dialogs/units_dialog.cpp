@@ -95,7 +95,8 @@ actions::Result unitsDeployTest(cGra& game, cUnit& unit) {
   if (auto* ship = dynamic_cast<cJednostkaMorska*>(&unit))
     return actions::deployShip(game, *ship, actions::kAnyHex, actions::Actor::kPlayer, actions::Mode::kTest);
   if (auto* j = dynamic_cast<cJednostka*>(&unit))
-    return actions::deployNear(game, *j, actions::kAnyHex, actions::kAnyHex, actions::Mode::kTest);
+    return actions::deployNear(game, *j, actions::kAnyHex, actions::kAnyHex, actions::Actor::kPlayer,
+                               actions::Mode::kTest);
   return {vsk::Refusal::kNotOwnedUnit};
 }
 // The level-up mark: the action's own test run, as on the unit panel.

@@ -312,7 +312,7 @@ vsk::Refusal deploymentRefusal(const cGra& game, const cUnit& unit) {
 
 }  // namespace
 
-Result deployNear(cGra& game, cJednostka& unit, int x, int y, Mode mode) {
+Result deployNear(cGra& game, cJednostka& unit, int x, int y, Actor who, Mode mode) {
   if (const vsk::Refusal why = deploymentRefusal(game, unit); why != vsk::Refusal::kNone) return economyRefused(why);
   if (x == kAnyHex && y == kAnyHex && mode == Mode::kTest)
     return economyRefused(unit.markAttackableHexes(false) != 0 ? vsk::Refusal::kNone
@@ -323,7 +323,7 @@ Result deployNear(cGra& game, cJednostka& unit, int x, int y, Mode mode) {
   if (mode == Mode::kTest) return {};
   // The player's unit comes onto the map in sight; the computer's keeps the
   // visibility it had in the reserve (its own rule).
-  if (game.temp.currentCountry->isHumanControlled()) setVisibility(unit, 6);
+  if (who == Actor::kPlayer) setVisibility(unit, 6);
   const vsk::GameAction action("deploy", vsk::GameAction::TakenByItsSteps{});  // the deployment takes it
   unit.deployNearCity(x, y);
   return {};
@@ -381,20 +381,18 @@ void repairShip(cJednostkaMorska& ship, int points) {
 
 namespace {
 
-// A player's ship's admiral, new or recalled, is shared among the fleets of
-// its node at once (the commander in range of each ship there); the
-// computer's waits for the end of the impulse, its own rule.
-void shareAdmiralOfPlayersShip(const cUnit& unit) {
+// The admiral of a ship of the player's, new or recalled, is shared among
+// the fleets of its node at once (the commander in range of each ship
+// there); the computer's waits for the end of the impulse, its own rule.
+void shareAdmiralOfPlayersShip(const cUnit& unit, Actor who) {
   const auto* ship = dynamic_cast<const cJednostkaMorska*>(&unit);
-  if (!ship || !ship->fleet) return;
-  const cCountry* owner = countryById(ship->countryId);
-  if (!owner || !owner->isHumanControlled()) return;
+  if (!ship || !ship->fleet || who != Actor::kPlayer) return;
   if (sWezelGrafuMorz* node = ship->fleet->getSeaNode()) node->shareBestAdmiral(ship->countryId);
 }
 
 }  // namespace
 
-Result assignCommander(cUnit& unit, cCommander& commander, Mode mode) {
+Result assignCommander(cUnit& unit, cCommander& commander, Actor who, Mode mode) {
   if (unit.commander) return economyRefused(vsk::Refusal::kCommanderUnitLed);
   if (commander.state != cCommander::kNotAssigned) return economyRefused(vsk::Refusal::kCommanderNotFree);
   if (commander.countryId != unit.countryId) return economyRefused(vsk::Refusal::kCommanderOtherCountry);
@@ -406,11 +404,11 @@ Result assignCommander(cUnit& unit, cCommander& commander, Mode mode) {
   commander.assignUnit(&unit);
   commander.state = cCommander::kAssigned;
   unit.updateEffectiveness();
-  shareAdmiralOfPlayersShip(unit);
+  shareAdmiralOfPlayersShip(unit, who);
   return {};
 }
 
-Result recallCommander(cUnit& unit, Mode mode) {
+Result recallCommander(cUnit& unit, Actor who, Mode mode) {
   cCommander* commander = unit.commander;
   if (!commander) return economyRefused(vsk::Refusal::kCommanderNone);
   if (mode == Mode::kTest) return {};
@@ -420,7 +418,7 @@ Result recallCommander(cUnit& unit, Mode mode) {
   unit.commander = nullptr;
   unit.setCommanderInRange(-1);
   unit.updateEffectiveness();
-  shareAdmiralOfPlayersShip(unit);
+  shareAdmiralOfPlayersShip(unit, who);
   return {};
 }
 

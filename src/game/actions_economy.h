@@ -59,17 +59,17 @@ Result levelUp(cGra& game, cJednostka& unit, Actor who, Mode mode = Mode::kExecu
 // whether the unit has a destination at all (markAttackableHexes).
 // The player's land or air unit is shown (visibility 6) as it deploys; the
 // computer's keeps the visibility it had.
-Result deployNear(cGra& game, cJednostka& unit, int x, int y, Mode mode = Mode::kExecute);
+Result deployNear(cGra& game, cJednostka& unit, int x, int y, Actor who, Mode mode = Mode::kExecute);
 Result deployShip(cGra& game, cJednostkaMorska& ship, int nodeId, Actor who, Mode mode = Mode::kExecute);
 // A ship's hull repaired by `points`, never beyond its maximum.
 void repairShip(cJednostkaMorska& ship, int points);
 // A free commander (in headquarters, of the unit's country and kind) put in
 // command of a unit without one; refused with the reason otherwise.
-Result assignCommander(cUnit& unit, cCommander& commander, Mode mode = Mode::kExecute);
+Result assignCommander(cUnit& unit, cCommander& commander, Actor who, Mode mode = Mode::kExecute);
 // The unit's commander sent back to headquarters; refused when it has none.
-// A player's ship shares its new or recalled admiral with the fleets of
-// its node at once; the computer's at the end of the impulse.
-Result recallCommander(cUnit& unit, Mode mode = Mode::kExecute);
+// A ship of the player's shares its new or recalled admiral with the fleets
+// of its node at once; the computer's at the end of the impulse.
+Result recallCommander(cUnit& unit, Actor who, Mode mode = Mode::kExecute);
 // One investment in the research `slot` (0..6) bought by `who`, its price
 // (the cost: purchase_rules.h, the player's share or the computer's full
 // cost) paid. Refused for a game that is over, a slot that is no track (2

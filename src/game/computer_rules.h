@@ -63,6 +63,10 @@
 //   game/actions_economy.cpp): the player's need a port of their size; the
 //   computer puts its ready ships into the first port of its country,
 //   whatever its size.
+// - Admirals (actions::assignCommander and actions::recallCommander,
+//   game/actions_economy.cpp): the player's ship shares its new or recalled
+//   admiral with the fleets of its node at once; the computer's waits for
+//   the end of the impulse, where every node shares its best admirals.
 // - Replacements (actions::buyReplacements and replacement_rules::limit,
 //   game/actions_economy.cpp): the player's cost experience, drop the move
 //   range and are capped by the supply and, on enemy ground, by the enemy

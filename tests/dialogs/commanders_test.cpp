@@ -113,17 +113,17 @@ TEST_F(Commanders, RecallAndAssignAreTheirActionsTest) {
   cCommander* first = add(L"Guderian", 1, 0, 4, cCommander::kNotAssigned);
   cCommander* second = add(L"Hoth", 1, 0, 3, cCommander::kNotAssigned);
   pushDialog(new cDialogDowodcow(&unit));
-  expectButtonIsTheTest(control(cDialogDowodcow::kRecall), actions::recallCommander(unit, Mode::kTest));
-  expectButtonIsTheTest(control(cDialogDowodcow::kAssign), actions::assignCommander(unit, *first, Mode::kTest));
-  EXPECT_EQ(actions::recallCommander(unit, Mode::kTest).reason, Refusal::kCommanderNone);
+  expectButtonIsTheTest(control(cDialogDowodcow::kRecall), actions::recallCommander(unit, actions::Actor::kPlayer, Mode::kTest));
+  expectButtonIsTheTest(control(cDialogDowodcow::kAssign), actions::assignCommander(unit, *first, actions::Actor::kPlayer, Mode::kTest));
+  EXPECT_EQ(actions::recallCommander(unit, actions::Actor::kPlayer, Mode::kTest).reason, Refusal::kCommanderNone);
   click(cDialogDowodcow::kAssign);
   ASSERT_EQ(unit.commander, first);
   // The one left in the headquarters is chosen, and refused: the unit is led.
   EXPECT_EQ(names(cDialogDowodcow::kAvailable), std::vector<std::wstring>{L"Hoth"});
-  const actions::Result assign = actions::assignCommander(unit, *second, Mode::kTest);
+  const actions::Result assign = actions::assignCommander(unit, *second, actions::Actor::kPlayer, Mode::kTest);
   EXPECT_EQ(assign.reason, Refusal::kCommanderUnitLed);
   expectButtonIsTheTest(control(cDialogDowodcow::kAssign), assign);
-  expectButtonIsTheTest(control(cDialogDowodcow::kRecall), actions::recallCommander(unit, Mode::kTest));
+  expectButtonIsTheTest(control(cDialogDowodcow::kRecall), actions::recallCommander(unit, actions::Actor::kPlayer, Mode::kTest));
   click(cDialogDowodcow::kAssign);
   EXPECT_EQ(unit.commander, first);
   EXPECT_EQ(second->state, cCommander::kNotAssigned);

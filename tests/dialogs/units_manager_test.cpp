@@ -226,7 +226,7 @@ TEST_F(UnitsManager, TheDeployButtonIsItsActionsTest) {
     cJednostkaLadowa* unit = c.deployable ? addReserve<DeployableLand>(0, c.availableIn) : addReserve(0, c.availableIn);
     c.set(game);
     const actions::Result test =
-        actions::deployNear(game, *unit, actions::kAnyHex, actions::kAnyHex, actions::Mode::kTest);
+        actions::deployNear(game, *unit, actions::kAnyHex, actions::kAnyHex, actions::Actor::kPlayer, actions::Mode::kTest);
     EXPECT_EQ(test.reason, c.reason);
     open(true);
     expectButtonIsTheTest(control(cDialogJednostek::kAction), test);
@@ -248,18 +248,37 @@ TEST_F(UnitsManager, ADeploymentTakesOnlyAReserveUnitToAFreeHex) {
   cJednostkaLadowa* there = addLand(0, 2, 1);
   game.map->getHex(2, 1)->unit = there;
   cJednostkaLadowa* reserve = addReserve(0, 0);
-  EXPECT_EQ(actions::deployNear(game, *reserve, 2, 1).reason, Refusal::kDeployNotADestination);
+  EXPECT_EQ(actions::deployNear(game, *reserve, 2, 1, actions::Actor::kPlayer).reason, Refusal::kDeployNotADestination);
   EXPECT_EQ(game.map->getHex(2, 1)->unit, there);
   EXPECT_TRUE(reserve->inReserve);
-  EXPECT_EQ(actions::deployNear(game, *reserve, 3, 3).reason, Refusal::kDeployNotADestination) << "no city beside";
+  EXPECT_EQ(actions::deployNear(game, *reserve, 3, 3, actions::Actor::kPlayer).reason, Refusal::kDeployNotADestination) << "no city beside";
   there->availableInTurns = 0;
-  EXPECT_EQ(actions::deployNear(game, *there, 1, 2).reason, Refusal::kDeployNotInReserve);
+  EXPECT_EQ(actions::deployNear(game, *there, 1, 2, actions::Actor::kPlayer).reason, Refusal::kDeployNotInReserve);
   EXPECT_EQ(there->hexX, 2);
 
-  ASSERT_TRUE(actions::deployNear(game, *reserve, 1, 2));
+  ASSERT_TRUE(actions::deployNear(game, *reserve, 1, 2, actions::Actor::kPlayer));
   EXPECT_FALSE(reserve->inReserve);
   EXPECT_EQ(game.map->getHex(1, 2)->unit, reserve);
   EXPECT_EQ(std::count(game.landUnits.begin(), game.landUnits.end(), reserve), 1);
+}
+
+// The deployed unit's visibility follows who orders it, not who controls
+// the country: the player's comes onto the map in sight, the computer's
+// keeps the visibility it had in the reserve.
+TEST_F(UnitsManager, WhoDeploysNotWhoControlsTheCountryChoosesTheUnitsVisibility) {
+  using actions::Actor;
+  addCity(game, 1, 1, cCity::kNormal, 0, 0.0f);
+  for (const bool human : {true, false})
+    for (const Actor who : {Actor::kPlayer, Actor::kComputer}) {
+      SCOPED_TRACE(std::string(human ? "human country, " : "computer country, ") +
+                   (who == Actor::kPlayer ? "player" : "computer"));
+      game.countries[0]->humanControlled = human;
+      cJednostkaLadowa* reserve = addReserve(0, 0);
+      reserve->visibility = 2;
+      ASSERT_TRUE(actions::deployNear(game, *reserve, 1, 2, who));
+      EXPECT_EQ(reserve->visibility, who == Actor::kPlayer ? 6 : 2);
+      game.map->getHex(1, 2)->unit = nullptr;  // free for the next (the unit stays the game's)
+    }
 }
 
 TEST_F(UnitsManager, DeployHidesThenReappearsAfterTheDeployDelay) {

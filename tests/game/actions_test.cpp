@@ -104,11 +104,11 @@ TEST(Actions, RepairsAndCommandersRefuseWhatTheyCannotDo) {
   cJednostkaLadowa* u = w.land(1, 0, 0, 4);
   cCommander first, second;
   first.countryId = second.countryId = 1;
-  EXPECT_EQ(actions::recallCommander(*u).reason, vsk::Refusal::kCommanderNone);
-  EXPECT_TRUE(actions::assignCommander(*u, first));
+  EXPECT_EQ(actions::recallCommander(*u, actions::Actor::kPlayer).reason, vsk::Refusal::kCommanderNone);
+  EXPECT_TRUE(actions::assignCommander(*u, first, actions::Actor::kPlayer));
   EXPECT_EQ(u->commander, &first);
   EXPECT_EQ(first.state, cCommander::kAssigned);
-  EXPECT_EQ(actions::assignCommander(*u, second).reason, vsk::Refusal::kCommanderUnitLed);
+  EXPECT_EQ(actions::assignCommander(*u, second, actions::Actor::kPlayer).reason, vsk::Refusal::kCommanderUnitLed);
   EXPECT_EQ(u->commander, &first);
   EXPECT_NE(second.state, cCommander::kAssigned);
 
@@ -131,12 +131,12 @@ TEST(Actions, RepairsAndCommandersRefuseWhatTheyCannotDo) {
     c.countryId = k.country;
     c.kind = k.kind;
     c.state = k.state;
-    EXPECT_EQ(actions::assignCommander(*free, c, actions::Mode::kTest).reason, k.reason) << k.what;
+    EXPECT_EQ(actions::assignCommander(*free, c, actions::Actor::kPlayer, actions::Mode::kTest).reason, k.reason) << k.what;
     EXPECT_EQ(free->commander, nullptr) << k.what;
-    EXPECT_EQ(actions::assignCommander(*free, c).reason, k.reason) << k.what;
+    EXPECT_EQ(actions::assignCommander(*free, c, actions::Actor::kPlayer).reason, k.reason) << k.what;
     EXPECT_EQ(free->commander == &c, k.reason == vsk::Refusal::kNone) << k.what;
     if (free->commander) {
-      EXPECT_TRUE(actions::recallCommander(*free));
+      EXPECT_TRUE(actions::recallCommander(*free, actions::Actor::kPlayer));
     }
     EXPECT_EQ(free->commander, nullptr) << k.what;
   }

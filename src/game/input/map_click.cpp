@@ -552,7 +552,7 @@ void remainingAction(Click& c) {
         if (auto* ship = dynamic_cast<cJednostkaMorska*>(c.dialog.unitToDeploy))
           actions::deployShip(c.game, *ship, c.hex->seaNodeId, actions::Actor::kPlayer);
       } else if (auto* unit = dynamic_cast<cJednostka*>(c.dialog.unitToDeploy)) {
-        actions::deployNear(c.game, *unit, c.column, c.row);
+        actions::deployNear(c.game, *unit, c.column, c.row, actions::Actor::kPlayer);
       }
       t.clearUndo();
       p.refreshDialog(kUnitsDialog);
