@@ -45,6 +45,20 @@ int currentCountryId() {
   return gGra && gGra->temp.currentCountry ? gGra->temp.currentCountry->id : 0;
 }
 
+// Several fleets move together: the nodes every one of them reaches (each
+// fleet's reachableNodes as last computed).
+std::vector<int> commonReach(const std::vector<cFleet*>& fleets) {
+  std::vector<int> common;
+  if (fleets.empty()) return common;
+  for (int id : fleets.front()->reachableNodes) {
+    const bool everyone = std::all_of(fleets.begin() + 1, fleets.end(), [id](const cFleet* f) {
+      return std::find(f->reachableNodes.begin(), f->reachableNodes.end(), id) != f->reachableNodes.end();
+    });
+    if (everyone) common.push_back(id);
+  }
+  return common;
+}
+
 // Marks the hexes of the nodes a fleet can reach (the main hex of a sea zone,
 // the player-unit hex of a port) for the fleet-destination pick.
 void markNodes(const std::vector<int>& nodes) {
@@ -244,16 +258,8 @@ void cDialogFlot::setFleetMove(CDXUTControl& move, const std::vector<cFleet*>& f
       return;
     }
   }
-  // Several fleets move together: the map offers a node every one of them
-  // reaches.
   for (cFleet* f : fleets) f->computeReachableNodes();
-  std::vector<int> common;
-  for (int id : fleets.front()->reachableNodes) {
-    const bool everyone = std::all_of(fleets.begin() + 1, fleets.end(), [id](cFleet* f) {
-      return std::find(f->reachableNodes.begin(), f->reachableNodes.end(), id) != f->reachableNodes.end();
-    });
-    if (everyone) common.push_back(id);
-  }
+  const std::vector<int> common = commonReach(fleets);
   move.setEnabled(!common.empty());
   move.setTooltip(dialogText(common.empty() ? "fleets_move_fleet_hint_no_destination_available"
                                             : "fleets_move_fleet_hint"));
@@ -285,7 +291,7 @@ void cDialogFlot::onGUIEvent(int, int controlId, void* control) {
       if (fleets.empty()) return;
       gui().setVisible(false);
       pendingAction = kFleetMove;
-      markNodes(fleets.front()->reachableNodes);
+      markNodes(commonReach(fleets));
       if (gGra) {
         gGra->temp.mapActionMode = map_action::kFleetMove;
         gGra->temp.setStatusText(dialogText("fleets_move_pick"));

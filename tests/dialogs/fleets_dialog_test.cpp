@@ -14,6 +14,7 @@
 #include "gui/edit_box.h"
 #include "gui/list_box.h"
 #include "units/fleet.h"
+#include "units/naval_rules.h"
 #include "units/unit.h"
 #include "world/sea_graph.h"
 
@@ -330,6 +331,37 @@ TEST_F(FleetsDialog, MoveHidesTheDialogForTheMapPickAndTheMapRefreshBringsItBack
   // Enter and Esc close it.
   key(27);
   EXPECT_EQ(currentDialog(), nullptr);
+}
+
+// Fleets moved together are offered the nodes every one of them reaches: a
+// port the battleship's fleet may not enter is no mark, though the other
+// fleet could sail there.
+TEST_F(FleetsDialog, MovingSeveralFleetsMarksOnlyTheNodesEveryOneReaches) {
+  setDelay(kDelayHumanReconAfter, 0.0f);
+  sWezelGrafuMorz port;
+  port.id = 3;
+  port.kind = sWezelGrafuMorz::kPort;
+  port.name = L"Harbour";
+  port.mainX = port.playerUnitX = 3;
+  port.mainY = port.playerUnitY = 1;
+  port.sizeCurrent = 2;
+  port.edges.push_back(sSeaEdge{1});
+  game.seaGraph.nodes().push_back(port);
+  game.seaGraph.node(1).edges.push_back(sSeaEdge{3});
+  game.map->getHex(3, 1)->controller = 1;
+  game.countries[0]->rules.setIntAt(naval_rules::portSizeToEnterSlot(41), 5);
+  game.countries[0]->rules.setIntAt(naval_rules::portSizeToEnterSlot(44), 1);
+  cFleet* light = addFleet(1, 1);  // listed first
+  cFleet* heavy = addFleet(1, 1);
+  shipIn(light, 1, 44, L"Jervis");
+  shipIn(heavy, 2, 41, L"Warspite");
+  presentation.showGameDialog(Presentation::GameDialog::Fleets, 1, L"");
+  selectRows({0, 1});
+  ASSERT_TRUE(enabled(cDialogFlot::kMove));
+  click(cDialogFlot::kMove);
+  EXPECT_EQ(light->reachableNodes, (std::vector<int>{2, 3})) << "the light fleet alone could enter the port";
+  EXPECT_TRUE(game.map->getHex(4, 2)->marks & mark::kSeaNode) << "the zone both reach";
+  EXPECT_FALSE(game.map->getHex(3, 1)->marks & mark::kSeaNode) << "the port the battleship may not enter";
 }
 
 // After Move, a click on the map beside every destination brings the
