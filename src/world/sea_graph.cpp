@@ -232,9 +232,16 @@ void cSeaGraph::readSeaNodesFile(const std::filesystem::path& path, cMap& map, c
   map_ = &map;
   int position = 0;
   vsk::LogLimit lines(L"sea_nodes.csv");
+  // The line of each node, by ID - 1, and the first line skipped since the
+  // last node read: a refusal that follows from a skipped or a misplaced
+  // node names its line.
+  std::vector<int> nodeLines;
+  int skippedLine = 0, skippedFields = 0;
   while (!reader.isAtEnd()) {
     if (const int count = reader.readRecord(false); count < 10) {
-      if (count > 0 && lines.admit("too few fields"))
+      if (count == 0) continue;
+      if (skippedLine == 0) skippedLine = reader.linesRead, skippedFields = count;
+      if (lines.admit("too few fields"))
         vsk::logFormat("WARNING: sea_nodes.csv line %i has %i fields, 10 expected; skipped",
                                  int{reader.linesRead}, count);
       continue;
@@ -248,7 +255,13 @@ void cSeaGraph::readSeaNodesFile(const std::filesystem::path& path, cMap& map, c
     const vsk::NumberReader numbers("sea_nodes.csv", reader.linesRead);
     n.id = numbers.anyInt(f[0], "ID");
     if (n.id != position) {
-      // A node out of place would make every ID name the wrong node.
+      // A node out of place would make every ID name the wrong node. A
+      // skipped line before it most likely held the node that is missing.
+      if (skippedLine)
+        vsk::fatalError(vsk::format("ERROR: sea_nodes.csv line %i has %i fields, 10 expected: skipped, it leaves "
+                                    "sea node %i out (line %i has ID=%i)",
+                                    skippedLine, skippedFields, position, int{reader.linesRead}, n.id),
+                        1);
       vsk::fatalError(vsk::format("ERROR: sea_nodes.csv line %i: sea node %i has ID=%i (should be equal!)",
                                   int{reader.linesRead}, position, n.id),
                       1);
@@ -295,27 +308,68 @@ void cSeaGraph::readSeaNodesFile(const std::filesystem::path& path, cMap& map, c
           vsk::format("WARNING. Enemy unit in sea node %s (ID=%i) is placed outside the map!", n.name, n.id));
     }
     nodes_.push_back(std::move(n));
+    nodeLines.push_back(reader.linesRead);
+    skippedLine = 0;
   }
   relink();
   // The ports' hexes took their node's ID above, after the map file built
   // its index of coastal hexes: build it again from what they hold now.
   map.buildCoastalIndex();
 
+  refuseLostPorts(map, cities, nodeLines, skippedLine, skippedFields);
+}
+
+void cSeaGraph::refuseLostPorts(const cMap& map, const std::vector<cCity*>& cities, const std::vector<int>& nodeLines,
+                                int skippedLine, int skippedFields) const {
+  // A port city's node is the port standing on its hex (the convoys and the
+  // city's own port take it so).
   int missing = 0;
   const cCity* first = nullptr;
   for (const cCity* city : cities) {
     if (!city || !city->isPort()) continue;
-    const cHex* h = map.isInside(city->x, city->y) ? map.getHex(city->x, city->y) : nullptr;
-    if (!h || h->seaNodeMarker == 0) {
+    const int id = findNodeIdAtHex(city->x, city->y);
+    if (id < 1 || !node(id).isPort()) {
       vsk::logLine(
           vsk::format("ERROR. There is no sea node for port city %s (%i, %i)", city->getName(), city->x, city->y));
       if (missing++ == 0) first = city;
     }
   }
-  if (first)
-    vsk::fatalError(vsk::format("ERROR: sea_nodes.csv: port cities without a sea node: %i, the first %s (%i, %i)",
-                                missing, first->getName(), first->x, first->y),
+  if (!first) return;
+  const auto lineOf = [&](int id) { return nodeLines[static_cast<std::size_t>(id - 1)]; };
+  const std::wstring lost = vsk::format(L"port cities without a sea node: %i, the first %s (%i, %i)", missing,
+                                        first->getName(), first->x, first->y);
+  // A sea zone on the port city's hex: its size made it one.
+  if (const int id = findNodeIdAtHex(first->x, first->y); id >= 1)
+    vsk::fatalError(vsk::format(L"ERROR: sea_nodes.csv line %i: sea node %i on the hex of port city %s (%i, %i) is "
+                                L"a sea zone (Size max %i, Size current %i); %s",
+                                lineOf(id), id, first->getName(), first->x, first->y, node(id).sizeMax,
+                                node(id).sizeCurrent, lost),
                     1);
+  // Else a port astray most likely lost it: one of the city's name first,
+  // then a line skipped after the last node, then a port on no port city's
+  // hex or behind another node on its hex, then one on a port city of another
+  // name (an event may have made a port's city another kind).
+  const std::wstring lostName = first->getName().substr(0, sWezelGrafuMorz::kMaxNameLength);
+  const sWezelGrafuMorz* astray = nullptr;
+  int astrayRank = 0;
+  for (const sWezelGrafuMorz& n : nodes_) {
+    if (!n.isPort()) continue;
+    const cCity* city = map.isInside(n.mainX, n.mainY) ? map.getHex(n.mainX, n.mainY)->city : nullptr;
+    const bool own = city && city->isPort() && findNodeIdAtHex(n.mainX, n.mainY) == n.id;
+    const bool named = own && city->getName().substr(0, sWezelGrafuMorz::kMaxNameLength) == n.name;
+    const int rank = own && named ? 0 : n.name == lostName ? 3 : !own ? 2 : 1;
+    if (rank > astrayRank) astray = &n, astrayRank = rank;
+  }
+  if (skippedLine && astrayRank < 3)
+    vsk::fatalError(vsk::format(L"ERROR: sea_nodes.csv line %i has %i fields, 10 expected: skipped, it leaves %s",
+                                skippedLine, skippedFields, lost),
+                    1);
+  if (astray)
+    vsk::fatalError(vsk::format(L"ERROR: sea_nodes.csv line %i: port %s (ID=%i) at (%i, %i) stands on no port city "
+                                L"of its own; %s",
+                                lineOf(astray->id), astray->name, astray->id, astray->mainX, astray->mainY, lost),
+                    1);
+  vsk::fatalError(L"ERROR: sea_nodes.csv: " + lost, 1);
 }
 
 void cSeaGraph::loadSeaEdges(const std::wstring& scenarioName) {

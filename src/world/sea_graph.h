@@ -141,7 +141,7 @@ class cSeaGraph {
 
   // Reads "sea_nodes.csv" from the folder of the pattern (one "%s" for the
   // file name), sets the marker hexes on the map and checks that every port
-  // city has a node. Data errors are fatal.
+  // city has a port standing on its hex. Data errors are fatal.
   void loadSeaNodes(const std::wstring& pathPattern, cMap& map, const std::vector<cCity*>& cities);
   // Reads "data\scenarios\<scenario>\sea_edges.csv".
   void loadSeaEdges(const std::wstring& scenarioName);
@@ -204,6 +204,12 @@ class cSeaGraph {
   friend class cSeaReach;
   bool isGateOpen(const sSeaEdge& edge, int country) const;
   void relink();
+  // The end of the nodes' read: refuses the load when a port city has no
+  // port on its hex, naming the line of the node that most likely lost it
+  // (`nodeLines`: each node's line; `skippedLine`: a line of `skippedFields`
+  // fields skipped after the last node, or 0).
+  void refuseLostPorts(const cMap& map, const std::vector<cCity*>& cities, const std::vector<int>& nodeLines,
+                       int skippedLine, int skippedFields) const;
   // findPath's breadth-first search from `from` under a new mark; returns
   // the last node it expanded.
   int searchFrom(int from, int country, bool friendlyPortsOnly);

@@ -454,11 +454,10 @@ TEST_P(WalkSavedRecord, EveryFieldOfEveryRecordIsRefusedNamingItsLineOrLoadsBack
 INSTANTIATE_TEST_SUITE_P(
     SaveSet, WalkSavedRecord,
     // Left out: cities.csv, land_units.csv and ai_data.csv (each over 2 minutes of processor time as
-    // walked: to be split or thinned), and sea_nodes.csv (a record with a field emptied is skipped, a port's
-    // hex moved off the map or its size set to 0 is taken: ports or convoys lose their node, with no line).
+    // walked: to be split or thinned).
     ::testing::Values("Info.ini", "consts_Germany.ini", "countries.csv", "relations.csv", "losses.csv",
                       "commanders.csv", "air_units.csv", "naval_units.csv", "fleets.csv", "convoys.csv",
-                      "unit_names.csv", "flags.txt", "auto_events.csv", "cities_supply_info.csv",
+                      "sea_nodes.csv", "unit_names.csv", "flags.txt", "auto_events.csv", "cities_supply_info.csv",
                       "cities_convoy_info.csv", "PlayerDefinedPlaces.txt", "topography.csv", "cities_diagram.csv",
                       "rail_topography.csv", "shown_ships.csv", "convoy_passages.csv", "ai_memory.csv"),
     [](const ::testing::TestParamInfo<const char*>& info) {

@@ -457,6 +457,60 @@ TEST_F(SeaFilesTest, NodeFileErrorsAreFatal) {
   }
 }
 
+// A damaged node that leaves a port city without its port is refused naming
+// the node's line: a node skipped for a field too few, a port moved off its
+// city, a port whose size makes a sea zone of it. A stray line, and a port on
+// a city that is no longer one (an event changes a city's type), still load.
+TEST_F(SeaFilesTest, APortsLostNodeIsRefusedNamingItsLine) {
+  vsk::FatalErrorsThrow throws;
+  world.addCity(L"Gdynia", 1, 1, cCity::kPort);
+  world.addCity(L"Riga", 3, 1, cCity::kSupplyPort);
+  world.addCity(L"Memel", 5, 1, cCity::kNormal);
+  const std::vector<std::string> good = {"1;Baltic;0;0;2;0;2;0;2;2;", "2;Gdynia;4;4;1;1;1;0;0;0;",
+                                         "3;Memel;2;2;5;1;5;0;5;2;", "4;Riga;3;3;3;1;3;0;4;0;"};
+  struct Case {
+    const char* what;
+    std::size_t record;  // of `good`, replaced by `line`
+    std::string line;
+    const wchar_t* refusal;  // null: the load is taken
+  } cases[] = {
+      {"a middle node's field emptied", 1, "2;Gdynia;4;;1;1;1;0;0;0;",
+       L"ERROR: sea_nodes.csv line 3 has 9 fields, 10 expected: skipped, it leaves sea node 2 out (line 4 has ID=3)"},
+      {"the last node's ID emptied", 3, ";Riga;3;3;3;1;3;0;4;0;",
+       L"ERROR: sea_nodes.csv line 5 has 9 fields, 10 expected: skipped, it leaves port cities without a sea node: 1, "
+       L"the first Riga (3, 1)"},
+      {"a port moved off its city", 1, "2;Gdynia;4;4;0;1;1;0;0;0;",
+       L"ERROR: sea_nodes.csv line 3: port Gdynia (ID=2) at (0, 1) stands on no port city of its own; port cities "
+       L"without a sea node: 1, the first Gdynia (1, 1)"},
+      {"a port moved off the map", 1, "2;Gdynia;4;4;1;2147483647;1;0;0;0;", L"sea_nodes.csv line 3: port Gdynia"},
+      {"a port moved, its units left on the city", 1, "2;Gdynia;4;4;0;1;1;1;1;1;", L"sea_nodes.csv line 3: port"},
+      {"a port moved onto a later port's city", 1, "2;Gdynia;4;4;3;1;1;0;0;0;", L"sea_nodes.csv line 3: port"},
+      {"a port moved onto an earlier port's city", 3, "4;Riga;3;3;1;1;3;0;4;0;", L"sea_nodes.csv line 5: port Riga"},
+      {"a port's largest size 0", 1, "2;Gdynia;0;4;1;1;1;0;0;0;",
+       L"ERROR: sea_nodes.csv line 3: sea node 2 on the hex of port city Gdynia (1, 1) is a sea zone (Size max 0, "
+       L"Size current 0); port cities without a sea node: 1, the first Gdynia (1, 1)"},
+      {"a port's current size 0", 3, "4;Riga;3;0;3;1;3;0;4;0;", L"sea_nodes.csv line 5: sea node 4 on the hex of port"},
+      {"a stray line between nodes", 1, "x\r\n2;Gdynia;4;4;1;1;1;0;0;0;", nullptr},
+      {"the file as it is: a port on a city that is no port", 2, "3;Memel;2;2;5;1;5;0;5;2;", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string file = kNodesHeader;
+    for (std::size_t i = 0; i < good.size(); ++i) file += "\r\n" + (i == c.record ? c.line : good[i]);
+    test::writeFile(dir / "sea_nodes.csv", file);
+    try {
+      graph.loadSeaNodes((dir / "%s").wstring(), world.map, world.cities);
+      EXPECT_EQ(c.refusal, nullptr) << "taken";
+      EXPECT_EQ(graph.size(), good.size());
+    } catch (const vsk::FatalError& e) {
+      EXPECT_NE(c.refusal, nullptr) << vsk::toUtf8(e.message());
+      if (c.refusal) {
+        EXPECT_NE(e.message().find(c.refusal), std::wstring::npos) << vsk::toUtf8(e.message());
+      }
+    }
+  }
+}
+
 TEST_F(SeaFilesTest, EdgesFileKeepsGoodLinesAndReportsBadOnes) {
   for (int i = 1; i <= 3; ++i) {
     sWezelGrafuMorz n;
