@@ -409,14 +409,27 @@ void cityValue(const cEffectCall& call, int method) {
       city->supply = static_cast<int>(
           changeWithinSave(call, saved_range::kCitySupply, "supply", city->supply, p2));
       break;
-    case kCity_SetType:
+    case kCity_SetType: {
       if (!call.integer(2, v)) return;
-      city->type = setIntWithinSave(call, saved_range::kCityType, "the type", v);
+      const int type = setIntWithinSave(call, saved_range::kCityType, "the type", v);
+      // A port city has its port's sea node on its hex (its ships, convoys
+      // and sieges go through it): a city without one stays what it is.
+      if ((type == cCity::kSupplyPort || type == cCity::kPort) && !city->isPort()) {
+        const int nodeId = call.game.seaGraph.findNodeIdAtHex(city->x, city->y);
+        if (!call.game.seaGraph.isValidId(nodeId) || !call.game.seaGraph.node(nodeId).isPort()) {
+          call.fail(vsk::format("city %s at (%i, %i) has no port's sea node on its hex: it cannot become a port",
+                                city->name, city->x, city->y)
+                        .c_str());
+          return;
+        }
+      }
+      city->type = type;
       // A computer player's obligatory invasion targets are ports (a saved
       // game's ai_data.csv holds no other).
       if (city->type != cCity::kSupplyPort && city->type != cCity::kPort)
         for (cCountry* c : call.game.countries) c->aiData.ObligatorySeaInvasionTargets.remove(city);
       break;
+    }
     default: break;
   }
 }

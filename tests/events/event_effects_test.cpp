@@ -229,6 +229,23 @@ TEST(EventEffects, MapTable) {
   run(L"Port.SetSize", {1, 3});  // a sea zone
   EXPECT_EQ(g.game.seaGraph.node(1).sizeMax, 0);
 
+  // A city becomes a port only on its port's node: on a sea zone's hex or
+  // none it stays what it was, and the log names the event's city.
+  for (const int node : {0, 1}) {
+    g.game.seaGraph.nodes()[0].mainX = node == 1 ? 3 : 0;
+    g.game.seaGraph.nodes()[0].mainY = node == 1 ? 2 : 0;
+    for (const double type : {2.0, 3.0}) {
+      run(L"City.SetType", {3, 2, type});
+      EXPECT_EQ(city->type, 4) << "node " << node << ", type " << type;
+    }
+  }
+  EXPECT_TRUE(g.log.contains(L"has no port's sea node on its hex: it cannot become a port"));
+  g.game.seaGraph.nodes()[0].mainX = g.game.seaGraph.nodes()[0].mainY = 0;
+  g.game.seaGraph.nodes()[1].mainX = 3;
+  g.game.seaGraph.nodes()[1].mainY = 2;
+  run(L"City.SetType", {3, 2, 3});
+  EXPECT_EQ(city->type, 3);
+
   run(L"Flag.SetValue", {59999, 4});
   EXPECT_EQ(g.game.eventFlags[59999], 4);
   for (double index : {60000.0, -1.0}) {
