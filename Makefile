@@ -2,13 +2,19 @@
 JOBS ?= $(shell nproc)
 CMAKE_COMMON = -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 
-.PHONY: run test deps build-release build-test bench art media-check e2e idle-share round-times clean soak soak-run tsan history install deb fresh-check
+.PHONY: run test check-alone deps build-release build-test bench art media-check e2e idle-share round-times clean soak soak-run tsan history install deb fresh-check
 
 run: build-release
 	cd build/release/game && ./voskara
 
 test: build-test
 	cd build/test && ctest --output-on-failure -j $(JOBS) --timeout 600
+
+# Every source of the libraries and test programs compiled on its own, syntax
+# only, so that a file compiling only inside its unity batch fails here (CI
+# runs it after `make test`; cmake/VskHelpers.cmake, VSK_CHECK_ALONE).
+check-alone: build-test
+	cmake --build build/test -j $(JOBS) --target check_alone
 
 deps:
 	@bash tools/install-deps.sh

@@ -11,8 +11,9 @@ set(VSK_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch")
 # VSK_CHECK_ALONE: beside the unity batches, every source of the libraries
 # and test programs is compiled on its own for its diagnostics only
 # (-fsyntax-only, no object code), so a file that compiles only thanks to an
-# earlier file of its batch fails the build. `make test` (and so CI) turns it
-# on; the checks are ordinary build steps, redone only for changed files.
+# earlier file of its batch fails the check. `make test` configures it on and
+# `make check-alone` (which CI runs) builds the checks, target check_alone;
+# they are ordinary build steps, redone only for changed files.
 option(VSK_CHECK_ALONE "Also compile each source on its own, syntax only" OFF)
 option(VSK_WHOLE_RUNS "Also run each test program whole, shuffled and twice (CTest label whole)" ON)
 
@@ -39,8 +40,13 @@ function(vsk_check_alone name)
   if(ARG_PCH_FROM)
     target_precompile_headers(${name}_alone REUSE_FROM ${ARG_PCH_FROM})
   endif()
+  # Built by the target check_alone (`make check-alone`, which CI runs after
+  # `make test`), not by the build of everything: the checks are a lint of
+  # the sources, and about half a fresh test build's processor time.
   set_target_properties(${name}_alone PROPERTIES
-    CXX_COMPILER_LAUNCHER ${PROJECT_SOURCE_DIR}/cmake/syntax_only.sh)
+    CXX_COMPILER_LAUNCHER ${PROJECT_SOURCE_DIR}/cmake/syntax_only.sh
+    EXCLUDE_FROM_ALL ON)
+  set_property(GLOBAL APPEND PROPERTY VSK_ALONE_TARGETS ${name}_alone)
 endfunction()
 
 # vsk_unity(<target>): compile the target's sources in unity batches.
