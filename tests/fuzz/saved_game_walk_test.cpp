@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <chrono>
 #include <cstdio>
 #include <cstdint>
@@ -332,11 +333,16 @@ TEST_P(WalkSavedRecord, EveryFieldOfEveryRecordIsRefusedNamingItsLineOrLoadsBack
         for (const char* value : values) queue(kind, k, value);
     }
   // The cases a range given in a message adds: its ends and beyond them.
+  // An end may be written as a real ("0..1e+06"); ends beyond what any
+  // field of the save holds add nothing.
   const auto queueRangeEdges = [&](const std::string& message, const WalkCase& c) {
-    static const std::regex range("(-?\\d{1,12})\\.\\.(-?\\d{1,12})");
+    static const std::regex range("(-?\\d{1,12}(?:\\.\\d{1,12})?(?:e[-+]?\\d{1,3})?)\\.\\."
+                                  "(-?\\d{1,12}(?:\\.\\d{1,12})?(?:e[-+]?\\d{1,3})?)");
     for (std::sregex_iterator it(message.begin(), message.end(), range), end; it != end; ++it) {
-      const long long lo = std::stoll((*it)[1].str()), hi = std::stoll((*it)[2].str());
-      for (long long v : {lo - 1, lo, hi, hi + 1}) queue(c.kind, c.field, std::to_string(v));
+      const double lo = std::stod((*it)[1].str()), hi = std::stod((*it)[2].str());
+      if (std::abs(lo) > 1e15 || std::abs(hi) > 1e15) continue;
+      const long long l = std::llround(lo), h = std::llround(hi);
+      for (long long v : {l - 1, l, h, h + 1}) queue(c.kind, c.field, std::to_string(v));
     }
   };
 
