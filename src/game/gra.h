@@ -446,8 +446,12 @@ class cGra : public cUnitHost, public vsk::GameHooks {
   void placeLoadedAirUnits();
   void moveReserveLandAirUnitsToPool();
   void moveReserveNavalUnitsToPool();
-  // Land units with a transporter ID go aboard that ship.
+  // Land units with a transporter ID go aboard that ship; one naming a ship
+  // that cannot carry it is a fatal data error, naming the unit's line.
   void boardCarriedLandUnits();
+  // The line of land_units.csv of each unit loadLandUnits read, in list
+  // order, until boardCarriedLandUnits has named them.
+  std::vector<int> loadedLandUnitLines;
   // Ships join their fleets; a ship without one is a fatal data error.
   void checkFleetMembership();
   // The five ID counters: the highest ID in use plus 1, or 1; at least the

@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <chrono>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -112,10 +114,12 @@ const SaveBytes& playedSave(const fs::path& scratch) {
 // A text file of the save as lines and fields. A record is a line of
 // ';'-separated fields (a trailing ';' ends the last one); a line of an INI
 // file is "key = value", its one field the value. Comments, sections and
-// empty lines are no records.
+// empty lines are no records. The records of cities.csv start with the
+// city's name, not with a key: their kinds are the cities' types.
 class RecordFile {
  public:
-  RecordFile(const std::string& name, const std::string& bytes) : ini_(name.ends_with(".ini")) {
+  RecordFile(const std::string& name, const std::string& bytes)
+      : ini_(name.ends_with(".ini")), named_(name == "cities.csv") {
     utf16_ = bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE';
     const std::string text = utf16_ ? vsk::toUtf8(vsk::fromUtf16le(bytes.substr(2))) : bytes;
     std::string section;
@@ -132,8 +136,11 @@ class RecordFile {
   std::size_t fieldCount(std::size_t i) const { return lines_[i].fields.size(); }
   const std::string& field(std::size_t i, std::size_t k) const { return lines_[i].fields[k]; }
   // What a record's line is: in an INI file its key; in a file of keyed
-  // lines (a first field that is a word) the word; else its field count.
+  // lines (a first field that is a word) the word; in cities.csv the city's
+  // type; else its field count.
   const std::string& kind(std::size_t i) const { return lines_[i].kind; }
+  // Whether line i's kind is its first field, a key.
+  bool keyed(std::size_t i) const { return lines_[i].keyed; }
 
   // The file with the given lines changed: line -> (field, value) each.
   using Changes = std::map<std::size_t, std::map<std::size_t, std::string>>;
@@ -161,6 +168,7 @@ class RecordFile {
  private:
   struct Line {
     std::string raw, head, tail, kind;
+    bool keyed = false;
     std::vector<std::string> fields;
   };
 
@@ -203,11 +211,16 @@ class RecordFile {
     const bool word = !first.empty() && std::all_of(first.begin(), first.end(), [](char c) {
       return std::isalpha(static_cast<unsigned char>(c)) || c == '_';
     });
-    l.kind = word ? first : std::to_string(l.fields.size()) + " fields";
+    l.keyed = word && !named_;
+    if (named_ && l.fields.size() > 3)
+      l.kind = "type " + l.fields[3];
+    else
+      l.kind = l.keyed ? first : std::to_string(l.fields.size()) + " fields";
     return l;
   }
 
   bool ini_;
+  bool named_;
   bool utf16_ = false;
   std::vector<Line> lines_;
 };
@@ -232,7 +245,11 @@ struct WalkCase {
   std::string kind;
   std::size_t field;
   std::string value;
-  bool alone = false;  // loaded by itself: it failed in company
+  // The cases that failed in company are halved until the one that fails
+  // shows: the cases of a batch (numbered from 1) are loaded together, and a
+  // case of a batch of one is loaded by itself.
+  std::size_t batch = 0;
+  bool alone = false;  // loaded by itself: it failed in a batch of one
 };
 
 std::string shownCase(const WalkCase& c) {
@@ -252,11 +269,21 @@ class WalkSavedRecord : public ::testing::TestWithParam<const char*> {};
 // names its line, settles the case of that line, and a load that is taken
 // settles all of them with one save, load and save. A case is tried on every
 // record of its kind that a load has free. What fails in company is tried
-// again alone, and only alone is it a failure.
+// again in halves, down to a case alone, and only alone is it a failure.
 TEST_P(WalkSavedRecord, EveryFieldOfEveryRecordIsRefusedNamingItsLineOrLoadsBackTheSame) {
   WalkSurroundings around;
   const SaveBytes& played = playedSave(around.scratch());
-  const std::string file = GetParam();
+  // "file" walks every field; "file@lo-hi" the fields lo to hi (from 1) of
+  // each kind, the walk of a costly file split into tests run side by side.
+  const std::string param = GetParam();
+  const std::size_t at = param.find('@');
+  const std::string file = param.substr(0, at);
+  std::size_t firstField = 0, lastField = SIZE_MAX;
+  if (at != std::string::npos) {
+    const std::size_t dash = param.find('-', at);
+    firstField = std::stoul(param.substr(at + 1, dash - at - 1)) - 1;
+    lastField = std::stoul(param.substr(dash + 1)) - 1;
+  }
   ASSERT_TRUE(played.count(file)) << file << " is not in the played game's save";
   const fs::path save = around.scratch() / "save", again = around.scratch() / "again",
                  back = around.scratch() / "back";
@@ -289,16 +316,33 @@ TEST_P(WalkSavedRecord, EveryFieldOfEveryRecordIsRefusedNamingItsLineOrLoadsBack
   const std::vector<const char*> values =
       leanWalkFile(file) ? std::vector<const char*>{"-2147483648", "2147483647", "x", ""}
                          : std::vector<const char*>{"-2147483648", "2147483647", "0", "-1", "99999999999999999999", "x", ""};
+  // In a lean file of keyed lines the key is read alike whichever it is
+  // (one the reader does not know refuses the line): it is walked on the
+  // lines of the file's first two keys.
+  std::set<std::string> keys, keysWalked;
+  for (std::size_t i = 0; i < records.lineCount(); ++i)
+    if (records.fieldCount(i) && records.keyed(i)) {
+      keys.insert(records.kind(i));
+      if (keysWalked.size() < 2) keysWalked.insert(records.kind(i));
+    }
   for (const auto& [kind, width] : widthOfKind)
-    for (std::size_t k = 0; k < width; ++k)
-      if (std::isdigit(static_cast<unsigned char>(kind[0])) || k < kListEntriesWalked || k + 1 == width)
+    for (std::size_t k = firstField; k < width && k <= lastField; ++k) {
+      const bool keyed = keys.count(kind) > 0;
+      if (k == 0 && keyed && leanWalkFile(file) && !keysWalked.count(kind)) continue;
+      if (!keyed || k < kListEntriesWalked || k + 1 == width)
         for (const char* value : values) queue(kind, k, value);
+    }
   // The cases a range given in a message adds: its ends and beyond them.
+  // An end may be written as a real ("0..1e+06"); ends beyond what any
+  // field of the save holds add nothing.
   const auto queueRangeEdges = [&](const std::string& message, const WalkCase& c) {
-    static const std::regex range("(-?\\d{1,12})\\.\\.(-?\\d{1,12})");
+    static const std::regex range("(-?\\d{1,12}(?:\\.\\d{1,12})?(?:e[-+]?\\d{1,3})?)\\.\\."
+                                  "(-?\\d{1,12}(?:\\.\\d{1,12})?(?:e[-+]?\\d{1,3})?)");
     for (std::sregex_iterator it(message.begin(), message.end(), range), end; it != end; ++it) {
-      const long long lo = std::stoll((*it)[1].str()), hi = std::stoll((*it)[2].str());
-      for (long long v : {lo - 1, lo, hi, hi + 1}) queue(c.kind, c.field, std::to_string(v));
+      const double lo = std::stod((*it)[1].str()), hi = std::stod((*it)[2].str());
+      if (std::abs(lo) > 1e15 || std::abs(hi) > 1e15) continue;
+      const long long l = std::llround(lo), h = std::llround(hi);
+      for (long long v : {l - 1, l, h, h + 1}) queue(c.kind, c.field, std::to_string(v));
     }
   };
 
@@ -306,6 +350,7 @@ TEST_P(WalkSavedRecord, EveryFieldOfEveryRecordIsRefusedNamingItsLineOrLoadsBack
   vsk::FatalErrorsThrow throws;
   vsk::setLogSink(&keepWalkLogLine);
   int loads = 0, refused = 0, refusedElsewhere = 0, taken = 0;
+  std::size_t batches = 0;
   bool lastTaken = false;
   const auto started = std::chrono::steady_clock::now();
   while (!pending.empty()) {
@@ -316,6 +361,7 @@ TEST_P(WalkSavedRecord, EveryFieldOfEveryRecordIsRefusedNamingItsLineOrLoadsBack
     std::map<std::size_t, std::vector<std::size_t>> casesOfLine;
     std::vector<WalkCase> inLoad, later;
     const bool alone = pending.front().alone;
+    const std::size_t batch = pending.front().batch;
     const auto changeable = [&](std::size_t line, const WalkCase& c, bool shared) {
       const auto changed = changes.find(line);
       return (changed == changes.end() || (shared && !changed->second.count(c.field))) &&
@@ -331,7 +377,7 @@ TEST_P(WalkSavedRecord, EveryFieldOfEveryRecordIsRefusedNamingItsLineOrLoadsBack
       std::vector<WalkCase> left = shared ? std::move(later) : std::move(pending);
       later.clear();
       for (WalkCase& c : left) {
-        if ((alone && !inLoad.empty()) || c.alone != alone) {
+        if ((alone && !inLoad.empty()) || c.alone != alone || c.batch != batch) {
           later.push_back(c);
           continue;
         }
@@ -365,16 +411,25 @@ TEST_P(WalkSavedRecord, EveryFieldOfEveryRecordIsRefusedNamingItsLineOrLoadsBack
     if (inLoad.empty()) continue;
 
     std::ofstream(save / file, std::ios::binary | std::ios::trunc) << records.with(changes);
-    // Cases that fail in company go back to be tried alone; alone, they fail.
+    // Cases that fail in company go back in two batches, a case of a batch
+    // of one to be tried alone; alone, it fails.
     const auto failed = [&](const std::string& why) {
       if (alone) {
         ADD_FAILURE() << file << " " << shownCase(inLoad.front()) << ": " << why;
         return;
       }
-      for (WalkCase c : inLoad) {
-        c.alone = true;
+      if (inLoad.size() == 1) {
+        inLoad.front().alone = true;
+        pending.push_back(inLoad.front());
+        return;
+      }
+      const std::size_t half = inLoad.size() / 2;
+      for (std::size_t n = 0; n < inLoad.size(); ++n) {
+        WalkCase c = inLoad[n];
+        c.batch = batches + (n < half ? 1 : 2);
         pending.push_back(c);
       }
+      batches += 2;
     };
     walkLog().clear();
     std::unique_ptr<cGra> game;
@@ -448,16 +503,16 @@ TEST_P(WalkSavedRecord, EveryFieldOfEveryRecordIsRefusedNamingItsLineOrLoadsBack
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   std::printf("%s: %zu kinds of record, %zu cases, %d loads (%d refused, %d of them in a file referring to it, %d "
               "taken) in %.1f s\n",
-              file.c_str(), linesOfKind.size(), tried.size(), loads, refused, refusedElsewhere, taken, seconds);
+              param.c_str(), linesOfKind.size(), tried.size(), loads, refused, refusedElsewhere, taken, seconds);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     SaveSet, WalkSavedRecord,
-    // Left out: cities.csv, land_units.csv and ai_data.csv (each over 2 minutes of processor time as
-    // walked: to be split or thinned).
+    // ai_data.csv, whose loads cost the most, is walked in two tests: its keys and first values, the rest.
     ::testing::Values("Info.ini", "consts_Germany.ini", "countries.csv", "relations.csv", "losses.csv",
                       "commanders.csv", "air_units.csv", "naval_units.csv", "fleets.csv", "convoys.csv",
                       "sea_nodes.csv", "unit_names.csv", "flags.txt", "auto_events.csv", "cities_supply_info.csv",
+                      "cities.csv", "land_units.csv", "ai_data.csv@1-2", "ai_data.csv@3-99",
                       "cities_convoy_info.csv", "PlayerDefinedPlaces.txt", "topography.csv", "cities_diagram.csv",
                       "rail_topography.csv", "shown_ships.csv", "convoy_passages.csv", "ai_memory.csv"),
     [](const ::testing::TestParamInfo<const char*>& info) {

@@ -391,6 +391,7 @@ TEST(GameFiles, AiDataLinesAndContentErrors) {
       {"six values wrap", "DesiredLandForcesStructure;1;2;3;4;5;6", nullptr},
       {"a lone key is ignored", "Countr", nullptr},
       {"misspelt key", "Countr;1", L"ERROR: line 3 in ai_data.csv has incorrect variable name (Countr)!"},
+      {"a key emptied", ";1", L"ERROR: line 3 in ai_data.csv has values but no variable name"},
       {"country outside the list", "Country;4", L"country ID 4 outside 1..3"},
       {"no city", "DoNotAttackCities;1;2", L"ERROR (ai_data.csv, line 3): There is no city at coords (1,2)"},
       {"not a port", "ObligatorySeaInvasionTargets;5;5", L"City at coords (5, 5) is not a port"},

@@ -738,6 +738,30 @@ TEST(FleetFiles, AFleetOfShipsAtNoSeaNodeIsRefusedNamingItsLine) {
   }
 }
 
+// A land unit aboard a ship that cannot carry it (a battleship, or a ship
+// that does not exist) is refused once the ships are read, naming the unit's
+// line.
+TEST(UnitFiles, ALandUnitAboardAShipThatCannotCarryItIsRefusedNamingItsLine) {
+  for (const char* ship : {"1", "9"}) {
+    SCOPED_TRACE(ship);
+    ScenarioCopy s;
+    s.addUnits(std::string("2;Aboard;1;-1;-1;0;1;80;0;0;0;-1;-1;0;") + ship +
+               ";-1;0;0;0;0;-1;-1;-1;-1;3;0;4;-1;0;0;-1;-1;0;0;0;0;");
+    writeFile(s.scenario / "fleets.csv", "#Fleets\r\n#ID\r\n1;Home Fleet;1;44;0;0;0;-1;-1;-1;1;");
+    writeFile(s.scenario / "naval_units.csv",
+              "#Naval units\r\n#ID\r\n#On map\r\n1;HMS Nelson;1;41;1;10;10;-1;0;0;0;0;0;0;0;0;1;\r\n#In reserve");
+    try {
+      s.load(s.scenario, load_mode::kNewGame);
+      ADD_FAILURE() << "loaded";
+    } catch (const vsk::FatalError& e) {
+      const std::string message = vsk::toUtf8(e.message());
+      EXPECT_NE(message.find(std::string("land_units.csv line 4: unit Aboard is carried by ship id=") + ship),
+                std::string::npos)
+          << message;
+    }
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Save set
 

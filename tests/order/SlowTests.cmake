@@ -42,12 +42,13 @@ set_tests_properties(AiSoak.WhatTheScreensDrawNeverReachesTheGamesRolls PROPERTI
 # The walk of a played game's save, one test a file: seconds of processor
 # time (user and system) of the sanitized build on one core, measured on a
 # busy machine whose wall time was up to four times that (hence the longer
-# timeout). All of them together: about 520 s.
+# timeout). All of them together: about 600 s.
 foreach(walked Info.ini:21 consts_Germany.ini:19 countries.csv:50 relations.csv:31 losses.csv:11 commanders.csv:13
                air_units.csv:31 naval_units.csv:25 fleets.csv:68 convoys.csv:29 sea_nodes.csv:11 unit_names.csv:9
                flags.txt:51 auto_events.csv:6 cities_supply_info.csv:24 cities_convoy_info.csv:26
                PlayerDefinedPlaces.txt:7 topography.csv:14 cities_diagram.csv:35 rail_topography.csv:14
-               shown_ships.csv:13 convoy_passages.csv:6 ai_memory.csv:9)
+               shown_ships.csv:13 convoy_passages.csv:6 ai_memory.csv:9 cities.csv:18 land_units.csv:18
+               ai_data.csv@1-2:22 ai_data.csv@3-99:25)
   string(REPLACE ":" ";" walked "${walked}")
   list(GET walked 0 file)
   list(GET walked 1 cost)

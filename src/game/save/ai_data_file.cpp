@@ -400,6 +400,10 @@ void cGra::loadAIData(const std::filesystem::path& folder) {
     if (text.empty() || text.front() == '#') continue;
     auto fields = game_files::splitFields(text);
     if (fields.empty()) continue;
+    // The writer starts every line with its key: a line that starts with a
+    // value lost its key, and its values would be read as another key's.
+    if (text.front() == ';')
+      vsk::fatalError(vsk::format("ERROR: line %i in ai_data.csv has values but no variable name", number), 1, true);
     AiLine l{number, std::string(fields[0]), {fields.begin() + 1, fields.end()}, lines};
     const std::string& key = l.key;
     const std::size_t n = l.values.size();

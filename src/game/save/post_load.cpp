@@ -8,6 +8,7 @@
 #include <functional>
 #include <iterator>
 #include <set>
+#include <string>
 
 #include "core/fatal.h"
 #include "core/format.h"
@@ -181,7 +182,9 @@ void cGra::moveReserveNavalUnitsToPool() {
 }
 
 void cGra::boardCarriedLandUnits() {
-  for (auto it = landUnits.begin(); it != landUnits.end();) {
+  const bool linesKnown = loadedLandUnitLines.size() == landUnits.size();
+  std::size_t n = 0;
+  for (auto it = landUnits.begin(); it != landUnits.end(); ++n) {
     cJednostkaLadowa* u = *it;
     if (u->transporterId == -1) {
       ++it;
@@ -192,11 +195,11 @@ void cGra::boardCarriedLandUnits() {
     if (!ship || (!cargo && ship->type != unit_type::kAmphibiousShip) || ship->carriedUnit) {
       // Placed on no hex and aboard nothing, the unit would be lost in the
       // map list: the file is inconsistent.
-      vsk::fatalError(
-          vsk::format(
-              "ERROR: land_units.csv: unit %s is carried by ship id=%i of naval_units.csv, which cannot carry it",
-              u->name, u->transporterId),
-          1);
+      const std::string where = linesKnown ? " line " + std::to_string(loadedLandUnitLines[n]) : std::string();
+      vsk::fatalError(vsk::format("ERROR: land_units.csv%hs: unit %s is carried by ship id=%i of naval_units.csv, "
+                                  "which cannot carry it",
+                                  where, u->name, u->transporterId),
+                      1);
     }
     ship->carriedUnit = u;
     u->transporter = ship;
@@ -206,6 +209,7 @@ void cGra::boardCarriedLandUnits() {
     (cargo ? landUnitsOnCargoShips : landUnitsOnAmphibiousShips).push_back(u);
     it = landUnits.erase(it);
   }
+  loadedLandUnitLines.clear();
 }
 
 void cGra::checkFleetMembership() {

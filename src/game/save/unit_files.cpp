@@ -383,6 +383,7 @@ void cGra::loadLandUnits(const std::filesystem::path& folder, vsk::GameList<cJed
   openOrDie(csv, folder / "land_units.csv");
   refuseEmpty(csv, "land_units.csv");
   emptyList(target);
+  loadedLandUnitLines.clear();
   cJednostkaLadowa tmpl;
   std::unordered_set<int> ids;
   vsk::LogLimit lines(L"land_units.csv");
@@ -407,10 +408,12 @@ void cGra::loadLandUnits(const std::filesystem::path& folder, vsk::GameList<cJed
       readLandUnit(r, *this, tmpl, id, strength, transporterId);
       auto* unit = new cJednostkaLadowa(tmpl);
       target.push_back(unit);
+      loadedLandUnitLines.push_back(r.line());
       takeCommander(*unit, r);
       continue;
     }
     target.push_back(readHarbour(r, *this, id, strength, transporterId).release());
+    loadedLandUnitLines.push_back(r.line());
   }
 }
 
