@@ -392,6 +392,9 @@ TEST(GameFiles, AiDataLinesAndContentErrors) {
       {"a lone key is ignored", "Countr", nullptr},
       {"misspelt key", "Countr;1", L"ERROR: line 3 in ai_data.csv has incorrect variable name (Countr)!"},
       {"a key emptied", ";1", L"ERROR: line 3 in ai_data.csv has values but no variable name"},
+      // An emptied value would move each value after it one place up.
+      {"a value emptied", "NewUnitPurchaseData;40;;2;12", L"ERROR: ai_data.csv line 3: value 2 of \"NewUnitPurchaseData\" is empty"},
+      {"the last value emptied", "CurrentTargets;3;4;5;;", L"ERROR: ai_data.csv line 3: value 4 of \"CurrentTargets\" is empty"},
       {"country outside the list", "Country;4", L"country ID 4 outside 1..3"},
       {"no city", "DoNotAttackCities;1;2", L"ERROR (ai_data.csv, line 3): There is no city at coords (1,2)"},
       {"not a port", "ObligatorySeaInvasionTargets;5;5", L"City at coords (5, 5) is not a port"},

@@ -404,6 +404,13 @@ void cGra::loadAIData(const std::filesystem::path& folder) {
     // value lost its key, and its values would be read as another key's.
     if (text.front() == ';')
       vsk::fatalError(vsk::format("ERROR: line %i in ai_data.csv has values but no variable name", number), 1, true);
+    // Nor does it write an empty value: the values after one would each be
+    // read one place earlier (a price as a unit's type).
+    if (const std::size_t empty = text.find(";;"); empty != std::string_view::npos)
+      vsk::fatalError(vsk::format("ERROR: ai_data.csv line %i: value %i of %s is empty", number,
+                                  static_cast<int>(std::count(text.begin(), text.begin() + empty, ';')) + 1,
+                                  vsk::quotedField(vsk::fromUtf8(fields[0]))),
+                      1, true);
     AiLine l{number, std::string(fields[0]), {fields.begin() + 1, fields.end()}, lines};
     const std::string& key = l.key;
     const std::size_t n = l.values.size();
