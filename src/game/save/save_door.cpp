@@ -146,7 +146,10 @@ std::filesystem::path readBackPath(const std::filesystem::path& path) {
 pid_t startReadBack(const std::filesystem::path& folder, const std::filesystem::path& namedAs,
                     void (*installEvents)(cGra&), int reportFd) {
   std::string has;
-  const auto add = [&](const char* word) { has += (has.empty() ? "" : ",") + std::string(word); };
+  const auto add = [&](const char* word) {
+    if (!has.empty()) has += ',';
+    has += word;
+  };
   if (installEvents) add("events");
   if (computerPlayerHooks().create) add("computer");
   if (!vsk::savesInUserFolder()) add("here");
